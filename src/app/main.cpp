@@ -1,0 +1,20 @@
+#include "shell/ui/GuiPrompt.h"
+#include "shell/ui/frmAssegni.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Assegni"));
+    QApplication::setApplicationName(QStringLiteral("Assegni"));
+
+    GuiPrompt guiPrompt;
+    setPrompt(&guiPrompt);
+
+    frmAssegni window;
+    guiPrompt.setParentWindow(&window);
+    window.load();
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "printing/PrintDevice.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QSizeF>
+
+class QPagedPaintDevice;
+
+// The print device drawn with QPainter on a printer or a PDF writer, measured
+// on the device's own metrics, with zero margins and a custom page size.
+class PaintPrintDevice : public PrintDevice {
+public:
+    enum class SheetMode {
+        SheetPerJob,  // paper: every sheet is its own print job
+        SheetPerPage, // a file: the sheets of a run are the pages of one document
+    };
+
+    // The device is not owned and must outlive this object.
+    PaintPrintDevice(QPagedPaintDevice *device, SheetMode mode);
+    ~PaintPrintDevice() override;
+
+    // The typeface of every printed check: Liberation Sans, else the system sans.
+    static QFont checkFont(double points);
+
+    void setScaleMillimetres() override;
+    void setFontSize(double points) override;
+    double textWidth(const QString &text) override;
+    void setCurrentX(double mm) override;
+    void setCurrentY(double mm) override;
+    void printText(const QString &text) override;
+    void setPageHeightTwips(double twips) override;
+    void setPageWidthTwips(double twips) override;
+    double pageHeightTwips() override;
+    void endDocument() override;
+    bool failed() const override { return failed_; }
+
+    // Ends the painting for good (a PDF file is complete after this).
+    void finish();
+
+private:
+    bool openDocument();
+    void applyPageSize();
+    double pixelsPerMm() const;
+
+    QPagedPaintDevice *device_;
+    SheetMode mode_;
+    QPainter painter_;
+    QFont font_;
+    bool documentOpen_ = false;
+    bool pageStarted_ = false; // a page of the file has been drawn on
+    double x_ = 0;
+    double y_ = 0;
+    QSizeF pageMm_; // asked for; empty while the device's own size stands
+    bool failed_ = false;
+};

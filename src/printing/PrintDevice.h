@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// The printer operations a check sheet needs. Positions are millimetres from
+// the top-left corner of the printable area; page sizes are twips (56.7 to the
+// millimetre). A document is one sheet: it opens with its first output and is
+// sent by endDocument(); the next output starts a new one.
+class PrintDevice {
+public:
+    virtual ~PrintDevice() = default;
+
+    virtual void setScaleMillimetres() = 0;
+    virtual void setFontSize(double points) = 0;
+    // Printed width of the text at the current font, in millimetres.
+    virtual double textWidth(const QString &text) = 0;
+    virtual void setCurrentX(double mm) = 0;
+    virtual void setCurrentY(double mm) = 0;
+    // Prints with the text's top-left corner at the current position, then moves
+    // to the start of the next line.
+    virtual void printText(const QString &text) = 0;
+    virtual void setPageHeightTwips(double twips) = 0;
+    virtual void setPageWidthTwips(double twips) = 0;
+    // The page height the printer will use, which may differ from the one asked.
+    virtual double pageHeightTwips() = 0;
+    virtual void endDocument() = 0;
+    // True once the printer has refused an operation.
+    virtual bool failed() const = 0;
+};

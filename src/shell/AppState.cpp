@@ -1,0 +1,5 @@
+#include "shell/AppState.h"
+
+qint16 AppState::linguaCorrente = AppState::Italian;
+QString AppState::databasePath;
+QString AppState::startDirectory;

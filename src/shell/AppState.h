@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// Program-wide state: set up at start-up, read by every window.
+struct AppState {
+    // Language bases of the text table.
+    static constexpr qint16 Italian = 0;
+    static constexpr qint16 English = 1000;
+    static constexpr qint16 Spanish = 4000;
+
+    static constexpr qint16 VersionNumber = 123;
+
+    static qint16 linguaCorrente;   // current language base
+    static QString databasePath;    // archive in use; empty when none is usable
+    static QString startDirectory;  // current directory at start-up, where Assegni.ini lives
+
+    static bool isLanguageBase(int value)
+    {
+        return value == Italian || value == English || value == Spanish;
+    }
+};

@@ -1,0 +1,49 @@
+#include "shell/Prompt.h"
+
+#include "shell/Texts.h"
+
+namespace {
+Prompt *current = nullptr;
+}
+
+Prompt &prompt()
+{
+    Q_ASSERT_X(current, "prompt", "no prompt installed");
+    return *current;
+}
+
+void setPrompt(Prompt *p)
+{
+    current = p;
+}
+
+MsgAnswer showMessage(const QString &text, int titleText, MsgIcon icon, MsgButtons buttons)
+{
+    return prompt().message(text, titleText ? Texts::get(titleText) : QString(), icon, buttons);
+}
+
+BusyPointer::BusyPointer()
+{
+    hold();
+}
+
+BusyPointer::~BusyPointer()
+{
+    release();
+}
+
+void BusyPointer::release()
+{
+    if (busy_) {
+        busy_ = false;
+        prompt().setBusy(false);
+    }
+}
+
+void BusyPointer::hold()
+{
+    if (!busy_) {
+        busy_ = true;
+        prompt().setBusy(true);
+    }
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+class PrintDevice;
+
+enum class MsgIcon { None, Information, Exclamation, Critical };
+enum class MsgButtons { Ok, OkCancel, YesNo };
+enum class MsgAnswer { Ok, Cancel, Yes, No };
+
+// What a file dialog is opened with.
+struct FileRequest {
+    QString title;
+    QString filter;      // description and pattern pairs, every piece separated by "|"
+    int filterIndex = 0;
+    QString fileName;    // the name the dialog starts with
+};
+
+// Every message box, question, file dialog, printer dialog, help request and
+// busy pointer of the program goes through the one Prompt in force, so that
+// the windows, the command line and the tests each answer them their own way.
+class Prompt {
+public:
+    virtual ~Prompt() = default;
+
+    virtual MsgAnswer message(const QString &text, const QString &title, MsgIcon icon,
+                              MsgButtons buttons) = 0;
+
+    // The full path chosen, or empty optional on cancel.
+    virtual std::optional<QString> openFile(const FileRequest &request) = 0;
+    virtual std::optional<QString> saveFile(const FileRequest &request) = 0;
+
+    // The printer dialog of a print command: the device to print on, or null on cancel.
+    virtual std::unique_ptr<PrintDevice> choosePrinter() = 0;
+
+    // The printer set-up entry: the dialog alone, nothing read back.
+    virtual void setupPrinter() = 0;
+
+    // Help file of the current language; command 3 is the contents page,
+    // command 1 the page of the context number.
+    virtual void showHelp(const QString &helpFile, int command, int context) = 0;
+
+    virtual void setBusy(bool busy) = 0;
+};
+
+Prompt &prompt();
+void setPrompt(Prompt *prompt); // not owned; the caller keeps it alive while in force
+
+// A message whose title is text `titleText` of the table (0: no title).
+MsgAnswer showMessage(const QString &text, int titleText, MsgIcon icon,
+                      MsgButtons buttons = MsgButtons::Ok);
+
+// The busy pointer while in scope; release() gives the normal pointer back early
+// (before a message or a question) and hold() takes it again.
+class BusyPointer {
+public:
+    BusyPointer();
+    ~BusyPointer();
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+    void release();
+    void hold();
+
+private:
+    bool busy_ = false;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// Assegni.ini in the start directory: one line, the full path of the archive in use.
+namespace SettingsFile {
+
+QString path(); // StartDirectory joined with "Assegni.ini"
+
+// The first line, trimmed; empty optional when the file cannot be opened or read.
+std::optional<QString> readArchivePath();
+
+// Writes the path as the file's only line, ended by CR LF, replacing the file
+// atomically; false when it cannot be written.
+bool writeArchivePath(const QString &archivePath);
+
+} // namespace SettingsFile

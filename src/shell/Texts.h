@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// The numbered text table, three languages kept in resources/texts.tsv.
+// Row n is Italian, n + 1000 English, n + 4000 Spanish.
+namespace Texts {
+
+// Text n of the current language (AppState::linguaCorrente + n).
+QString get(int n);
+
+// The row with this absolute number (e.g. 1067), or a null string when absent.
+QString row(int absoluteNumber);
+bool hasRow(int absoluteNumber);
+
+// Every Italian text number of the table, ascending.
+QList<int> numbers();
+
+// Parses a table in the resource format; on a malformed line returns false and names it.
+bool parse(const QByteArray &data, QHash<int, QString> &rows, QString *error);
+
+} // namespace Texts

@@ -1,0 +1,78 @@
+#include "shell/ui/ButtonPictures.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+constexpr int Size = 64;
+
+QPixmap canvas()
+{
+    QPixmap pix(Size, Size);
+    pix.fill(Qt::transparent);
+    return pix;
+}
+
+void sheet(QPainter &p, const QRectF &r)
+{
+    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 2));
+    p.setBrush(Qt::white);
+    p.drawRect(r);
+}
+
+} // namespace
+
+namespace ButtonPictures {
+
+QIcon mask()
+{
+    QPixmap pix = canvas();
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    sheet(p, QRectF(10, 4, 44, 56));
+    p.setPen(QPen(QColor(0x00, 0x00, 0x80), 3, Qt::DotLine));
+    for (int y : {16, 28, 40})
+        p.drawLine(16, y, 48, y);
+    p.drawLine(16, 52, 34, 52);
+    return QIcon(pix);
+}
+
+QIcon list()
+{
+    QPixmap pix = canvas();
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    sheet(p, QRectF(10, 4, 44, 56));
+    p.setPen(QPen(QColor(0x00, 0x80, 0x00), 3));
+    for (int y = 14; y <= 50; y += 9) {
+        p.drawLine(16, y, 20, y);
+        p.drawLine(24, y, 48, y);
+    }
+    return QIcon(pix);
+}
+
+QIcon checks()
+{
+    QPixmap pix = canvas();
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    // the check leaving the printer
+    p.setPen(QPen(QColor(0x60, 0x50, 0x20), 2));
+    p.setBrush(QColor(0xff, 0xf6, 0xc8));
+    p.drawRect(QRectF(14, 4, 36, 26));
+    p.setPen(QPen(QColor(0x00, 0x00, 0x80), 2));
+    p.drawLine(18, 12, 44, 12);
+    p.drawLine(18, 19, 36, 19);
+    // the printer
+    p.setPen(QPen(QColor(0x30, 0x30, 0x30), 2));
+    p.setBrush(QColor(0xb8, 0xb8, 0xc0));
+    p.drawRoundedRect(QRectF(4, 28, 56, 26), 4, 4);
+    p.setBrush(QColor(0x50, 0x50, 0x58));
+    p.drawRect(QRectF(14, 46, 36, 10));
+    p.setBrush(QColor(0x20, 0xc0, 0x20));
+    p.drawEllipse(QPointF(52, 35), 2.5, 2.5);
+    return QIcon(pix);
+}
+
+} // namespace ButtonPictures

@@ -1,0 +1,427 @@
+#include "shell/ui/frmAssegni.h"
+
+#include "archive/ArchiveConnection.h"
+#include "archive/Schema.h"
+#include "layouts/LayoutStore.h"
+#include "shell/AppState.h"
+#include "shell/LanguageSetting.h"
+#include "shell/Prompt.h"
+#include "shell/SettingsFile.h"
+#include "shell/Texts.h"
+#include "shell/ui/ButtonPictures.h"
+#include "shell/ui/CentreWindow.h"
+#include "shell/ui/frmSelezionaLingua.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor DarkBlue(0x00, 0x00, 0x80);
+const QColor Green(0x00, 0x80, 0x00);
+
+QFont captionFont(bool bold = false)
+{
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPointSizeF(9.75);
+    font.setBold(bold);
+    return font;
+}
+
+void paintText(QWidget *w, const QColor &colour)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    pal.setColor(QPalette::Text, colour);
+    w->setPalette(pal);
+}
+
+template <typename T> T *named(T *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QAction *action(QObject *parent, const char *name)
+{
+    auto *a = new QAction(parent);
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+bool allDigits(const QString &text)
+{
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+} // namespace
+
+frmAssegni::frmAssegni(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmAssegni"));
+    buildWindow();
+    buildMenus();
+}
+
+void frmAssegni::buildWindow()
+{
+    auto *central = new QWidget(this);
+    setCentralWidget(central);
+
+    lblModuloAssegno = named(new QLabel(central), "lblModuloAssegno");
+    cmbModuloAssegno = named(new QComboBox(central), "cmbModuloAssegno");
+    cmbModuloAssegno->setEditable(true);
+    cmbModuloAssegno->setInsertPolicy(QComboBox::NoInsert);
+    cmbModuloAssegno->setMinimumWidth(170);
+    cmbModuloAssegno->lineEdit()->setMaxLength(100);
+    lblElencoAssegni = named(new QLabel(central), "lblElencoAssegni");
+    txtElencoAssegni = named(new QLineEdit(central), "txtElencoAssegni");
+    txtElencoAssegni->setFixedWidth(72);
+    cmdHelp = named(new QPushButton(QStringLiteral("?"), central), "cmdHelp");
+    QFont helpFont(QStringLiteral("Sans Serif"));
+    helpFont.setPointSizeF(8.25);
+    helpFont.setBold(true);
+    cmdHelp->setFont(helpFont);
+    cmdHelp->setFixedSize(22, 22);
+    lblDecodElenco = named(new QLabel(central), "lblDecodElenco");
+    lblDecodElenco->setMinimumHeight(25);
+    lblDecodElenco->setFont(captionFont());
+    paintText(lblDecodElenco, Green);
+    lblPrimoFoglio = named(new QLabel(central), "lblPrimoFoglio");
+    txtPrimoFoglio = named(new QLineEdit(central), "txtPrimoFoglio");
+    txtPrimoFoglio->setFixedWidth(46);
+    txtPrimoFoglio->setMaxLength(5);
+    chkPretestata = named(new QCheckBox(central), "chkPretestata");
+    chkPretestata->setFont(captionFont());
+    chkStampaData = named(new QCheckBox(central), "chkStampaData");
+    for (QWidget *w : std::initializer_list<QWidget *>{lblModuloAssegno, lblElencoAssegni, lblPrimoFoglio}) {
+        static_cast<QLabel *>(w)->setFont(captionFont());
+        paintText(w, DarkBlue);
+    }
+    paintText(chkPretestata, DarkBlue);
+    paintText(chkStampaData, DarkBlue);
+
+    fraModello = named(new QGroupBox(central), "fraModello");
+    cmdNuovoModello = named(new QPushButton(fraModello), "cmdNuovoModello");
+    cmdModificaModello = named(new QPushButton(fraModello), "cmdModificaModello");
+    cmdCancellaModello = named(new QPushButton(fraModello), "cmdCancellaModello");
+    fraElenco = named(new QGroupBox(central), "fraElenco");
+    cmdNuovoElenco = named(new QPushButton(fraElenco), "cmdNuovoElenco");
+    cmdModificaElenco = named(new QPushButton(fraElenco), "cmdModificaElenco");
+    cmdImportaElenco = named(new QPushButton(fraElenco), "cmdImportaElenco");
+    cmdCopiaElenco = named(new QPushButton(fraElenco), "cmdCopiaElenco");
+    cmdCancellaElenco = named(new QPushButton(fraElenco), "cmdCancellaElenco");
+    for (QGroupBox *frame : {fraModello, fraElenco}) {
+        frame->setFont(captionFont());
+        paintText(frame, DarkBlue);
+        auto *box = new QVBoxLayout(frame);
+        box->setSpacing(6);
+        const auto buttons = frame->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly);
+        for (QPushButton *b : buttons) {
+            b->setFont(QFont());
+            box->addWidget(b);
+        }
+        box->addStretch();
+    }
+
+    cmdStampaMaschera = named(new QPushButton(central), "cmdStampaMaschera");
+    cmdStampaElenco = named(new QPushButton(central), "cmdStampaElenco");
+    cmdStampa = named(new QPushButton(central), "cmdStampa");
+    cmdEsci = named(new QPushButton(central), "cmdEsci");
+    cmdEsci->setFont(captionFont(true));
+    cmdStampaMaschera->setIcon(ButtonPictures::mask());
+    cmdStampaElenco->setIcon(ButtonPictures::list());
+    cmdStampa->setIcon(ButtonPictures::checks());
+    for (QPushButton *b : {cmdStampaMaschera, cmdStampaElenco, cmdStampa, cmdEsci}) {
+        b->setMinimumHeight(52);
+        b->setIconSize(QSize(32, 32));
+        b->setStyleSheet(QStringLiteral("text-align: left; padding-left: 8px;"));
+    }
+    cmdEsci->setStyleSheet(QString());
+
+    // Left: the choices; middle and right: the two frames; below: the large buttons.
+    auto *choices = new QGridLayout;
+    choices->setHorizontalSpacing(8);
+    choices->addWidget(lblModuloAssegno, 0, 0);
+    choices->addWidget(cmbModuloAssegno, 0, 1, 1, 3);
+    choices->addWidget(lblElencoAssegni, 1, 0);
+    auto *listCode = new QHBoxLayout;
+    listCode->addWidget(txtElencoAssegni);
+    listCode->addWidget(cmdHelp);
+    listCode->addStretch();
+    choices->addLayout(listCode, 1, 1, 1, 3);
+    choices->addWidget(lblDecodElenco, 2, 0, 1, 4, Qt::AlignRight);
+    choices->addWidget(lblPrimoFoglio, 3, 0, 1, 3);
+    choices->addWidget(txtPrimoFoglio, 3, 3, Qt::AlignRight);
+    choices->setColumnStretch(2, 1);
+    choices->setRowStretch(4, 1);
+
+    auto *left = new QVBoxLayout;
+    left->addLayout(choices);
+    left->addWidget(chkPretestata);
+    auto *middle = new QVBoxLayout;
+    middle->addWidget(fraModello);
+    middle->addWidget(chkStampaData);
+    auto *top = new QHBoxLayout;
+    top->setSpacing(14);
+    top->addLayout(left, 1);
+    top->addLayout(middle);
+    top->addWidget(fraElenco);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(cmdStampaMaschera, 25);
+    bottom->addWidget(cmdStampaElenco, 22);
+    bottom->addWidget(cmdStampa, 23);
+    bottom->addWidget(cmdEsci, 21);
+
+    auto *outer = new QVBoxLayout(central);
+    outer->setContentsMargins(10, 8, 10, 10);
+    outer->addLayout(top);
+    outer->addSpacing(6);
+    outer->addLayout(bottom);
+
+    txtElencoAssegni->installEventFilter(this);
+    cmbModuloAssegno->installEventFilter(this);
+    connect(txtElencoAssegni, &QLineEdit::textChanged, lblDecodElenco, &QLabel::clear);
+    connect(cmdEsci, &QPushButton::clicked, this, &QWidget::close);
+    setTabOrder(cmbModuloAssegno, txtElencoAssegni);
+    setTabOrder(txtElencoAssegni, cmdHelp);
+    setTabOrder(cmdHelp, txtPrimoFoglio);
+    setTabOrder(txtPrimoFoglio, chkPretestata);
+    setTabOrder(chkPretestata, chkStampaData);
+}
+
+void frmAssegni::buildMenus()
+{
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile = file->menuAction();
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    QMenu *setup = file->addMenu(QStringLiteral("&Setup"));
+    mnuFileSetup = setup->menuAction();
+    mnuFileSetup->setObjectName(QStringLiteral("mnuFileSetup"));
+    mnuFileCrea = action(this, "mnuFileCrea");
+    mnuFileCollega = action(this, "mnuFileCollega");
+    setup->addAction(mnuFileCrea);
+    setup->addAction(mnuFileCollega);
+    mnuFileSelezionaLingua = action(this, "mnuFileSelezionaLingua");
+    mnuFileImpostaStampante = action(this, "mnuFileImpostaStampante");
+    mnuFileFine = action(this, "mnuFileFine");
+    file->addAction(mnuFileSelezionaLingua);
+    file->addAction(mnuFileImpostaStampante);
+    file->addSeparator();
+    file->addAction(mnuFileFine);
+    mnuAbout = action(this, "mnuAbout");
+    mnuManuale = action(this, "mnuManuale");
+    menuBar()->addAction(mnuAbout);
+    menuBar()->addAction(mnuManuale);
+
+    connect(mnuFileFine, &QAction::triggered, this, &QWidget::close);
+    connect(mnuFileSelezionaLingua, &QAction::triggered, this, &frmAssegni::openLanguageDialog);
+}
+
+void frmAssegni::localise()
+{
+    setWindowTitle(Texts::get(31));
+    lblModuloAssegno->setText(Texts::get(32));
+    lblElencoAssegni->setText(Texts::get(33));
+    lblPrimoFoglio->setText(Texts::get(34));
+    chkPretestata->setText(Texts::get(35));
+    chkStampaData->setText(Texts::get(36));
+    fraModello->setTitle(Texts::get(37));
+    fraElenco->setTitle(Texts::get(38));
+    cmdNuovoModello->setText(Texts::get(43));
+    cmdModificaModello->setText(Texts::get(44));
+    cmdCancellaModello->setText(Texts::get(45));
+    cmdNuovoElenco->setText(Texts::get(46));
+    cmdModificaElenco->setText(Texts::get(47));
+    cmdImportaElenco->setText(Texts::get(48));
+    cmdCopiaElenco->setText(Texts::get(50));
+    cmdCancellaElenco->setText(Texts::get(49));
+    // The blanks keep the caption clear of the picture on the button's left.
+    cmdStampaMaschera->setText(QString(19, u' ') + Texts::get(40));
+    cmdStampaElenco->setText(QString(11, u' ') + Texts::get(42));
+    cmdStampa->setText(QString(11, u' ') + Texts::get(41));
+    cmdEsci->setText(Texts::get(2));
+    mnuFileCrea->setText(Texts::get(7));
+    mnuFileCollega->setText(Texts::get(8));
+    mnuFileSelezionaLingua->setText(Texts::get(9));
+    mnuFileImpostaStampante->setText(Texts::get(11));
+    mnuFileFine->setText(Texts::get(12));
+    mnuAbout->setText(Texts::get(867));
+    mnuManuale->setText(Texts::get(857));
+}
+
+void frmAssegni::openLanguageDialog()
+{
+    frmSelezionaLingua dialog([this] { localise(); }, isVisible() ? this : nullptr);
+    dialog.exec();
+}
+
+void frmAssegni::load()
+{
+    if (!LanguageSetting::read())
+        openLanguageDialog();
+    // A setting that could not be written leaves the language just chosen in force.
+    if (const auto stored = LanguageSetting::read())
+        AppState::linguaCorrente = *stored;
+    localise();
+    CentreWindow(this);
+    AppState::startDirectory = QDir::currentPath();
+    openArchiveAtStartUp();
+    cmbModuloAssegno->setCurrentIndex(-1);
+    cmbModuloAssegno->clearEditText();
+    selectedLayoutKey_ = 0;
+}
+
+void frmAssegni::openArchiveAtStartUp()
+{
+    const std::optional<QString> path = SettingsFile::readArchivePath();
+    if (!path || path->isEmpty()) {
+        showMessage(Texts::get(17), 39, MsgIcon::Exclamation);
+        AppState::databasePath.clear();
+        return;
+    }
+    AppState::databasePath = *path;
+    QStringList tables;
+    {
+        ArchiveConnection archive(AppState::databasePath);
+        if (!archive.isOpen() || !archive.tableNames(tables)) {
+            showMessage(Texts::get(820) + QStringLiteral(" <") + AppState::databasePath + QStringLiteral("> ")
+                            + Texts::get(821),
+                        31, MsgIcon::Exclamation);
+            AppState::databasePath.clear();
+            return;
+        }
+    }
+    if (!Schema::firstMissingTable(tables).isEmpty()) {
+        showMessage(Texts::get(51), 39, MsgIcon::Exclamation);
+        return;
+    }
+    cmbModuloAssegno->clear();
+    QStringList descriptions;
+    ArchiveConnection archive(AppState::databasePath);
+    if (!LayoutStore::descriptions(archive, descriptions)) {
+        showMessage(Texts::get(835), 0, MsgIcon::Critical);
+        return;
+    }
+    cmbModuloAssegno->addItems(descriptions);
+}
+
+bool frmAssegni::refillLayoutSelector()
+{
+    cmbModuloAssegno->clear();
+    QStringList descriptions;
+    ArchiveConnection archive(AppState::databasePath);
+    if (!LayoutStore::descriptions(archive, descriptions)) {
+        showMessage(Texts::get(835), 31, MsgIcon::Critical);
+        return false;
+    }
+    cmbModuloAssegno->addItems(descriptions);
+    cmbModuloAssegno->setCurrentIndex(-1);
+    cmbModuloAssegno->clearEditText();
+    return true;
+}
+
+void frmAssegni::setLayoutSelectorText(const QString &description)
+{
+    const int index = cmbModuloAssegno->findText(description, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    cmbModuloAssegno->setCurrentIndex(index);
+    cmbModuloAssegno->setEditText(description);
+    lookUpLayout();
+}
+
+void frmAssegni::clearListCode()
+{
+    txtElencoAssegni->clear();
+    lblDecodElenco->clear();
+}
+
+std::optional<QString> frmAssegni::requireListCode()
+{
+    const QString code = txtElencoAssegni->text().trimmed();
+    if (code.isEmpty()) {
+        showMessage(Texts::get(59), 39, MsgIcon::Exclamation);
+        txtElencoAssegni->setFocus();
+        return std::nullopt;
+    }
+    return code;
+}
+
+bool frmAssegni::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        // Only a move of the focus inside the window counts as leaving the box:
+        // a message box or a menu taking the focus for a moment does not.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+            && reason != Qt::MenuBarFocusReason) {
+            if (watched == cmbModuloAssegno)
+                lookUpLayout();
+            else if (watched == txtElencoAssegni)
+                lookUpList();
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmAssegni::lookUpLayout()
+{
+    const QString description = cmbModuloAssegno->currentText().trimmed();
+    if (description.isEmpty())
+        return;
+    QList<qint32> keys;
+    ArchiveConnection archive(AppState::databasePath);
+    if (!LayoutStore::findByDescription(archive, description, keys)) {
+        showMessage(Texts::get(835), 31, MsgIcon::Critical);
+        return;
+    }
+    if (keys.isEmpty()) {
+        showMessage(Texts::get(57), 39, MsgIcon::Exclamation);
+        cmbModuloAssegno->setFocus();
+        return;
+    }
+    selectedLayoutKey_ = keys.first();
+}
+
+void frmAssegni::lookUpList()
+{
+    const QString code = txtElencoAssegni->text().trimmed();
+    if (code.isEmpty())
+        return;
+    bool ok = allDigits(code);
+    const qlonglong key = ok ? code.toLongLong(&ok) : 0;
+    // A code that is no number never reaches the archive.
+    ArchiveConnection archive(AppState::databasePath);
+    QSqlQuery q = archive.query();
+    if (!ok || !archive.exec(q, QStringLiteral("SELECT Descrizione FROM Elenchi WHERE Indice = ?"), {key})) {
+        showMessage(Texts::get(835), 31, MsgIcon::Critical);
+        return;
+    }
+    if (!q.next()) {
+        if (q.lastError().isValid())
+            showMessage(Texts::get(834), 31, MsgIcon::Critical);
+        else
+            showMessage(Texts::get(13), 39, MsgIcon::Critical);
+        return;
+    }
+    lblDecodElenco->setText(q.value(0).toString().left(40));
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The main window: the user's current choices (layout, list, first-sheet count,
+// print options) and every command of the program.
+class frmAssegni : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmAssegni(QWidget *parent = nullptr);
+
+    // Start-up: settles the language (offering the language dialog while none is
+    // stored), opens and checks the archive of Assegni.ini and fills the layout
+    // selector. Run once, before the window is first shown.
+    void load();
+
+    // Sets every caption from the text table in the current language.
+    void localise();
+
+    // Key of the layout last found for the selector's text; 0 until one is found.
+    qint32 selectedLayoutKey() const { return selectedLayoutKey_; }
+
+    // Sets the selector's text and selects that layout, as on leaving the selector.
+    void setLayoutSelectorText(const QString &description);
+
+    // Empties the selector and fills it with every layout description of the
+    // archive in use; false (after text 835) when they cannot be read.
+    bool refillLayoutSelector();
+
+    // Empties the list code box and its description label.
+    void clearListCode();
+
+    // The list code, trimmed; shows text 59 and moves the focus to the box when
+    // it is empty, and then gives an empty optional.
+    std::optional<QString> requireListCode();
+
+    QComboBox *cmbModuloAssegno;
+    QLabel *lblModuloAssegno;
+    QLabel *lblElencoAssegni;
+    QLineEdit *txtElencoAssegni;
+    QPushButton *cmdHelp;
+    QLabel *lblDecodElenco;
+    QLabel *lblPrimoFoglio;
+    QLineEdit *txtPrimoFoglio;
+    QCheckBox *chkPretestata;
+    QCheckBox *chkStampaData;
+    QGroupBox *fraModello;
+    QPushButton *cmdNuovoModello;
+    QPushButton *cmdModificaModello;
+    QPushButton *cmdCancellaModello;
+    QGroupBox *fraElenco;
+    QPushButton *cmdNuovoElenco;
+    QPushButton *cmdModificaElenco;
+    QPushButton *cmdImportaElenco;
+    QPushButton *cmdCopiaElenco;
+    QPushButton *cmdCancellaElenco;
+    QPushButton *cmdStampaMaschera;
+    QPushButton *cmdStampaElenco;
+    QPushButton *cmdStampa;
+    QPushButton *cmdEsci;
+
+    QAction *mnuFile;
+    QAction *mnuFileSetup;
+    QAction *mnuFileCrea;
+    QAction *mnuFileCollega;
+    QAction *mnuFileSelezionaLingua;
+    QAction *mnuFileImpostaStampante;
+    QAction *mnuFileFine;
+    QAction *mnuAbout;
+    QAction *mnuManuale;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildWindow();
+    void buildMenus();
+    void openArchiveAtStartUp();
+    void lookUpLayout();
+    void lookUpList();
+    void openLanguageDialog();
+
+    qint32 selectedLayoutKey_ = 0;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QWidget>
+
+namespace Controls {
+// Stops the whole test run when the control is missing or of another kind.
+QObject *require(const QObject *parent, const QString &name, const QMetaObject &type);
+} // namespace Controls
+
+template <typename T> T *control(const QObject *parent, const char *name)
+{
+    return static_cast<T *>(Controls::require(parent, QString::fromUtf8(name), T::staticMetaObject));
+}
+
+// The modal dialog that is open now (of this class name), or null.
+QWidget *openDialog(const char *objectName);
+
+// Runs `action` once the next modal dialog of that object name is open, then
+// returns; `action` must close the dialog.
+void whenDialogOpens(const char *objectName, std::function<void(QWidget *)> action);

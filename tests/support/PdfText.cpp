@@ -1,0 +1,64 @@
+#include "support/PdfText.h"
+
+#include <poppler-qt6.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double MmPerPoint = 25.4 / 72.0;
+}
+
+PdfContent readPdf(const QString &path)
+{
+    PdfContent content;
+    std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(path);
+    if (!doc || doc->isLocked())
+        return content;
+    for (int i = 0; i < doc->numPages(); ++i) {
+        std::unique_ptr<Poppler::Page> page = doc->page(i);
+        if (!page)
+            return content;
+        const QSizeF size = page->pageSizeF();
+        content.pageSizes.append(QSizeF(size.width() * MmPerPoint, size.height() * MmPerPoint));
+        for (const std::unique_ptr<Poppler::TextBox> &box : page->textList()) {
+            const QRectF r = box->boundingBox();
+            content.words.append({i, box->text(), r.left() * MmPerPoint, r.top() * MmPerPoint,
+                                  r.width() * MmPerPoint, r.height() * MmPerPoint});
+        }
+    }
+    content.ok = true;
+    return content;
+}
+
+QList<PdfWord> PdfContent::wordsOnPage(int page) const
+{
+    QList<PdfWord> out;
+    for (const PdfWord &w : words)
+        if (w.page == page)
+            out.append(w);
+    return out;
+}
+
+QString PdfContent::lineAt(int page, double y, double tolerance) const
+{
+    QList<PdfWord> line;
+    for (const PdfWord &w : words)
+        if (w.page == page && std::abs(w.y - y) <= tolerance)
+            line.append(w);
+    std::sort(line.begin(), line.end(), [](const PdfWord &a, const PdfWord &b) { return a.x < b.x; });
+    QStringList texts;
+    for (const PdfWord &w : line)
+        texts.append(w.text);
+    return texts.join(u' ');
+}
+
+PdfWord PdfContent::find(int page, const QString &text) const
+{
+    for (const PdfWord &w : words)
+        if (w.page == page && w.text == text)
+            return w;
+    PdfWord none;
+    none.page = -1;
+    return none;
+}

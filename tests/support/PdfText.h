@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QSizeF>
+#include <QString>
+
+// A printed PDF read back with poppler: its pages and every word on them, in
+// millimetres from the top-left corner of the page.
+struct PdfWord {
+    int page = 0;
+    QString text;
+    double x = 0; // left edge
+    double y = 0; // top of the text box
+    double width = 0;
+    double height = 0;
+};
+
+struct PdfContent {
+    bool ok = false;
+    QList<QSizeF> pageSizes; // millimetres
+    QList<PdfWord> words;
+
+    int pageCount() const { return static_cast<int>(pageSizes.size()); }
+    QList<PdfWord> wordsOnPage(int page) const;
+    // Words on the page whose top lies within `tolerance` mm of y, left to right,
+    // joined with single blanks: one printed line.
+    QString lineAt(int page, double y, double tolerance = 0.5) const;
+    // The first word on the page equal to `text`, or a word with page -1.
+    PdfWord find(int page, const QString &text) const;
+};
+
+PdfContent readPdf(const QString &path);

@@ -1,0 +1,190 @@
+#include "support/ScriptedPrompt.h"
+
+#include "printing/PdfPrintDevice.h"
+
+#include <QTest>
+
+namespace {
+
+const char *kindName(ScriptedPrompt::Call::Kind kind)
+{
+    using K = ScriptedPrompt::Call::Kind;
+    switch (kind) {
+    case K::Message: return "message";
+    case K::OpenFile: return "open-file dialog";
+    case K::SaveFile: return "save-file dialog";
+    case K::ChoosePrinter: return "printer dialog";
+    case K::SetupPrinter: return "printer set-up";
+    case K::Help: return "help";
+    }
+    return "?";
+}
+
+void fail(const QString &what)
+{
+    QTest::qFail(qPrintable(what), __FILE__, __LINE__);
+}
+
+QString describe(const ScriptedPrompt::Call &c)
+{
+    return QStringLiteral("%1 [text \"%2\", title \"%3\", icon %4, buttons %5]")
+        .arg(QString::fromLatin1(kindName(c.kind)), c.text, c.title)
+        .arg(static_cast<int>(c.icon))
+        .arg(static_cast<int>(c.buttons));
+}
+
+} // namespace
+
+ScriptedPrompt::ScriptedPrompt()
+{
+    setPrompt(this);
+}
+
+ScriptedPrompt::~ScriptedPrompt()
+{
+    setPrompt(nullptr);
+    if (!expected_.isEmpty())
+        fail(QStringLiteral("announced but never came: ") + describe(expected_.first().call));
+}
+
+void ScriptedPrompt::expectMessage(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons,
+                                   MsgAnswer answer)
+{
+    Expected e;
+    e.call.kind = Call::Kind::Message;
+    e.call.text = text;
+    e.call.title = title;
+    e.call.icon = icon;
+    e.call.buttons = buttons;
+    e.answer = answer;
+    expected_.append(e);
+}
+
+void ScriptedPrompt::expectOpenFile(std::optional<QString> answer)
+{
+    Expected e;
+    e.call.kind = Call::Kind::OpenFile;
+    e.path = std::move(answer);
+    expected_.append(e);
+}
+
+void ScriptedPrompt::expectSaveFile(std::optional<QString> answer)
+{
+    Expected e;
+    e.call.kind = Call::Kind::SaveFile;
+    e.path = std::move(answer);
+    expected_.append(e);
+}
+
+void ScriptedPrompt::expectPrinter(std::optional<QString> pdfPath)
+{
+    Expected e;
+    e.call.kind = Call::Kind::ChoosePrinter;
+    e.path = std::move(pdfPath);
+    expected_.append(e);
+}
+
+void ScriptedPrompt::expectSetupPrinter()
+{
+    Expected e;
+    e.call.kind = Call::Kind::SetupPrinter;
+    expected_.append(e);
+}
+
+void ScriptedPrompt::expectHelp(const QString &helpFile, int command, int context)
+{
+    Expected e;
+    e.call.kind = Call::Kind::Help;
+    e.call.helpFile = helpFile;
+    e.call.command = command;
+    e.call.context = context;
+    expected_.append(e);
+}
+
+QList<FileRequest> ScriptedPrompt::fileRequests() const
+{
+    QList<FileRequest> out;
+    for (const Call &c : calls_)
+        if (c.kind == Call::Kind::OpenFile || c.kind == Call::Kind::SaveFile)
+            out.append(c.file);
+    return out;
+}
+
+std::optional<ScriptedPrompt::Expected> ScriptedPrompt::take(Call::Kind kind, const Call &received)
+{
+    calls_.append(received);
+    if (busyDepth_ > 0)
+        pointerNormalAtEveryPrompt_ = false;
+    if (expected_.isEmpty()) {
+        fail(QStringLiteral("unexpected ") + describe(received));
+        return std::nullopt;
+    }
+    Expected e = expected_.takeFirst();
+    bool same = e.call.kind == kind;
+    if (same && kind == Call::Kind::Message)
+        same = e.call.text == received.text && e.call.title == received.title && e.call.icon == received.icon
+               && e.call.buttons == received.buttons;
+    if (same && kind == Call::Kind::Help)
+        same = e.call.helpFile == received.helpFile && e.call.command == received.command
+               && e.call.context == received.context;
+    if (!same) {
+        fail(QStringLiteral("expected ") + describe(e.call) + QStringLiteral("\n   but got ") + describe(received));
+        return std::nullopt;
+    }
+    return e;
+}
+
+MsgAnswer ScriptedPrompt::message(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons)
+{
+    Call c{Call::Kind::Message, text, title, icon, buttons, {}, {}, 0, 0};
+    const auto e = take(Call::Kind::Message, c);
+    if (!e)
+        return buttons == MsgButtons::YesNo ? MsgAnswer::No
+               : buttons == MsgButtons::OkCancel ? MsgAnswer::Cancel
+                                                 : MsgAnswer::Ok;
+    return e->answer;
+}
+
+std::optional<QString> ScriptedPrompt::openFile(const FileRequest &request)
+{
+    Call c{Call::Kind::OpenFile, {}, request.title, MsgIcon::None, MsgButtons::Ok, request, {}, 0, 0};
+    const auto e = take(Call::Kind::OpenFile, c);
+    return e ? e->path : std::nullopt;
+}
+
+std::optional<QString> ScriptedPrompt::saveFile(const FileRequest &request)
+{
+    Call c{Call::Kind::SaveFile, {}, request.title, MsgIcon::None, MsgButtons::Ok, request, {}, 0, 0};
+    const auto e = take(Call::Kind::SaveFile, c);
+    return e ? e->path : std::nullopt;
+}
+
+std::unique_ptr<PrintDevice> ScriptedPrompt::choosePrinter()
+{
+    Call c{Call::Kind::ChoosePrinter, {}, {}, MsgIcon::None, MsgButtons::Ok, {}, {}, 0, 0};
+    const auto e = take(Call::Kind::ChoosePrinter, c);
+    if (!e || !e->path)
+        return nullptr;
+    return std::make_unique<PdfPrintDevice>(*e->path);
+}
+
+void ScriptedPrompt::setupPrinter()
+{
+    Call c{Call::Kind::SetupPrinter, {}, {}, MsgIcon::None, MsgButtons::Ok, {}, {}, 0, 0};
+    take(Call::Kind::SetupPrinter, c);
+}
+
+void ScriptedPrompt::showHelp(const QString &helpFile, int command, int context)
+{
+    Call c{Call::Kind::Help, {}, {}, MsgIcon::None, MsgButtons::Ok, {}, helpFile, command, context};
+    take(Call::Kind::Help, c);
+}
+
+void ScriptedPrompt::setBusy(bool busy)
+{
+    busyDepth_ += busy ? 1 : -1;
+    if (busyDepth_ < 0) {
+        busyDepth_ = 0;
+        fail(QStringLiteral("the busy pointer was cleared more often than set"));
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "shell/Prompt.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The prompt of the tests: every call must have been announced with an
+// expect...() in order; the answer comes from the announcement. Any other call,
+// or one whose text, title, icon or buttons differ, fails the running test.
+class ScriptedPrompt : public Prompt {
+public:
+    struct Call {
+        enum class Kind { Message, OpenFile, SaveFile, ChoosePrinter, SetupPrinter, Help } kind;
+        QString text;
+        QString title;
+        MsgIcon icon = MsgIcon::None;
+        MsgButtons buttons = MsgButtons::Ok;
+        FileRequest file;
+        QString helpFile;
+        int command = 0;
+        int context = 0;
+    };
+
+    ScriptedPrompt();  // installs itself
+    ~ScriptedPrompt() override; // fails the test if announced calls never came
+
+    void expectMessage(const QString &text, const QString &title, MsgIcon icon,
+                       MsgButtons buttons = MsgButtons::Ok, MsgAnswer answer = MsgAnswer::Ok);
+    void expectOpenFile(std::optional<QString> answer);
+    void expectSaveFile(std::optional<QString> answer);
+    // The printer dialog answered with a PDF file at this path (empty optional: cancel).
+    void expectPrinter(std::optional<QString> pdfPath);
+    void expectSetupPrinter();
+    void expectHelp(const QString &helpFile, int command, int context);
+
+    // Every call received, in order.
+    const QList<Call> &calls() const { return calls_; }
+    // The file dialog requests received, in order.
+    QList<FileRequest> fileRequests() const;
+    int pendingCount() const { return static_cast<int>(expected_.size()); }
+    bool isBusy() const { return busyDepth_ > 0; }
+    // Whether the pointer was normal at every message and dialog.
+    bool pointerNormalAtEveryPrompt() const { return pointerNormalAtEveryPrompt_; }
+    // Drops what is still announced (after a test has failed on purpose).
+    void clear() { expected_.clear(); }
+
+    MsgAnswer message(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons) override;
+    std::optional<QString> openFile(const FileRequest &request) override;
+    std::optional<QString> saveFile(const FileRequest &request) override;
+    std::unique_ptr<PrintDevice> choosePrinter() override;
+    void setupPrinter() override;
+    void showHelp(const QString &helpFile, int command, int context) override;
+    void setBusy(bool busy) override;
+
+private:
+    struct Expected {
+        Call call;
+        MsgAnswer answer = MsgAnswer::Ok;
+        std::optional<QString> path;
+    };
+    std::optional<Expected> take(Call::Kind kind, const Call &received);
+
+    QList<Expected> expected_;
+    QList<Call> calls_;
+    int busyDepth_ = 0;
+    bool pointerNormalAtEveryPrompt_ = true;
+    Prompt *previous_ = nullptr;
+};

@@ -1,0 +1,131 @@
+#include "support/TempArchive.h"
+
+#include "archive/ArchiveConnection.h"
+#include "archive/Schema.h"
+#include "layouts/LayoutStore.h"
+#include "lists/EntryStore.h"
+#include "shell/AppState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+TempArchive::TempArchive(const QStringList &tables)
+    : previousCwd_(QDir::currentPath())
+{
+    if (!dir_.isValid())
+        qFatal("no temporary folder");
+    path_ = dir_.filePath(QStringLiteral("archivio.mdb"));
+    {
+        ArchiveConnection archive(path_, ArchiveConnection::Mode::Create);
+        if (!archive.isOpen())
+            qFatal("cannot create %s", qPrintable(path_));
+        for (const QString &t : tables) {
+            QSqlQuery q = archive.query();
+            if (!archive.exec(q, Schema::createStatement(t)))
+                qFatal("cannot create table %s: %s", qPrintable(t), qPrintable(archive.errorText()));
+        }
+    }
+    QDir::setCurrent(dir_.path());
+    AppState::startDirectory = dir_.path();
+    AppState::databasePath = path_;
+}
+
+TempArchive::~TempArchive()
+{
+    QDir::setCurrent(previousCwd_);
+}
+
+QString TempArchive::filePath(const QString &name) const
+{
+    return dir_.filePath(name);
+}
+
+void TempArchive::writeIni(const QByteArray &content) const
+{
+    QFile f(filePath(QStringLiteral("Assegni.ini")));
+    if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
+        qFatal("cannot write Assegni.ini");
+}
+
+bool TempArchive::tryExec(const QString &sql, const QVariantList &values) const
+{
+    ArchiveConnection archive(path_);
+    QSqlQuery q = archive.query();
+    return archive.exec(q, sql, values);
+}
+
+void TempArchive::exec(const QString &sql, const QVariantList &values) const
+{
+    ArchiveConnection archive(path_);
+    QSqlQuery q = archive.query();
+    if (!archive.exec(q, sql, values))
+        QTest::qFail(qPrintable(QStringLiteral("refused: %1: %2").arg(sql, archive.errorText())), __FILE__, __LINE__);
+}
+
+QVariantList TempArchive::column(const QString &sql, const QVariantList &values) const
+{
+    QVariantList out;
+    ArchiveConnection archive(path_);
+    QSqlQuery q = archive.query();
+    if (!archive.exec(q, sql, values)) {
+        QTest::qFail(qPrintable(QStringLiteral("refused: %1: %2").arg(sql, archive.errorText())), __FILE__, __LINE__);
+        return out;
+    }
+    while (q.next())
+        out.append(q.value(0));
+    return out;
+}
+
+qint32 TempArchive::addLayout(const LayoutRecord &layout) const
+{
+    ArchiveConnection archive(path_);
+    qint32 key = 0;
+    if (!LayoutStore::insert(archive, layout, key))
+        qFatal("cannot add layout: %s", qPrintable(archive.errorText()));
+    return key;
+}
+
+qint32 TempArchive::addList(const QString &description, const QList<EntryRecord> &entries) const
+{
+    ArchiveConnection archive(path_);
+    qint32 key = 0;
+    if (!EntryStore::insertList(archive, description, key) || !EntryStore::appendEntries(archive, key, entries))
+        qFatal("cannot add list: %s", qPrintable(archive.errorText()));
+    return key;
+}
+
+LayoutRecord TempArchive::sampleLayout(const QString &description)
+{
+    LayoutRecord l;
+    l.descrizione = description;
+    l.numeroAssegni = 3;
+    l.altezzaAssegno = 85;
+    l.pretestata = 12;
+    l.unitaMisura = QStringLiteral("0");
+    l.tipoAnno = 4;
+    l.field(LayoutField::Citta) = {70, 12, 40};
+    l.field(LayoutField::Data) = {112, 12, 14};
+    l.field(LayoutField::Anno) = {128, 12, 10};
+    l.field(LayoutField::Importo) = {160, 12, 34};
+    l.field(LayoutField::ImportoLettere) = {78, 26, 120};
+    l.field(LayoutField::Intestazione) = {70, 38, 110};
+    l.field(LayoutField::Firma) = {150, 60, 45};
+    l.field(LayoutField::BisData) = {8, 14, 45};
+    l.field(LayoutField::BisImporto) = {8, 26, 45};
+    l.field(LayoutField::BisIntestazione) = {8, 38, 45};
+    l.field(LayoutField::BisCausa) = {8, 50, 45};
+    return l;
+}
+
+EntryRecord TempArchive::entry(qint64 tenThousandths, const QDate &date, const QString &payee, const QString &city)
+{
+    EntryRecord e;
+    e.importo = tenThousandths;
+    e.data = date;
+    e.intestazione = payee;
+    e.citta = city;
+    return e;
+}

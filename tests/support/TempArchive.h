@@ -1,0 +1,46 @@
+#pragma once
+
+#include "layouts/LayoutRecord.h"
+#include "lists/ListRecords.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A temporary folder that stands as the start directory, with an archive file
+// in it. The archive holds the tables asked for, made with the program's own
+// statements; AppState::databasePath and startDirectory point at it.
+class TempArchive {
+public:
+    explicit TempArchive(const QStringList &tables = {QStringLiteral("TipiAssegni"), QStringLiteral("Elenchi"),
+                                                      QStringLiteral("DettaglioElenco")});
+    ~TempArchive();
+
+    QString dir() const { return dir_.path(); }
+    QString path() const { return path_; }
+    QString filePath(const QString &name) const;
+
+    // Writes Assegni.ini holding exactly these bytes.
+    void writeIni(const QByteArray &content) const;
+
+    // Runs a statement on the archive; fails the test when refused.
+    void exec(const QString &sql, const QVariantList &values = {}) const;
+    // Runs it and reports whether the archive accepted it.
+    bool tryExec(const QString &sql, const QVariantList &values = {}) const;
+    // The first column of every row of a query.
+    QVariantList column(const QString &sql, const QVariantList &values = {}) const;
+
+    qint32 addLayout(const LayoutRecord &layout) const;
+    qint32 addList(const QString &description, const QList<EntryRecord> &entries = {}) const;
+
+    // A plausible layout in millimetres: three checks a sheet, 85 mm each.
+    static LayoutRecord sampleLayout(const QString &description);
+    static EntryRecord entry(qint64 tenThousandths, const QDate &date, const QString &payee,
+                             const QString &city = QStringLiteral("Bologna"));
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+    QString previousCwd_;
+};
