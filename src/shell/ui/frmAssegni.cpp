@@ -203,6 +203,11 @@ void frmAssegni::buildWindow()
     cmbModuloAssegno->installEventFilter(this);
     connect(txtElencoAssegni, &QLineEdit::textChanged, lblDecodElenco, &QLabel::clear);
     connect(cmdEsci, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdStampa, &QPushButton::clicked, this, &frmAssegni::onStampa);
+    connect(cmdStampaMaschera, &QPushButton::clicked, this, &frmAssegni::onStampaMaschera);
+    connect(cmdNuovoModello, &QPushButton::clicked, this, &frmAssegni::onNuovoModello);
+    connect(cmdModificaModello, &QPushButton::clicked, this, &frmAssegni::onModificaModello);
+    connect(cmdCancellaModello, &QPushButton::clicked, this, &frmAssegni::onCancellaModello);
     setTabOrder(cmbModuloAssegno, txtElencoAssegni);
     setTabOrder(txtElencoAssegni, cmdHelp);
     setTabOrder(cmdHelp, txtPrimoFoglio);
@@ -235,6 +240,8 @@ void frmAssegni::buildMenus()
     menuBar()->addAction(mnuManuale);
 
     connect(mnuFileFine, &QAction::triggered, this, &QWidget::close);
+    connect(mnuFileCrea, &QAction::triggered, this, &frmAssegni::onFileCrea);
+    connect(mnuFileCollega, &QAction::triggered, this, &frmAssegni::onFileCollega);
     connect(mnuFileSelezionaLingua, &QAction::triggered, this, &frmAssegni::openLanguageDialog);
 }
 

@@ -77,6 +77,10 @@ public:
     QAction *mnuAbout;
     QAction *mnuManuale;
 
+    // The name the archive file dialogs start with: the last one chosen in
+    // either of them.
+    QString archiveDialogFileName;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -87,6 +91,16 @@ private:
     void lookUpLayout();
     void lookUpList();
     void openLanguageDialog();
+
+    // Commands, each in the file of its subsystem (frmAssegniPrinting.cpp,
+    // frmAssegniLayouts.cpp, frmAssegniArchive.cpp).
+    void onStampa();
+    void onStampaMaschera();
+    void onNuovoModello();
+    void onModificaModello();
+    void onCancellaModello();
+    void onFileCrea();
+    void onFileCollega();
 
     qint32 selectedLayoutKey_ = 0;
 };

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The main window's choices that a printing run reads once, when it starts.
+struct CheckRunRequest {
+    QString listCode;                  // txtElencoAssegni as typed
+    QString layoutText;                // cmbModuloAssegno's text
+    qint32 layoutKey = 0;              // the selected layout key
+    QString firstSheetCount;           // txtPrimoFoglio as typed
+    bool noHeaderOnFirstSheet = false; // chkPretestata
+    bool printDate = false;            // chkStampaData
+};
+
+enum class RunOutcome {
+    Printed,   // every check (or the mask) went out
+    Cancelled, // the user cancelled the printer dialog or a new-sheet question
+    Stopped,   // a message of the program stopped it
+};
+
+// Where the focus goes after the run (a refused input).
+enum class RunFocus { None, ListCode, LayoutSelector, FirstSheetCount };
+
+struct RunResult {
+    RunOutcome outcome = RunOutcome::Printed;
+    RunFocus focus = RunFocus::None;
+};
+
+// "Stampa assegni": every check of the list on sheets of the layout. Asks for
+// the printer through prompt(); reads the archive at AppState::databasePath.
+RunResult PrintChecks(const CheckRunRequest &request);
+
+// "Stampa maschera": one check of placeholder runs at the first position.
+RunResult PrintMask(const QString &layoutText, qint32 layoutKey);

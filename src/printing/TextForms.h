@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+// Thousands separators in and out of an amount text, by the regional settings
+// (QLocale()) and the current language.
+QString AggiungiPunti(const QString &amount);
+QString TogliPunti(const QString &text);
+// True when every character is a digit 0-9; true for the empty text.
+bool IsAllDigits(const QString &text);
+// Whether a typed date (ddmmyy, ddmmyyyy or the short date form) is acceptable.
+bool IsDateText(const QString &text);
+
+namespace TextForms {
+
+// The regional short date form with day and month of two digits and a
+// four-digit year (dd/MM/yyyy under Italian settings).
+QString shortDateFormat();
+
+// A check's date as printed: full date text, its first five characters, the
+// year with one leading blank, and the last two characters of that.
+QString fullDateText(const QDate &date);
+QString dayMonthText(const QDate &date);
+QString yearText(const QDate &date);
+QString twoDigitYearText(const QDate &date);
+
+// The amount in the regional number format, without grouping or trailing
+// zeros (1500,5 under Italian settings), exact from the stored ten-thousandths.
+QString amountText(qint64 tenThousandths);
+
+// A typed date in the short date form, with a two- or four-digit year; a
+// two-digit year falls from 80 years before today to 19 years after.
+std::optional<QDate> parseDate(const QString &text);
+
+} // namespace TextForms
