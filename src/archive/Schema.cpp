@@ -46,7 +46,7 @@ Column dateCol(const QString &name)
 {
     const QString q = quoted(name);
     return {name, QStringLiteral("TEXT NOT NULL CHECK(%1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' "
-                                 "AND date(%1) = %1)")
+                                 "AND date(%1, '+0 days') = %1)")
                       .arg(q)};
 }
 
