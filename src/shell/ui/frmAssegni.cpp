@@ -205,6 +205,9 @@ void frmAssegni::buildWindow()
     connect(cmdEsci, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdStampa, &QPushButton::clicked, this, &frmAssegni::onStampa);
     connect(cmdStampaMaschera, &QPushButton::clicked, this, &frmAssegni::onStampaMaschera);
+    // The list commands need a list code before their windows open.
+    for (QPushButton *b : {cmdModificaElenco, cmdCopiaElenco, cmdCancellaElenco, cmdStampaElenco})
+        connect(b, &QPushButton::clicked, this, [this] { requireListCode(); });
     connect(cmdNuovoModello, &QPushButton::clicked, this, &frmAssegni::onNuovoModello);
     connect(cmdModificaModello, &QPushButton::clicked, this, &frmAssegni::onModificaModello);
     connect(cmdCancellaModello, &QPushButton::clicked, this, &frmAssegni::onCancellaModello);

@@ -1,0 +1,434 @@
+#include "shell/AppState.h"
+#include "shell/LanguageSetting.h"
+#include "shell/Texts.h"
+#include "shell/ui/frmAssegni.h"
+#include "shell/ui/frmSelezionaLingua.h"
+#include "support/Controls.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TempArchive.h"
+#include "support/TestMain.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+
+namespace {
+
+const QString Title39 = QStringLiteral("Stampa assegni");
+const QString Title31 = QStringLiteral("Marvolt - Stampa assegni");
+
+void storeLanguage(const QVariant &value)
+{
+    QSettings s(QStringLiteral("Assegni"), QStringLiteral("Assegni"));
+    s.beginGroup(QStringLiteral("Parametri"));
+    if (value.isValid())
+        s.setValue(QStringLiteral("LinguaCorrente"), value);
+    else
+        s.remove(QStringLiteral("LinguaCorrente"));
+}
+
+QString storedLanguage()
+{
+    QSettings s(QStringLiteral("Assegni"), QStringLiteral("Assegni"));
+    return s.value(QStringLiteral("Parametri/LinguaCorrente")).toString();
+}
+
+// Moves the focus out of `from` as a user's Tab would.
+void leave(QWidget *from, QWidget *to)
+{
+    from->setFocus(Qt::OtherFocusReason);
+    to->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+}
+
+QStringList selectorItems(const frmAssegni &w)
+{
+    QStringList items;
+    for (int i = 0; i < w.cmbModuloAssegno->count(); ++i)
+        items.append(w.cmbModuloAssegno->itemText(i));
+    return items;
+}
+
+} // namespace
+
+class TestFrmAssegni : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        storeLanguage(QStringLiteral(" 0"));
+        AppState::linguaCorrente = AppState::Italian;
+        AppState::databasePath.clear();
+    }
+
+    void firstStartOffersTheLanguageDialogInItalian()
+    {
+        storeLanguage(QVariant());
+        TempArchive a;
+        a.writeIni(a.path().toUtf8() + "\r\n");
+        ScriptedPrompt prompt;
+        frmAssegni w;
+        bool shownBeforeMainWindow = false;
+        whenDialogOpens("frmSelezionaLingua", [&](QWidget *d) {
+            shownBeforeMainWindow = !w.isVisible();
+            QCOMPARE(d->windowTitle(), QStringLiteral("Selezione lingua"));
+            QVERIFY(control<QRadioButton>(d, "optItaliano")->isChecked());
+            auto *french = control<QRadioButton>(d, "optFrancese");
+            QVERIFY(french->isVisible());
+            QVERIFY(!french->isEnabled());
+            control<QRadioButton>(d, "optInglese")->click();
+            control<QPushButton>(d, "cmdOK")->click();
+        });
+        w.load();
+        QVERIFY(shownBeforeMainWindow);
+        QCOMPARE(storedLanguage(), QStringLiteral(" 1000"));
+        QCOMPARE(AppState::linguaCorrente, AppState::English);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Checks management"));
+    }
+
+    // A stored value that is not one of the three bases counts as absent.
+    void storedLanguageIsReadOrOffered_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<int>("language");
+        QTest::newRow("Spanish") << QVariant(QStringLiteral(" 4000")) << false << int(AppState::Spanish);
+        QTest::newRow("blanks around") << QVariant(QStringLiteral("  1000  ")) << false << int(AppState::English);
+        QTest::newRow("Italian") << QVariant(QStringLiteral(" 0")) << false << int(AppState::Italian);
+        QTest::newRow("another number") << QVariant(QStringLiteral(" 2000")) << true << int(AppState::Italian);
+        QTest::newRow("not a number") << QVariant(QStringLiteral("MAI")) << true << int(AppState::Italian);
+        QTest::newRow("empty") << QVariant(QStringLiteral("")) << true << int(AppState::Italian);
+    }
+    void storedLanguageIsReadOrOffered()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, offered);
+        QFETCH(int, language);
+        storeLanguage(stored);
+        TempArchive a;
+        a.writeIni(a.path().toUtf8() + "\r\n");
+        ScriptedPrompt prompt;
+        frmAssegni w;
+        bool dialogShown = false;
+        if (offered)
+            whenDialogOpens("frmSelezionaLingua", [&](QWidget *d) {
+                dialogShown = true;
+                control<QPushButton>(d, "cmdOK")->click();
+            });
+        w.load();
+        QCOMPARE(dialogShown, offered);
+        QCOMPARE(int(AppState::linguaCorrente), language);
+        if (offered)
+            QCOMPARE(storedLanguage(), QStringLiteral(" 0"));
+    }
+
+    void languageDialogFromTheMenuRelocalisesAtOnce()
+    {
+        storeLanguage(QStringLiteral(" 1000"));
+        TempArchive a;
+        a.writeIni(a.path().toUtf8() + "\r\n");
+        ScriptedPrompt prompt;
+        frmAssegni w;
+        w.load();
+        w.show();
+        QCOMPARE(w.mnuFileSelezionaLingua->text(), QStringLiteral("Language setup"));
+        whenDialogOpens("frmSelezionaLingua", [&](QWidget *d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("Choose a language"));
+            QVERIFY(control<QRadioButton>(d, "optInglese")->isChecked());
+            // Escape does not leave the dialog: only OK does.
+            static_cast<QDialog *>(d)->reject();
+            QVERIFY(d->isVisible());
+            control<QRadioButton>(d, "optSpagnolo")->click();
+            control<QPushButton>(d, "cmdOK")->click();
+        });
+        w.mnuFileSelezionaLingua->trigger();
+        QCOMPARE(storedLanguage(), QStringLiteral(" 4000"));
+        QCOMPARE(w.cmdEsci->text(), Texts::row(4002));
+        QCOMPARE(w.mnuFileSelezionaLingua->text(), QStringLiteral("Language setup"));
+        QCOMPARE(w.lblModuloAssegno->text(), Texts::row(4032));
+    }
+
+    void everyControlHasItsText_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("Italian") << int(AppState::Italian);
+        QTest::newRow("English") << int(AppState::English);
+        QTest::newRow("Spanish") << int(AppState::Spanish);
+    }
+    void everyControlHasItsText()
+    {
+        QFETCH(int, language);
+        storeLanguage(QStringLiteral(" %1").arg(language));
+        TempArchive a;
+        a.writeIni(a.path().toUtf8() + "\r\n");
+        ScriptedPrompt prompt;
+        frmAssegni w;
+        w.load();
+        const auto t = [&](int n) { return Texts::row(language + n); };
+        QCOMPARE(w.windowTitle(), t(31));
+        QCOMPARE(control<QLabel>(&w, "lblModuloAssegno")->text(), t(32));
+        QCOMPARE(control<QLabel>(&w, "lblElencoAssegni")->text(), t(33));
+        QCOMPARE(control<QLabel>(&w, "lblPrimoFoglio")->text(), t(34));
+        QCOMPARE(control<QCheckBox>(&w, "chkPretestata")->text(), t(35));
+        QCOMPARE(control<QCheckBox>(&w, "chkStampaData")->text(), t(36));
+        QCOMPARE(control<QGroupBox>(&w, "fraModello")->title(), t(37));
+        QCOMPARE(control<QGroupBox>(&w, "fraElenco")->title(), t(38));
+        QCOMPARE(control<QPushButton>(&w, "cmdNuovoModello")->text(), t(43));
+        QCOMPARE(control<QPushButton>(&w, "cmdModificaModello")->text(), t(44));
+        QCOMPARE(control<QPushButton>(&w, "cmdCancellaModello")->text(), t(45));
+        QCOMPARE(control<QPushButton>(&w, "cmdNuovoElenco")->text(), t(46));
+        QCOMPARE(control<QPushButton>(&w, "cmdModificaElenco")->text(), t(47));
+        QCOMPARE(control<QPushButton>(&w, "cmdImportaElenco")->text(), t(48));
+        QCOMPARE(control<QPushButton>(&w, "cmdCancellaElenco")->text(), t(49));
+        QCOMPARE(control<QPushButton>(&w, "cmdCopiaElenco")->text(), t(50));
+        QCOMPARE(control<QPushButton>(&w, "cmdStampaMaschera")->text(), QString(19, u' ') + t(40));
+        QCOMPARE(control<QPushButton>(&w, "cmdStampaElenco")->text(), QString(11, u' ') + t(42));
+        QCOMPARE(control<QPushButton>(&w, "cmdStampa")->text(), QString(11, u' ') + t(41));
+        QCOMPARE(control<QPushButton>(&w, "cmdEsci")->text(), t(2));
+        QCOMPARE(control<QPushButton>(&w, "cmdHelp")->text(), QStringLiteral("?"));
+        QCOMPARE(control<QAction>(&w, "mnuFileCrea")->text(), t(7));
+        QCOMPARE(control<QAction>(&w, "mnuFileCollega")->text(), t(8));
+        QCOMPARE(control<QAction>(&w, "mnuFileSelezionaLingua")->text(), QStringLiteral("Language setup"));
+        QCOMPARE(control<QAction>(&w, "mnuFileImpostaStampante")->text(), t(11));
+        QCOMPARE(control<QAction>(&w, "mnuFileFine")->text(), t(12));
+        QCOMPARE(control<QAction>(&w, "mnuAbout")->text(), t(867));
+        QCOMPARE(control<QAction>(&w, "mnuManuale")->text(), QStringLiteral("?"));
+        QCOMPARE(control<QAction>(&w, "mnuFile")->text(), QStringLiteral("&File"));
+        QCOMPARE(control<QAction>(&w, "mnuFileSetup")->text(), QStringLiteral("&Setup"));
+        control<QComboBox>(&w, "cmbModuloAssegno");
+        control<QLineEdit>(&w, "txtElencoAssegni");
+        control<QLineEdit>(&w, "txtPrimoFoglio");
+        control<QLabel>(&w, "lblDecodElenco");
+    }
+
+    // What a user meets at start-up, by the content of Assegni.ini and the archive.
+    void startUpMessages_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("pathKept");
+        const QString text17 = QStringLiteral("Attenzione, non è impostato il database. Eseguire il Collegamento ad un "
+                                              "archivio esistente o creare un archivio nuovo.");
+        const QString text51 = QStringLiteral("Attenzione! Il database impostato non contiene gli archivi per la stampa "
+                                              "degli assegni. Eseguire la creazione nuovi archivi!");
+        QTest::newRow("no Assegni.ini") << "no ini" << text17 << Title39 << false;
+        QTest::newRow("blank first line") << "blank" << text17 << Title39 << false;
+        QTest::newRow("only blanks") << "blanks" << text17 << Title39 << false;
+        QTest::newRow("file that is no archive") << "not archive" << QString() << Title31 << false;
+        QTest::newRow("missing archive") << "missing" << QString() << Title31 << false;
+        QTest::newRow("lacking DettaglioElenco") << "no entries" << text51 << Title39 << true;
+        QTest::newRow("elenchi in small letters") << "small elenchi" << text51 << Title39 << true;
+    }
+    void startUpMessages()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        QFETCH(bool, pathKept);
+        QStringList tables{QStringLiteral("TipiAssegni"), QStringLiteral("Elenchi"), QStringLiteral("DettaglioElenco")};
+        if (situation == u"no entries")
+            tables.removeLast();
+        if (situation == u"small elenchi")
+            tables.removeAt(1);
+        TempArchive a(tables);
+        a.addLayout(TempArchive::sampleLayout(QStringLiteral("Banca")));
+        QString path = a.path();
+        if (situation == u"small elenchi")
+            a.exec(QStringLiteral("CREATE TABLE elenchi (Indice INTEGER, Descrizione TEXT)"));
+        if (situation == u"not archive") {
+            path = a.filePath(QStringLiteral("appunti.mdb"));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("Non sono un archivio, ma un testo lungo abbastanza da non sembrare vuoto.\n");
+        }
+        if (situation == u"missing")
+            path = a.filePath(QStringLiteral("sparito.mdb"));
+        if (situation == u"blank")
+            a.writeIni("\r\n" + a.path().toUtf8() + "\r\n");
+        else if (situation == u"blanks")
+            a.writeIni("   \r\n");
+        else if (situation != u"no ini")
+            a.writeIni(path.toUtf8() + "\r\n");
+        if (message.isEmpty())
+            message = QStringLiteral("Errore in fase di apertura del database  <") + path
+                      + QStringLiteral("> . Controllare che non sia bloccato da altre applicazioni prima di procedere.");
+        ScriptedPrompt prompt;
+        prompt.expectMessage(message, title, MsgIcon::Exclamation);
+        frmAssegni w;
+        w.load();
+        QCOMPARE(w.cmbModuloAssegno->count(), 0);
+        QCOMPARE(AppState::databasePath, pathKept ? path : QString());
+        QCOMPARE(w.selectedLayoutKey(), 0);
+    }
+
+    void startUpFillsTheSelectorInArchiveOrder()
+    {
+        TempArchive a;
+        a.writeIni("  " + a.path().toUtf8() + "  \r\nsecond line ignored\r\n");
+        a.addLayout(TempArchive::sampleLayout(QStringLiteral("Zeta")));
+        a.addLayout(TempArchive::sampleLayout(QStringLiteral("Alfa")));
+        a.addLayout(TempArchive::sampleLayout(QStringLiteral("Banca dell'Adriatico")));
+        ScriptedPrompt prompt;
+        frmAssegni w;
+        w.load();
+        QCOMPARE(AppState::databasePath, a.path());
+        QCOMPARE(AppState::startDirectory, QDir::currentPath());
+        QCOMPARE(selectorItems(w), (QStringList{QStringLiteral("Zeta"), QStringLiteral("Alfa"),
+                                                QStringLiteral("Banca dell'Adriatico")}));
+        QCOMPARE(w.cmbModuloAssegno->currentText(), QString());
+        QCOMPARE(w.selectedLayoutKey(), 0);
+    }
+
+    void unreadableLayoutTableAtStartUp()
+    {
+        TempArchive a({QStringLiteral("Elenchi"), QStringLiteral("DettaglioElenco")});
+        a.exec(QStringLiteral("CREATE TABLE TipiAssegni (Indice INTEGER)"));
+        a.writeIni(a.path().toUtf8());
+        ScriptedPrompt prompt;
+        prompt.expectMessage(QStringLiteral("Attenzione - impossibile effettuare la ricerca nell' archivio - "
+                                            "Impossibile eseguire l' istruzione SQL"),
+                             QString(), MsgIcon::Critical);
+        frmAssegni w;
+        w.load();
+        QCOMPARE(w.cmbModuloAssegno->count(), 0);
+    }
+
+    void emptyLayoutTableGivesNoMessage()
+    {
+        TempArchive a;
+        a.writeIni(a.path().toUtf8());
+        ScriptedPrompt prompt;
+        frmAssegni w;
+        w.load();
+        QCOMPARE(w.cmbModuloAssegno->count(), 0);
+        QCOMPARE(AppState::databasePath, a.path());
+    }
+
+    void layoutLookupOnLeavingTheSelector()
+    {
+        TempArchive a;
+        a.writeIni(a.path().toUtf8());
+        a.addLayout(TempArchive::sampleLayout(QStringLiteral("Primo")));
+        const qint32 key = a.addLayout(TempArchive::sampleLayout(QStringLiteral("Banca dell'Adriatico")));
+        ScriptedPrompt prompt;
+        frmAssegni w;
+        w.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+
+        w.cmbModuloAssegno->setEditText(QStringLiteral("  Banca dell'Adriatico "));
+        leave(w.cmbModuloAssegno, w.txtPrimoFoglio);
+        QCOMPARE(w.selectedLayoutKey(), key);
+
+        prompt.expectMessage(QStringLiteral("Il modello indicato è inesistente!"), Title39, MsgIcon::Exclamation);
+        w.cmbModuloAssegno->setEditText(QStringLiteral("Nessuno"));
+        leave(w.cmbModuloAssegno, w.txtPrimoFoglio);
+        QCOMPARE(w.selectedLayoutKey(), key);
+        QVERIFY(w.cmbModuloAssegno->hasFocus());
+
+        // An empty text leaves the key as it was.
+        w.cmbModuloAssegno->setEditText(QStringLiteral(" "));
+        leave(w.cmbModuloAssegno, w.txtPrimoFoglio);
+        QCOMPARE(w.selectedLayoutKey(), key);
+
+        w.setLayoutSelectorText(QStringLiteral("Primo"));
+        QCOMPARE(w.selectedLayoutKey(), key - 1);
+        QCOMPARE(w.cmbModuloAssegno->currentText(), QStringLiteral("Primo"));
+    }
+
+    void listLookupOnLeavingTheCodeBox()
+    {
+        TempArchive a;
+        a.writeIni(a.path().toUtf8());
+        for (int i = 1; i < 7; ++i)
+            a.addList(QStringLiteral("Lista %1").arg(i));
+        const QString description = QStringLiteral("Stipendi di dicembre dell'ufficio di Bologna, sede centrale");
+        QCOMPARE(a.addList(description), 7);
+        ScriptedPrompt prompt;
+        frmAssegni w;
+        w.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+
+        w.txtElencoAssegni->setText(QStringLiteral(" 7 "));
+        leave(w.txtElencoAssegni, w.txtPrimoFoglio);
+        QCOMPARE(w.lblDecodElenco->text(), description.left(40));
+
+        // Any change of the code empties the description at once.
+        w.txtElencoAssegni->setText(QStringLiteral("7"));
+        leave(w.txtElencoAssegni, w.txtPrimoFoglio);
+        QCOMPARE(w.lblDecodElenco->text(), description.left(40));
+        w.txtElencoAssegni->setFocus();
+        QTest::keyClick(w.txtElencoAssegni, Qt::Key_End);
+        QTest::keyClick(w.txtElencoAssegni, Qt::Key_1);
+        QCOMPARE(w.lblDecodElenco->text(), QString());
+
+        prompt.expectMessage(QStringLiteral("Codice inesistente!"), Title39, MsgIcon::Critical);
+        leave(w.txtElencoAssegni, w.txtPrimoFoglio);
+        QCOMPARE(w.lblDecodElenco->text(), QString());
+        QVERIFY(w.txtPrimoFoglio->hasFocus());
+
+        const QString text835 = QStringLiteral("Attenzione - impossibile effettuare la ricerca nell' archivio - "
+                                               "Impossibile eseguire l' istruzione SQL");
+        for (const QString &code : {QStringLiteral("7a"), QStringLiteral("0 OR 1=1"), QStringLiteral("-7"),
+                                    QString(40, u'9')}) {
+            prompt.expectMessage(text835, Title31, MsgIcon::Critical);
+            w.txtElencoAssegni->setText(code);
+            leave(w.txtElencoAssegni, w.txtPrimoFoglio);
+            QCOMPARE(w.lblDecodElenco->text(), QString());
+        }
+        QCOMPARE(prompt.pendingCount(), 0);
+    }
+
+    void listCommandsNeedACode_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("copy") << QStringLiteral("cmdCopiaElenco");
+        QTest::newRow("modify") << QStringLiteral("cmdModificaElenco");
+        QTest::newRow("report") << QStringLiteral("cmdStampaElenco");
+        QTest::newRow("delete") << QStringLiteral("cmdCancellaElenco");
+    }
+    void listCommandsNeedACode()
+    {
+        QFETCH(QString, button);
+        TempArchive a;
+        a.writeIni(a.path().toUtf8());
+        ScriptedPrompt prompt;
+        frmAssegni w;
+        w.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.txtElencoAssegni->setText(QStringLiteral("   "));
+        w.txtPrimoFoglio->setFocus();
+        prompt.expectMessage(QStringLiteral("Indicare un elenco!"), Title39, MsgIcon::Exclamation);
+        w.findChild<QPushButton *>(button)->click();
+        QVERIFY(w.txtElencoAssegni->hasFocus());
+    }
+
+    void exitAndFineCloseTheWindow()
+    {
+        TempArchive a;
+        a.writeIni(a.path().toUtf8());
+        ScriptedPrompt prompt;
+        frmAssegni w;
+        w.load();
+        w.show();
+        w.cmdEsci->click();
+        QVERIFY(!w.isVisible());
+        w.show();
+        w.mnuFileFine->trigger();
+        QVERIFY(!w.isVisible());
+    }
+};
+
+ASSEGNI_TEST_MAIN(TestFrmAssegni)
+#include "tst_frmassegni.moc"
