@@ -1,6 +1,9 @@
 #include "shell/ui/ButtonPictures.h"
 
+#include <QEvent>
+#include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QPixmap>
 
 namespace {
@@ -25,7 +28,7 @@ void sheet(QPainter &p, const QRectF &r)
 
 namespace ButtonPictures {
 
-QIcon mask()
+QPixmap mask()
 {
     QPixmap pix = canvas();
     QPainter p(&pix);
@@ -35,10 +38,10 @@ QIcon mask()
     for (int y : {16, 28, 40})
         p.drawLine(16, y, 48, y);
     p.drawLine(16, 52, 34, 52);
-    return QIcon(pix);
+    return pix;
 }
 
-QIcon list()
+QPixmap list()
 {
     QPixmap pix = canvas();
     QPainter p(&pix);
@@ -49,10 +52,10 @@ QIcon list()
         p.drawLine(16, y, 20, y);
         p.drawLine(24, y, 48, y);
     }
-    return QIcon(pix);
+    return pix;
 }
 
-QIcon checks()
+QPixmap checks()
 {
     QPixmap pix = canvas();
     QPainter p(&pix);
@@ -72,7 +75,44 @@ QIcon checks()
     p.drawRect(QRectF(14, 46, 36, 10));
     p.setBrush(QColor(0x20, 0xc0, 0x20));
     p.drawEllipse(QPointF(52, 35), 2.5, 2.5);
-    return QIcon(pix);
+    return pix;
+}
+
+namespace {
+
+// Keeps the picture centred on the left part as the button changes size.
+class PictureKeeper : public QObject {
+public:
+    PictureKeeper(QPushButton *button, QLabel *label)
+        : QObject(button)
+        , label_(label)
+    {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+            auto *button = static_cast<QWidget *>(watched);
+            label_->move(10, (button->height() - label_->height()) / 2);
+        }
+        return false;
+    }
+
+private:
+    QLabel *label_;
+};
+
+} // namespace
+
+void place(QPushButton *button, const QPixmap &picture)
+{
+    auto *label = new QLabel(button);
+    label->setPixmap(picture.scaled(36, 36, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    label->setFixedSize(36, 36);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    new PictureKeeper(button, label);
 }
 
 } // namespace ButtonPictures

@@ -148,15 +148,11 @@ void frmAssegni::buildWindow()
     cmdStampa = named(new QPushButton(central), "cmdStampa");
     cmdEsci = named(new QPushButton(central), "cmdEsci");
     cmdEsci->setFont(captionFont(true));
-    cmdStampaMaschera->setIcon(ButtonPictures::mask());
-    cmdStampaElenco->setIcon(ButtonPictures::list());
-    cmdStampa->setIcon(ButtonPictures::checks());
-    for (QPushButton *b : {cmdStampaMaschera, cmdStampaElenco, cmdStampa, cmdEsci}) {
-        b->setMinimumHeight(52);
-        b->setIconSize(QSize(32, 32));
-        b->setStyleSheet(QStringLiteral("text-align: left; padding-left: 8px;"));
-    }
-    cmdEsci->setStyleSheet(QString());
+    ButtonPictures::place(cmdStampaMaschera, ButtonPictures::mask());
+    ButtonPictures::place(cmdStampaElenco, ButtonPictures::list());
+    ButtonPictures::place(cmdStampa, ButtonPictures::checks());
+    for (QPushButton *b : {cmdStampaMaschera, cmdStampaElenco, cmdStampa, cmdEsci})
+        b->setMinimumHeight(56);
 
     // Left: the choices; middle and right: the two frames; below: the large buttons.
     auto *choices = new QGridLayout;
@@ -188,10 +184,10 @@ void frmAssegni::buildWindow()
     top->addWidget(fraElenco);
 
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(cmdStampaMaschera, 25);
+    bottom->addWidget(cmdStampaMaschera, 26);
     bottom->addWidget(cmdStampaElenco, 22);
     bottom->addWidget(cmdStampa, 23);
-    bottom->addWidget(cmdEsci, 21);
+    bottom->addWidget(cmdEsci, 16);
 
     auto *outer = new QVBoxLayout(central);
     outer->setContentsMargins(10, 8, 10, 10);
