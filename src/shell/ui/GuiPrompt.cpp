@@ -1,6 +1,7 @@
 #include "shell/ui/GuiPrompt.h"
 
 #include "printing/PaintPrintDevice.h"
+#include "shell/ui/HelpWindow.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -141,9 +142,14 @@ void GuiPrompt::setupPrinter()
 
 void GuiPrompt::showHelp(const QString &helpFile, int command, int context)
 {
-    Q_UNUSED(helpFile);
-    Q_UNUSED(command);
-    Q_UNUSED(context);
+    // The help belongs to the window that asked for it, so that a modal
+    // window does not block it.
+    QWidget *owner = parentWindow();
+    if (help_ && help_->parentWidget() != owner)
+        delete help_;
+    if (!help_)
+        help_ = new HelpWindow(owner);
+    help_->showPage(helpFile, command, context);
 }
 
 void GuiPrompt::setBusy(bool busy)

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <memory>
 
+class HelpWindow;
 class QPrinter;
 class QWidget;
 
@@ -33,6 +34,7 @@ private:
     QWidget *parentWindow() const;
 
     QPointer<QWidget> parent_;
+    QPointer<HelpWindow> help_;
     std::unique_ptr<QPrinter> printer_; // kept, so set-up choices hold for the next print
     int busyDepth_ = 0;
 };

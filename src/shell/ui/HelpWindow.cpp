@@ -1,0 +1,42 @@
+#include "shell/ui/HelpWindow.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+HelpWindow::HelpWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , browser_(new QTextBrowser(this))
+{
+    setObjectName(QStringLiteral("HelpWindow"));
+    browser_->setObjectName(QStringLiteral("browser"));
+    browser_->setOpenExternalLinks(false);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(browser_);
+    resize(560, 480);
+}
+
+QString HelpWindow::pageFor(const QString &helpFile)
+{
+    const QString base = QFileInfo(helpFile).completeBaseName().toLower();
+    const QString page = QStringLiteral(":/help/%1.html").arg(base);
+    return QFile::exists(page) ? page : QString();
+}
+
+bool HelpWindow::showPage(const QString &helpFile, int command, int context)
+{
+    const QString page = pageFor(helpFile);
+    if (page.isEmpty())
+        return false;
+    QUrl url(QStringLiteral("qrc") + page);
+    url.setFragment(command == 1 ? QStringLiteral("context-%1").arg(context) : QStringLiteral("contents"));
+    browser_->setSource(url);
+    setWindowTitle(browser_->documentTitle());
+    show();
+    raise();
+    activateWindow();
+    return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+class QTextBrowser;
+
+// The help of the program, one page per language; it stays open beside the
+// windows, as a help viewer does.
+class HelpWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit HelpWindow(QWidget *parent = nullptr);
+
+    // The page for a help file name (marvo_it.hlp ...): command 3 opens its
+    // contents, command 1 the section of the context number. False when the
+    // program has no such help.
+    bool showPage(const QString &helpFile, int command, int context);
+
+    // The resource path of a help file, or empty when there is none.
+    static QString pageFor(const QString &helpFile);
+
+    QTextBrowser *browser() const { return browser_; }
+
+private:
+    QTextBrowser *browser_;
+};
