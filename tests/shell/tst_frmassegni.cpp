@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 
 namespace {
@@ -412,6 +413,19 @@ private Q_SLOTS:
         prompt.expectMessage(QStringLiteral("Indicare un elenco!"), Title39, MsgIcon::Exclamation);
         w.findChild<QPushButton *>(button)->click();
         QVERIFY(w.txtElencoAssegni->hasFocus());
+    }
+
+    void windowIsCentredOnItsScreen()
+    {
+        TempArchive a;
+        a.writeIni(a.path().toUtf8());
+        ScriptedPrompt prompt;
+        frmAssegni w;
+        w.load();
+        const QRect screen = w.screen()->availableGeometry();
+        const QRect frame = w.frameGeometry();
+        QVERIFY(qAbs(frame.center().x() - screen.center().x()) <= 1);
+        QVERIFY(qAbs(frame.center().y() - screen.center().y()) <= 1);
     }
 
     void exitAndFineCloseTheWindow()
