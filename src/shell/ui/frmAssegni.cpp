@@ -4,12 +4,14 @@
 #include "archive/Schema.h"
 #include "layouts/LayoutStore.h"
 #include "shell/AppState.h"
+#include "shell/HelpFiles.h"
 #include "shell/LanguageSetting.h"
 #include "shell/Prompt.h"
 #include "shell/SettingsFile.h"
 #include "shell/Texts.h"
 #include "shell/ui/ButtonPictures.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/frmInformazioniSu.h"
 #include "shell/ui/frmSelezionaLingua.h"
 
 #include <QAction>
@@ -242,6 +244,13 @@ void frmAssegni::buildMenus()
     connect(mnuFileCrea, &QAction::triggered, this, &frmAssegni::onFileCrea);
     connect(mnuFileCollega, &QAction::triggered, this, &frmAssegni::onFileCollega);
     connect(mnuFileSelezionaLingua, &QAction::triggered, this, &frmAssegni::openLanguageDialog);
+    connect(mnuFileImpostaStampante, &QAction::triggered, this, [] { prompt().setupPrinter(); });
+    connect(mnuAbout, &QAction::triggered, this, [this] {
+        frmInformazioniSu about(this);
+        about.exec();
+    });
+    connect(mnuManuale, &QAction::triggered, this,
+            [] { prompt().showHelp(HelpFiles::forCurrentLanguage(), HelpFiles::Contents, 0); });
 }
 
 void frmAssegni::localise()

@@ -1,0 +1,90 @@
+#include "shell/AppState.h"
+#include "shell/ui/frmAssegni.h"
+#include "shell/ui/frmInformazioniSu.h"
+#include "support/Controls.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TempArchive.h"
+#include "support/TestMain.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+
+class TestAbout : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        QSettings(QStringLiteral("Assegni"), QStringLiteral("Assegni"))
+            .setValue(QStringLiteral("Parametri/LinguaCorrente"), QStringLiteral(" 0"));
+        AppState::linguaCorrente = AppState::Italian;
+    }
+
+    void textNamesVersionAndArchive_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("archive");
+        QTest::addColumn<QString>("versionLine");
+        QTest::addColumn<QString>("lastLine");
+        QTest::newRow("Italian, comma, no archive")
+            << int(AppState::Italian) << QLocale(QLocale::Italian, QLocale::Italy) << QString()
+            << "Stampa assegni. Versione 1,23  (32 bit - Windows 95 / NT)" << "Attuale database in uso: ";
+        QTest::newRow("Italian texts, point")
+            << int(AppState::Italian) << QLocale(QLocale::English, QLocale::UnitedStates) << "/dati/a.mdb"
+            << "Stampa assegni. Versione 1.23  (32 bit - Windows 95 / NT)" << "Attuale database in uso: /dati/a.mdb";
+        QTest::newRow("English texts, comma")
+            << int(AppState::English) << QLocale(QLocale::German, QLocale::Germany) << "/dati/a.mdb"
+            << "Checks management. Version 1,23  (32 bit - Windows 95 / NT)" << "Current database is: /dati/a.mdb";
+    }
+    void textNamesVersionAndArchive()
+    {
+        QFETCH(int, language);
+        QFETCH(QLocale, locale);
+        QFETCH(QString, archive);
+        QFETCH(QString, versionLine);
+        QFETCH(QString, lastLine);
+        AppState::linguaCorrente = static_cast<qint16>(language);
+        AppState::databasePath = archive;
+        QLocale::setDefault(locale);
+        const QStringList lines = frmInformazioniSu::aboutText().split(u'\n');
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        QCOMPARE(lines.size(), 8);
+        QVERIFY(!lines[0].isEmpty() && !lines[3].isEmpty());
+        QCOMPARE(lines[4], QString());
+        QCOMPARE(lines[5], versionLine);
+        QCOMPARE(lines[6], QString());
+        QCOMPARE(lines[7], lastLine);
+    }
+
+    void menuEntriesOfTheMainWindow()
+    {
+        TempArchive a;
+        a.writeIni(a.path().toUtf8());
+        ScriptedPrompt prompt;
+        frmAssegni w;
+        w.load();
+        w.show();
+        bool opened = false;
+        whenDialogOpens("frmInformazioniSu", [&](QWidget *d) {
+            opened = true;
+            QCOMPARE(d->windowTitle(), QStringLiteral("Informazioni su"));
+            QVERIFY(control<QLabel>(d, "lblInformazioni")->text().endsWith(a.path()));
+            control<QPushButton>(d, "cmdOK")->click();
+        });
+        w.mnuAbout->trigger();
+        QVERIFY(opened);
+
+        prompt.expectHelp(QStringLiteral("marvo_it.hlp"), 3, 0);
+        w.mnuManuale->trigger();
+        prompt.expectSetupPrinter();
+        w.mnuFileImpostaStampante->trigger();
+        AppState::linguaCorrente = AppState::Spanish;
+        prompt.expectHelp(QStringLiteral("marvo_es.hlp"), 3, 0);
+        w.mnuManuale->trigger();
+    }
+};
+
+ASSEGNI_TEST_MAIN(TestAbout)
+#include "tst_about.moc"

@@ -1,0 +1,88 @@
+// Saves pictures of the program's windows, as a user sees them, in Italian and
+// in English: scripts/screenshots runs it under Xvfb in a demo folder.
+
+#include "shell/AppState.h"
+#include "shell/LanguageSetting.h"
+#include "shell/ui/GuiPrompt.h"
+#include "shell/ui/frmAssegni.h"
+#include "shell/ui/frmSelezionaLingua.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+
+namespace {
+
+QString outDir;
+QStringList saved;
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
+}
+
+void save(QWidget *window, const QString &name)
+{
+    settle();
+    const QString path = QDir(outDir).filePath(name + QStringLiteral(".png"));
+    if (window->grab().save(path))
+        saved.append(path);
+}
+
+void mainWindowPictures(const QString &suffix)
+{
+    frmAssegni w;
+    w.load();
+    w.show();
+    if (w.cmbModuloAssegno->count() > 0)
+        w.setLayoutSelectorText(w.cmbModuloAssegno->itemText(0));
+    w.txtElencoAssegni->setText(QStringLiteral("1"));
+    w.txtElencoAssegni->setFocus();
+    w.cmbModuloAssegno->setFocus(Qt::TabFocusReason);
+    save(&w, QStringLiteral("main-") + suffix);
+
+    frmSelezionaLingua language({}, &w);
+    language.show();
+    save(&language, QStringLiteral("language-") + suffix);
+    language.hide();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The user's own language setting is not touched.
+    QTemporaryDir settingsHome;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsHome.path());
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Assegni"));
+    QApplication::setApplicationName(QStringLiteral("Assegni"));
+    QTextStream err(stderr);
+    if (argc != 2) {
+        err << "usage: assegni-screenshots OUTPUT-FOLDER (run in a folder with Assegni.ini)\n";
+        return 2;
+    }
+    outDir = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(outDir);
+    GuiPrompt prompt;
+    setPrompt(&prompt);
+
+    for (const auto &[base, suffix] : {std::pair{AppState::Italian, QStringLiteral("it")},
+                                       std::pair{AppState::English, QStringLiteral("en")}}) {
+        LanguageSetting::write(base);
+        AppState::linguaCorrente = base;
+        mainWindowPictures(suffix);
+    }
+    QTextStream out(stdout);
+    for (const QString &path : saved)
+        out << path << "\n";
+    return saved.isEmpty() ? 1 : 0;
+}
