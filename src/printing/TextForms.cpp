@@ -1,0 +1,274 @@
+#include "printing/TextForms.h"
+
+#include "shell/AppState.h"
+#include "shell/Clock.h"
+#include "shell/Prompt.h"
+
+#include <QList>
+#include <QLocale>
+#include <algorithm>
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Separators {
+    QChar decimal;
+    QChar thousands;
+};
+
+// The pair follows the system's decimal separator when it is a point or a
+// comma, else the language; with neither there is nothing sensible to group
+// with, and the program cannot go on.
+Separators separatorPair(const QString &undefinedMessage)
+{
+    const QString system = QLocale().decimalPoint();
+    if (system == u".")
+        return {u'.', u','};
+    if (system == u",")
+        return {u',', u'.'};
+    switch (AppState::linguaCorrente) {
+    case AppState::Italian:
+    case AppState::Spanish: return {u',', u'.'};
+    case AppState::English: return {u'.', u','};
+    default: break;
+    }
+    prompt().message(undefinedMessage, QString(), MsgIcon::None, MsgButtons::Ok);
+    std::exit(EXIT_FAILURE);
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// A date format cut into its day, month and year fields and the literal text
+// between them (quotes resolved).
+struct FormatPiece {
+    QChar field; // 'd', 'M' or 'y'; null for literal text
+    int count = 0;
+    QString text;
+};
+
+QList<FormatPiece> formatPieces(const QString &format)
+{
+    QList<FormatPiece> pieces;
+    auto literal = [&pieces]() -> QString & {
+        if (pieces.isEmpty() || !pieces.last().field.isNull())
+            pieces.append(FormatPiece{});
+        return pieces.last().text;
+    };
+    // One pass over the format: its length is a handful of characters.
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == u'\'') {
+            if (i + 1 < format.size() && format[i + 1] == u'\'') {
+                literal() += c;
+                ++i;
+                continue;
+            }
+            QString &text = literal();
+            for (++i; i < format.size(); ++i) {
+                if (format[i] == u'\'') {
+                    if (i + 1 < format.size() && format[i + 1] == u'\'') {
+                        text += format[++i];
+                        continue;
+                    }
+                    break;
+                }
+                text += format[i];
+            }
+        } else if (c == u'd' || c == u'M' || c == u'y') {
+            qsizetype end = i;
+            while (end < format.size() && format[end] == c)
+                ++end;
+            pieces.append(FormatPiece{c, static_cast<int>(end - i), QString()});
+            i = end - 1;
+        } else {
+            literal() += c;
+        }
+    }
+    return pieces;
+}
+
+// The year of a two-digit year: the one in the hundred years from 80 years
+// ago to 19 years ahead.
+int fullYear(int twoDigits)
+{
+    const int first = Clock::today().year() - 80;
+    const int firstTwo = ((first % 100) + 100) % 100;
+    return first + (twoDigits - firstTwo + 100) % 100;
+}
+
+} // namespace
+
+QString TogliPunti(const QString &text)
+{
+    const Separators pair = separatorPair(u"Error in TogliPunti - Undefined separating char"_s);
+    QString out = text;
+    out.remove(pair.thousands);
+    return out;
+}
+
+QString AggiungiPunti(const QString &amount)
+{
+    const Separators pair = separatorPair(u"Error in AggiungiPunti - Undefined separating char"_s);
+    const QString bare = TogliPunti(amount);
+    const qsizetype split = bare.indexOf(pair.decimal);
+    QStringView whole = QStringView(bare).left(split < 0 ? bare.size() : split);
+    const QStringView rest = split < 0 ? QStringView() : QStringView(bare).mid(split);
+    // A sign stays in front of the grouped digits instead of counting as one of them.
+    const QStringView sign = whole.startsWith(u'-') ? whole.left(1) : QStringView();
+    whole = whole.mid(sign.size());
+    if (whole == u"0")
+        return sign.toString() + u'0';
+    QString grouped;
+    grouped.reserve(whole.size() + whole.size() / 3 + rest.size() + 1);
+    grouped += sign;
+    // One pass over the characters of the amount.
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0)
+            grouped += pair.thousands;
+        grouped += whole[i];
+    }
+    grouped += rest;
+    return grouped;
+}
+
+bool IsAllDigits(const QString &text)
+{
+    // One pass, stopping at the first character that is no digit.
+    return std::all_of(text.cbegin(), text.cend(), isDigit);
+}
+
+bool IsDateText(const QString &text)
+{
+    if (text.size() != 6 && text.size() != 8 && text.size() != 10)
+        return false;
+    QString date = text;
+    if (date.size() == 6)
+        date = date.left(2) + u'/' + date.mid(2, 2) + u'/' + date.mid(4, 2);
+    if (date.size() == 8 && IsAllDigits(date.mid(2, 1)) && IsAllDigits(date.mid(5, 1)))
+        date = date.left(2) + u'/' + date.mid(2, 2) + u'/' + date.mid(4, 4);
+    return TextForms::parseDate(date).has_value();
+}
+
+namespace TextForms {
+
+QString shortDateFormat()
+{
+    QString format;
+    for (const FormatPiece &piece : formatPieces(QLocale().dateFormat(QLocale::ShortFormat))) {
+        if (piece.field.isNull()) {
+            QString quoted = piece.text;
+            format += u'\'' + quoted.replace(u'\'', u"''"_s) + u'\'';
+        } else if (piece.field == u'y') {
+            format += u"yyyy"_s;
+        } else {
+            // Three or four letters name the day or month in words: left as they are.
+            format += QString(piece.count <= 2 ? 2 : piece.count, piece.field);
+        }
+    }
+    return format;
+}
+
+QString fullDateText(const QDate &date)
+{
+    return date.isValid() ? QLocale().toString(date, shortDateFormat()) : QString();
+}
+
+QString dayMonthText(const QDate &date)
+{
+    return fullDateText(date).left(5);
+}
+
+QString yearText(const QDate &date)
+{
+    return date.isValid() ? u' ' + QString::number(date.year()) : QString();
+}
+
+QString twoDigitYearText(const QDate &date)
+{
+    return yearText(date).right(2);
+}
+
+QString amountText(qint64 tenThousandths)
+{
+    // Whole and fraction from integer arithmetic: no binary rounding on the way.
+    const bool negative = tenThousandths < 0;
+    const quint64 magnitude =
+        negative ? 0 - static_cast<quint64>(tenThousandths) : static_cast<quint64>(tenThousandths);
+    QString text = QString::number(magnitude / 10000);
+    if (const quint64 fraction = magnitude % 10000) {
+        QString digits = QString::number(fraction).rightJustified(4, u'0');
+        while (digits.endsWith(u'0'))
+            digits.chop(1);
+        text += QLocale().decimalPoint() + digits;
+    }
+    return negative ? u'-' + text : text;
+}
+
+std::optional<QDate> parseDate(const QString &text)
+{
+    QList<QChar> order;     // the fields in the order of the short form
+    QStringList separators; // the literal text before each field and after the last
+    separators.append(QString());
+    for (const FormatPiece &piece : formatPieces(shortDateFormat())) {
+        if (piece.field.isNull()) {
+            separators.last() += piece.text;
+        } else {
+            order.append(piece.field);
+            separators.append(QString());
+        }
+    }
+    if (order.size() != 3)
+        return std::nullopt;
+
+    // The text as runs of digits and the runs of other characters around them.
+    QStringList numbers;
+    QStringList between{QString()};
+    for (const QChar c : text) {
+        if (isDigit(c)) {
+            if (numbers.size() < between.size())
+                numbers.append(QString());
+            numbers.last() += c;
+        } else {
+            if (between.size() == numbers.size())
+                between.append(QString());
+            between.last() += c;
+        }
+    }
+    if (numbers.size() != 3)
+        return std::nullopt;
+    if (between.size() == 3)
+        between.append(QString());
+    for (int i = 0; i < 4; ++i) {
+        const QString typed = between[i].trimmed();
+        const bool inside = i > 0 && i < 3;
+        // Between fields the program's own "/" (a rebuilt ddmmyy) and the usual marks count too.
+        const bool usual = inside && (typed == u"/" || typed == u"-" || typed == u".");
+        if (typed != separators[i].trimmed() && !usual)
+            return std::nullopt;
+    }
+
+    int day = 0, month = 0, year = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QString &n = numbers[i];
+        if (order[i] == u'y') {
+            if (n.size() != 2 && n.size() != 4)
+                return std::nullopt;
+            year = n.size() == 2 ? fullYear(n.toInt()) : n.toInt();
+        } else {
+            if (n.size() > 2)
+                return std::nullopt;
+            (order[i] == u'd' ? day : month) = n.toInt();
+        }
+    }
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+} // namespace TextForms

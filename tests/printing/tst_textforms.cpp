@@ -1,0 +1,294 @@
+#include "printing/PrintDevice.h"
+#include "printing/TextForms.h"
+#include "shell/AppState.h"
+#include "shell/Clock.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TestMain.h"
+
+#include <QProcess>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Regional settings and language of one row: "it_IT" alone, or "fa_IR/en"
+// for a region together with a language base other than Italian.
+void useRegion(const QString &region)
+{
+    const QStringList parts = region.split(u'/');
+    QLocale::setDefault(QLocale(parts[0]));
+    const QString lang = parts.value(1, u"it"_s);
+    AppState::linguaCorrente = lang == u"en"   ? AppState::English
+                               : lang == u"es" ? AppState::Spanish
+                               : lang == u"it" ? AppState::Italian
+                                               : static_cast<qint16>(lang.toInt());
+}
+
+// Prints each message on standard output, for the parent test to read.
+class PrintingPrompt : public Prompt {
+public:
+    MsgAnswer message(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons) override
+    {
+        std::fputs(qPrintable(u"%1|%2|%3|%4\n"_s.arg(text, title).arg(int(icon)).arg(int(buttons))), stdout);
+        std::fflush(stdout);
+        return MsgAnswer::Ok;
+    }
+    std::optional<QString> openFile(const FileRequest &) override { return std::nullopt; }
+    std::optional<QString> saveFile(const FileRequest &) override { return std::nullopt; }
+    std::unique_ptr<PrintDevice> choosePrinter() override { return nullptr; }
+    void setupPrinter() override {}
+    void showHelp(const QString &, int, int) override {}
+    void setBusy(bool) override {}
+};
+
+const char *const UndefinedSeparatorChild = "TST_TEXTFORMS_UNDEFINED_SEPARATOR";
+
+} // namespace
+
+class TestTextForms : public QObject {
+    Q_OBJECT
+public:
+    TestTextForms()
+    {
+        // Run as a child by undefinedSeparatorEndsTheProgram: a region whose
+        // decimal separator is neither point nor comma, with no known language.
+        const QByteArray routine = qgetenv(UndefinedSeparatorChild);
+        if (routine.isEmpty())
+            return;
+        PrintingPrompt printing;
+        setPrompt(&printing);
+        useRegion(u"fa_IR/2000"_s);
+        std::fputs(qPrintable(routine == "AggiungiPunti" ? AggiungiPunti(u"1234"_s) : TogliPunti(u"1234"_s)), stdout);
+        std::exit(0);
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        AppState::linguaCorrente = AppState::Italian;
+        Clock::setToday(QDate());
+    }
+
+    void aggiungiPunti_data()
+    {
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("seven digits") << u"it_IT"_s << u"1234567"_s << u"1.234.567"_s;
+        QTest::newRow("six digits") << u"it_IT"_s << u"123456"_s << u"123.456"_s;
+        QTest::newRow("three digits") << u"it_IT"_s << u"123"_s << u"123"_s;
+        QTest::newRow("two digits") << u"it_IT"_s << u"12"_s << u"12"_s;
+        QTest::newRow("with decimals") << u"it_IT"_s << u"1234567,25"_s << u"1.234.567,25"_s;
+        QTest::newRow("already grouped") << u"it_IT"_s << u"1.234.567"_s << u"1.234.567"_s;
+        QTest::newRow("wrongly grouped") << u"it_IT"_s << u"12.34"_s << u"1.234"_s;
+        QTest::newRow("empty") << u"it_IT"_s << QString() << QString();
+        QTest::newRow("zero") << u"it_IT"_s << u"0"_s << u"0"_s;
+        QTest::newRow("zero drops its decimals") << u"it_IT"_s << u"0,75"_s << u"0"_s;
+        QTest::newRow("only decimals") << u"it_IT"_s << u",5"_s << u",5"_s;
+        QTest::newRow("negative, four digits") << u"it_IT"_s << u"-1234"_s << u"-1.234"_s;
+        QTest::newRow("negative, three digits") << u"it_IT"_s << u"-123"_s << u"-123"_s;
+        QTest::newRow("en: point and commas") << u"en_US"_s << u"1234567.5"_s << u"1,234,567.5"_s;
+        QTest::newRow("en: zero") << u"en_US"_s << u"0.75"_s << u"0"_s;
+        // The system separator decides, whatever the language.
+        QTest::newRow("it region, English texts") << u"it_IT/en"_s << u"1234567,5"_s << u"1.234.567,5"_s;
+        QTest::newRow("de: comma") << u"de_DE/en"_s << u"1234567,5"_s << u"1.234.567,5"_s;
+        QTest::newRow("de-CH: point") << u"de_CH"_s << u"1234567.5"_s << u"1,234,567.5"_s;
+        // Neither point nor comma: the language decides.
+        QTest::newRow("fa, Italian") << u"fa_IR/it"_s << u"1234567,5"_s << u"1.234.567,5"_s;
+        QTest::newRow("fa, Spanish") << u"fa_IR/es"_s << u"1234567,5"_s << u"1.234.567,5"_s;
+        QTest::newRow("fa, English") << u"fa_IR/en"_s << u"1234567.5"_s << u"1,234,567.5"_s;
+    }
+    void aggiungiPunti()
+    {
+        QFETCH(QString, region);
+        QFETCH(QString, amount);
+        QFETCH(QString, expected);
+        useRegion(region);
+        QCOMPARE(AggiungiPunti(amount), expected);
+    }
+
+    void togliPunti_data()
+    {
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("it") << u"it_IT"_s << u"1.234,5"_s << u"1234,5"_s;
+        QTest::newRow("it keeps commas in place") << u"it_IT"_s << u"1,234.5"_s << u"1,2345"_s;
+        QTest::newRow("en") << u"en_US"_s << u"1,234,567.5"_s << u"1234567.5"_s;
+        QTest::newRow("fa, English") << u"fa_IR/en"_s << u"1,234.5"_s << u"1234.5"_s;
+    }
+    void togliPunti()
+    {
+        QFETCH(QString, region);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        useRegion(region);
+        QCOMPARE(TogliPunti(text), expected);
+    }
+
+    void undefinedSeparatorEndsTheProgram_data()
+    {
+        QTest::addColumn<QString>("routine");
+        QTest::newRow("AggiungiPunti") << u"AggiungiPunti"_s;
+        QTest::newRow("TogliPunti") << u"TogliPunti"_s;
+    }
+    void undefinedSeparatorEndsTheProgram()
+    {
+        QFETCH(QString, routine);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(UndefinedSeparatorChild), routine);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), EXIT_FAILURE);
+        // The message, and nothing after it: the routine never returned.
+        const QString expected = u"Error in %1 - Undefined separating char||%2|%3\n"_s.arg(routine)
+                                     .arg(int(MsgIcon::None))
+                                     .arg(int(MsgButtons::Ok));
+        QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()), expected);
+    }
+
+    void isAllDigits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("leading zero") << u"0123"_s << true;
+        QTest::newRow("letter") << u"12a"_s << false;
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("blank in front") << u" 12"_s << false;
+        QTest::newRow("sign") << u"-12"_s << false;
+        QTest::newRow("other script's digits") << u"١٢"_s << false;
+    }
+    void isAllDigits()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, expected);
+        QCOMPARE(IsAllDigits(text), expected);
+    }
+
+    void isDateText_data()
+    {
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("ddmmyy") << u"it_IT"_s << u"050397"_s << true;
+        QTest::newRow("ddmmyyyy") << u"it_IT"_s << u"05031997"_s << true;
+        QTest::newRow("dd/mm/yy") << u"it_IT"_s << u"05/03/97"_s << true;
+        QTest::newRow("dd/mm/yyyy") << u"it_IT"_s << u"05/03/1997"_s << true;
+        QTest::newRow("d/m/yy is rebuilt") << u"it_IT"_s << u"5/3/97"_s << false;
+        QTest::newRow("d/m/yyyy is rebuilt") << u"it_IT"_s << u"5/3/1997"_s << false;
+        QTest::newRow("four characters") << u"it_IT"_s << u"0503"_s << false;
+        QTest::newRow("four digits") << u"it_IT"_s << u"5397"_s << false;
+        QTest::newRow("seven characters") << u"it_IT"_s << u"5/03/97"_s << false;
+        QTest::newRow("no such day") << u"it_IT"_s << u"31/02/1997"_s << false;
+        QTest::newRow("29 February of a leap year") << u"it_IT"_s << u"29021996"_s << true;
+        QTest::newRow("month 13") << u"it_IT"_s << u"011397"_s << false;
+        QTest::newRow("letters") << u"it_IT"_s << u"05/mar/97"_s << false;
+        QTest::newRow("en: month first") << u"en_US"_s << u"12/31/1997"_s << true;
+        QTest::newRow("en: day first refused") << u"en_US"_s << u"31/12/1997"_s << false;
+        QTest::newRow("de: own separator") << u"de_DE"_s << u"05.03.1997"_s << true;
+        QTest::newRow("de: ddmmyy") << u"de_DE"_s << u"050397"_s << true;
+    }
+    void isDateText()
+    {
+        QFETCH(QString, region);
+        QFETCH(QString, text);
+        QFETCH(bool, expected);
+        useRegion(region);
+        QCOMPARE(IsDateText(text), expected);
+    }
+
+    void parseDate_data()
+    {
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("expected"); // null: refused
+        QTest::newRow("four-digit year") << u"it_IT"_s << u"05/03/1997"_s << QDate(1997, 3, 5);
+        QTest::newRow("one-digit day and month") << u"it_IT"_s << u"5/3/1997"_s << QDate(1997, 3, 5);
+        QTest::newRow("80 years back") << u"it_IT"_s << u"01/01/46"_s << QDate(1946, 1, 1);
+        QTest::newRow("19 years ahead") << u"it_IT"_s << u"31/12/45"_s << QDate(2045, 12, 31);
+        QTest::newRow("year 00") << u"it_IT"_s << u"01/01/00"_s << QDate(2000, 1, 1);
+        QTest::newRow("three-digit year") << u"it_IT"_s << u"05/03/997"_s << QDate();
+        QTest::newRow("two fields") << u"it_IT"_s << u"05/03"_s << QDate();
+        QTest::newRow("four fields") << u"it_IT"_s << u"05/03/19/97"_s << QDate();
+        QTest::newRow("doubled separator") << u"it_IT"_s << u"05//03/1997"_s << QDate();
+        QTest::newRow("30 April only") << u"it_IT"_s << u"31/04/1997"_s << QDate();
+        QTest::newRow("en: month first") << u"en_US"_s << u"3/5/97"_s << QDate(1997, 3, 5);
+        QTest::newRow("es: two digits each") << u"es_ES"_s << u"05/03/1997"_s << QDate(1997, 3, 5);
+        QTest::newRow("bg: quoted era mark") << u"bg_BG"_s << u"05.03.1997 г."_s << QDate(1997, 3, 5);
+    }
+    void parseDate()
+    {
+        QFETCH(QString, region);
+        QFETCH(QString, text);
+        QFETCH(QDate, expected);
+        useRegion(region);
+        Clock::setToday(QDate(2026, 6, 15));
+        const std::optional<QDate> date = TextForms::parseDate(text);
+        QCOMPARE(date.value_or(QDate()), expected);
+    }
+
+    void dateForms_data()
+    {
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("full");
+        QTest::addColumn<QString>("dayMonth");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("twoDigitYear");
+        const QDate march5(1997, 3, 5);
+        QTest::newRow("it") << u"it_IT"_s << march5 << u"05/03/1997"_s << u"05/03"_s << u" 1997"_s << u"97"_s;
+        QTest::newRow("es") << u"es_ES"_s << march5 << u"05/03/1997"_s << u"05/03"_s << u" 1997"_s << u"97"_s;
+        QTest::newRow("en") << u"en_US"_s << march5 << u"03/05/1997"_s << u"03/05"_s << u" 1997"_s << u"97"_s;
+        QTest::newRow("de") << u"de_DE"_s << march5 << u"05.03.1997"_s << u"05.03"_s << u" 1997"_s << u"97"_s;
+        QTest::newRow("2003") << u"it_IT"_s << QDate(2003, 11, 21) << u"21/11/2003"_s << u"21/11"_s << u" 2003"_s
+                              << u"03"_s;
+        QTest::newRow("no date") << u"it_IT"_s << QDate() << QString() << QString() << QString() << QString();
+    }
+    void dateForms()
+    {
+        QFETCH(QString, region);
+        QFETCH(QDate, date);
+        useRegion(region);
+        QTEST(TextForms::fullDateText(date), "full");
+        QTEST(TextForms::dayMonthText(date), "dayMonth");
+        QTEST(TextForms::yearText(date), "year");
+        QTEST(TextForms::twoDigitYearText(date), "twoDigitYear");
+    }
+
+    void amountText_data()
+    {
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<qint64>("tenThousandths");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("printed"); // through AggiungiPunti
+        QTest::newRow("it") << u"it_IT"_s << qint64(15005000) << u"1500,5"_s << u"1.500,5"_s;
+        QTest::newRow("en") << u"en_US"_s << qint64(15005000) << u"1500.5"_s << u"1,500.5"_s;
+        QTest::newRow("de") << u"de_DE"_s << qint64(15005000) << u"1500,5"_s << u"1.500,5"_s;
+        QTest::newRow("0,1 + 0,2") << u"it_IT"_s << qint64(1000 + 2000) << u"0,3"_s << u"0"_s;
+        QTest::newRow("smallest step") << u"it_IT"_s << qint64(1) << u"0,0001"_s << u"0"_s;
+        QTest::newRow("whole") << u"it_IT"_s << qint64(12345670000) << u"1234567"_s << u"1.234.567"_s;
+        QTest::newRow("zero") << u"it_IT"_s << qint64(0) << u"0"_s << u"0"_s;
+        QTest::newRow("negative") << u"it_IT"_s << qint64(-15005000) << u"-1500,5"_s << u"-1.500,5"_s;
+        QTest::newRow("beyond doubles") << u"it_IT"_s << std::numeric_limits<qint64>::max() << u"922337203685477,5807"_s
+                                        << u"922.337.203.685.477,5807"_s;
+        QTest::newRow("lowest") << u"it_IT"_s << std::numeric_limits<qint64>::min() << u"-922337203685477,5808"_s
+                                << u"-922.337.203.685.477,5808"_s;
+    }
+    void amountText()
+    {
+        QFETCH(QString, region);
+        QFETCH(qint64, tenThousandths);
+        useRegion(region);
+        const QString text = TextForms::amountText(tenThousandths);
+        QTEST(text, "text");
+        QTEST(AggiungiPunti(text), "printed");
+    }
+};
+
+ASSEGNI_TEST_MAIN(TestTextForms)
+#include "tst_textforms.moc"
