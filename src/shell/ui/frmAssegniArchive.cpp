@@ -1,11 +1,18 @@
 #include "shell/ui/frmAssegni.h"
 
-// Creating and linking archives from the File menu.
+#include "archive/ArchiveSetup.h"
+
+// Creating and linking archives from the File menu. The list code box and its
+// label are left alone, though they may name a list of the previous archive.
 
 void frmAssegni::onFileCrea()
 {
+    if (ArchiveSetup::createArchive(archiveDialogFileName))
+        refillLayoutSelector();
 }
 
 void frmAssegni::onFileCollega()
 {
+    if (ArchiveSetup::linkArchive(archiveDialogFileName))
+        refillLayoutSelector();
 }

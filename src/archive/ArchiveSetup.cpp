@@ -1,0 +1,188 @@
+#include "archive/ArchiveSetup.h"
+
+#include "archive/ArchiveConnection.h"
+#include "archive/Schema.h"
+#include "shell/AppState.h"
+#include "shell/Prompt.h"
+#include "shell/SettingsFile.h"
+#include "shell/Texts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// A file dialog may move the current directory; relative names elsewhere (the
+// report files) rely on it being the start directory, whatever the outcome.
+class BackToStartDirectory {
+public:
+    BackToStartDirectory() = default;
+    ~BackToStartDirectory() { QDir::setCurrent(AppState::startDirectory); }
+    BackToStartDirectory(const BackToStartDirectory &) = delete;
+    BackToStartDirectory &operator=(const BackToStartDirectory &) = delete;
+};
+
+FileRequest archiveDialog(int titleText, const QString &fileName)
+{
+    return {Texts::get(titleText), Texts::get(19), 0, fileName};
+}
+
+QString absoluteClean(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// The archive in use is refused in any letter case, and under any other
+// spelling of the same file (a link, a "./" in the path).
+bool isArchiveInUse(const QString &path)
+{
+    const QString inUse = AppState::databasePath;
+    if (inUse.isEmpty())
+        return false;
+    if (Archive::sameText(absoluteClean(path), absoluteClean(inUse)))
+        return true;
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(inUse).canonicalFilePath();
+}
+
+void showOpenFailure(const QString &path)
+{
+    showMessage(Texts::get(820) + u'<' + path + u'>' + Texts::get(821), 31, MsgIcon::Critical);
+}
+
+// The three tables, in their order; the first one the archive refuses ends the run,
+// so that no further table is offered for replacement.
+bool createTables(ArchiveConnection &archive)
+{
+    return CreateLayoutTable(archive) && CreateListTable(archive) && CreateEntryTable(archive);
+}
+
+void showTablesFailure(const QString &path)
+{
+    showMessage(Texts::get(844) + QStringLiteral(" <") + path + u'>', 31, MsgIcon::Critical);
+}
+
+// Makes `path` the archive in use once Assegni.ini names it; when the file
+// cannot be written the archive in use stays the one the file still names.
+bool makeArchiveInUse(const QString &path)
+{
+    if (!SettingsFile::writeArchivePath(path)) {
+        showMessage(Texts::get(798), 31, MsgIcon::Critical);
+        return false;
+    }
+    AppState::databasePath = path;
+    return true;
+}
+
+// Overwriting an existing file: the user confirms, then its three tables are
+// made again, each replaced only if the user agrees; its other tables stay.
+bool setUpExistingFile(const QString &path, BusyPointer &busy)
+{
+    if (isArchiveInUse(path)) {
+        busy.release();
+        showMessage(Texts::get(802), 39, MsgIcon::Critical);
+        return false;
+    }
+    busy.release();
+    const QString question = Texts::get(800) + u' ' + path + u'\n' + Texts::get(801);
+    if (showMessage(question, 39, MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Yes)
+        return false;
+    busy.hold();
+    ArchiveConnection archive(path);
+    if (!archive.isOpen()) {
+        busy.release();
+        showOpenFailure(path);
+        return false;
+    }
+    if (!createTables(archive)) {
+        busy.release();
+        showTablesFailure(path);
+        return false;
+    }
+    return true;
+}
+
+// A new file with the three tables. A file that we made and could not finish
+// is removed: it holds nothing of the user's.
+bool setUpNewFile(const QString &path, BusyPointer &busy)
+{
+    bool tablesMade = false;
+    {
+        ArchiveConnection archive(path, ArchiveConnection::Mode::Create);
+        if (!archive.isOpen()) {
+            busy.release();
+            showMessage(Texts::get(900) + QStringLiteral(" <") + path + u'>', 31, MsgIcon::Critical);
+            return false;
+        }
+        tablesMade = createTables(archive);
+    }
+    if (!tablesMade) {
+        QFile::remove(path);
+        busy.release();
+        showTablesFailure(path);
+    }
+    return tablesMade;
+}
+
+} // namespace
+
+namespace ArchiveSetup {
+
+std::optional<QString> withArchiveExtension(const QString &chosen)
+{
+    if (chosen.isEmpty() || chosen == QStringLiteral("*.mdb"))
+        return std::nullopt;
+    if (chosen.endsWith(QStringLiteral(".mdb")) || chosen.endsWith(QStringLiteral(".MDB")))
+        return chosen;
+    QString path = chosen;
+    for (int dots = 0; dots < 4 && path.endsWith(u'.'); ++dots)
+        path.chop(1);
+    return path + QStringLiteral(".mdb");
+}
+
+bool createArchive(QString &dialogFileName)
+{
+    const BackToStartDirectory backToStart;
+    const std::optional<QString> chosen = prompt().saveFile(archiveDialog(29, dialogFileName));
+    if (!chosen)
+        return false;
+    dialogFileName = *chosen;
+    const std::optional<QString> path = withArchiveExtension(*chosen);
+    if (!path)
+        return false;
+
+    BusyPointer busy;
+    const bool ready = QFileInfo::exists(*path) ? setUpExistingFile(*path, busy) : setUpNewFile(*path, busy);
+    busy.release();
+    return ready && makeArchiveInUse(*path);
+}
+
+bool linkArchive(QString &dialogFileName)
+{
+    const BackToStartDirectory backToStart;
+    const std::optional<QString> chosen = prompt().openFile(archiveDialog(18, QString()));
+    if (!chosen || chosen->isEmpty())
+        return false;
+    dialogFileName = *chosen;
+    const QString &path = *chosen;
+
+    QStringList tables;
+    {
+        ArchiveConnection archive(path);
+        if (!archive.tableNames(tables)) {
+            showOpenFailure(path);
+            return false;
+        }
+    }
+    const QString missing = Schema::firstMissingTable(tables);
+    if (!missing.isEmpty()) {
+        showMessage(Texts::get(20) + QStringLiteral(" '") + missing + QStringLiteral("'.\n") + Texts::get(21) +
+                        QStringLiteral(" (") + path + QStringLiteral(")."),
+                    39, MsgIcon::Critical);
+        return false;
+    }
+    return makeArchiveInUse(path);
+}
+
+} // namespace ArchiveSetup

@@ -1,0 +1,126 @@
+#include "archive/ArchiveConnection.h"
+#include "archive/Schema.h"
+#include "layouts/LayoutStore.h"
+#include "shell/AppState.h"
+#include "shell/Texts.h"
+#include "shell/ui/frmAssegni.h"
+#include "support/Controls.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TempArchive.h"
+#include "support/TestMain.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QSqlQuery>
+
+namespace {
+
+QStringList selectorItems(const frmAssegni &w)
+{
+    QStringList items;
+    for (int i = 0; i < w.cmbModuloAssegno->count(); ++i)
+        items.append(w.cmbModuloAssegno->itemText(i));
+    return items;
+}
+
+// A second archive with its own layouts.
+QString makeOtherArchive(const TempArchive &a, const QStringList &layouts)
+{
+    const QString path = a.filePath(QStringLiteral("altro.mdb"));
+    ArchiveConnection archive(path, ArchiveConnection::Mode::Create);
+    for (const QString &t : {Archive::LayoutTable, Archive::ListTable, Archive::EntryTable}) {
+        QSqlQuery q = archive.query();
+        if (!archive.exec(q, Schema::createStatement(t)))
+            qFatal("cannot create %s", qPrintable(t));
+    }
+    qint32 key = 0;
+    for (const QString &d : layouts)
+        if (!LayoutStore::insert(archive, TempArchive::sampleLayout(d), key))
+            qFatal("cannot add layout");
+    return path;
+}
+
+} // namespace
+
+// The File menu's Setup commands, through the real main window.
+class TestFrmAssegniArchive : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempArchive> a;
+    std::unique_ptr<ScriptedPrompt> prompt;
+    std::unique_ptr<frmAssegni> w;
+
+private Q_SLOTS:
+    void init()
+    {
+        QSettings(QStringLiteral("Assegni"), QStringLiteral("Assegni"))
+            .setValue(QStringLiteral("Parametri/LinguaCorrente"), QStringLiteral(" 0"));
+        a = std::make_unique<TempArchive>();
+        a->addLayout(TempArchive::sampleLayout(QStringLiteral("Banca A")));
+        a->writeIni(a->path().toUtf8() + "\r\n");
+        prompt = std::make_unique<ScriptedPrompt>();
+        w = std::make_unique<frmAssegni>();
+        w->load();
+        QCOMPARE(selectorItems(*w), QStringList{QStringLiteral("Banca A")});
+        w->txtElencoAssegni->setText(QStringLiteral("7"));
+        w->lblDecodElenco->setText(QStringLiteral("Stipendi"));
+    }
+    void cleanup()
+    {
+        w.reset();
+        prompt.reset();
+        a.reset();
+    }
+
+    void createLeavesTheSelectorEmpty()
+    {
+        const QString path = a->filePath(QStringLiteral("nuovo.mdb"));
+        prompt->expectSaveFile(path);
+        control<QAction>(w.get(), "mnuFileCrea")->trigger();
+        QCOMPARE(AppState::databasePath, path);
+        QCOMPARE(w->cmbModuloAssegno->count(), 0);
+        QCOMPARE(w->cmbModuloAssegno->currentText(), QString());
+        QCOMPARE(w->txtElencoAssegni->text(), QStringLiteral("7"));
+        QCOMPARE(w->lblDecodElenco->text(), QStringLiteral("Stipendi"));
+    }
+
+    // After a link the selector lists the linked archive's layouts; the create
+    // dialog that follows starts with the linked file's name.
+    void linkListsTheLinkedLayouts()
+    {
+        const QString other = makeOtherArchive(*a, {QStringLiteral("Banca B"), QStringLiteral("Cassa C")});
+        prompt->expectOpenFile(other);
+        control<QAction>(w.get(), "mnuFileCollega")->trigger();
+        QCOMPARE(AppState::databasePath, other);
+        QCOMPARE(selectorItems(*w), (QStringList{QStringLiteral("Banca B"), QStringLiteral("Cassa C")}));
+        QCOMPARE(w->txtElencoAssegni->text(), QStringLiteral("7"));
+        QCOMPARE(w->lblDecodElenco->text(), QStringLiteral("Stipendi"));
+
+        prompt->expectSaveFile(std::nullopt);
+        control<QAction>(w.get(), "mnuFileCrea")->trigger();
+        QCOMPARE(prompt->fileRequests().last().fileName, other);
+    }
+
+    void aRefusedLinkKeepsTheSelector()
+    {
+        const QString other = a->filePath(QStringLiteral("vuoto.mdb"));
+        {
+            ArchiveConnection archive(other, ArchiveConnection::Mode::Create);
+            QSqlQuery q = archive.query();
+            QVERIFY(archive.exec(q, Schema::createStatement(Archive::ListTable)));
+        }
+        prompt->expectOpenFile(other);
+        prompt->expectMessage(Texts::get(20) + QStringLiteral(" 'TipiAssegni'.\n") + Texts::get(21) +
+                                  QStringLiteral(" (") + other + QStringLiteral(")."),
+                              QStringLiteral("Stampa assegni"), MsgIcon::Critical);
+        control<QAction>(w.get(), "mnuFileCollega")->trigger();
+        QCOMPARE(AppState::databasePath, a->path());
+        QCOMPARE(selectorItems(*w), QStringList{QStringLiteral("Banca A")});
+    }
+};
+
+ASSEGNI_TEST_MAIN(TestFrmAssegniArchive)
+#include "tst_frmassegniarchive.moc"
