@@ -1,6 +1,5 @@
 #include "printing/PaintPrintDevice.h"
 
-#include <QFontMetricsF>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -11,6 +10,15 @@ namespace {
 // 567 twips to the centimetre.
 constexpr double TwipsPerMm = 56.7;
 
+// The printable area begins as near the paper's corner as the device allows:
+// a PDF has no margins, a printer its own unprintable edge.
+QMarginsF smallestMargins(const QPagedPaintDevice &device)
+{
+    QPageLayout layout = device.pageLayout();
+    layout.setUnits(QPageLayout::Millimeter);
+    return layout.minimumMargins();
+}
+
 } // namespace
 
 PaintPrintDevice::PaintPrintDevice(QPagedPaintDevice *device, SheetMode mode)
@@ -18,7 +26,7 @@ PaintPrintDevice::PaintPrintDevice(QPagedPaintDevice *device, SheetMode mode)
     , mode_(mode)
     , font_(checkFont(8))
 {
-    device_->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    device_->setPageMargins(smallestMargins(*device_), QPageLayout::Millimeter);
 }
 
 PaintPrintDevice::~PaintPrintDevice()
@@ -28,6 +36,8 @@ PaintPrintDevice::~PaintPrintDevice()
 
 QFont PaintPrintDevice::checkFont(double points)
 {
+    // The same face on every machine, so that a text fits the same field
+    // everywhere; the system's sans where it is missing.
     QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(points);
@@ -36,14 +46,27 @@ QFont PaintPrintDevice::checkFont(double points)
 
 void PaintPrintDevice::finish()
 {
-    if (painter_.isActive())
-        painter_.end();
     documentOpen_ = false;
+    if (painter_.isActive() && !painter_.end())
+        failed_ = true;
 }
 
-double PaintPrintDevice::pixelsPerMm() const
+double PaintPrintDevice::pixelsPerMmX() const
+{
+    return device_->logicalDpiX() / 25.4;
+}
+
+double PaintPrintDevice::pixelsPerMmY() const
 {
     return device_->logicalDpiY() / 25.4;
+}
+
+const QFontMetricsF &PaintPrintDevice::metrics()
+{
+    // Measured on the device itself: screen metrics differ by several percent.
+    if (!metrics_)
+        metrics_.emplace(font_, device_);
+    return *metrics_;
 }
 
 void PaintPrintDevice::setScaleMillimetres()
@@ -53,13 +76,15 @@ void PaintPrintDevice::setScaleMillimetres()
 
 void PaintPrintDevice::setFontSize(double points)
 {
+    if (font_.pointSizeF() == points)
+        return;
     font_.setPointSizeF(points);
+    metrics_.reset();
 }
 
 double PaintPrintDevice::textWidth(const QString &text)
 {
-    const QFontMetricsF metrics(font_, device_);
-    return metrics.horizontalAdvance(text) / (device_->logicalDpiX() / 25.4);
+    return metrics().horizontalAdvance(text) / pixelsPerMmX();
 }
 
 void PaintPrintDevice::setCurrentX(double mm)
@@ -76,44 +101,42 @@ void PaintPrintDevice::printText(const QString &text)
 {
     if (!openDocument())
         return;
-    const QFontMetricsF metrics(font_, device_);
-    const double pxX = device_->logicalDpiX() / 25.4;
-    const double pxY = pixelsPerMm();
+    // The position is the text's top-left corner.
     painter_.setFont(font_);
-    painter_.drawText(QPointF(x_ * pxX, y_ * pxY + metrics.ascent()), text);
+    painter_.drawText(QPointF(x_ * pixelsPerMmX(), y_ * pixelsPerMmY() + metrics().ascent()), text);
     x_ = 0;
-    y_ += metrics.lineSpacing() / pxY;
+    y_ += metrics().lineSpacing() / pixelsPerMmY();
 }
 
 void PaintPrintDevice::setPageHeightTwips(double twips)
 {
-    const QSizeF current = pageMm_.isEmpty() ? device_->pageLayout().fullRect(QPageLayout::Millimeter).size() : pageMm_;
-    pageMm_ = QSizeF(current.width(), twips / TwipsPerMm);
-    applyPageSize();
+    applyPageSize(QSizeF(pageSizeMm().width(), twips / TwipsPerMm));
 }
 
 void PaintPrintDevice::setPageWidthTwips(double twips)
 {
-    const QSizeF current = pageMm_.isEmpty() ? device_->pageLayout().fullRect(QPageLayout::Millimeter).size() : pageMm_;
-    pageMm_ = QSizeF(twips / TwipsPerMm, current.height());
-    applyPageSize();
+    applyPageSize(QSizeF(twips / TwipsPerMm, pageSizeMm().height()));
 }
 
 double PaintPrintDevice::pageHeightTwips()
 {
-    return device_->pageLayout().fullRect(QPageLayout::Millimeter).height() * TwipsPerMm;
+    return pageSizeMm().height() * TwipsPerMm;
 }
 
-void PaintPrintDevice::applyPageSize()
+QSizeF PaintPrintDevice::pageSizeMm() const
 {
-    if (pageMm_.isEmpty())
-        return;
-    // A page already begun keeps its size; the next one takes this.
-    QPageLayout layout(QPageSize(pageMm_, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
-                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    layout.setMode(QPageLayout::FullPageMode);
+    return device_->pageLayout().fullRect(QPageLayout::Millimeter).size();
+}
+
+void PaintPrintDevice::applyPageSize(const QSizeF &mm)
+{
+    // A page already begun keeps its size; the next one takes this. A device
+    // that cannot take the size keeps the nearest it can, and says so when
+    // its page size is read back.
+    const QPageSize size(mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    const QPageLayout layout(size, QPageLayout::Portrait, smallestMargins(*device_), QPageLayout::Millimeter);
     if (!device_->setPageLayout(layout))
-        device_->setPageSize(layout.pageSize());
+        device_->setPageSize(size);
 }
 
 bool PaintPrintDevice::openDocument()
@@ -142,8 +165,12 @@ void PaintPrintDevice::endDocument()
     if (!documentOpen_)
         return;
     documentOpen_ = false;
+    // A new document starts at the top-left corner, as a fresh sheet would.
+    x_ = 0;
+    y_ = 0;
     if (mode_ == SheetMode::SheetPerJob) {
-        painter_.end();
         pageStarted_ = false;
+        if (!painter_.end())
+            failed_ = true;
     }
 }

@@ -3,8 +3,10 @@
 #include "printing/PrintDevice.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QSizeF>
+#include <optional>
 
 class QPagedPaintDevice;
 
@@ -41,17 +43,20 @@ public:
 
 private:
     bool openDocument();
-    void applyPageSize();
-    double pixelsPerMm() const;
+    void applyPageSize(const QSizeF &mm);
+    QSizeF pageSizeMm() const;
+    double pixelsPerMmX() const;
+    double pixelsPerMmY() const;
+    const QFontMetricsF &metrics();
 
     QPagedPaintDevice *device_;
     SheetMode mode_;
     QPainter painter_;
     QFont font_;
+    std::optional<QFontMetricsF> metrics_; // of font_ on the device
     bool documentOpen_ = false;
     bool pageStarted_ = false; // a page of the file has been drawn on
     double x_ = 0;
     double y_ = 0;
-    QSizeF pageMm_; // asked for; empty while the device's own size stands
     bool failed_ = false;
 };

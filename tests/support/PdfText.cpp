@@ -23,10 +23,12 @@ PdfContent readPdf(const QString &path)
         content.pageSizes.append(QSizeF(size.width() * MmPerPoint, size.height() * MmPerPoint));
         for (const std::unique_ptr<Poppler::TextBox> &box : page->textList()) {
             const QRectF r = box->boundingBox();
-            content.words.append({i, box->text(), r.left() * MmPerPoint, r.top() * MmPerPoint,
-                                  r.width() * MmPerPoint, r.height() * MmPerPoint});
+            content.words.append({i, box->text(), r.left() * MmPerPoint, r.top() * MmPerPoint, r.width() * MmPerPoint,
+                                  r.height() * MmPerPoint});
         }
     }
+    for (const Poppler::FontInfo &font : doc->fonts())
+        content.fontNames.append(font.name());
     content.ok = true;
     return content;
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 // A printed PDF read back with poppler: its pages and every word on them, in
 // millimetres from the top-left corner of the page.
@@ -10,7 +11,10 @@ struct PdfWord {
     int page = 0;
     QString text;
     double x = 0; // left edge
-    double y = 0; // top of the text box
+    // Top of the text box. Qt writes into the file the ascent it draws with,
+    // and poppler puts the box top that far above the baseline, so this is
+    // the top the program drew the text at.
+    double y = 0;
     double width = 0;
     double height = 0;
 };
@@ -19,6 +23,7 @@ struct PdfContent {
     bool ok = false;
     QList<QSizeF> pageSizes; // millimetres
     QList<PdfWord> words;
+    QStringList fontNames; // as written into the file, subset prefixes included
 
     int pageCount() const { return static_cast<int>(pageSizes.size()); }
     QList<PdfWord> wordsOnPage(int page) const;

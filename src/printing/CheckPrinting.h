@@ -1,0 +1,30 @@
+#pragma once
+
+#include "printing/PrintLayout.h"
+
+#include <QString>
+
+class BusyPointer;
+class PrintDevice;
+
+// The routines that put one check on a sheet, shared by the run and the mask.
+// Each works on the printer chosen for the run.
+
+// The text cut from the right until it fits the width at 8 points.
+QString FitText(PrintDevice &device, const QString &text, double widthMm);
+
+// The amount in words of the current language at 8 points; when too wide, the
+// words of the amount rounded down to hundreds, thousands or ten thousands
+// with the rest in figures (the last form tried stands even if still too wide).
+QString FitAmountInWords(PrintDevice &device, double amount, double widthMm);
+
+// The words of a whole amount without the English or Spanish decimal tail.
+QString WordsBeforeTail(double amount);
+
+// The longest run of "x" not wider than the width at the current font size.
+QString PlaceholderRun(PrintDevice &device, double widthMm);
+
+// Prints one check at the layout's position on the sheet; a first check sets
+// the page size of the new sheet. A field below the page shows the sheet-length
+// warning (with the normal pointer, when `busy` is given) and ends the check there.
+void PrintCheck(PrintDevice &device, const PrintLayout &layout, const CheckTexts &texts, BusyPointer *busy = nullptr);
