@@ -1,0 +1,40 @@
+#include "cli/CliPrompt.h"
+
+#include "printing/PdfPrintDevice.h"
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+MsgAnswer CliPrompt::message(const QString &text, const QString &title, MsgIcon, MsgButtons buttons)
+{
+    if (buttons == MsgButtons::OkCancel)
+        return MsgAnswer::Ok;
+    writeError(text, title);
+    ++shown_;
+    return buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
+}
+
+std::optional<QString> CliPrompt::openFile(const FileRequest &)
+{
+    return std::nullopt;
+}
+
+std::optional<QString> CliPrompt::saveFile(const FileRequest &)
+{
+    return std::nullopt;
+}
+
+std::unique_ptr<PrintDevice> CliPrompt::choosePrinter()
+{
+    if (pdfPath_.isEmpty())
+        return nullptr;
+    return std::make_unique<PdfPrintDevice>(pdfPath_);
+}
+
+void CliPrompt::writeError(const QString &text, const QString &title)
+{
+    const QString line = (title.isEmpty() ? text : title + u": "_s + text) + u'\n';
+    std::fputs(line.toUtf8().constData(), stderr);
+    std::fflush(stderr);
+}

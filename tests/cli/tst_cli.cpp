@@ -1,0 +1,368 @@
+#include "archive/ArchiveConnection.h"
+#include "archive/Schema.h"
+#include "shell/AppState.h"
+#include "shell/LanguageSetting.h"
+#include "support/PdfText.h"
+#include "support/TempArchive.h"
+#include "support/TestMain.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <algorithm>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// The per-user settings folder the test's QSettings writes to, handed to the
+// program as its own.
+QString settingsHome()
+{
+    QSettings settings(u"Assegni"_s, u"Assegni"_s);
+    return QFileInfo(settings.fileName()).dir().absolutePath().section(u'/', 0, -2);
+}
+
+Outcome runCli(const QStringList &args, const QString &region = u"it_IT.UTF-8"_s)
+{
+    QProcess cli;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"LC_ALL"_s, region);
+    env.insert(u"LANG"_s, region);
+    env.insert(u"XDG_CONFIG_HOME"_s, settingsHome());
+    cli.setProcessEnvironment(env);
+    cli.start(QStringLiteral(ASSEGNI_CLI), args);
+    Outcome o;
+    if (!cli.waitForFinished(60000) || cli.exitStatus() != QProcess::NormalExit)
+        return o;
+    o.exitCode = cli.exitCode();
+    o.out = QString::fromUtf8(cli.readAllStandardOutput());
+    o.err = QString::fromUtf8(cli.readAllStandardError());
+    return o;
+}
+
+// Whether the word stands on the page with its top-left corner within 0.1 mm
+// of the place (the counterfoil repeats some words elsewhere on the check).
+bool printedAt(const PdfContent &pdf, int page, const QString &text, double x, double y)
+{
+    const QList<PdfWord> words = pdf.wordsOnPage(page);
+    return std::any_of(words.cbegin(), words.cend(), [&](const PdfWord &w) {
+        return w.text == text && qAbs(w.x - x) <= 0.1 && qAbs(w.y - y) <= 0.1;
+    });
+}
+
+const QStringList Payees{u"Alfa"_s, u"Bravo"_s, u"Charlie"_s, u"Delta"_s, u"Echo"_s, u"Foxtrot"_s, u"Golf"_s};
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+    // One archive for every run: a layout of three checks a sheet (12 mm strip,
+    // 85 mm checks), a list of seven checks and an empty list.
+    std::unique_ptr<TempArchive> archive;
+    qint32 fullList = 0;
+    qint32 emptyList = 0;
+
+    QString pdf(const char *name) const { return archive->filePath(QString::fromLatin1(name)); }
+    QStringList printArgs(const QString &out) const
+    {
+        return {u"print"_s,
+                u"--archive"_s,
+                archive->path(),
+                u"--layout"_s,
+                u"Tre assegni"_s,
+                u"--list"_s,
+                QString::number(fullList),
+                u"--pdf"_s,
+                out};
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        archive = std::make_unique<TempArchive>();
+        archive->addLayout(TempArchive::sampleLayout(u"Tre assegni"_s));
+        QList<EntryRecord> entries;
+        for (const QString &payee : Payees)
+            entries.append(TempArchive::entry(15005000, QDate(1997, 3, 5), payee));
+        fullList = archive->addList(u"Sette assegni"_s, entries);
+        emptyList = archive->addList(u"Nessun assegno"_s);
+    }
+
+    void init()
+    {
+        QSettings settings(u"Assegni"_s, u"Assegni"_s);
+        settings.clear();
+        settings.sync();
+    }
+
+    void createMakesTheThreeTables()
+    {
+        const QString path = archive->filePath(u"nuovo.mdb"_s);
+        const Outcome o = runCli({u"create"_s, path});
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        ArchiveConnection made(path);
+        QStringList tables;
+        QVERIFY(made.tableNames(tables));
+        QCOMPARE(Schema::firstMissingTable(tables), QString());
+    }
+
+    void createRefuses_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("message");
+        const QString existing = archive->filePath(u"esistente.mdb"_s);
+        QTest::newRow("an existing file")
+            << existing << u"Stampa assegni: Il database %1\nè già esistente! Sovrascrivere?\n"_s.arg(existing);
+        const QString nowhere = archive->filePath(u"manca/nuovo.mdb"_s);
+        QTest::newRow("a folder that is not there")
+            << nowhere << u"Marvolt - Stampa assegni: Impossibile creare il file dell'archivio <%1>\n"_s.arg(nowhere);
+    }
+    void createRefuses()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, message);
+        const bool existed = path.contains(u"esistente");
+        if (existed) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not to be lost");
+        }
+        const Outcome o = runCli({u"create"_s, path});
+        QCOMPARE(o.err, message);
+        QCOMPARE(o.exitCode, 1);
+        QFile f(path);
+        QCOMPARE(f.exists(), existed);
+        if (existed) {
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("not to be lost"));
+        }
+    }
+
+    void words_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("it") << u"it"_s << u"1234.5"_s << u"milleduecentotrentaquattro\n"_s;
+        QTest::newRow("en") << u"en"_s << u"21"_s << u"  Twenty One AND 00\n"_s;
+        QTest::newRow("es, accented") << u"es"_s << u"1000000"_s << u" Un millón   ,00\n"_s;
+        QTest::newRow("en, four decimals") << u"en"_s << u"12.3456"_s << u"  Twelve AND 345\n"_s;
+        QTest::newRow("it, below one") << u"it"_s << u".5"_s << u"\n"_s;
+    }
+    void words()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, amount);
+        QFETCH(QString, words);
+        // The decimal point of the command line holds whatever the region.
+        const Outcome o = runCli({u"words"_s, language, amount}, u"de_DE.UTF-8"_s);
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.out, words);
+        QCOMPARE(o.exitCode, 0);
+    }
+
+    void wordsOverflow_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("it") << u"it"_s << u"Overflow in NumeroInLettere\n"_s;
+        QTest::newRow("en") << u"en"_s << u"Overflow - number too big\n"_s;
+        QTest::newRow("es") << u"es"_s << u"Overflow in NUmeroInLettere\n"_s;
+    }
+    void wordsOverflow()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, message);
+        const Outcome o = runCli({u"words"_s, language, u"2147483647.01"_s});
+        QCOMPARE(o.err, message);
+        QCOMPARE(o.out, QString());
+        QCOMPARE(o.exitCode, 1);
+    }
+
+    void badUsage_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("firstLine");
+        const QString a = u"a.mdb"_s;
+        QTest::newRow("nothing") << QStringList{} << u"Uso:"_s;
+        QTest::newRow("unknown command") << QStringList{u"stampa"_s} << u"Uso:"_s;
+        QTest::newRow("create, no archive") << QStringList{u"create"_s} << u"Uso:"_s;
+        QTest::newRow("create, two archives") << QStringList{u"create"_s, a, a} << u"Uso:"_s;
+        QTest::newRow("words, French") << QStringList{u"words"_s, u"fr"_s, u"5"_s} << u"Uso:"_s;
+        QTest::newRow("words, decimal comma") << QStringList{u"words"_s, u"it"_s, u"1,5"_s} << u"Uso:"_s;
+        QTest::newRow("words, exponent") << QStringList{u"words"_s, u"it"_s, u"1e5"_s} << u"Uso:"_s;
+        QTest::newRow("words, no amount") << QStringList{u"words"_s, u"it"_s} << u"Uso:"_s;
+        QTest::newRow("print, no pdf") << QStringList{u"print"_s, u"--archive"_s, a,     u"--layout"_s,
+                                                      u"L"_s,     u"--list"_s,    u"1"_s}
+                                       << u"Uso:"_s;
+        QTest::newRow("print, value missing")
+            << QStringList{u"print"_s, u"--archive"_s, a, u"--layout"_s, u"L"_s, u"--list"_s, u"1"_s, u"--pdf"_s}
+            << u"Uso:"_s;
+        QTest::newRow("print, twice") << QStringList{u"print"_s, u"--archive"_s, a,         u"--archive"_s,
+                                                     a,          u"--layout"_s,  u"L"_s,    u"--list"_s,
+                                                     u"1"_s,     u"--pdf"_s,     u"o.pdf"_s}
+                                      << u"Uso:"_s;
+        QTest::newRow("print, unknown option")
+            << QStringList{u"print"_s, u"--archive"_s, a,          u"--layout"_s, u"L"_s, u"--list"_s,
+                           u"1"_s,     u"--pdf"_s,     u"o.pdf"_s, u"--copies"_s, u"2"_s}
+            << u"Uso:"_s;
+        QTest::newRow("print, French") << QStringList{u"print"_s, u"--archive"_s, a,      u"--layout"_s,
+                                                      u"L"_s,     u"--list"_s,    u"1"_s, u"--pdf"_s,
+                                                      u"o.pdf"_s, u"--lang"_s,    u"fr"_s}
+                                       << u"Uso:"_s;
+        QTest::newRow("mask, a print flag")
+            << QStringList{u"mask"_s, u"--archive"_s, a, u"--layout"_s, u"L"_s, u"--pdf"_s, u"o.pdf"_s, u"--date"_s}
+            << u"Uso:"_s;
+        QTest::newRow("in the language set") << QStringList{u"mask"_s, u"--lang"_s, u"en"_s} << u"Usage:"_s;
+    }
+    void badUsage()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, firstLine);
+        // The usage comes in the language of the per-user setting.
+        QVERIFY(LanguageSetting::write(firstLine == u"Usage:" ? AppState::English : AppState::Italian));
+        const Outcome o = runCli(args);
+        QCOMPARE(o.exitCode, 2);
+        QCOMPARE(o.out, QString());
+        QCOMPARE(o.err.section(u'\n', 0, 0), firstLine);
+        QVERIFY(o.err.contains(u"\n  assegni-cli print --archive A --layout DESCRIPTION --list CODE --pdf OUT"));
+    }
+
+    void stoppedByAMessage_data()
+    {
+        QTest::addColumn<QString>("setting");  // it, en or empty
+        QTest::addColumn<QStringList>("args"); // "{A}": the archive, "{E}": the empty list
+        QTest::addColumn<QString>("message");
+        const QStringList unknownLayout{u"print"_s,  u"--archive"_s, u"{A}"_s,   u"--layout"_s, u"Due assegni"_s,
+                                        u"--list"_s, u"1"_s,         u"--pdf"_s, u"o.pdf"_s};
+        QTest::newRow("unknown layout") << QString() << unknownLayout
+                                        << u"Stampa assegni: Il modello indicato è inesistente!\n"_s;
+        QTest::newRow("unknown layout, English setting")
+            << u"en"_s << unknownLayout << u"Checks management: Error on checks form!\n"_s;
+        QTest::newRow("unknown layout, --lang over the setting")
+            << u"en"_s << unknownLayout + QStringList{u"--lang"_s, u"es"_s}
+            << u"Impresión de cheques: ¡El modelo indicado no existe!\n"_s;
+        QTest::newRow("mask, unknown layout")
+            << QString()
+            << QStringList{u"mask"_s, u"--archive"_s, u"{A}"_s, u"--layout"_s, u"Due assegni"_s, u"--pdf"_s, u"o.pdf"_s}
+            << u"Stampa assegni: Il modello indicato è inesistente!\n"_s;
+        QTest::newRow("empty list") << QString() << QStringList{u"print"_s,    u"--archive"_s,   u"{A}"_s,
+                                                                u"--layout"_s, u"tre ASSEGNI"_s, u"--list"_s,
+                                                                u"{E}"_s,      u"--pdf"_s,       u"o.pdf"_s}
+                                    << u"Stampa assegni: Non risultano assegni da stampare!\n"_s;
+        QTest::newRow("empty layout text")
+            << QString() << QStringList{u"print"_s,  u"--archive"_s, u"{A}"_s,   u"--layout"_s, u" "_s,
+                                        u"--list"_s, u"1"_s,         u"--pdf"_s, u"o.pdf"_s}
+            << u"Stampa assegni: Indicare un modello di assegno\n"_s;
+        QTest::newRow("no archive there")
+            << QString()
+            << QStringList{u"mask"_s, u"--archive"_s, u"manca.mdb"_s, u"--layout"_s, u"L"_s, u"--pdf"_s, u"o.pdf"_s}
+            << u"Marvolt - Stampa assegni: Errore in fase di apertura del database  <manca.mdb> . Controllare che "
+               "non sia bloccato da altre applicazioni prima di procedere.\n"_s;
+    }
+    void stoppedByAMessage()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        if (!setting.isEmpty())
+            QVERIFY(LanguageSetting::write(setting == u"en" ? AppState::English : AppState::Italian));
+        args.replaceInStrings(u"{A}"_s, archive->path());
+        args.replaceInStrings(u"{E}"_s, QString::number(emptyList));
+        const Outcome o = runCli(args);
+        QCOMPARE(o.err, message);
+        QCOMPARE(o.exitCode, 1);
+    }
+
+    void archiveWithoutTheTablesIsRefused()
+    {
+        const QString path = archive->filePath(u"vuoto.mdb"_s);
+        {
+            ArchiveConnection made(path, ArchiveConnection::Mode::Create);
+            QSqlQuery q = made.query();
+            QVERIFY(made.exec(q, Schema::createStatement(Archive::LayoutTable)));
+        }
+        const Outcome o = runCli({u"mask"_s, u"--archive"_s, path, u"--layout"_s, u"L"_s, u"--pdf"_s, u"o.pdf"_s});
+        QCOMPARE(o.err, u"Stampa assegni: Attenzione! Il database impostato non contiene gli archivi per la stampa "
+                        "degli assegni. Eseguire la creazione nuovi archivi!\n"_s);
+        QCOMPARE(o.exitCode, 1);
+    }
+
+    // Seven checks on sheets of three: three pages, asked of nobody.
+    void printsEverySheetAsAPage()
+    {
+        const QString out = pdf("sette.pdf");
+        const Outcome o = runCli(printArgs(out));
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        const PdfContent pdf = readPdf(out);
+        QVERIFY(pdf.ok);
+        QCOMPARE(pdf.pageCount(), 3);
+        // Payees at 70 mm, 38 mm below each check's top, below the 12 mm strip.
+        QVERIFY(printedAt(pdf, 0, u"Alfa"_s, 70, 50));
+        QVERIFY(printedAt(pdf, 0, u"Charlie"_s, 70, 50 + 2 * 85));
+        QVERIFY(printedAt(pdf, 1, u"Delta"_s, 70, 50));
+        QVERIFY(printedAt(pdf, 2, u"Golf"_s, 70, 50));
+        QCOMPARE(pdf.wordsOnPage(2).size() * 3, pdf.wordsOnPage(0).size());
+        QVERIFY(printedAt(pdf, 0, u"1.500,5"_s, 160, 24));
+        QVERIFY(printedAt(pdf, 0, u"millecinquecento"_s, 78, 38));
+        QVERIFY(printedAt(pdf, 0, u"05/03/1997"_s, 8, 26));
+        QCOMPARE(pdf.find(0, u"05/03"_s).page, -1); // the day and month only with --date
+    }
+
+    void firstSheetOptions()
+    {
+        const QString out = pdf("primo.pdf");
+        const Outcome o =
+            runCli(printArgs(out) + QStringList{u"--first-sheet"_s, u"1"_s, u"--no-header"_s, u"--date"_s});
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        const PdfContent pdf = readPdf(out);
+        QCOMPARE(pdf.pageCount(), 3);                  // 1 + 3 + 3
+        QVERIFY(printedAt(pdf, 0, u"Alfa"_s, 70, 38)); // no strip on the first sheet
+        QVERIFY(printedAt(pdf, 0, u"05/03"_s, 112, 12));
+        QVERIFY(printedAt(pdf, 1, u"Bravo"_s, 70, 50));
+        QVERIFY(printedAt(pdf, 2, u"Golf"_s, 70, 50 + 2 * 85));
+    }
+
+    // Words by --lang, figures and dates by the region of the environment.
+    void languageAndRegion()
+    {
+        const QString out = pdf("english.pdf");
+        const Outcome o = runCli(printArgs(out) + QStringList{u"--lang"_s, u"en"_s, u"--date"_s}, u"en_US.UTF-8"_s);
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        const PdfContent pdf = readPdf(out);
+        QVERIFY(printedAt(pdf, 0, u"1,500.5"_s, 160, 24));
+        QVERIFY(printedAt(pdf, 0, u"03/05"_s, 112, 24));
+        QVERIFY(printedAt(pdf, 0, u"03/05/1997"_s, 8, 26));
+        // The counterfoil amount, then the words.
+        QCOMPARE(pdf.lineAt(0, 38), u"1,500.5 One Thousand Five Hundred AND 50"_s);
+    }
+
+    void maskPrintsOnePageOfPlaceholders()
+    {
+        const QString out = pdf("maschera.pdf");
+        const Outcome o =
+            runCli({u"mask"_s, u"--archive"_s, archive->path(), u"--layout"_s, u"Tre assegni"_s, u"--pdf"_s, out});
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        const PdfContent pdf = readPdf(out);
+        QCOMPARE(pdf.pageCount(), 1);
+        const QString city = pdf.lineAt(0, 24).section(u' ', 0, 0);
+        QVERIFY2(city.size() > 5 && city.count(u'x') == city.size(), qPrintable(city));
+        QVERIFY(printedAt(pdf, 0, city, 70, 24));
+    }
+};
+
+ASSEGNI_TEST_MAIN(TestCli)
+#include "tst_cli.moc"
