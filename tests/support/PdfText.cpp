@@ -42,17 +42,46 @@ QList<PdfWord> PdfContent::wordsOnPage(int page) const
     return out;
 }
 
+QList<PdfWord> PdfContent::wordsStartingWith(int page, const QString &prefix) const
+{
+    QList<PdfWord> out;
+    for (const PdfWord &w : words)
+        if (w.page == page && w.text.startsWith(prefix))
+            out.append(w);
+    std::sort(out.begin(), out.end(), [](const PdfWord &a, const PdfWord &b) { return a.y < b.y; });
+    return out;
+}
+
+namespace {
+
+QString joinedLeftToRight(QList<PdfWord> line)
+{
+    std::sort(line.begin(), line.end(), [](const PdfWord &a, const PdfWord &b) { return a.x < b.x; });
+    QStringList texts;
+    for (const PdfWord &w : line)
+        texts.append(w.text);
+    return texts.join(u' ');
+}
+
+} // namespace
+
 QString PdfContent::lineAt(int page, double y, double tolerance) const
 {
     QList<PdfWord> line;
     for (const PdfWord &w : words)
         if (w.page == page && std::abs(w.y - y) <= tolerance)
             line.append(w);
-    std::sort(line.begin(), line.end(), [](const PdfWord &a, const PdfWord &b) { return a.x < b.x; });
-    QStringList texts;
-    for (const PdfWord &w : line)
-        texts.append(w.text);
-    return texts.join(u' ');
+    return joinedLeftToRight(line);
+}
+
+QString PdfContent::textIn(int page, double x, double y, double width) const
+{
+    constexpr double Tolerance = 0.1;
+    QList<PdfWord> field;
+    for (const PdfWord &w : words)
+        if (w.page == page && std::abs(w.y - y) <= Tolerance && w.x >= x - Tolerance && w.x <= x + width)
+            field.append(w);
+    return joinedLeftToRight(field);
 }
 
 PdfWord PdfContent::find(int page, const QString &text) const

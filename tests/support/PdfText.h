@@ -27,9 +27,14 @@ struct PdfContent {
 
     int pageCount() const { return static_cast<int>(pageSizes.size()); }
     QList<PdfWord> wordsOnPage(int page) const;
+    // The words on the page that begin with `prefix`, top to bottom.
+    QList<PdfWord> wordsStartingWith(int page, const QString &prefix) const;
     // Words on the page whose top lies within `tolerance` mm of y, left to right,
     // joined with single blanks: one printed line.
     QString lineAt(int page, double y, double tolerance = 0.5) const;
+    // The words whose top lies within 0.1 mm of y and whose left edge lies
+    // from x to x + width, left to right, joined with single blanks: one field.
+    QString textIn(int page, double x, double y, double width) const;
     // The first word on the page equal to `text`, or a word with page -1.
     PdfWord find(int page, const QString &text) const;
 };

@@ -1,0 +1,436 @@
+#include "printing/CheckRun.h"
+#include "shell/AppState.h"
+#include "support/PdfText.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TempArchive.h"
+#include "support/TestMain.h"
+
+#include <QFile>
+#include <memory>
+
+namespace {
+
+const QString Title39 = QStringLiteral("Stampa assegni");
+const QString Title31 = QStringLiteral("Marvolt - Stampa assegni");
+const QString NewSheet = QStringLiteral("Inserire un nuovo foglio!");
+const QString DataError = QStringLiteral("Errore generico di accesso ai dati");
+
+QString warning(int position, const QString &centimetres)
+{
+    return QStringLiteral("Attenzione - L' assegno n. %1 del modulo non viene stampato perche si trova oltre la "
+                          "lunghezza massima dei fogli gestiti da questa stampante, che è di %2 cm")
+        .arg(position)
+        .arg(centimetres);
+}
+
+// Checks told apart by their city: "C1", "C2", ...
+QList<EntryRecord> numberedEntries(int count)
+{
+    QList<EntryRecord> entries;
+    for (int i = 1; i <= count; ++i)
+        entries.append(TempArchive::entry(i * 1000000LL, QDate(1997, 3, 5), QStringLiteral("Payee%1").arg(i),
+                                          QStringLiteral("C%1").arg(i)));
+    return entries;
+}
+
+// The cities of every page, top to bottom: one text per page.
+QStringList citiesByPage(const PdfContent &pdf)
+{
+    QStringList pages;
+    for (int p = 0; p < pdf.pageCount(); ++p) {
+        QStringList names;
+        for (const PdfWord &w : pdf.wordsStartingWith(p, QStringLiteral("C")))
+            names.append(w.text);
+        pages.append(names.join(u' '));
+    }
+    return pages;
+}
+
+} // namespace
+
+class TestCheckRun : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TempArchive> archive;
+    QString pdfPath;
+    qint32 layoutKey = 0;
+    qint32 listKey = 0;
+
+    CheckRunRequest request(const QString &firstSheetCount = QString()) const
+    {
+        CheckRunRequest r;
+        r.listCode = QString::number(listKey);
+        r.layoutText = QStringLiteral("Sample");
+        r.layoutKey = layoutKey;
+        r.firstSheetCount = firstSheetCount;
+        r.printDate = true;
+        return r;
+    }
+
+    void useLayout(const LayoutRecord &layout) { layoutKey = archive->addLayout(layout); }
+
+    static void verifyPointer(const ScriptedPrompt &prompt)
+    {
+        QVERIFY(prompt.pointerNormalAtEveryPrompt());
+        QVERIFY(!prompt.isBusy());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        AppState::linguaCorrente = AppState::Italian;
+        archive = std::make_unique<TempArchive>();
+        pdfPath = archive->filePath(QStringLiteral("run.pdf"));
+        useLayout(TempArchive::sampleLayout(QStringLiteral("Sample")));
+        listKey = archive->addList(QStringLiteral("Seven"), numberedEntries(7));
+    }
+    void cleanup() { archive.reset(); }
+
+    void refusedBeforeThePrinterDialog_data()
+    {
+        QTest::addColumn<QString>("listCode");
+        QTest::addColumn<QString>("layoutText");
+        QTest::addColumn<QString>("firstSheetCount");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("focus");
+        const QString formatError = QStringLiteral("Formato errato!");
+        const int count = int(RunFocus::FirstSheetCount);
+        QTest::newRow("no list") << QStringLiteral("  ") << QStringLiteral("Sample") << QString()
+                                 << QStringLiteral("Indicare un elenco!") << int(RunFocus::ListCode);
+        QTest::newRow("no layout") << QStringLiteral("1") << QStringLiteral(" ") << QString()
+                                   << QStringLiteral("Indicare un modello di assegno") << int(RunFocus::LayoutSelector);
+        QTest::newRow("count in words") << QStringLiteral("1") << QStringLiteral("Sample") << QStringLiteral("tre")
+                                        << formatError << count;
+        QTest::newRow("negative count") << QStringLiteral("1") << QStringLiteral("Sample") << QStringLiteral("-1")
+                                        << formatError << count;
+        QTest::newRow("count beyond 16 bits")
+            << QStringLiteral("1") << QStringLiteral("Sample") << QStringLiteral("32768") << formatError << count;
+        QTest::newRow("count with decimals")
+            << QStringLiteral("1") << QStringLiteral("Sample") << QStringLiteral("1,5") << formatError << count;
+    }
+    void refusedBeforeThePrinterDialog()
+    {
+        QFETCH(QString, listCode);
+        QFETCH(QString, layoutText);
+        QFETCH(QString, firstSheetCount);
+        QFETCH(QString, message);
+        QFETCH(int, focus);
+        ScriptedPrompt prompt;
+        prompt.expectMessage(message, Title39, MsgIcon::Exclamation);
+        CheckRunRequest r = request(firstSheetCount);
+        r.listCode = listCode;
+        r.layoutText = layoutText;
+        const RunResult result = PrintChecks(r);
+        QCOMPARE(result.outcome, RunOutcome::Stopped);
+        QCOMPARE(int(result.focus), focus);
+    }
+
+    void printerDialogCancelledStopsSilently()
+    {
+        ScriptedPrompt prompt;
+        prompt.expectPrinter(std::nullopt);
+        QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Cancelled);
+        verifyPointer(prompt);
+    }
+
+    void stopsWithAMessage_data()
+    {
+        QTest::addColumn<QString>("breakage");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("no layout with the key")
+            << QStringLiteral("key")
+            << QStringLiteral("Errore in lettura dei parametri di stampa per il modello scelto!Codice =  99") << Title39
+            << int(MsgIcon::Critical);
+        QTest::newRow("layouts cannot be read")
+            << QStringLiteral("layouts")
+            << QStringLiteral("Attenzione - impossibile effettuare la ricerca nell' archivio - Impossibile eseguire "
+                              "l' istruzione SQL")
+            << Title31 << int(MsgIcon::Exclamation);
+        QTest::newRow("list code no number")
+            << QStringLiteral("code") << DataError << QString() << int(MsgIcon::Exclamation);
+        QTest::newRow("checks cannot be read")
+            << QStringLiteral("checks") << DataError << QString() << int(MsgIcon::Exclamation);
+        QTest::newRow("printer fails") << QStringLiteral("printer") << DataError << QString()
+                                       << int(MsgIcon::Exclamation);
+        QTest::newRow("empty list") << QStringLiteral("empty") << QStringLiteral("Non risultano assegni da stampare!")
+                                    << Title39 << int(MsgIcon::Exclamation);
+    }
+    void stopsWithAMessage()
+    {
+        QFETCH(QString, breakage);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        QFETCH(int, icon);
+        CheckRunRequest r = request();
+        if (breakage == u"key")
+            r.layoutKey = 99;
+        else if (breakage == u"layouts")
+            archive->exec(QStringLiteral("DROP TABLE TipiAssegni"));
+        else if (breakage == u"code")
+            r.listCode = QStringLiteral("1a");
+        else if (breakage == u"checks")
+            archive->exec(QStringLiteral("DROP TABLE DettaglioElenco"));
+        else if (breakage == u"printer")
+            pdfPath = archive->filePath(QStringLiteral("no/such/folder/run.pdf"));
+        else if (breakage == u"empty")
+            r.listCode = QString::number(archive->addList(QStringLiteral("Empty")));
+        if (breakage == u"printer")
+            QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+        ScriptedPrompt prompt;
+        prompt.expectPrinter(pdfPath);
+        prompt.expectMessage(message, title, MsgIcon(icon));
+        QCOMPARE(PrintChecks(r).outcome, RunOutcome::Stopped);
+        verifyPointer(prompt);
+        QVERIFY(!QFile::exists(pdfPath));
+    }
+
+    void sheetsAndQuestions_data()
+    {
+        QTest::addColumn<QString>("firstSheetCount");
+        QTest::addColumn<QString>("answers"); // one letter per question: O(K) or C(ancel)
+        QTest::addColumn<bool>("reversed");   // order numbers the other way round
+        QTest::addColumn<QStringList>("pages");
+        QTest::addColumn<int>("outcome");
+        const int printed = int(RunOutcome::Printed);
+        const int cancelled = int(RunOutcome::Cancelled);
+        QTest::newRow("empty count") << QString() << QStringLiteral("OO") << false
+                                     << QStringList{QStringLiteral("C1 C2 C3"), QStringLiteral("C4 C5 C6"),
+                                                    QStringLiteral("C7")}
+                                     << printed;
+        QTest::newRow("count 0 asks first")
+            << QStringLiteral("0") << QStringLiteral("OOO") << false
+            << QStringList{QStringLiteral("C1 C2 C3"), QStringLiteral("C4 C5 C6"), QStringLiteral("C7")} << printed;
+        QTest::newRow("count 1") << QStringLiteral(" 1 ") << QStringLiteral("OO") << false
+                                 << QStringList{QStringLiteral("C1"), QStringLiteral("C2 C3 C4"),
+                                                QStringLiteral("C5 C6 C7")}
+                                 << printed;
+        QTest::newRow("cancel ends the run")
+            << QString() << QStringLiteral("OC") << false
+            << QStringList{QStringLiteral("C1 C2 C3"), QStringLiteral("C4 C5 C6")} << cancelled;
+        QTest::newRow("cancel before the first check")
+            << QStringLiteral("0") << QStringLiteral("C") << false << QStringList() << cancelled;
+        QTest::newRow("order numbers rule")
+            << QString() << QStringLiteral("OO") << true
+            << QStringList{QStringLiteral("C7 C6 C5"), QStringLiteral("C4 C3 C2"), QStringLiteral("C1")} << printed;
+    }
+    // Seven checks on sheets of three.
+    void sheetsAndQuestions()
+    {
+        QFETCH(QString, firstSheetCount);
+        QFETCH(QString, answers);
+        QFETCH(bool, reversed);
+        QFETCH(QStringList, pages);
+        QFETCH(int, outcome);
+        if (reversed)
+            archive->exec(QStringLiteral("UPDATE DettaglioElenco SET Ordinale = 8 - Ordinale"));
+        ScriptedPrompt prompt;
+        prompt.expectPrinter(pdfPath);
+        for (const QChar a : answers)
+            prompt.expectMessage(NewSheet, Title39, MsgIcon::None, MsgButtons::OkCancel,
+                                 a == u'O' ? MsgAnswer::Ok : MsgAnswer::Cancel);
+        QCOMPARE(int(PrintChecks(request(firstSheetCount)).outcome), outcome);
+        verifyPointer(prompt);
+        if (pages.isEmpty()) {
+            QVERIFY(!QFile::exists(pdfPath));
+            return;
+        }
+        const PdfContent pdf = readPdf(pdfPath);
+        QVERIFY(pdf.ok);
+        QCOMPARE(citiesByPage(pdf), pages);
+    }
+
+    void headerStrip_data()
+    {
+        QTest::addColumn<bool>("noHeaderOnFirstSheet");
+        QTest::addColumn<QList<double>>("firstPage");
+        QTest::addColumn<QList<double>>("secondPage");
+        QTest::newRow("header on every sheet") << false << QList<double>{24} << QList<double>{24, 109};
+        QTest::newRow("first sheet without its strip") << true << QList<double>{12} << QList<double>{24, 109};
+    }
+    // Count 1, three checks: the cities' tops on each sheet.
+    void headerStrip()
+    {
+        QFETCH(bool, noHeaderOnFirstSheet);
+        QFETCH(QList<double>, firstPage);
+        QFETCH(QList<double>, secondPage);
+        archive->exec(QStringLiteral("DELETE FROM DettaglioElenco WHERE Ordinale > 3"));
+        ScriptedPrompt prompt;
+        prompt.expectPrinter(pdfPath);
+        prompt.expectMessage(NewSheet, Title39, MsgIcon::None, MsgButtons::OkCancel);
+        CheckRunRequest r = request(QStringLiteral("1"));
+        r.noHeaderOnFirstSheet = noHeaderOnFirstSheet;
+        QCOMPARE(PrintChecks(r).outcome, RunOutcome::Printed);
+        const PdfContent pdf = readPdf(pdfPath);
+        QCOMPARE(pdf.pageCount(), 2);
+        const QList<QList<double>> expected{firstPage, secondPage};
+        for (int p = 0; p < 2; ++p) {
+            const QList<PdfWord> cities = pdf.wordsStartingWith(p, QStringLiteral("C"));
+            QCOMPARE(cities.size(), expected[p].size());
+            for (int i = 0; i < cities.size(); ++i)
+                QVERIFY2(qAbs(cities[i].y - expected[p][i]) <= 0.1, qPrintable(QString::number(cities[i].y)));
+        }
+    }
+
+    void textsOfAnEntry_data()
+    {
+        QTest::addColumn<bool>("printDate");
+        QTest::addColumn<qint16>("yearDigits");
+        QTest::addColumn<qint32>("counterfoilAmountWidth");
+        QTest::addColumn<bool>("signatureAndCause");
+        QTest::addColumn<QStringList>("texts"); // in field order
+        const auto texts = [](const QString &dayMonth, const QString &year, const QString &counterfoilAmount,
+                              bool signatureAndCause) {
+            return QStringList{QStringLiteral("Bologna"),
+                               dayMonth,
+                               year,
+                               QStringLiteral("1.234.567,5"),
+                               QStringLiteral("unmilioneduecentotrentaquattromilacinquecentosessantasette"),
+                               QStringLiteral("Mario Rossi"),
+                               signatureAndCause ? QStringLiteral("Anna Bianchi") : QString(),
+                               QStringLiteral("05/03/1997"),
+                               counterfoilAmount,
+                               QStringLiteral("Mario Rossi"),
+                               signatureAndCause ? QStringLiteral("Affitto") : QString()};
+        };
+        QTest::newRow("date printed") << true << qint16(4) << 45 << true
+                                      << texts(QStringLiteral("05/03"), QStringLiteral("1997"),
+                                               QStringLiteral("1.234.567,5"), true);
+        QTest::newRow("no day and month")
+            << false << qint16(4) << 45 << true
+            << texts(QString(), QStringLiteral("1997"), QStringLiteral("1.234.567,5"), true);
+        QTest::newRow("two-digit year") << true << qint16(2) << 45 << true
+                                        << texts(QStringLiteral("05/03"), QStringLiteral("97"),
+                                                 QStringLiteral("1.234.567,5"), true);
+        QTest::newRow("counterfoil amount cut before grouping")
+            << true << qint16(4) << 7 << true
+            << texts(QStringLiteral("05/03"), QStringLiteral("1997"), QStringLiteral("1.234"), true);
+        QTest::newRow("no signature, no cause")
+            << true << qint16(4) << 45 << false
+            << texts(QStringLiteral("05/03"), QStringLiteral("1997"), QStringLiteral("1.234.567,5"), false);
+    }
+    void textsOfAnEntry()
+    {
+        QFETCH(bool, printDate);
+        QFETCH(qint16, yearDigits);
+        QFETCH(qint32, counterfoilAmountWidth);
+        QFETCH(bool, signatureAndCause);
+        QFETCH(QStringList, texts);
+        LayoutRecord layout = TempArchive::sampleLayout(QStringLiteral("Other"));
+        layout.tipoAnno = yearDigits;
+        layout.field(LayoutField::BisImporto).width = counterfoilAmountWidth;
+        useLayout(layout);
+        EntryRecord e = TempArchive::entry(12345675000LL, QDate(1997, 3, 5), QStringLiteral("Mario Rossi"));
+        if (signatureAndCause) {
+            e.firma = QStringLiteral("Anna Bianchi");
+            e.causa = QStringLiteral("Affitto");
+        }
+        listKey = archive->addList(QStringLiteral("One"), {e});
+        ScriptedPrompt prompt;
+        prompt.expectPrinter(pdfPath);
+        CheckRunRequest r = request();
+        r.printDate = printDate;
+        QCOMPARE(PrintChecks(r).outcome, RunOutcome::Printed);
+        const PdfContent pdf = readPdf(pdfPath);
+        QCOMPARE(pdf.pageCount(), 1);
+        for (int i = 0; i < LayoutFieldCount; ++i) {
+            const FieldPosition &f = layout.fields[i];
+            QCOMPARE(pdf.textIn(0, f.x, f.y + layout.pretestata, f.width), texts[i]);
+        }
+    }
+
+    // Long texts in narrow fields: each is cut to its width, nothing spills over.
+    void fittedTextsStayInTheirFields()
+    {
+        LayoutRecord layout = TempArchive::sampleLayout(QStringLiteral("Narrow"));
+        const QList<LayoutField> fitted{LayoutField::Citta,   LayoutField::Intestazione,    LayoutField::Firma,
+                                        LayoutField::BisData, LayoutField::BisIntestazione, LayoutField::BisCausa};
+        for (LayoutField f : fitted)
+            layout.field(f).width = 11;
+        useLayout(layout);
+        EntryRecord e = TempArchive::entry(10000, QDate(1997, 3, 5),
+                                           QStringLiteral("Wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww"),
+                                           QStringLiteral("Mmmmmmmmmmmmmmmmmmmmmmmmmmmmmm"));
+        e.firma = QStringLiteral("Iiiiiiiiiiiiiiiiiiiiiiiiiiiiii");
+        e.causa = QStringLiteral("Aaaaaaaaaaaaaaaaaaaa");
+        listKey = archive->addList(QStringLiteral("Long"), {e});
+        ScriptedPrompt prompt;
+        prompt.expectPrinter(pdfPath);
+        QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Printed);
+        const PdfContent pdf = readPdf(pdfPath);
+        for (LayoutField f : fitted) {
+            const FieldPosition &p = layout.field(f);
+            const QString text = pdf.textIn(0, p.x, p.y + layout.pretestata, p.width);
+            QVERIFY2(!text.isEmpty(), qPrintable(LayoutRecord::columnPrefix(f)));
+            for (const PdfWord &w : pdf.words)
+                if (w.text == text)
+                    QVERIFY2(w.width <= p.width + 0.01, qPrintable(text + u' ' + QString::number(w.width)));
+        }
+    }
+
+    // Y 10 lines at 21 mm, 25 lines at 53 mm, a check height of 40 lines at 85 mm.
+    void layoutInLines()
+    {
+        LayoutRecord layout = TempArchive::sampleLayout(QStringLiteral("Lines"));
+        layout.unitaMisura = QStringLiteral("1");
+        layout.altezzaAssegno = 40;
+        layout.pretestata = 0;
+        for (FieldPosition &f : layout.fields)
+            f = {};
+        layout.field(LayoutField::Citta) = {10, 10, 20};
+        layout.field(LayoutField::Intestazione) = {25, 25, 30};
+        useLayout(layout);
+        ScriptedPrompt prompt;
+        prompt.expectPrinter(pdfPath);
+        archive->exec(QStringLiteral("DELETE FROM DettaglioElenco WHERE Ordinale > 2"));
+        QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Printed);
+        const PdfContent pdf = readPdf(pdfPath);
+        QCOMPARE(pdf.textIn(0, 21, 21, 42), QStringLiteral("C1"));
+        QCOMPARE(pdf.textIn(0, 21, 106, 42), QStringLiteral("C2"));
+        QCOMPARE(pdf.textIn(0, 53, 53, 64), QStringLiteral("Payee1"));
+        QVERIFY(qAbs(pdf.pageSizes[0].height() - 355) <= 0.2);
+    }
+
+    // A first sheet of four on a layout of three checks 30 mm apart, the city
+    // 131 mm down each check: the page is 19 cm, so checks 3 and 4 fall below it.
+    void checksBelowThePageAreWarnedAndSkipped()
+    {
+        LayoutRecord layout = TempArchive::sampleLayout(QStringLiteral("Short"));
+        layout.altezzaAssegno = 30;
+        layout.pretestata = 0;
+        for (FieldPosition &f : layout.fields)
+            f.y = 5;
+        layout.field(LayoutField::Citta).y = 131;
+        useLayout(layout);
+        archive->exec(QStringLiteral("DELETE FROM DettaglioElenco WHERE Ordinale > 5"));
+        ScriptedPrompt prompt;
+        prompt.expectPrinter(pdfPath);
+        prompt.expectMessage(warning(3, QStringLiteral("19,")), Title31, MsgIcon::Exclamation);
+        prompt.expectMessage(warning(4, QStringLiteral("19,")), Title31, MsgIcon::Exclamation);
+        prompt.expectMessage(NewSheet, Title39, MsgIcon::None, MsgButtons::OkCancel);
+        QCOMPARE(PrintChecks(request(QStringLiteral("4"))).outcome, RunOutcome::Printed);
+        verifyPointer(prompt);
+        const PdfContent pdf = readPdf(pdfPath);
+        QCOMPARE(citiesByPage(pdf), (QStringList{QStringLiteral("C1 C2"), QStringLiteral("C5")}));
+        QCOMPARE(pdf.find(0, QStringLiteral("Payee3")).page, -1);
+    }
+
+    // Too large for words: the overflow message once, the words left empty.
+    void amountTooLargeForWords()
+    {
+        EntryRecord e = TempArchive::entry(21474836480000LL, QDate(1997, 3, 5), QStringLiteral("Mario"));
+        listKey = archive->addList(QStringLiteral("Huge"), {e});
+        ScriptedPrompt prompt;
+        prompt.expectPrinter(pdfPath);
+        prompt.expectMessage(QStringLiteral("Overflow in NumeroInLettere"), QString(), MsgIcon::Exclamation);
+        QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Printed);
+        verifyPointer(prompt);
+        const PdfContent pdf = readPdf(pdfPath);
+        const FieldPosition words = TempArchive::sampleLayout({}).field(LayoutField::ImportoLettere);
+        QCOMPARE(pdf.textIn(0, words.x, words.y + 12, words.width), QString());
+        QCOMPARE(pdf.textIn(0, 160, 24, 34), QStringLiteral("2.147.483.648"));
+    }
+};
+
+ASSEGNI_TEST_MAIN(TestCheckRun)
+#include "tst_checkrun.moc"

@@ -1,0 +1,190 @@
+#include "printing/CheckRun.h"
+#include "printing/PdfPrintDevice.h"
+#include "shell/AppState.h"
+#include "support/PdfText.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TempArchive.h"
+#include "support/TestMain.h"
+
+#include <QFile>
+#include <memory>
+
+namespace {
+
+const QString Title39 = QStringLiteral("Stampa assegni");
+
+// Signature left out at 0, 0; day and month with no width.
+LayoutRecord maskLayout(const QString &description)
+{
+    LayoutRecord layout = TempArchive::sampleLayout(description);
+    layout.field(LayoutField::Firma) = {0, 0, 45};
+    layout.field(LayoutField::Data).width = 0;
+    return layout;
+}
+
+} // namespace
+
+class TestMask : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TempArchive> archive;
+    QString pdfPath;
+
+    PdfContent printMask(const LayoutRecord &layout, const QString &path)
+    {
+        const qint32 key = archive->addLayout(layout);
+        ScriptedPrompt prompt;
+        prompt.expectPrinter(path);
+        [&] { QCOMPARE(PrintMask(layout.descrizione, key).outcome, RunOutcome::Printed); }();
+        return readPdf(path);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        AppState::linguaCorrente = AppState::Italian;
+        archive = std::make_unique<TempArchive>();
+        pdfPath = archive->filePath(QStringLiteral("mask.pdf"));
+    }
+    void cleanup() { archive.reset(); }
+
+    void noLayoutChosen()
+    {
+        ScriptedPrompt prompt;
+        prompt.expectMessage(QStringLiteral("Indicare un modello di assegno"), Title39, MsgIcon::Exclamation);
+        const RunResult result = PrintMask(QStringLiteral("  "), 1);
+        QCOMPARE(result.outcome, RunOutcome::Stopped);
+        QCOMPARE(result.focus, RunFocus::LayoutSelector);
+    }
+
+    void printerDialogCancelled()
+    {
+        ScriptedPrompt prompt;
+        prompt.expectPrinter(std::nullopt);
+        QCOMPARE(PrintMask(QStringLiteral("Sample"), 1).outcome, RunOutcome::Cancelled);
+    }
+
+    // The mask's layout messages: 835 without a title, a blank after text 61.
+    void stopsWithAMessage_data()
+    {
+        QTest::addColumn<QString>("breakage");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("no layout with the key")
+            << QStringLiteral("key")
+            << QStringLiteral("Errore in lettura dei parametri di stampa per il modello scelto! Codice =  99")
+            << Title39 << int(MsgIcon::Critical);
+        QTest::newRow("layouts cannot be read")
+            << QStringLiteral("layouts")
+            << QStringLiteral("Attenzione - impossibile effettuare la ricerca nell' archivio - Impossibile eseguire "
+                              "l' istruzione SQL")
+            << QString() << int(MsgIcon::Exclamation);
+        QTest::newRow("printer fails") << QStringLiteral("printer")
+                                       << QStringLiteral("Errore generico di accesso ai dati") << QString()
+                                       << int(MsgIcon::Exclamation);
+    }
+    void stopsWithAMessage()
+    {
+        QFETCH(QString, breakage);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        QFETCH(int, icon);
+        qint32 key = archive->addLayout(maskLayout(QStringLiteral("Sample")));
+        if (breakage == u"key")
+            key = 99;
+        else if (breakage == u"layouts")
+            archive->exec(QStringLiteral("DROP TABLE TipiAssegni"));
+        else if (breakage == u"printer") {
+            pdfPath = archive->filePath(QStringLiteral("no/such/folder/mask.pdf"));
+            QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+        }
+        ScriptedPrompt prompt;
+        prompt.expectPrinter(pdfPath);
+        prompt.expectMessage(message, title, MsgIcon(icon));
+        QCOMPARE(PrintMask(QStringLiteral("Sample"), key).outcome, RunOutcome::Stopped);
+        QVERIFY(prompt.pointerNormalAtEveryPrompt());
+        QVERIFY(!prompt.isBusy());
+        QVERIFY(!QFile::exists(pdfPath));
+    }
+
+    // Every field a run of "x" measured at 10 points to its width and printed
+    // at 8, below the header strip at the first position of the sheet.
+    void placeholderRunsAtEveryField()
+    {
+        const LayoutRecord layout = maskLayout(QStringLiteral("Sample"));
+        const PdfContent pdf = printMask(layout, pdfPath);
+        QVERIFY(pdf.ok);
+        QCOMPARE(pdf.pageCount(), 1);
+        QVERIFY(qAbs(pdf.pageSizes[0].height() - 367) <= 0.2);
+        // The runs are measured on the printer at 10 points.
+        PdfPrintDevice measure(archive->filePath(QStringLiteral("measure.pdf")));
+        measure.setFontSize(10);
+        int runs = 0;
+        for (int i = 0; i < LayoutFieldCount; ++i) {
+            const auto field = static_cast<LayoutField>(i);
+            const FieldPosition &f = layout.fields[i];
+            const QString run = pdf.textIn(0, f.x, f.y + layout.pretestata, f.width);
+            if (field == LayoutField::Firma || field == LayoutField::Data) {
+                QCOMPARE(run, QString());
+                continue;
+            }
+            QVERIFY2(!run.isEmpty() && run == QString(run.size(), u'x'), qPrintable(LayoutRecord::columnPrefix(field)));
+            QVERIFY2(measure.textWidth(run) <= f.width && measure.textWidth(run + u'x') > f.width,
+                     qPrintable(LayoutRecord::columnPrefix(field) + QStringLiteral(": %1 x").arg(run.size())));
+            QVERIFY(pdf.find(0, run).width < f.width * 0.81);
+            ++runs;
+        }
+        QCOMPARE(runs, 9);
+        QCOMPARE(pdf.words.size(), 9);
+    }
+
+    void layoutInLinesPrintsAsItsMillimetres()
+    {
+        LayoutRecord lines = maskLayout(QStringLiteral("Lines"));
+        lines.unitaMisura = QStringLiteral("1");
+        LayoutRecord millimetres = lines;
+        millimetres.descrizione = QStringLiteral("Millimetres");
+        millimetres.unitaMisura = QStringLiteral("0");
+        for (FieldPosition &f : millimetres.fields)
+            f = {qRound(f.x * 2.12), qRound(f.y * 2.12), qRound(f.width * 2.12)};
+        millimetres.altezzaAssegno = qint16(qRound(lines.altezzaAssegno * 2.12));
+        millimetres.pretestata = qint16(qRound(lines.pretestata * 2.12));
+        const PdfContent a = printMask(lines, pdfPath);
+        const PdfContent b = printMask(millimetres, archive->filePath(QStringLiteral("mm.pdf")));
+        QCOMPARE(a.pageSizes, b.pageSizes);
+        QCOMPARE(a.words.size(), b.words.size());
+        QVERIFY(a.words.size() > 0);
+        for (int i = 0; i < a.words.size(); ++i) {
+            QCOMPARE(a.words[i].text, b.words[i].text);
+            QVERIFY(qAbs(a.words[i].x - b.words[i].x) < 0.01 && qAbs(a.words[i].y - b.words[i].y) < 0.01);
+        }
+    }
+
+    // The payee below the 13 cm page: the warning, the fields before it
+    // printed, and the sheet still ended.
+    void aFieldBelowThePage()
+    {
+        LayoutRecord layout = maskLayout(QStringLiteral("Short"));
+        layout.numeroAssegni = 1;
+        layout.altezzaAssegno = 30;
+        layout.pretestata = 0;
+        layout.field(LayoutField::Intestazione).y = 131;
+        const qint32 key = archive->addLayout(layout);
+        ScriptedPrompt prompt;
+        prompt.expectPrinter(pdfPath);
+        prompt.expectMessage(
+            QStringLiteral("Attenzione - L' assegno n. 1 del modulo non viene stampato perche si trova "
+                           "oltre la lunghezza massima dei fogli gestiti da questa stampante, che è "
+                           "di 13, cm"),
+            QStringLiteral("Marvolt - Stampa assegni"), MsgIcon::Exclamation);
+        QCOMPARE(PrintMask(layout.descrizione, key).outcome, RunOutcome::Printed);
+        QVERIFY(prompt.pointerNormalAtEveryPrompt());
+        QVERIFY(!prompt.isBusy());
+        const PdfContent pdf = readPdf(pdfPath);
+        QCOMPARE(pdf.pageCount(), 1);
+        QCOMPARE(pdf.words.size(), 4); // city, year, amount, amount in words
+    }
+};
+
+ASSEGNI_TEST_MAIN(TestMask)
+#include "tst_mask.moc"

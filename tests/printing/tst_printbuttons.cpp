@@ -1,0 +1,144 @@
+#include "shell/AppState.h"
+#include "shell/ui/frmAssegni.h"
+#include "support/Controls.h"
+#include "support/PdfText.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TempArchive.h"
+#include "support/TestMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <memory>
+
+namespace {
+
+const QString Title39 = QStringLiteral("Stampa assegni");
+
+} // namespace
+
+// The print buttons of the main window hand its choices to the run and put
+// the focus back where a refused choice was made.
+class TestPrintButtons : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TempArchive> archive;
+    std::unique_ptr<frmAssegni> window;
+    QString listCode;
+
+    void click(const char *button)
+    {
+        auto *b = control<QPushButton>(window.get(), button);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QSettings(QStringLiteral("Assegni"), QStringLiteral("Assegni"))
+            .setValue(QStringLiteral("Parametri/LinguaCorrente"), QStringLiteral(" 0"));
+        archive = std::make_unique<TempArchive>();
+        archive->writeIni(archive->path().toUtf8() + "\r\n");
+        archive->addLayout(TempArchive::sampleLayout(QStringLiteral("Sample")));
+        listCode = QString::number(archive->addList(
+            QStringLiteral("Two"), {TempArchive::entry(10000, QDate(1997, 3, 5), QStringLiteral("Mario")),
+                                    TempArchive::entry(20000, QDate(1997, 3, 5), QStringLiteral("Anna"))}));
+        window = std::make_unique<frmAssegni>();
+        {
+            ScriptedPrompt quiet;
+            window->load();
+        }
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        control<QPushButton>(window.get(), "cmdEsci")->setFocus();
+    }
+    void cleanup()
+    {
+        window.reset();
+        archive.reset();
+    }
+
+    void focusGoesToTheRefusedChoice_data()
+    {
+        QTest::addColumn<QByteArray>("button");
+        QTest::addColumn<bool>("withList");
+        QTest::addColumn<bool>("withLayout");
+        QTest::addColumn<QString>("firstSheetCount");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QByteArray>("focus");
+        QTest::newRow("checks without a list")
+            << QByteArray("cmdStampa") << false << true << QString() << QStringLiteral("Indicare un elenco!")
+            << QByteArray("txtElencoAssegni");
+        QTest::newRow("checks without a layout")
+            << QByteArray("cmdStampa") << true << false << QString() << QStringLiteral("Indicare un modello di assegno")
+            << QByteArray("cmbModuloAssegno");
+        QTest::newRow("checks with a bad count") << QByteArray("cmdStampa") << true << true << QStringLiteral("due")
+                                                 << QStringLiteral("Formato errato!") << QByteArray("txtPrimoFoglio");
+        QTest::newRow("mask without a layout")
+            << QByteArray("cmdStampaMaschera") << true << false << QString()
+            << QStringLiteral("Indicare un modello di assegno") << QByteArray("cmbModuloAssegno");
+    }
+    void focusGoesToTheRefusedChoice()
+    {
+        QFETCH(QByteArray, button);
+        QFETCH(bool, withList);
+        QFETCH(bool, withLayout);
+        QFETCH(QString, firstSheetCount);
+        QFETCH(QString, message);
+        QFETCH(QByteArray, focus);
+        ScriptedPrompt prompt;
+        if (withLayout)
+            window->setLayoutSelectorText(QStringLiteral("Sample"));
+        if (withList)
+            control<QLineEdit>(window.get(), "txtElencoAssegni")->setText(listCode);
+        control<QLineEdit>(window.get(), "txtPrimoFoglio")->setText(firstSheetCount);
+        prompt.expectMessage(message, Title39, MsgIcon::Exclamation);
+        click(button.constData());
+        QWidget *expected = control<QWidget>(window.get(), focus.constData());
+        QVERIFY2(expected->hasFocus() || expected->isAncestorOf(QApplication::focusWidget()),
+                 QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "nothing");
+    }
+
+    // First sheet of one without its header strip, no day and month printed.
+    void checksTakeTheWindowsChoices()
+    {
+        ScriptedPrompt prompt;
+        const QString pdf = archive->filePath(QStringLiteral("checks.pdf"));
+        window->setLayoutSelectorText(QStringLiteral("Sample"));
+        control<QLineEdit>(window.get(), "txtElencoAssegni")->setText(listCode);
+        control<QLineEdit>(window.get(), "txtPrimoFoglio")->setText(QStringLiteral("1"));
+        control<QCheckBox>(window.get(), "chkPretestata")->setChecked(true);
+        control<QCheckBox>(window.get(), "chkStampaData")->setChecked(false);
+        prompt.expectPrinter(pdf);
+        prompt.expectMessage(QStringLiteral("Inserire un nuovo foglio!"), Title39, MsgIcon::None, MsgButtons::OkCancel);
+        click("cmdStampa");
+        const PdfContent content = readPdf(pdf);
+        QCOMPARE(content.pageCount(), 2);
+        const QList<PdfWord> first = content.wordsStartingWith(0, QStringLiteral("Bologna"));
+        QCOMPARE(first.size(), 1);
+        QVERIFY(qAbs(first[0].y - 12) <= 0.1);
+        QVERIFY(qAbs(content.wordsStartingWith(1, QStringLiteral("Bologna")).value(0).y - 24) <= 0.1);
+        QCOMPARE(content.find(0, QStringLiteral("05/03")).page, -1);
+        QCOMPARE(content.find(0, QStringLiteral("05/03/1997")).page, 0);
+    }
+
+    // The mask reads the layout alone: the strip is skipped whatever the box says.
+    void maskIgnoresTheOtherChoices()
+    {
+        ScriptedPrompt prompt;
+        const QString pdf = archive->filePath(QStringLiteral("mask.pdf"));
+        window->setLayoutSelectorText(QStringLiteral("Sample"));
+        control<QLineEdit>(window.get(), "txtPrimoFoglio")->setText(QStringLiteral("due"));
+        control<QCheckBox>(window.get(), "chkPretestata")->setChecked(true);
+        prompt.expectPrinter(pdf);
+        click("cmdStampaMaschera");
+        const PdfContent content = readPdf(pdf);
+        QCOMPARE(content.pageCount(), 1);
+        const FieldPosition city = TempArchive::sampleLayout({}).field(LayoutField::Citta);
+        QVERIFY(!content.textIn(0, city.x, city.y + 12, city.width).isEmpty());
+    }
+};
+
+ASSEGNI_TEST_MAIN(TestPrintButtons)
+#include "tst_printbuttons.moc"

@@ -1,0 +1,368 @@
+#include "printing/CheckPrinting.h"
+#include "printing/PdfPrintDevice.h"
+#include "shell/AppState.h"
+#include "support/PdfText.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TempArchive.h"
+#include "support/TestMain.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+
+constexpr double TwipsPerMm = 56.7;
+constexpr double HalfPointMm = 25.4 / 72 / 2;
+
+const QString Title31 = QStringLiteral("Marvolt - Stampa assegni");
+
+PrintLayout sampleLayout()
+{
+    return PrintLayout::fromRecord(TempArchive::sampleLayout(QStringLiteral("Sample")));
+}
+
+// A text per field that names the field and the check: "F4P2".
+CheckTexts labelled(qint32 position)
+{
+    CheckTexts t;
+    for (int i = 0; i < LayoutFieldCount; ++i)
+        t[i] = QStringLiteral("F%1P%2").arg(i).arg(position);
+    return t;
+}
+
+QString describe(const PdfWord &w)
+{
+    return QStringLiteral("%1 at %2, %3").arg(w.text).arg(w.x).arg(w.y);
+}
+
+} // namespace
+
+class TestPrintCheck : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString path;
+    std::unique_ptr<PdfPrintDevice> device;
+
+    PdfContent finishPdf()
+    {
+        device.reset();
+        return readPdf(path);
+    }
+
+    void verifyAt(const PdfContent &pdf, const QString &text, double x, double y)
+    {
+        const PdfWord w = pdf.find(0, text);
+        QVERIFY2(w.page == 0, qPrintable(text + QStringLiteral(" not printed")));
+        QVERIFY2(qAbs(w.x - x) <= 0.1 && qAbs(w.y - y) <= 0.1,
+                 qPrintable(describe(w) + QStringLiteral(", expected %1, %2").arg(x).arg(y)));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        path = dir.filePath(QStringLiteral("%1.pdf").arg(QString::fromLatin1(QTest::currentTestFunction())));
+        device = std::make_unique<PdfPrintDevice>(path);
+        AppState::linguaCorrente = AppState::Italian;
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    }
+    void cleanup() { device.reset(); }
+
+    void toMillimetres_data()
+    {
+        QTest::addColumn<qint32>("length");
+        QTest::addColumn<qint16>("unit");
+        QTest::addColumn<qint32>("mm");
+        QTest::newRow("millimetres stay") << 85 << qint16(0) << 85;
+        QTest::newRow("10 lines round down") << 10 << qint16(1) << 21;
+        QTest::newRow("25 lines round up") << 25 << qint16(1) << 53;
+        QTest::newRow("40 lines") << 40 << qint16(1) << 85;
+        QTest::newRow("any other unit is lines") << 7 << qint16(4) << 15;
+        QTest::newRow("negative lines") << -10 << qint16(1) << -21;
+        QTest::newRow("the longest length stays in range") << 2147483647 << qint16(1) << 2147483647;
+    }
+    void toMillimetres()
+    {
+        QFETCH(qint32, length);
+        QFETCH(qint16, unit);
+        QFETCH(qint32, mm);
+        QCOMPARE(ToMillimetres(length, unit), mm);
+    }
+
+    void layoutInLinesConvertsEveryLengthButTheCount()
+    {
+        LayoutRecord r;
+        r.unitaMisura = QStringLiteral("1");
+        r.numeroAssegni = 3;
+        r.altezzaAssegno = 40;
+        r.pretestata = 10;
+        r.tipoAnno = 2;
+        r.field(LayoutField::BisCausa) = {10, 25, 20};
+        const PrintLayout p = PrintLayout::fromRecord(r);
+        QCOMPARE(p.checksPerSheet, 3);
+        QCOMPARE(p.checkHeight, 85);
+        QCOMPARE(p.headerHeight, 21);
+        QCOMPARE(p.yearDigits, qint16(2));
+        QCOMPARE(p.field(LayoutField::BisCausa), (FieldPosition{21, 53, 42}));
+    }
+
+    void fieldsStandAtTheirPlaces_data()
+    {
+        QTest::addColumn<bool>("headerFlag");
+        QTest::newRow("below the header strip") << true;
+        QTest::newRow("header strip gone") << false;
+    }
+    // Checks at positions 1, 2 and 3 of a sheet: every field at its X and at
+    // Y + (position - 1) x check height, plus the header while the flag is set.
+    void fieldsStandAtTheirPlaces()
+    {
+        QFETCH(bool, headerFlag);
+        PrintLayout layout = sampleLayout();
+        layout.headerFlag = headerFlag;
+        for (layout.position = 1; layout.position <= 3; ++layout.position)
+            PrintCheck(*device, layout, labelled(layout.position));
+        const PdfContent pdf = finishPdf();
+        QVERIFY(pdf.ok);
+        QCOMPARE(pdf.pageCount(), 1);
+        const int header = headerFlag ? 12 : 0;
+        for (int p = 1; p <= 3; ++p)
+            for (int i = 0; i < LayoutFieldCount; ++i) {
+                const FieldPosition &f = layout.fields[i];
+                verifyAt(pdf, labelled(p)[i], f.x, f.y + (p - 1) * 85 + header);
+            }
+        QCOMPARE(pdf.words.size(), 33);
+    }
+
+    // The signature and the counterfoil fields at 0, 0 are left out; the
+    // check's own fields are printed wherever they stand.
+    void optionalFieldsAtTheOriginAreNotPrinted()
+    {
+        PrintLayout layout = sampleLayout();
+        layout.headerFlag = false;
+        layout.fields[int(LayoutField::Citta)] = {0, 0, 40};
+        layout.fields[int(LayoutField::Firma)] = {0, 40, 45};
+        for (LayoutField f :
+             {LayoutField::BisData, LayoutField::BisImporto, LayoutField::BisIntestazione, LayoutField::BisCausa})
+            layout.fields[int(f)] = {0, 0, 45};
+        PrintCheck(*device, layout, labelled(1));
+        const PdfContent pdf = finishPdf();
+        verifyAt(pdf, QStringLiteral("F0P1"), 0, 0);
+        verifyAt(pdf, QStringLiteral("F6P1"), 0, 40);
+        QCOMPARE(pdf.words.size(), 7);
+    }
+
+    void pageSizeFollowsTheLayout_data()
+    {
+        QTest::addColumn<qint32>("checks");
+        QTest::addColumn<qint32>("height");
+        QTest::addColumn<qint32>("header");
+        QTest::addColumn<bool>("headerFlag");
+        QTest::addColumn<double>("pageHeightMm");
+        QTest::newRow("three checks and a header") << 3 << 85 << 12 << true << 367.0;
+        QTest::newRow("header counted without the flag") << 3 << 85 << 12 << false << 367.0;
+        QTest::newRow("wider than tall") << 1 << 30 << 0 << true << 130.0;
+    }
+    void pageSizeFollowsTheLayout()
+    {
+        QFETCH(qint32, checks);
+        QFETCH(qint32, height);
+        QFETCH(qint32, header);
+        QFETCH(bool, headerFlag);
+        QFETCH(double, pageHeightMm);
+        PrintLayout layout = sampleLayout();
+        layout.checksPerSheet = checks;
+        layout.checkHeight = height;
+        layout.headerHeight = header;
+        layout.headerFlag = headerFlag;
+        for (FieldPosition &f : layout.fields)
+            f.y = 5;
+        PrintCheck(*device, layout, labelled(1));
+        QCOMPARE(device->pageHeightTwips(), pageHeightMm * TwipsPerMm);
+        const PdfContent pdf = finishPdf();
+        QCOMPARE(pdf.pageCount(), 1);
+        QVERIFY(qAbs(pdf.pageSizes[0].width() - 300) <= HalfPointMm);
+        QVERIFY(qAbs(pdf.pageSizes[0].height() - pageHeightMm) <= HalfPointMm);
+    }
+
+    void sheetLengthWarning_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<qint32>("checks");
+        QTest::addColumn<qint32>("height");
+        QTest::addColumn<qint32>("header");
+        QTest::addColumn<qint32>("position");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("tenths of a centimetre")
+            << false << 3 << 85 << 12 << 6
+            << QStringLiteral("Attenzione - L' assegno n. 6 del modulo non viene stampato perche si trova oltre la "
+                              "lunghezza massima dei fogli gestiti da questa stampante, che è di 36,7 cm");
+        QTest::newRow("whole centimetres keep the separator")
+            << false << 1 << 100 << 0 << 3
+            << QStringLiteral("Attenzione - L' assegno n. 3 del modulo non viene stampato perche si trova oltre la "
+                              "lunghezza massima dei fogli gestiti da questa stampante, che è di 20, cm");
+        QTest::newRow("english texts and decimal point")
+            << true << 3 << 85 << 12 << 6
+            << QStringLiteral("Your attention please! The check # 6 has not been printed because is over the maximum "
+                              "length of the sheet managed by you printer: 36.7 cm");
+    }
+    // A check below the page: the warning names its position and the page
+    // height; nothing of it is printed, and the pointer is normal meanwhile.
+    void sheetLengthWarning()
+    {
+        QFETCH(bool, english);
+        QFETCH(qint32, checks);
+        QFETCH(qint32, height);
+        QFETCH(qint32, header);
+        QFETCH(qint32, position);
+        QFETCH(QString, message);
+        if (english) {
+            AppState::linguaCorrente = AppState::English;
+            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        }
+        ScriptedPrompt prompt;
+        prompt.expectMessage(message, english ? QStringLiteral("Checks management") : Title31, MsgIcon::Exclamation);
+        BusyPointer busy;
+        PrintLayout layout = sampleLayout();
+        layout.checksPerSheet = checks;
+        layout.checkHeight = height;
+        layout.headerHeight = header;
+        PrintCheck(*device, layout, labelled(1));
+        layout.position = position;
+        PrintCheck(*device, layout, labelled(position), &busy);
+        QVERIFY(prompt.pointerNormalAtEveryPrompt());
+        QVERIFY(prompt.isBusy());
+        busy.release();
+        const PdfContent pdf = finishPdf();
+        QCOMPARE(pdf.words.size(), LayoutFieldCount);
+        QCOMPARE(pdf.find(0, labelled(position)[0]).page, -1);
+    }
+
+    // The first field below the page ends the check: those before it stay printed.
+    void aFieldBelowThePageEndsTheCheckThere()
+    {
+        ScriptedPrompt prompt;
+        prompt.expectMessage(QStringLiteral("Attenzione - L' assegno n. 1 del modulo non viene stampato perche si "
+                                            "trova oltre la lunghezza massima dei fogli gestiti da questa stampante, "
+                                            "che è di 15, cm"),
+                             Title31, MsgIcon::Exclamation);
+        PrintLayout layout = sampleLayout();
+        layout.checksPerSheet = 1;
+        layout.checkHeight = 50;
+        layout.headerHeight = 0;
+        for (FieldPosition &f : layout.fields)
+            f.y = 20;
+        layout.fields[int(LayoutField::ImportoLettere)].y = 151;
+        PrintCheck(*device, layout, labelled(1));
+        const PdfContent pdf = finishPdf();
+        QStringList printed;
+        for (const PdfWord &w : pdf.words)
+            printed.append(w.text);
+        printed.sort();
+        QCOMPARE(printed, (QStringList{QStringLiteral("F0P1"), QStringLiteral("F1P1"), QStringLiteral("F2P1"),
+                                       QStringLiteral("F3P1")}));
+    }
+
+    void fitText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("fitted");
+        QTest::newRow("fits exactly") << QStringLiteral("Bologna") << QStringLiteral("Bologna");
+        QTest::newRow("cut from the right") << QStringLiteral("Reggio nell'Emilia") << QStringLiteral("Reggio nell");
+        QTest::newRow("not one character fits") << QStringLiteral("Wolfsburg") << QString();
+        QTest::newRow("empty") << QString() << QString();
+    }
+    // Measured at 8 points whatever size the device had.
+    void fitText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, fitted);
+        device->setFontSize(8);
+        const double kept = device->textWidth(fitted);
+        const double width = fitted == text ? kept : (kept + device->textWidth(text.left(fitted.size() + 1))) / 2;
+        device->setFontSize(10);
+        QCOMPARE(FitText(*device, text, width), fitted);
+    }
+
+    void fitAmountInWords_data()
+    {
+        QTest::addColumn<qint16>("language");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("narrowerThan"); // empty: the width of the result itself
+        QTest::addColumn<QString>("words");
+        const QString full = QStringLiteral("unmilioneduecentotrentaquattromilacinquecentosessantasette");
+        const QString hundreds = QStringLiteral("unmilioneduecentotrentaquattromilacinquecento67");
+        const QString thousands = QStringLiteral("unmilioneduecentotrentaquattromila567");
+        const QString tenThousands = QStringLiteral("unmilioneduecentotrentamila4567");
+        QTest::newRow("fits exactly") << AppState::Italian << 1234567.0 << QString() << full;
+        QTest::newRow("hundreds") << AppState::Italian << 1234567.0 << full << hundreds;
+        QTest::newRow("thousands") << AppState::Italian << 1234567.0 << hundreds << thousands;
+        QTest::newRow("ten thousands") << AppState::Italian << 1234567.0 << thousands << tenThousands;
+        QTest::newRow("still too wide") << AppState::Italian << 1234567.0 << tenThousands << tenThousands;
+        QTest::newRow("no figures for a zero rest")
+            << AppState::Italian << 1234000.0 << QStringLiteral("unmilioneduecentotrentaquattromila")
+            << QStringLiteral("unmilioneduecentotrentamila4000");
+        QTest::newRow("english tail follows")
+            << AppState::English << 1234.5 << QStringLiteral("  One Thousand Two Hundred Thirty Four AND 50")
+            << QStringLiteral("  One Thousand Two Hundred34 AND 50");
+        QTest::newRow("spanish tail follows")
+            << AppState::Spanish << 1234.5 << QStringLiteral(" mil doscientos treinta y cuatro ,50")
+            << QStringLiteral(" mil doscientos34 ,50");
+    }
+    void fitAmountInWords()
+    {
+        QFETCH(qint16, language);
+        QFETCH(double, amount);
+        QFETCH(QString, narrowerThan);
+        QFETCH(QString, words);
+        AppState::linguaCorrente = language;
+        device->setFontSize(8);
+        const double width = narrowerThan.isEmpty() ? device->textWidth(words) : device->textWidth(narrowerThan) - 0.01;
+        device->setFontSize(10);
+        QCOMPARE(FitAmountInWords(*device, amount, width), words);
+    }
+
+    void wordsBeforeTail_data()
+    {
+        QTest::addColumn<qint16>("language");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("italian whole") << AppState::Italian << 21.0 << QStringLiteral("ventuno");
+        QTest::newRow("english before AND") << AppState::English << 1000.0 << QStringLiteral("  One Thousand ");
+        QTest::newRow("spanish before comma") << AppState::Spanish << 1000.0 << QStringLiteral(" mil ");
+        QTest::newRow("too large, no overflow message") << AppState::English << 2147483648.0 << QString();
+        QTest::newRow("another language base") << qint16(2000) << 21.0 << QString();
+    }
+    void wordsBeforeTail()
+    {
+        QFETCH(qint16, language);
+        QFETCH(double, amount);
+        QFETCH(QString, words);
+        ScriptedPrompt prompt;
+        AppState::linguaCorrente = language;
+        QCOMPARE(WordsBeforeTail(amount), words);
+    }
+
+    void placeholderRun_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("limit"); // the width the run is measured against
+        QTest::newRow("zero") << 0.0 << 0.0;
+        QTest::newRow("narrower than one x") << 1.0 << 1.0;
+        QTest::newRow("a field") << 45.0 << 45.0;
+        QTest::newRow("a wide field") << 120.3 << 120.3;
+        QTest::newRow("wider than the sheet") << 5000.0 << 300.0;
+    }
+    // The longest run of "x" not wider than the field, at the device's size.
+    void placeholderRun()
+    {
+        QFETCH(double, width);
+        QFETCH(double, limit);
+        device->setFontSize(10);
+        const QString run = PlaceholderRun(*device, width);
+        QCOMPARE(run, QString(run.size(), u'x'));
+        QVERIFY(device->textWidth(run) <= limit);
+        QVERIFY(device->textWidth(run + u'x') > limit);
+    }
+};
+
+ASSEGNI_TEST_MAIN(TestPrintCheck)
+#include "tst_printcheck.moc"
