@@ -1,15 +1,71 @@
 #include "shell/ui/frmAssegni.h"
 
+#include "archive/ArchiveConnection.h"
+#include "layouts/LayoutStore.h"
+#include "layouts/ui/LayoutDescriptionDialog.h"
+#include "layouts/ui/frmModificaModello.h"
+#include "layouts/ui/frmNuovoModello.h"
+#include "shell/AppState.h"
+#include "shell/Prompt.h"
+#include "shell/Texts.h"
+
+#include <QComboBox>
+
 // The layout commands of the main window.
+
+namespace {
+
+// The layout the selector names, trimmed; when it names none, says so and puts
+// the focus in the selector.
+std::optional<QString> requireLayoutText(QComboBox *selector)
+{
+    const QString description = selector->currentText().trimmed();
+    if (description.isEmpty()) {
+        showMessage(Texts::get(60), 39, MsgIcon::Exclamation);
+        selector->setFocus();
+        return std::nullopt;
+    }
+    return description;
+}
+
+} // namespace
 
 void frmAssegni::onNuovoModello()
 {
+    frmNuovoModello dialog(this);
+    dialog.exec();
 }
 
 void frmAssegni::onModificaModello()
 {
+    const std::optional<QString> description = requireLayoutText(cmbModuloAssegno);
+    if (!description)
+        return;
+    const std::optional<QList<qint32>> keys = findLayoutKeys(*description);
+    if (!keys)
+        return;
+    if (keys->isEmpty()) {
+        showMessage(Texts::get(15) + QStringLiteral("'TipiAssegni'."), 39, MsgIcon::Critical);
+        return;
+    }
+    OpenLayoutRename(keys->first(), this);
 }
 
 void frmAssegni::onCancellaModello()
 {
+    const std::optional<QString> description = requireLayoutText(cmbModuloAssegno);
+    if (!description)
+        return;
+    if (showMessage(Texts::get(58), 39, MsgIcon::None, MsgButtons::YesNo) != MsgAnswer::Yes)
+        return;
+    {
+        ArchiveConnection archive(AppState::databasePath);
+        int removed = 0;
+        if (!LayoutStore::removeByDescription(archive, *description, removed)) {
+            showMessage(Texts::get(839), 31, MsgIcon::Critical);
+            return;
+        }
+    }
+    showMessage(Texts::get(14), 39, MsgIcon::None);
+    refillLayoutSelectorNamingEmptyTable(*this);
 }

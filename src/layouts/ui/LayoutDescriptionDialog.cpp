@@ -1,0 +1,73 @@
+#include "layouts/ui/LayoutDescriptionDialog.h"
+
+#include "archive/ArchiveConnection.h"
+#include "layouts/LayoutStore.h"
+#include "shell/AppState.h"
+#include "shell/Prompt.h"
+#include "shell/Texts.h"
+#include "shell/ui/CentreWindow.h"
+#include "shell/ui/frmAssegni.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+LayoutDescriptionDialog::LayoutDescriptionDialog(const QString &objectName, const QString &labelName,
+                                                 const QString &title, const QString &labelText, frmAssegni *mainWindow,
+                                                 QWidget *parent)
+    : QDialog(parent ? parent : mainWindow)
+    , mainWindow_(mainWindow)
+{
+    setObjectName(objectName);
+    setModal(true);
+    setWindowTitle(title);
+    descriptionLabel = new QLabel(labelText, this);
+    descriptionLabel->setObjectName(labelName);
+    txtDescri = new QLineEdit(this);
+    txtDescri->setObjectName(QStringLiteral("txtDescri"));
+    // The archive keeps at most 100 characters of a description.
+    txtDescri->setMaxLength(100);
+    txtDescri->setMinimumWidth(320);
+    cmdConferma = new QPushButton(Texts::get(4), this);
+    cmdConferma->setObjectName(QStringLiteral("cmdConferma"));
+    cmdAnnulla = new QPushButton(Texts::get(5), this);
+    cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdConferma);
+    buttons->addWidget(cmdAnnulla);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(descriptionLabel);
+    layout->addWidget(txtDescri);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+
+    connect(cmdConferma, &QPushButton::clicked, this, [this] { confirm(); });
+    connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    CentreWindow(this);
+}
+
+std::optional<QString> LayoutDescriptionDialog::typedDescription()
+{
+    const QString description = txtDescri->text().trimmed();
+    if (description.isEmpty()) {
+        showMessage(Texts::get(26), 39, MsgIcon::Exclamation);
+        txtDescri->setFocus();
+        return std::nullopt;
+    }
+    return description;
+}
+
+std::optional<QList<qint32>> findLayoutKeys(const QString &description)
+{
+    QList<qint32> keys;
+    ArchiveConnection archive(AppState::databasePath);
+    if (!LayoutStore::findByDescription(archive, description, keys)) {
+        showMessage(Texts::get(835), 31, MsgIcon::Critical);
+        return std::nullopt;
+    }
+    return keys;
+}

@@ -1,0 +1,563 @@
+#include "layouts/ui/frmImpostazioneModuli.h"
+
+#include "archive/ArchiveConnection.h"
+#include "layouts/LayoutStore.h"
+#include "layouts/ui/LayoutSampleDrawing.h"
+#include "printing/TextForms.h"
+#include "shell/AppState.h"
+#include "shell/Prompt.h"
+#include "shell/Texts.h"
+#include "shell/ui/CentreWindow.h"
+#include "shell/ui/frmAssegni.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <cmath>
+#include <type_traits>
+
+namespace {
+
+const QColor DarkBlue(0x00, 0x00, 0x80);
+const QColor DarkRed(0x80, 0x00, 0x00);
+const QColor Purple(0x80, 0x00, 0x80);
+const QColor Green(0x00, 0x80, 0x00);
+const QColor Olive(0x80, 0x80, 0x00);
+
+// Digits a box takes: as many as its column holds whatever they are (9999 fits
+// a 16-bit column, 99999 does not; 999999999 fits a 32-bit one).
+constexpr int ShortColumnDigits = 4;
+constexpr int LongColumnDigits = 9;
+
+constexpr double MillimetresPerLine = 2.12;
+
+struct FieldNames {
+    LayoutField field;
+    const char *frame;
+    const char *box; // the boxes are this followed by X, Y and Larghezza
+    bool counterfoil;
+};
+
+// The frames in the window's order, which is also the order of the messages.
+constexpr FieldNames FieldOrder[] = {
+    {LayoutField::Citta, "fraCittà", "txtCittà", false},
+    {LayoutField::Data, "fraData", "txtData", false},
+    {LayoutField::Anno, "fraAnno", "txtAnno", false},
+    {LayoutField::Importo, "fraImpo", "txtImporto", false},
+    {LayoutField::ImportoLettere, "fraImportoLettere", "txtImportoLettere", false},
+    {LayoutField::Intestazione, "fraIntestazione", "txtIntestazione", false},
+    {LayoutField::Firma, "fraFirma", "txtFirma", false},
+    {LayoutField::BisData, "fraBisData", "txtBisData", true},
+    {LayoutField::BisIntestazione, "fraBisIntestazione", "txtBisIntestazione", true},
+    {LayoutField::BisImporto, "fraBisImporto", "txtBisImporto", true},
+    {LayoutField::BisCausa, "fraCausale", "txtCausale", true},
+};
+
+void paintText(QWidget *w, const QColor &colour)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    w->setPalette(pal);
+}
+
+QGroupBox *frame(QWidget *parent, const QString &name, const QColor &colour)
+{
+    auto *box = new QGroupBox(parent);
+    box->setObjectName(name);
+    paintText(box, colour);
+    return box;
+}
+
+// Labels inside a coloured frame keep the ordinary text colour: only the caption is coloured.
+QLabel *plainLabel(QWidget *parent, const QString &text = {})
+{
+    auto *label = new QLabel(text, parent);
+    paintText(label, QApplication::palette().color(QPalette::WindowText));
+    return label;
+}
+
+QLineEdit *lengthBox(QWidget *parent, const QString &name, int digits)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setMaxLength(digits);
+    box->setFixedWidth(digits == ShortColumnDigits ? 48 : 56);
+    return box;
+}
+
+QAction *action(QObject *parent, const char *name)
+{
+    auto *a = new QAction(parent);
+    a->setObjectName(QString::fromUtf8(name));
+    return a;
+}
+
+QString helpFile()
+{
+    switch (AppState::linguaCorrente) {
+    case AppState::English: return QStringLiteral("marvo_en.hlp");
+    case AppState::Spanish: return QStringLiteral("marvo_es.hlp");
+    default: return QStringLiteral("marvo_it.hlp");
+    }
+}
+
+} // namespace
+
+frmImpostazioneModuli::frmImpostazioneModuli(qint32 key, const QString &description, frmAssegni *mainWindow,
+                                             QWidget *parent)
+    : QDialog(parent)
+    , key_(key)
+    , mainWindow_(mainWindow)
+{
+    setObjectName(QStringLiteral("frmImpostazioneModuli"));
+    setModal(true);
+    buildWindow();
+    buildMenus();
+    lblTitolo->setText(description);
+    localise();
+    loadLayout();
+    CentreWindow(this);
+}
+
+frmImpostazioneModuli::~frmImpostazioneModuli()
+{
+    // The boxes outlive this object's own destructor; they must not call back into it.
+    for (QLineEdit *b : boxesInOrder()) // 36 boxes
+        b->removeEventFilter(this);
+}
+
+void frmImpostazioneModuli::buildWindow()
+{
+    lblTitolo = new QLabel(this);
+    lblTitolo->setObjectName(QStringLiteral("lblTitolo"));
+    lblTitolo->setTextFormat(Qt::PlainText);
+    lblTitolo->setAlignment(Qt::AlignCenter);
+    QFont titleFont = lblTitolo->font();
+    titleFont.setPointSizeF(13.5);
+    titleFont.setBold(true);
+    lblTitolo->setFont(titleFont);
+    paintText(lblTitolo, DarkBlue);
+
+    picDisegno = new LayoutSampleDrawing(this);
+
+    fraDatiGenerali = frame(this, QStringLiteral("fraDatiGenerali"), Purple);
+    lblNumeroAssegni = plainLabel(fraDatiGenerali);
+    lblAltezzaAssegno = plainLabel(fraDatiGenerali);
+    lblRigheIniziali = plainLabel(fraDatiGenerali);
+    txtNumeroAssegni = lengthBox(fraDatiGenerali, QStringLiteral("txtNumeroAssegni"), ShortColumnDigits);
+    txtaltezzaAssegno = lengthBox(fraDatiGenerali, QStringLiteral("txtaltezzaAssegno"), ShortColumnDigits);
+    txtRigheIniziali = lengthBox(fraDatiGenerali, QStringLiteral("txtRigheIniziali"), ShortColumnDigits);
+    auto *general = new QGridLayout(fraDatiGenerali);
+    general->addWidget(lblNumeroAssegni, 0, 0);
+    general->addWidget(txtNumeroAssegni, 0, 1);
+    general->addWidget(lblAltezzaAssegno, 1, 0);
+    general->addWidget(txtaltezzaAssegno, 1, 1);
+    general->addWidget(lblRigheIniziali, 2, 0);
+    general->addWidget(txtRigheIniziali, 2, 1);
+
+    for (const FieldNames &names : FieldOrder) { // 11 frames
+        FieldFrame &f = fields_[static_cast<int>(names.field)];
+        f.frame = frame(this, QString::fromUtf8(names.frame), names.counterfoil ? DarkRed : DarkBlue);
+        const QString prefix = QString::fromUtf8(names.box);
+        f.boxes = {lengthBox(f.frame, prefix + u'X', LongColumnDigits),
+                   lengthBox(f.frame, prefix + u'Y', LongColumnDigits),
+                   lengthBox(f.frame, prefix + QStringLiteral("Larghezza"), LongColumnDigits)};
+        f.labels = {plainLabel(f.frame, QStringLiteral("X:")), plainLabel(f.frame, QStringLiteral("Y:")),
+                    plainLabel(f.frame)};
+        auto *grid = new QGridLayout(f.frame);
+        grid->setHorizontalSpacing(4);
+        grid->addWidget(f.labels[X], 0, 0);
+        grid->addWidget(f.boxes[X], 0, 1);
+        grid->addWidget(f.labels[Y], 0, 2, Qt::AlignRight);
+        grid->addWidget(f.boxes[Y], 0, 3);
+        grid->addWidget(f.labels[Width], 1, 0, 1, 3);
+        grid->addWidget(f.boxes[Width], 1, 3);
+    }
+
+    QGroupBox *year = fields_[static_cast<int>(LayoutField::Anno)].frame;
+    optDue = new QRadioButton(year);
+    optDue->setObjectName(QStringLiteral("optDue"));
+    optQuattro = new QRadioButton(year);
+    optQuattro->setObjectName(QStringLiteral("optQuattro"));
+    auto *yearGroup = new QButtonGroup(this);
+    yearGroup->addButton(optDue);
+    yearGroup->addButton(optQuattro);
+    auto *yearGrid = static_cast<QGridLayout *>(year->layout());
+    yearGrid->setColumnMinimumWidth(4, 12);
+    yearGrid->addWidget(optDue, 0, 5);
+    yearGrid->addWidget(optQuattro, 1, 5);
+
+    lblUnitaMisura = new QLabel(this);
+    lblUnitaMisura->setObjectName(QStringLiteral("lblUnitàMisura"));
+    QFont bold = lblUnitaMisura->font();
+    bold.setBold(true);
+    lblUnitaMisura->setFont(bold);
+    paintText(lblUnitaMisura, Green);
+    cmdConferma = new QPushButton(this);
+    cmdConferma->setObjectName(QStringLiteral("cmdConferma"));
+    cmdConferma->setFont(bold);
+    QPalette olive = cmdConferma->palette();
+    olive.setColor(QPalette::Button, Olive);
+    cmdConferma->setPalette(olive);
+    cmdAnnulla = new QPushButton(this);
+    cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
+    cmdAnnulla->setFont(bold);
+    // Return in a box must not store the layout behind the user's back.
+    for (QPushButton *b : {cmdConferma, cmdAnnulla}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(96);
+    }
+
+    const auto frameOf = [this](LayoutField f) { return fields_[static_cast<int>(f)].frame; };
+    const auto row = [&](std::initializer_list<LayoutField> list) {
+        auto *r = new QHBoxLayout;
+        for (LayoutField f : list)
+            r->addWidget(frameOf(f));
+        r->addStretch();
+        return r;
+    };
+    auto *top = new QHBoxLayout;
+    top->addWidget(picDisegno, 0, Qt::AlignTop);
+    top->addWidget(fraDatiGenerali, 1, Qt::AlignTop);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(lblUnitaMisura);
+    bottom->addStretch();
+    bottom->addWidget(cmdConferma);
+    bottom->addWidget(cmdAnnulla);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(8, 4, 8, 8);
+    outer->addWidget(lblTitolo);
+    outer->addLayout(top);
+    outer->addLayout(row({LayoutField::Citta, LayoutField::Data, LayoutField::Anno}));
+    outer->addLayout(
+        row({LayoutField::Importo, LayoutField::ImportoLettere, LayoutField::Intestazione, LayoutField::Firma}));
+    outer->addLayout(
+        row({LayoutField::BisData, LayoutField::BisIntestazione, LayoutField::BisImporto, LayoutField::BisCausa}));
+    outer->addLayout(bottom);
+
+    // The boxes are visited in the order of the window, as the user reads it.
+    const QList<QLineEdit *> boxes = boxesInOrder();
+    for (qsizetype i = 0; i < boxes.size(); ++i) { // 36 boxes
+        boxes[i]->installEventFilter(this);
+        if (i > 0)
+            setTabOrder(boxes[i - 1], boxes[i]);
+    }
+
+    connect(cmdConferma, &QPushButton::clicked, this, &frmImpostazioneModuli::confirm);
+    connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmImpostazioneModuli::buildMenus()
+{
+    auto *bar = new QMenuBar(this);
+    layout()->setMenuBar(bar);
+    QMenu *file = bar->addMenu(QStringLiteral("&File"));
+    mnuFile = file->menuAction();
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    QMenu *unit = file->addMenu(QString());
+    mnuFileMisura = unit->menuAction();
+    mnuFileMisura->setObjectName(QStringLiteral("mnuFileMisura"));
+    mnuFileMisuraMM = action(this, "mnuFileMisuraMM");
+    mnuFileMisuraMM->setText(QStringLiteral("mm"));
+    mnuFileMisuraLine = action(this, "mnuFileMisuraLine");
+    mnuFileMisuraLine->setText(QStringLiteral("line (= 2,12 mm)"));
+    for (QAction *a : {mnuFileMisuraMM, mnuFileMisuraLine}) {
+        a->setCheckable(true);
+        unit->addAction(a);
+    }
+    file->addSeparator();
+    mnuFileFine = action(this, "mnuFileFine");
+    file->addAction(mnuFileFine);
+    mnuManuale = action(this, "mnuManuale");
+    bar->addAction(mnuManuale);
+
+    connect(mnuFileMisuraMM, &QAction::triggered, this, [this] { pickUnit(Millimetres); });
+    connect(mnuFileMisuraLine, &QAction::triggered, this, [this] { pickUnit(Lines); });
+    connect(mnuFileFine, &QAction::triggered, this, &QDialog::reject);
+    connect(mnuManuale, &QAction::triggered, this, &frmImpostazioneModuli::showHelp);
+}
+
+void frmImpostazioneModuli::localise()
+{
+    setWindowTitle(Texts::get(105));
+    fraDatiGenerali->setTitle(Texts::get(106));
+    const auto title = [this](LayoutField f, const QString &text) {
+        fields_[static_cast<int>(f)].frame->setTitle(text);
+    };
+    title(LayoutField::Citta, Texts::get(107));
+    title(LayoutField::Data, Texts::get(108));
+    title(LayoutField::Anno, Texts::get(109));
+    title(LayoutField::Importo, Texts::get(110));
+    title(LayoutField::ImportoLettere, Texts::get(111));
+    title(LayoutField::Intestazione, Texts::get(112));
+    title(LayoutField::Firma, Texts::get(113));
+    title(LayoutField::BisData, Texts::get(114));
+    title(LayoutField::BisImporto, Texts::get(115));
+    title(LayoutField::BisIntestazione, Texts::get(116));
+    title(LayoutField::BisCausa, Texts::get(117));
+    lblNumeroAssegni->setText(Texts::get(118));
+    lblAltezzaAssegno->setText(Texts::get(119));
+    lblRigheIniziali->setText(Texts::get(120));
+    for (const FieldFrame &f : fields_) // 11 frames
+        f.labels[Width]->setText(Texts::get(121));
+    optDue->setText(Texts::get(122));
+    optQuattro->setText(Texts::get(123));
+    cmdConferma->setText(Texts::get(4));
+    cmdAnnulla->setText(Texts::get(5));
+    mnuFileMisura->setText(Texts::get(124));
+    mnuFileFine->setText(Texts::get(12));
+    mnuManuale->setText(Texts::get(857));
+    picDisegno->localise();
+
+    const auto field = [this](LayoutField f, Coordinate c) { return box(f, c); };
+    required_ = {
+        {txtNumeroAssegni, Texts::get(133)},
+        {txtaltezzaAssegno, Texts::get(134)},
+        {txtRigheIniziali, Texts::get(135)},
+        {field(LayoutField::Citta, X), Texts::get(136)},
+        {field(LayoutField::Citta, Y), Texts::get(137)},
+        {field(LayoutField::Citta, Width), Texts::get(138)},
+        {field(LayoutField::Data, X), Texts::get(139)},
+        {field(LayoutField::Data, Y), Texts::get(140)},
+        {field(LayoutField::Data, Width), Texts::get(141)},
+        {field(LayoutField::Anno, X), Texts::get(142)},
+        {field(LayoutField::Anno, Y), Texts::get(143)},
+        {field(LayoutField::Anno, Width), Texts::get(144)},
+        {field(LayoutField::Importo, X), Texts::get(145)},
+        {field(LayoutField::Importo, Y), Texts::get(146)},
+        {field(LayoutField::Importo, Width), Texts::get(147)},
+        {field(LayoutField::ImportoLettere, X), Texts::get(148)},
+        {field(LayoutField::ImportoLettere, Y), Texts::get(149)},
+        {field(LayoutField::ImportoLettere, Width), Texts::get(150)},
+        {field(LayoutField::Intestazione, X), Texts::get(151)},
+        {field(LayoutField::Intestazione, Y), Texts::get(152)},
+        {field(LayoutField::Intestazione, Width), Texts::get(153)},
+    };
+}
+
+QLineEdit *frmImpostazioneModuli::box(LayoutField field, Coordinate coordinate) const
+{
+    return fields_[static_cast<int>(field)].boxes[coordinate];
+}
+
+QList<QLineEdit *> frmImpostazioneModuli::boxesInOrder() const
+{
+    QList<QLineEdit *> boxes{txtNumeroAssegni, txtaltezzaAssegno, txtRigheIniziali};
+    for (const FieldNames &names : FieldOrder) // 11 frames of 3 boxes
+        for (QLineEdit *b : fields_[static_cast<int>(names.field)].boxes)
+            boxes.append(b);
+    return boxes;
+}
+
+void frmImpostazioneModuli::loadLayout()
+{
+    if (key_ == 0) {
+        // A new layout starts in the unit customary for the language; no entry is ticked yet.
+        unit_ = AppState::linguaCorrente == AppState::English ? Lines : Millimetres;
+        showUnit();
+        return;
+    }
+    LayoutRecord layout;
+    bool found = false;
+    {
+        ArchiveConnection archive(AppState::databasePath);
+        if (!LayoutStore::load(archive, key_, layout, found)) {
+            showMessage(Texts::get(835), 31, MsgIcon::Critical);
+            found = false;
+        }
+    }
+    if (!found) {
+        unit_ = Millimetres;
+        showUnit();
+        return;
+    }
+    const auto put = [](QLineEdit *b, qint64 value) {
+        const QString text = QString::number(value);
+        // A value written by another program must not be cut short by the box.
+        b->setMaxLength(std::max<int>(b->maxLength(), static_cast<int>(text.size())));
+        b->setText(text);
+    };
+    put(txtNumeroAssegni, layout.numeroAssegni);
+    put(txtaltezzaAssegno, layout.altezzaAssegno);
+    put(txtRigheIniziali, layout.pretestata);
+    for (int i = 0; i < LayoutFieldCount; ++i) { // 11 fields
+        put(fields_[i].boxes[X], layout.fields[i].x);
+        put(fields_[i].boxes[Y], layout.fields[i].y);
+        put(fields_[i].boxes[Width], layout.fields[i].width);
+    }
+    (layout.tipoAnno == 2 ? optDue : optQuattro)->setChecked(true);
+    unit_ = layout.unitaMisura == u'0' ? Millimetres : Lines;
+    mnuFileMisuraMM->setChecked(unit_ == Millimetres);
+    mnuFileMisuraLine->setChecked(unit_ == Lines);
+    showUnit();
+}
+
+void frmImpostazioneModuli::showUnit()
+{
+    lblUnitaMisura->setText(Texts::get(132) + u' ' +
+                            (unit_ == Millimetres ? QStringLiteral("mm") : QStringLiteral("line")));
+}
+
+void frmImpostazioneModuli::pickUnit(Unit unit)
+{
+    if (unit != unit_) {
+        unit_ = unit;
+        ConvertUnits();
+    }
+    mnuFileMisuraMM->setChecked(unit_ == Millimetres);
+    mnuFileMisuraLine->setChecked(unit_ == Lines);
+    showUnit();
+}
+
+void frmImpostazioneModuli::ConvertUnits()
+{
+    const double factor = unit_ == Millimetres ? MillimetresPerLine : 1.0 / MillimetresPerLine;
+    QList<QLineEdit *> boxes = boxesInOrder();
+    boxes.removeOne(txtNumeroAssegni); // a count, not a length
+    // 35 boxes, each once.
+    for (QLineEdit *b : boxes) {
+        bool ok = false;
+        const qint16 value = b->text().trimmed().toShort(&ok);
+        if (!ok)
+            continue;
+        const double result = std::round(value * factor);
+        if (result < -32768 || result > 32767)
+            continue;
+        const QString text = QString::number(static_cast<int>(result));
+        // A result the box could not hold is left as it was rather than cut.
+        if (text.size() > b->maxLength())
+            continue;
+        b->setText(text);
+    }
+}
+
+bool frmImpostazioneModuli::CheckRequiredFields()
+{
+    // 21 boxes, each once.
+    for (const auto &[b, message] : required_) {
+        if (b->text().trimmed().isEmpty()) {
+            showMessage(message, 39, MsgIcon::Exclamation);
+            b->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool frmImpostazioneModuli::readValues(LayoutRecord &layout)
+{
+    // Reads one box into `out`: empty counts as 0 (only the optional boxes can
+    // still be empty here); anything but digits, or a number the column cannot
+    // hold, is refused.
+    const auto read = [](QLineEdit *b, qint64 max, auto &out) {
+        const QString text = b->text().trimmed();
+        bool ok = IsAllDigits(text);
+        const qint64 value = text.isEmpty() ? 0 : text.toLongLong(&ok);
+        if (!ok || value > max) {
+            showMessage(Texts::get(25), 39, MsgIcon::Exclamation);
+            b->setFocus();
+            return false;
+        }
+        out = static_cast<std::remove_reference_t<decltype(out)>>(value);
+        return true;
+    };
+    constexpr qint64 ShortMax = 32767;
+    constexpr qint64 LongMax = 2147483647;
+    if (!read(txtNumeroAssegni, ShortMax, layout.numeroAssegni) ||
+        !read(txtaltezzaAssegno, ShortMax, layout.altezzaAssegno) ||
+        !read(txtRigheIniziali, ShortMax, layout.pretestata))
+        return false;
+    // 11 fields of three boxes, in the order of the window.
+    for (const FieldNames &names : FieldOrder) {
+        const FieldFrame &f = fields_[static_cast<int>(names.field)];
+        FieldPosition &p = layout.field(names.field);
+        if (!read(f.boxes[X], LongMax, p.x) || !read(f.boxes[Y], LongMax, p.y) ||
+            !read(f.boxes[Width], LongMax, p.width))
+            return false;
+    }
+    return true;
+}
+
+void frmImpostazioneModuli::confirm()
+{
+    if (!CheckRequiredFields())
+        return;
+    LayoutRecord layout;
+    if (!readValues(layout))
+        return;
+    layout.indice = key_;
+    layout.descrizione = lblTitolo->text().trimmed();
+    layout.tipoAnno = optDue->isChecked() ? 2 : 4;
+    layout.unitaMisura = QString::number(unit_);
+    {
+        ArchiveConnection archive(AppState::databasePath);
+        bool written = false;
+        if (key_ != 0) {
+            LayoutStore::update(archive, layout, written);
+        } else {
+            qint32 newKey = 0;
+            written = LayoutStore::insert(archive, layout, newKey);
+        }
+        if (!written) {
+            showMessage(Texts::get(154), 39, MsgIcon::Critical);
+            return;
+        }
+    }
+    // A new description joins the selector's list; then the selector shows the layout.
+    if (mainWindow_ && (key_ != 0 || mainWindow_->refillLayoutSelector()))
+        mainWindow_->setLayoutSelectorText(layout.descrizione);
+    accept();
+}
+
+void frmImpostazioneModuli::showHelp()
+{
+    prompt().showHelp(helpFile(), 1, 5);
+}
+
+void frmImpostazioneModuli::done(int result)
+{
+    closing_ = true;
+    QDialog::done(result);
+}
+
+bool frmImpostazioneModuli::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && !checkingBox_ && !closing_) {
+        // Only a move of the focus inside the window counts as leaving the box:
+        // a message box or a menu taking the focus for a moment does not.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason)
+            leaveBox(static_cast<QLineEdit *>(watched));
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmImpostazioneModuli::leaveBox(QLineEdit *box)
+{
+    const QString text = box->text().trimmed();
+    if (IsAllDigits(text))
+        return;
+    // The focus goes back to the box; the box it was moving to is not checked on the way.
+    checkingBox_ = true;
+    showMessage(Texts::get(25), 39, MsgIcon::Exclamation);
+    box->setFocus();
+    checkingBox_ = false;
+}
+
+void OpenLayoutEditor(qint32 key, const QString &description, frmAssegni *mainWindow, QWidget *parent)
+{
+    frmImpostazioneModuli editor(key, description, mainWindow, parent ? parent : mainWindow);
+    editor.exec();
+}

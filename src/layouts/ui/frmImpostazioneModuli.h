@@ -1,0 +1,104 @@
+#pragma once
+
+#include "layouts/LayoutRecord.h"
+
+#include <QDialog>
+#include <QList>
+#include <array>
+#include <utility>
+
+class LayoutSampleDrawing;
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class frmAssegni;
+
+// The layout editor: how many checks a sheet holds, how tall one is, the space
+// above the first, and where every printed field starts and how wide it is,
+// in millimetres or in lines of 2.12 mm. Confirming writes one TipiAssegni row.
+class frmImpostazioneModuli : public QDialog {
+    Q_OBJECT
+public:
+    enum Coordinate { X, Y, Width };
+    enum Unit { Millimetres = 0, Lines = 1 };
+
+    // `key` 0 defines a new layout of that description; otherwise the stored row
+    // is loaded. On confirmation the layout selector of `mainWindow` (may be
+    // null) shows the layout.
+    frmImpostazioneModuli(qint32 key, const QString &description, frmAssegni *mainWindow, QWidget *parent = nullptr);
+    ~frmImpostazioneModuli() override;
+
+    // True when every required box holds something; otherwise names the first
+    // empty one and moves the focus there.
+    bool CheckRequiredFields();
+
+    // Rescales every length box after the current unit has changed.
+    void ConvertUnits();
+
+    void done(int result) override;
+
+    Unit currentUnit() const { return unit_; }
+    QLineEdit *box(LayoutField field, Coordinate coordinate) const;
+
+    QLabel *lblTitolo;
+    LayoutSampleDrawing *picDisegno;
+    QGroupBox *fraDatiGenerali;
+    QLabel *lblNumeroAssegni;
+    QLabel *lblAltezzaAssegno;
+    QLabel *lblRigheIniziali;
+    QLineEdit *txtNumeroAssegni;
+    QLineEdit *txtaltezzaAssegno;
+    QLineEdit *txtRigheIniziali;
+    QRadioButton *optDue;
+    QRadioButton *optQuattro;
+    QLabel *lblUnitaMisura;
+    QPushButton *cmdConferma;
+    QPushButton *cmdAnnulla;
+
+    QAction *mnuFile;
+    QAction *mnuFileMisura;
+    QAction *mnuFileMisuraMM;
+    QAction *mnuFileMisuraLine;
+    QAction *mnuFileFine;
+    QAction *mnuManuale;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct FieldFrame {
+        QGroupBox *frame = nullptr;
+        std::array<QLineEdit *, 3> boxes{};
+        std::array<QLabel *, 3> labels{};
+    };
+
+    void buildWindow();
+    void buildMenus();
+    void localise();
+    void loadLayout();
+    void showUnit();
+    void pickUnit(Unit unit);
+    void confirm();
+    void showHelp();
+    void leaveBox(QLineEdit *box);
+    // The boxes in the order their messages come: the general data, then the
+    // fields X, Y, width each.
+    QList<QLineEdit *> boxesInOrder() const;
+    bool readValues(LayoutRecord &layout);
+
+    qint32 key_;
+    frmAssegni *mainWindow_;
+    Unit unit_ = Millimetres;
+    bool checkingBox_ = false;
+    bool closing_ = false;
+    std::array<FieldFrame, LayoutFieldCount> fields_{};
+    QList<std::pair<QLineEdit *, QString>> required_; // in the order they are asked for
+};
+
+// Fills the editor for the layout `key` (0: a new layout of that description),
+// shows it modally and returns when it has closed. The editor writes the row and
+// updates the layout selector of `mainWindow` itself.
+void OpenLayoutEditor(qint32 key, const QString &description, frmAssegni *mainWindow, QWidget *parent = nullptr);

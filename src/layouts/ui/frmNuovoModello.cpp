@@ -1,0 +1,29 @@
+#include "layouts/ui/frmNuovoModello.h"
+
+#include "layouts/ui/frmImpostazioneModuli.h"
+#include "shell/Prompt.h"
+#include "shell/Texts.h"
+
+#include <QLineEdit>
+
+frmNuovoModello::frmNuovoModello(frmAssegni *mainWindow, QWidget *parent)
+    : LayoutDescriptionDialog(QStringLiteral("frmNuovoModello"), QStringLiteral("lblDescrizione"), Texts::get(211),
+                              Texts::get(212), mainWindow, parent)
+{}
+
+void frmNuovoModello::confirm()
+{
+    const std::optional<QString> description = typedDescription();
+    if (!description)
+        return;
+    const std::optional<QList<qint32>> keys = findLayoutKeys(*description);
+    if (!keys)
+        return;
+    if (!keys->isEmpty()) {
+        showMessage(Texts::get(213), 39, MsgIcon::Exclamation);
+        txtDescri->setFocus();
+        return;
+    }
+    OpenLayoutEditor(0, *description, mainWindow_, this);
+    accept();
+}

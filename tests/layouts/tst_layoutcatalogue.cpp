@@ -1,0 +1,342 @@
+#include "DialogSteps.h"
+#include "layouts/LayoutStore.h"
+#include "layouts/ui/frmModificaModello.h"
+#include "shell/AppState.h"
+#include "shell/ui/frmAssegni.h"
+#include "support/Controls.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TempArchive.h"
+#include "support/TestMain.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString Title39 = QStringLiteral("Stampa assegni");
+const QString Title31 = QStringLiteral("Marvolt - Stampa assegni");
+const QString EmptyDescription = QStringLiteral("Inserire una descrizione");
+const QString UsedDescription =
+    QStringLiteral("Impossibile adoperare la medesima descrizione per due moduli differenti!");
+const QString DeleteQuestion = QStringLiteral("Il modulo indicato verrà definitivamente eliminato dall'archivio! "
+                                              "Scegliere 'Sì' per continuare , 'No' per interrompere");
+const QString Deleted = QStringLiteral("La cancellazione è stata eseguita correttamente!");
+const QString NoLayoutChosen = QStringLiteral("Indicare un modello di assegno");
+
+void click(QWidget *dialog, const char *button)
+{
+    control<QPushButton>(dialog, button)->click();
+}
+
+QLineEdit *description(QWidget *dialog)
+{
+    return control<QLineEdit>(dialog, "txtDescri");
+}
+
+// Confirms the editor once it opens, with 10 in every box.
+void confirmEditorWhenOpen()
+{
+    actInDialog("frmImpostazioneModuli", [](QWidget *editor) {
+        const auto boxes = editor->findChildren<QLineEdit *>();
+        for (QLineEdit *b : boxes) // 36 boxes
+            b->setText(QStringLiteral("10"));
+        click(editor, "cmdConferma");
+    });
+}
+
+void cancelEditorWhenOpen(QString *title = nullptr)
+{
+    actInDialog("frmImpostazioneModuli", [title](QWidget *editor) {
+        if (title)
+            *title = control<QLabel>(editor, "lblTitolo")->text();
+        click(editor, "cmdAnnulla");
+    });
+}
+
+QStringList selectorItems(const frmAssegni &w)
+{
+    QStringList items;
+    for (int i = 0; i < w.cmbModuloAssegno->count(); ++i) // one pass over the few layouts
+        items.append(w.cmbModuloAssegno->itemText(i));
+    return items;
+}
+
+QVariantList descriptions(const TempArchive &a)
+{
+    return a.column(QStringLiteral("SELECT Descrizione FROM TipiAssegni ORDER BY Indice"));
+}
+
+// The main window over an archive holding these layouts, in this order, with
+// the selector filled.
+struct Catalogue {
+    explicit Catalogue(const QStringList &layouts)
+    {
+        for (const QString &d : layouts) // a few layouts
+            keys.append(archive.addLayout(TempArchive::sampleLayout(d)));
+        if (!main.refillLayoutSelector())
+            qFatal("the selector cannot be filled");
+    }
+    TempArchive archive;
+    ScriptedPrompt prompt;
+    frmAssegni main;
+    QList<qint32> keys;
+};
+
+} // namespace
+
+class TestLayoutCatalogue : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { AppState::linguaCorrente = AppState::Italian; }
+
+    // Nothing is written until the editor is confirmed, so a cancelled
+    // description is free again at once.
+    void newLayoutCancelledThenCreated()
+    {
+        Catalogue c({QStringLiteral("Primo")});
+
+        QString title;
+        actInDialog("frmNuovoModello", [&](QWidget *dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Nuovo modello"));
+            QCOMPARE(control<QLabel>(dialog, "lblDescrizione")->text(), QStringLiteral("Indicare una descrizione:"));
+            QCOMPARE(description(dialog)->text(), QString());
+            description(dialog)->setText(QStringLiteral("  Banca d'Italia "));
+            cancelEditorWhenOpen(&title);
+            click(dialog, "cmdConferma");
+        });
+        c.main.cmdNuovoModello->click();
+        QCOMPARE(title, QStringLiteral("Banca d'Italia"));
+        QVERIFY(!openDialog("frmNuovoModello"));
+        QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("Primo")});
+
+        actInDialog("frmNuovoModello", [&](QWidget *dialog) {
+            description(dialog)->setText(QStringLiteral("Banca d'Italia"));
+            confirmEditorWhenOpen();
+            click(dialog, "cmdConferma");
+        });
+        c.main.cmdNuovoModello->click();
+        QCOMPARE(descriptions(c.archive), (QVariantList{QStringLiteral("Primo"), QStringLiteral("Banca d'Italia")}));
+        QCOMPARE(selectorItems(c.main), (QStringList{QStringLiteral("Primo"), QStringLiteral("Banca d'Italia")}));
+        QCOMPARE(c.main.cmbModuloAssegno->currentText(), QStringLiteral("Banca d'Italia"));
+        QCOMPARE(c.main.selectedLayoutKey(), 2);
+    }
+
+    void newLayoutRefusesAnEmptyOrUsedDescription()
+    {
+        Catalogue c({QStringLiteral("Cassa d'Risparmio")});
+        actInDialog("frmNuovoModello", [&](QWidget *dialog) {
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QLineEdit *box = description(dialog);
+            QCOMPARE(box->maxLength(), 100);
+            auto *confirm = control<QPushButton>(dialog, "cmdConferma");
+            confirm->setFocus();
+            box->setText(QStringLiteral("   "));
+            c.prompt.expectMessage(EmptyDescription, Title39, MsgIcon::Exclamation);
+            confirm->click();
+            QVERIFY(box->hasFocus());
+
+            // Letter case does not make another description.
+            confirm->setFocus();
+            box->setText(QStringLiteral(" CASSA D'RISPARMIO"));
+            c.prompt.expectMessage(UsedDescription, Title39, MsgIcon::Exclamation);
+            confirm->click();
+            QVERIFY(box->hasFocus());
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(box->text(), QStringLiteral(" CASSA D'RISPARMIO"));
+            click(dialog, "cmdAnnulla");
+        });
+        c.main.cmdNuovoModello->click();
+        QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("Cassa d'Risparmio")});
+    }
+
+    // The new description is stored before the editor opens, so cancelling the
+    // editor keeps it; the selector then names the layout.
+    void renameThenCancelTheEditor_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("a new description")
+            << QStringLiteral(" Banca dell'Adriatico ") << QStringLiteral("Banca dell'Adriatico");
+        QTest::newRow("its own description")
+            << QStringLiteral("Cassa d'Risparmio") << QStringLiteral("Cassa d'Risparmio");
+        QTest::newRow("its own in capitals")
+            << QStringLiteral("CASSA D'RISPARMIO") << QStringLiteral("CASSA D'RISPARMIO");
+    }
+    void renameThenCancelTheEditor()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        Catalogue c({QStringLiteral("Primo"), QStringLiteral("Cassa d'Risparmio")});
+        const qint32 key = c.keys[1];
+        c.main.cmbModuloAssegno->setEditText(QStringLiteral(" cassa d'risparmio "));
+        QString title;
+        actInDialog("frmModificaModello", [&](QWidget *dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Modifica modello"));
+            QCOMPARE(control<QLabel>(dialog, "lblDescri")->text(), QStringLiteral("Descrizione:"));
+            QCOMPARE(description(dialog)->text(), QStringLiteral("Cassa d'Risparmio"));
+            QCOMPARE(description(dialog)->maxLength(), 100);
+            description(dialog)->setText(typed);
+            cancelEditorWhenOpen(&title);
+            click(dialog, "cmdConferma");
+        });
+        c.main.cmdModificaModello->click();
+        QVERIFY(!openDialog("frmModificaModello"));
+        QCOMPARE(title, stored);
+        QCOMPARE(descriptions(c.archive), (QVariantList{QStringLiteral("Primo"), stored}));
+        QCOMPARE(selectorItems(c.main), (QStringList{QStringLiteral("Primo"), stored}));
+        QCOMPARE(c.main.cmbModuloAssegno->currentText(), stored);
+        QCOMPARE(c.main.selectedLayoutKey(), key);
+    }
+
+    void renameRefusesAnotherLayoutsDescription()
+    {
+        Catalogue c({QStringLiteral("Primo"), QStringLiteral("Secondo")});
+        const qint32 key = c.keys[1];
+        actInDialog("frmModificaModello", [&](QWidget *dialog) {
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            auto *confirm = control<QPushButton>(dialog, "cmdConferma");
+            confirm->setFocus();
+            description(dialog)->setText(QStringLiteral("primo "));
+            c.prompt.expectMessage(UsedDescription, Title39, MsgIcon::Exclamation);
+            confirm->click();
+            QVERIFY(confirm->hasFocus()); // the focus is not moved here
+            QVERIFY(dialog->isVisible());
+            description(dialog)->setText(QString());
+            c.prompt.expectMessage(EmptyDescription, Title39, MsgIcon::Exclamation);
+            confirm->click();
+            QVERIFY(description(dialog)->hasFocus());
+            click(dialog, "cmdAnnulla");
+        });
+        OpenLayoutRename(key, &c.main);
+        QCOMPARE(descriptions(c.archive), (QVariantList{QStringLiteral("Primo"), QStringLiteral("Secondo")}));
+    }
+
+    void renamedLayoutIsConfirmedInTheEditor()
+    {
+        Catalogue c({QStringLiteral("Primo")});
+        const qint32 key = c.keys[0];
+        c.main.cmbModuloAssegno->setEditText(QStringLiteral("Primo"));
+        actInDialog("frmModificaModello", [&](QWidget *dialog) {
+            description(dialog)->setText(QStringLiteral("L'ultimo"));
+            confirmEditorWhenOpen();
+            click(dialog, "cmdConferma");
+        });
+        c.main.cmdModificaModello->click();
+        QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("L'ultimo")});
+        QCOMPARE(c.archive.column(QStringLiteral("SELECT CittàX FROM TipiAssegni WHERE Indice = ?"), {key}),
+                 QVariantList{10});
+        QCOMPARE(c.main.cmbModuloAssegno->currentText(), QStringLiteral("L'ultimo"));
+        QCOMPARE(c.main.selectedLayoutKey(), key);
+    }
+
+    void modifyNeedsAStoredLayout()
+    {
+        Catalogue c({QStringLiteral("Primo")});
+        const qint32 key = c.keys[0];
+        c.main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&c.main));
+        c.main.txtPrimoFoglio->setFocus();
+        c.main.cmbModuloAssegno->setEditText(QStringLiteral("  "));
+        c.prompt.expectMessage(NoLayoutChosen, Title39, MsgIcon::Exclamation);
+        c.main.cmdModificaModello->click();
+        QVERIFY(c.main.cmbModuloAssegno->hasFocus());
+
+        c.main.cmbModuloAssegno->setEditText(QStringLiteral("Secondo"));
+        c.prompt.expectMessage(QStringLiteral("Errore in fase di lettura dalla tabella'TipiAssegni'."), Title39,
+                               MsgIcon::Critical);
+        c.main.cmdModificaModello->click();
+
+        // Two blanks between the sign and the key.
+        c.prompt.expectMessage(
+            QStringLiteral("Errore in fase di lettura dalla tabella 'TipiAssegni'.Codice =  %1").arg(key + 1), Title39,
+            MsgIcon::Critical);
+        OpenLayoutRename(key + 1, &c.main);
+        QVERIFY(!openDialog("frmModificaModello"));
+        QCOMPARE(c.prompt.pendingCount(), 0);
+    }
+
+    void archiveThatCannotBeSearched()
+    {
+        Catalogue c({QStringLiteral("Primo")});
+        c.archive.exec(QStringLiteral("DROP TABLE TipiAssegni"));
+        const QString text835 = QStringLiteral("Attenzione - impossibile effettuare la ricerca nell' archivio - "
+                                               "Impossibile eseguire l' istruzione SQL");
+        c.main.cmbModuloAssegno->setEditText(QStringLiteral("Primo"));
+        c.prompt.expectMessage(text835, Title31, MsgIcon::Critical);
+        c.main.cmdModificaModello->click();
+
+        actInDialog("frmNuovoModello", [&](QWidget *dialog) {
+            description(dialog)->setText(QStringLiteral("Secondo"));
+            c.prompt.expectMessage(text835, Title31, MsgIcon::Critical);
+            click(dialog, "cmdConferma");
+            QVERIFY(dialog->isVisible());
+            click(dialog, "cmdAnnulla");
+        });
+        c.main.cmdNuovoModello->click();
+    }
+
+    void deleteAsksThenRefillsTheSelector()
+    {
+        Catalogue c({QStringLiteral("Primo"), QStringLiteral("Banca d'Italia")});
+
+        c.main.cmbModuloAssegno->setEditText(QStringLiteral(" banca d'italia "));
+        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::No);
+        c.main.cmdCancellaModello->click();
+        QCOMPARE(descriptions(c.archive).size(), 2);
+        QCOMPARE(c.main.cmbModuloAssegno->currentText(), QStringLiteral(" banca d'italia "));
+
+        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(Deleted, Title39, MsgIcon::None);
+        c.main.cmdCancellaModello->click();
+        QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("Primo")});
+        QCOMPARE(selectorItems(c.main), QStringList{QStringLiteral("Primo")});
+        QCOMPARE(c.main.cmbModuloAssegno->currentText(), QString());
+
+        // A description that names no layout deletes nothing and is still reported done.
+        c.main.cmbModuloAssegno->setEditText(QStringLiteral("Nessuno"));
+        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(Deleted, Title39, MsgIcon::None);
+        c.main.cmdCancellaModello->click();
+        QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("Primo")});
+
+        c.main.cmbModuloAssegno->setEditText(QString());
+        c.prompt.expectMessage(NoLayoutChosen, Title39, MsgIcon::Exclamation);
+        c.main.cmdCancellaModello->click();
+    }
+
+    void deletingTheOnlyLayoutNamesTheEmptyTable()
+    {
+        Catalogue c({QStringLiteral("L'unico")});
+        c.main.setLayoutSelectorText(QStringLiteral("L'unico"));
+        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(Deleted, Title39, MsgIcon::None);
+        c.prompt.expectMessage(QStringLiteral("Errore in fase di lettura dalla tabella 'TipiAssegni'"), Title39,
+                               MsgIcon::Critical);
+        c.main.cmdCancellaModello->click();
+        QCOMPARE(descriptions(c.archive), QVariantList());
+        QCOMPARE(c.main.cmbModuloAssegno->count(), 0);
+        QCOMPARE(c.main.cmbModuloAssegno->currentText(), QString());
+    }
+
+    void deleteThatTheArchiveRefuses()
+    {
+        Catalogue c({QStringLiteral("Primo")});
+        c.main.setLayoutSelectorText(QStringLiteral("Primo"));
+        c.archive.exec(
+            QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON TipiAssegni BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(
+            QStringLiteral("Attenzione - il dato non è stato cancellato. Controllare che il database "
+                           "non sia bloccato da un' altra applicazione"),
+            Title31, MsgIcon::Critical);
+        c.main.cmdCancellaModello->click();
+        QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("Primo")});
+        QCOMPARE(selectorItems(c.main), QStringList{QStringLiteral("Primo")});
+        QCOMPARE(c.main.cmbModuloAssegno->currentText(), QStringLiteral("Primo"));
+    }
+};
+
+ASSEGNI_TEST_MAIN(TestLayoutCatalogue)
+#include "tst_layoutcatalogue.moc"

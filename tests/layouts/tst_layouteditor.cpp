@@ -1,0 +1,518 @@
+#include "DialogSteps.h"
+#include "archive/ArchiveConnection.h"
+#include "layouts/LayoutStore.h"
+#include "layouts/ui/frmImpostazioneModuli.h"
+#include "shell/AppState.h"
+#include "shell/Clock.h"
+#include "shell/ui/frmAssegni.h"
+#include "support/Controls.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TempArchive.h"
+#include "support/TestMain.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+const QString Title39 = QStringLiteral("Stampa assegni");
+const QString FormatError = QStringLiteral("Formato errato!");
+
+struct Typed {
+    const char *box;
+    const char *text;
+};
+
+// The required boxes with plausible millimetres, in the order they are asked for.
+const Typed Required[] = {
+    {"txtNumeroAssegni", "3"},    {"txtaltezzaAssegno", "85"},  {"txtRigheIniziali", "12"},
+    {"txtCittàX", "70"},          {"txtCittàY", "12"},          {"txtCittàLarghezza", "40"},
+    {"txtDataX", "112"},          {"txtDataY", "12"},           {"txtDataLarghezza", "14"},
+    {"txtAnnoX", "128"},          {"txtAnnoY", "12"},           {"txtAnnoLarghezza", "10"},
+    {"txtImportoX", "160"},       {"txtImportoY", "12"},        {"txtImportoLarghezza", "34"},
+    {"txtImportoLettereX", "78"}, {"txtImportoLettereY", "26"}, {"txtImportoLettereLarghezza", "120"},
+    {"txtIntestazioneX", "70"},   {"txtIntestazioneY", "38"},   {"txtIntestazioneLarghezza", "110"},
+};
+
+QLineEdit *box(QWidget *editor, const QString &name)
+{
+    const QByteArray n = name.toUtf8();
+    return control<QLineEdit>(editor, n.constData());
+}
+
+void typeRequired(QWidget *editor)
+{
+    for (const Typed &t : Required)
+        box(editor, QString::fromUtf8(t.box))->setText(QString::fromUtf8(t.text));
+}
+
+// Moves the focus out of `from` as a user's Tab would.
+void leave(QWidget *from, QWidget *to)
+{
+    from->setFocus(Qt::OtherFocusReason);
+    to->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+}
+
+// Every column of a TipiAssegni row by name; empty when there is none.
+QVariantMap storedRow(qint32 key)
+{
+    QVariantMap row;
+    ArchiveConnection archive(AppState::databasePath);
+    QSqlQuery q = archive.query();
+    if (archive.exec(q, QStringLiteral("SELECT * FROM TipiAssegni WHERE Indice = ?"), {key}) && q.next())
+        for (int i = 0; i < q.record().count(); ++i) // the row's 40 columns
+            row.insert(q.record().fieldName(i), q.value(i));
+    return row;
+}
+
+LayoutRecord storedLayout(qint32 key)
+{
+    ArchiveConnection archive(AppState::databasePath);
+    LayoutRecord layout;
+    bool found = false;
+    if (!LayoutStore::load(archive, key, layout, found) || !found)
+        qFatal("layout %d is not stored", key);
+    return layout;
+}
+
+int layoutCount(const TempArchive &a)
+{
+    return a.column(QStringLiteral("SELECT count(*) FROM TipiAssegni")).value(0).toInt();
+}
+
+// A new layout's editor, shown and active so that the focus really moves.
+struct ShownEditor {
+    ShownEditor()
+    {
+        editor.show();
+        if (!QTest::qWaitForWindowActive(&editor))
+            qFatal("the editor never became the active window");
+    }
+    TempArchive archive;
+    ScriptedPrompt prompt;
+    frmImpostazioneModuli editor{0, QStringLiteral("Nuovo"), nullptr};
+};
+
+} // namespace
+
+class TestLayoutEditor : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        AppState::linguaCorrente = AppState::Italian;
+        AppState::databasePath.clear(); // a new layout's editor opens without an archive too
+        Clock::setToday(QDate());
+    }
+
+    void boxesSitInTheirFramesAndHoldWhatTheirColumnsHold()
+    {
+        TempArchive a;
+        ScriptedPrompt prompt;
+        frmImpostazioneModuli editor(0, QStringLiteral("Nuovo"), nullptr);
+        const std::pair<const char *, const char *> frames[] = {
+            {"fraCittà", "txtCittà"},
+            {"fraData", "txtData"},
+            {"fraAnno", "txtAnno"},
+            {"fraImpo", "txtImporto"},
+            {"fraImportoLettere", "txtImportoLettere"},
+            {"fraIntestazione", "txtIntestazione"},
+            {"fraFirma", "txtFirma"},
+            {"fraBisData", "txtBisData"},
+            {"fraBisIntestazione", "txtBisIntestazione"},
+            {"fraBisImporto", "txtBisImporto"},
+            {"fraCausale", "txtCausale"},
+        };
+        int boxes = 0;
+        for (const auto &[frameName, prefix] : frames) {
+            auto *frame = control<QGroupBox>(&editor, frameName);
+            for (const char *end : {"X", "Y", "Larghezza"}) {
+                QLineEdit *b = box(frame, QString::fromUtf8(prefix) + QString::fromUtf8(end));
+                QCOMPARE(b->maxLength(), 9);
+                ++boxes;
+            }
+        }
+        auto *general = control<QGroupBox>(&editor, "fraDatiGenerali");
+        for (const char *name : {"txtNumeroAssegni", "txtaltezzaAssegno", "txtRigheIniziali"}) {
+            QCOMPARE(box(general, QString::fromUtf8(name))->maxLength(), 4);
+            ++boxes;
+        }
+        QCOMPARE(boxes, 36);
+        QCOMPARE(editor.findChildren<QLineEdit *>().size(), 36);
+        auto *year = control<QGroupBox>(&editor, "fraAnno");
+        QVERIFY(!control<QRadioButton>(year, "optDue")->isChecked());
+        QVERIFY(!control<QRadioButton>(year, "optQuattro")->isChecked());
+    }
+
+    void newLayoutIsStoredWithTheBoxesValues()
+    {
+        TempArchive a;
+        const qint32 first = a.addLayout(TempArchive::sampleLayout(QStringLiteral("Primo")));
+        ScriptedPrompt prompt;
+        frmAssegni main;
+        QVERIFY(main.refillLayoutSelector());
+        actInDialog("frmImpostazioneModuli", [](QWidget *editor) {
+            QCOMPARE(control<QLabel>(editor, "lblTitolo")->text(), QStringLiteral("Banca d'Italia"));
+            typeRequired(editor);
+            box(editor, QStringLiteral("txtNumeroAssegni"))->setText(QStringLiteral(" 4 "));
+            // A box takes no more digits than its column can hold.
+            box(editor, QStringLiteral("txtaltezzaAssegno"))->clear();
+            QTest::keyClicks(box(editor, QStringLiteral("txtaltezzaAssegno")), QStringLiteral("99999"));
+            box(editor, QStringLiteral("txtCittàX"))->clear();
+            QTest::keyClicks(box(editor, QStringLiteral("txtCittàX")), QStringLiteral("99999999999"));
+            control<QPushButton>(editor, "cmdConferma")->click();
+        });
+        OpenLayoutEditor(0, QStringLiteral("Banca d'Italia"), &main);
+
+        const QVariantList keys = a.column(QStringLiteral("SELECT Indice FROM TipiAssegni WHERE Descrizione = ?"),
+                                           {QStringLiteral("Banca d'Italia")});
+        QCOMPARE(keys.size(), 1);
+        const qint32 key = keys.first().toInt();
+        QVERIFY(key != first);
+        const QVariantMap row = storedRow(key);
+        QCOMPARE(row.value(QStringLiteral("NumeroAssegni")).toInt(), 4);
+        QCOMPARE(row.value(QStringLiteral("AltezzaAssegno")).toInt(), 9999);
+        QCOMPARE(row.value(QStringLiteral("CittàX")).toLongLong(), 999999999);
+        QCOMPARE(row.value(QStringLiteral("ImportoLettereLarghezza")).toInt(), 120);
+        QCOMPARE(row.value(QStringLiteral("IntestazioneY")).toInt(), 38);
+        QCOMPARE(row.value(QStringLiteral("TipoAnno")).toInt(), 4);
+        QCOMPARE(row.value(QStringLiteral("UnitàMisura")).toString(), QStringLiteral("0"));
+        int optional = 0;
+        for (const char *prefix : {"Firma", "BisData", "BisIntestazione", "BisImporto", "BisCausa"})
+            for (const char *end : {"X", "Y", "Larghezza"}) {
+                const QString column = QString::fromUtf8(prefix) + QString::fromUtf8(end);
+                QVERIFY2(row.contains(column), qPrintable(column));
+                QCOMPARE(row.value(column).toInt(), 0);
+                ++optional;
+            }
+        QCOMPARE(optional, 15);
+
+        QCOMPARE(main.cmbModuloAssegno->count(), 2);
+        QCOMPARE(main.cmbModuloAssegno->itemText(1), QStringLiteral("Banca d'Italia"));
+        QCOMPARE(main.cmbModuloAssegno->currentText(), QStringLiteral("Banca d'Italia"));
+        QCOMPARE(main.selectedLayoutKey(), key);
+    }
+
+    void requiredBoxesAreAskedForInOrder_data()
+    {
+        QTest::addColumn<QStringList>("emptied");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focused");
+        QStringList all;
+        for (const Typed &t : Required)
+            all.append(QString::fromUtf8(t.box));
+        QTest::newRow("all") << all << QStringLiteral("Inserire il numero degli assegni!")
+                             << QStringLiteral("txtNumeroAssegni");
+        QTest::newRow("height, blanks only")
+            << QStringList{QStringLiteral("txtaltezzaAssegno")} << QStringLiteral("Inserire l'altezza dell'assegno!")
+            << QStringLiteral("txtaltezzaAssegno");
+        QTest::newRow("city Y before payee width")
+            << QStringList{QStringLiteral("txtIntestazioneLarghezza"), QStringLiteral("txtCittàY")}
+            << QStringLiteral("Inserire la coordinata Y per la città!") << QStringLiteral("txtCittàY");
+        QTest::newRow("amount in words X") << QStringList{QStringLiteral("txtImportoLettereX")}
+                                           << QStringLiteral("Inserire la coordinata X per l'importo in lettere!")
+                                           << QStringLiteral("txtImportoLettereX");
+        QTest::newRow("payee width, the last") << QStringList{QStringLiteral("txtIntestazioneLarghezza")}
+                                               << QStringLiteral("Inserire la larghezza per l'intestazione!")
+                                               << QStringLiteral("txtIntestazioneLarghezza");
+    }
+    void requiredBoxesAreAskedForInOrder()
+    {
+        QFETCH(QStringList, emptied);
+        QFETCH(QString, message);
+        QFETCH(QString, focused);
+        ShownEditor e;
+        typeRequired(&e.editor);
+        for (const QString &name : emptied)
+            box(&e.editor, name)->setText(QStringLiteral("  "));
+        e.prompt.expectMessage(message, Title39, MsgIcon::Exclamation);
+        e.editor.cmdConferma->click();
+        QVERIFY(box(&e.editor, focused)->hasFocus());
+        QVERIFY(e.editor.isVisible());
+        QCOMPARE(layoutCount(e.archive), 0);
+    }
+
+    void leavingABoxChecksItsDigits_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("letter after digits") << QStringLiteral("txtCittàX") << QStringLiteral("12a") << true;
+        QTest::newRow("minus sign") << QStringLiteral("txtaltezzaAssegno") << QStringLiteral("-5") << true;
+        QTest::newRow("decimal comma") << QStringLiteral("txtFirmaLarghezza") << QStringLiteral("1,5") << true;
+        QTest::newRow("decimal point") << QStringLiteral("txtCausaleY") << QStringLiteral("1.5") << true;
+        QTest::newRow("inner blank") << QStringLiteral("txtNumeroAssegni") << QStringLiteral("1 2") << true;
+        QTest::newRow("empty") << QStringLiteral("txtCittàX") << QString() << false;
+        QTest::newRow("blanks only") << QStringLiteral("txtBisDataX") << QStringLiteral("   ") << false;
+        QTest::newRow("blanks around digits") << QStringLiteral("txtDataY") << QStringLiteral(" 12 ") << false;
+    }
+    void leavingABoxChecksItsDigits()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(bool, refused);
+        ShownEditor e;
+        QLineEdit *b = box(&e.editor, name);
+        b->setText(text);
+        if (refused)
+            e.prompt.expectMessage(FormatError, Title39, MsgIcon::Exclamation);
+        leave(b, e.editor.cmdAnnulla);
+        QCOMPARE(b->hasFocus(), refused);
+        QCOMPARE(b->text(), text);
+        QCOMPARE(e.prompt.pendingCount(), 0);
+    }
+
+    // Going from a box straight to the menu is no leaving; confirming still
+    // refuses what is not a number.
+    void confirmRefusesABoxLeftForTheMenu()
+    {
+        ShownEditor e;
+        typeRequired(&e.editor);
+        QLineEdit *signature = box(&e.editor, QStringLiteral("txtFirmaY"));
+        signature->setText(QStringLiteral("7x"));
+        signature->setFocus();
+        e.editor.findChild<QMenuBar *>()->setFocus(Qt::MenuBarFocusReason);
+        QCoreApplication::processEvents();
+        e.editor.mnuFileMisuraLine->trigger();
+        QCOMPARE(signature->text(), QStringLiteral("7x"));
+        e.prompt.expectMessage(FormatError, Title39, MsgIcon::Exclamation);
+        e.editor.cmdConferma->click();
+        QVERIFY(signature->hasFocus());
+        QVERIFY(e.editor.isVisible());
+        QCOMPARE(layoutCount(e.archive), 0);
+    }
+
+    void unitsSwitchBackAndForth()
+    {
+        TempArchive a;
+        ScriptedPrompt prompt;
+        frmImpostazioneModuli editor(0, QStringLiteral("Nuovo"), nullptr);
+        const auto set = [&](const char *name, const char *text) {
+            box(&editor, QString::fromUtf8(name))->setText(QString::fromUtf8(text));
+        };
+        const auto text = [&](const char *name) { return box(&editor, QString::fromUtf8(name))->text(); };
+        set("txtNumeroAssegni", "100");
+        set("txtaltezzaAssegno", "100");
+        set("txtRigheIniziali", "10"); // 5 lines, which are 11 mm
+        set("txtBisImportoLarghezza", "0");
+        set("txtCittàX", "40000"); // beyond the 16-bit numbers that are converted
+
+        editor.mnuFileMisuraLine->trigger();
+        QCOMPARE(text("txtaltezzaAssegno"), QStringLiteral("47"));
+        QCOMPARE(text("txtRigheIniziali"), QStringLiteral("5"));
+        QCOMPARE(text("txtNumeroAssegni"), QStringLiteral("100"));
+        QCOMPARE(text("txtBisImportoLarghezza"), QStringLiteral("0"));
+        QCOMPARE(text("txtCittàX"), QStringLiteral("40000"));
+        QCOMPARE(text("txtCittàY"), QString());
+        QVERIFY(editor.mnuFileMisuraLine->isChecked());
+        QVERIFY(!editor.mnuFileMisuraMM->isChecked());
+        QCOMPARE(editor.lblUnitaMisura->text(), QStringLiteral("L'unità di misura corrente è il line"));
+
+        // The unit already in force changes nothing.
+        editor.mnuFileMisuraLine->trigger();
+        QCOMPARE(text("txtaltezzaAssegno"), QStringLiteral("47"));
+        QVERIFY(editor.mnuFileMisuraLine->isChecked());
+
+        editor.mnuFileMisuraMM->trigger();
+        QCOMPARE(text("txtaltezzaAssegno"), QStringLiteral("100"));
+        QCOMPARE(text("txtRigheIniziali"), QStringLiteral("11"));
+        QCOMPARE(text("txtNumeroAssegni"), QStringLiteral("100"));
+        QCOMPARE(text("txtBisImportoLarghezza"), QStringLiteral("0"));
+        QVERIFY(editor.mnuFileMisuraMM->isChecked());
+        QVERIFY(!editor.mnuFileMisuraLine->isChecked());
+
+        // 5000 lines are 10600 mm: a position box holds that, a 16-bit box does not.
+        editor.mnuFileMisuraLine->trigger();
+        set("txtDataX", "5000");
+        set("txtRigheIniziali", "5000");
+        editor.mnuFileMisuraMM->trigger();
+        QCOMPARE(text("txtDataX"), QStringLiteral("10600"));
+        QCOMPARE(text("txtRigheIniziali"), QStringLiteral("5000"));
+        QCOMPARE(editor.lblUnitaMisura->text(), QStringLiteral("L'unità di misura corrente è il mm"));
+    }
+
+    void startingUnit_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("stored"); // empty: a new layout
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("mmTicked");
+        QTest::addColumn<bool>("lineTicked");
+        QTest::newRow("new, Italian") << int(AppState::Italian) << QString()
+                                      << QStringLiteral("L'unità di misura corrente è il mm") << false << false;
+        QTest::newRow("new, English") << int(AppState::English) << QString()
+                                      << QStringLiteral("Current unit of measure is line") << false << false;
+        QTest::newRow("new, Spanish") << int(AppState::Spanish) << QString()
+                                      << QStringLiteral("La unidad de medida actual es mm") << false << false;
+        QTest::newRow("stored in lines, Italian")
+            << int(AppState::Italian) << QStringLiteral("1") << QStringLiteral("L'unità di misura corrente è il line")
+            << false << true;
+        QTest::newRow("stored in mm, English") << int(AppState::English) << QStringLiteral("0")
+                                               << QStringLiteral("Current unit of measure is mm") << true << false;
+    }
+    void startingUnit()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, stored);
+        QFETCH(QString, label);
+        QFETCH(bool, mmTicked);
+        QFETCH(bool, lineTicked);
+        TempArchive a;
+        qint32 key = 0;
+        if (!stored.isEmpty()) {
+            LayoutRecord layout = TempArchive::sampleLayout(QStringLiteral("Salvato"));
+            layout.unitaMisura = stored;
+            key = a.addLayout(layout);
+        }
+        AppState::linguaCorrente = static_cast<qint16>(language);
+        ScriptedPrompt prompt;
+        frmImpostazioneModuli editor(key, QStringLiteral("Salvato"), nullptr);
+        QCOMPARE(editor.lblUnitaMisura->text(), label);
+        QCOMPARE(editor.mnuFileMisuraMM->isChecked(), mmTicked);
+        QCOMPARE(editor.mnuFileMisuraLine->isChecked(), lineTicked);
+    }
+
+    void storedLayoutConfirmedUntouchedIsStoredAgain_data()
+    {
+        QTest::addColumn<int>("tipoAnno");
+        QTest::newRow("2 digits") << 2;
+        QTest::newRow("4 digits") << 4;
+    }
+    void storedLayoutConfirmedUntouchedIsStoredAgain()
+    {
+        QFETCH(int, tipoAnno);
+        TempArchive a;
+        LayoutRecord layout = TempArchive::sampleLayout(QStringLiteral("Cassa d'Risparmio"));
+        layout.tipoAnno = static_cast<qint16>(tipoAnno);
+        const qint32 key = a.addLayout(layout);
+        layout.indice = key;
+        ScriptedPrompt prompt;
+        frmAssegni main;
+        QVERIFY(main.refillLayoutSelector());
+        frmImpostazioneModuli editor(key, layout.descrizione, &main);
+        QCOMPARE(editor.optDue->isChecked(), tipoAnno == 2);
+        QCOMPARE(editor.optQuattro->isChecked(), tipoAnno == 4);
+        QCOMPARE(box(&editor, QStringLiteral("txtCausaleLarghezza"))->text(), QStringLiteral("45"));
+        QCOMPARE(box(&editor, QStringLiteral("txtBisDataY"))->text(), QStringLiteral("14"));
+        editor.cmdConferma->click();
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
+        QVERIFY(storedLayout(key) == layout);
+        QCOMPARE(main.cmbModuloAssegno->currentText(), layout.descrizione);
+        QCOMPARE(main.selectedLayoutKey(), key);
+        QCOMPARE(layoutCount(a), 1);
+    }
+
+    void storedLayoutConfirmedInAnotherUnit()
+    {
+        TempArchive a;
+        const LayoutRecord before = TempArchive::sampleLayout(QStringLiteral("Primo"));
+        const qint32 key = a.addLayout(before);
+        ScriptedPrompt prompt;
+        frmImpostazioneModuli editor(key, QStringLiteral("Primo"), nullptr);
+        editor.mnuFileMisuraLine->trigger();
+        box(&editor, QStringLiteral("txtBisDataLarghezza"))->setText(QStringLiteral("33"));
+        editor.optDue->setChecked(true);
+        editor.cmdConferma->click();
+        const LayoutRecord after = storedLayout(key);
+        QCOMPARE(after.descrizione, QStringLiteral("Primo"));
+        QCOMPARE(after.unitaMisura, QStringLiteral("1"));
+        QCOMPARE(after.numeroAssegni, qint16(3));
+        QCOMPARE(after.altezzaAssegno, qint16(40));
+        QCOMPARE(after.field(LayoutField::BisData), (FieldPosition{4, 7, 33}));
+        QCOMPARE(after.field(LayoutField::BisCausa), (FieldPosition{4, 24, 21}));
+        QCOMPARE(after.tipoAnno, qint16(2));
+    }
+
+    void cancelLeavesTheStoredLayout_data()
+    {
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("cmdAnnulla") << false;
+        QTest::newRow("mnuFileFine") << true;
+    }
+    void cancelLeavesTheStoredLayout()
+    {
+        QFETCH(bool, byMenu);
+        TempArchive a;
+        LayoutRecord layout = TempArchive::sampleLayout(QStringLiteral("Primo"));
+        const qint32 key = a.addLayout(layout);
+        layout.indice = key;
+        ScriptedPrompt prompt;
+        frmAssegni main;
+        QVERIFY(main.refillLayoutSelector());
+        actInDialog("frmImpostazioneModuli", [byMenu](QWidget *editor) {
+            control<QAction>(editor, "mnuFileMisuraLine")->trigger();
+            box(editor, QStringLiteral("txtCittàX"))->setText(QStringLiteral("1"));
+            if (byMenu)
+                control<QAction>(editor, "mnuFileFine")->trigger();
+            else
+                control<QPushButton>(editor, "cmdAnnulla")->click();
+        });
+        OpenLayoutEditor(key, layout.descrizione, &main);
+        QVERIFY(storedLayout(key) == layout);
+        QCOMPARE(main.cmbModuloAssegno->currentText(), QString());
+        QCOMPARE(main.selectedLayoutKey(), 0);
+    }
+
+    void confirmingALayoutNoLongerStored()
+    {
+        TempArchive a;
+        const qint32 key = a.addLayout(TempArchive::sampleLayout(QStringLiteral("Primo")));
+        ScriptedPrompt prompt;
+        frmImpostazioneModuli editor(key, QStringLiteral("Primo"), nullptr);
+        a.exec(QStringLiteral("DELETE FROM TipiAssegni"));
+        prompt.expectMessage(QStringLiteral("Errore di accesso alla tabella 'TipiAssegni'"), Title39,
+                             MsgIcon::Critical);
+        editor.cmdConferma->click();
+        QCOMPARE(editor.result(), int(QDialog::Rejected));
+        QCOMPARE(layoutCount(a), 0);
+    }
+
+    void drawingShowsTheCentury_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("century");
+        QTest::newRow("1997") << QDate(1997, 3, 5) << QStringLiteral("19");
+        QTest::newRow("last day of 1999") << QDate(1999, 12, 31) << QStringLiteral("19");
+        QTest::newRow("2000") << QDate(2000, 1, 1) << QStringLiteral("20");
+    }
+    void drawingShowsTheCentury()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QString, century);
+        Clock::setToday(today);
+        ScriptedPrompt prompt;
+        frmImpostazioneModuli editor(0, QStringLiteral("Nuovo"), nullptr);
+        QCOMPARE(control<QLabel>(&editor, "lblDisegno19")->text(), century);
+    }
+
+    void helpOfTheCurrentLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("Italian") << int(AppState::Italian) << QStringLiteral("marvo_it.hlp");
+        QTest::newRow("English") << int(AppState::English) << QStringLiteral("marvo_en.hlp");
+        QTest::newRow("Spanish") << int(AppState::Spanish) << QStringLiteral("marvo_es.hlp");
+    }
+    void helpOfTheCurrentLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, file);
+        AppState::linguaCorrente = static_cast<qint16>(language);
+        ScriptedPrompt prompt;
+        frmImpostazioneModuli editor(0, QStringLiteral("Nuovo"), nullptr);
+        prompt.expectHelp(file, 1, 5);
+        editor.mnuManuale->trigger();
+    }
+};
+
+ASSEGNI_TEST_MAIN(TestLayoutEditor)
+#include "tst_layouteditor.moc"
