@@ -3,7 +3,8 @@
 #include <QString>
 
 // The amount in words. Each takes an amount from 0 to 2147483647 (a greater one
-// shows its overflow message and gives the empty text).
+// shows its overflow message and gives the empty text; a negative one gives
+// the empty text without a message).
 QString NumeroInLettere(double amount);   // Italian: words of the integer part only
 QString NumeroInLettereEN(double amount); // English: words, " AND ", decimal figures
 QString NumeroInLettereES(double amount); // Spanish: words, " ,", decimal figures

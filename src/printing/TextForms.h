@@ -5,7 +5,8 @@
 #include <optional>
 
 // Thousands separators in and out of an amount text, by the regional settings
-// (QLocale()) and the current language.
+// (QLocale()) and the current language. A leading minus sign stays in front of
+// the grouped digits (-123 stays -123).
 QString AggiungiPunti(const QString &amount);
 QString TogliPunti(const QString &text);
 // True when every character is a digit 0-9; true for the empty text.
@@ -30,8 +31,10 @@ QString twoDigitYearText(const QDate &date);
 // zeros (1500,5 under Italian settings), exact from the stored ten-thousandths.
 QString amountText(qint64 tenThousandths);
 
-// A typed date in the short date form, with a two- or four-digit year; a
-// two-digit year falls from 80 years before today to 19 years after.
+// A typed date in the order of the short date form: day and month of one or
+// two digits, a two- or four-digit year (which falls from 80 years before
+// today to 19 years after), separated by the form's own marks or by "/", "-"
+// or ".".
 std::optional<QDate> parseDate(const QString &text);
 
 } // namespace TextForms
