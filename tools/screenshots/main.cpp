@@ -1,6 +1,9 @@
 // Saves pictures of the program's windows, as a user sees them, in Italian and
 // in English: scripts/screenshots runs it under Xvfb in a demo folder.
 
+#include "layouts/ui/frmImpostazioneModuli.h"
+#include "layouts/ui/frmModificaModello.h"
+#include "layouts/ui/frmNuovoModello.h"
 #include "shell/AppState.h"
 #include "shell/LanguageSetting.h"
 #include "shell/ui/GuiPrompt.h"
@@ -53,6 +56,29 @@ void mainWindowPictures(const QString &suffix)
     language.show();
     save(&language, QStringLiteral("language-") + suffix);
     language.hide();
+
+    frmNuovoModello newLayout(&w, &w);
+    newLayout.txtDescri->setText(QStringLiteral("Banca dell'Adriatico, fogli da 3"));
+    newLayout.show();
+    save(&newLayout, QStringLiteral("layout-new-") + suffix);
+    newLayout.hide();
+
+    const QString stored = w.cmbModuloAssegno->itemText(0);
+    frmModificaModello rename(w.selectedLayoutKey(), &w, &w);
+    rename.txtDescri->setText(stored);
+    rename.show();
+    save(&rename, QStringLiteral("layout-rename-") + suffix);
+    rename.hide();
+
+    frmImpostazioneModuli editorNew(0, QStringLiteral("Banca dell'Adriatico, fogli da 3"), &w, &w);
+    editorNew.show();
+    save(&editorNew, QStringLiteral("editor-new-") + suffix);
+    editorNew.hide();
+
+    frmImpostazioneModuli editorLoaded(w.selectedLayoutKey(), stored, &w, &w);
+    editorLoaded.show();
+    save(&editorLoaded, QStringLiteral("editor-loaded-") + suffix);
+    editorLoaded.hide();
 }
 
 } // namespace
