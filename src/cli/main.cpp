@@ -28,13 +28,18 @@ namespace {
 
 enum ExitCode { Done = 0, Stopped = 1, BadUsage = 2 };
 
-int usage()
+QString usageText()
 {
-    CliPrompt::writeError(Texts::get(960) + uR"(
+    return Texts::get(960) + uR"(
   assegni-cli create ARCHIVE
   assegni-cli words it|en|es AMOUNT
   assegni-cli print --archive A --layout DESCRIPTION --list CODE --pdf OUT [--first-sheet N] [--no-header] [--date] [--lang it|en|es]
-  assegni-cli mask --archive A --layout DESCRIPTION --pdf OUT [--lang it|en|es])"_s);
+  assegni-cli mask --archive A --layout DESCRIPTION --pdf OUT [--lang it|en|es])"_s;
+}
+
+int usage()
+{
+    CliPrompt::writeError(usageText());
     return BadUsage;
 }
 
@@ -227,6 +232,10 @@ int main(int argc, char *argv[])
 
     const QStringList args = QGuiApplication::arguments().mid(1);
     const QString command = args.value(0);
+    if ((command == u"--help" || command == u"-h") && args.size() == 1) {
+        std::fputs(qPrintable(usageText() + u'\n'), stdout);
+        return Done;
+    }
     if (command == u"create" && args.size() == 2)
         return create(args[1]);
     if (command == u"words" && args.size() == 3)

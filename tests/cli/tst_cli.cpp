@@ -237,6 +237,14 @@ private Q_SLOTS:
         QVERIFY(o.err.contains(u"\n  assegni-cli print --archive A --layout DESCRIPTION --list CODE --pdf OUT"));
     }
 
+    void helpGoesToStandardOutput()
+    {
+        const Outcome o = runCli({u"--help"_s});
+        QCOMPARE(o.exitCode, 0);
+        QCOMPARE(o.err, QString());
+        QVERIFY(o.out.startsWith(u"Uso:\n  assegni-cli create ARCHIVE\n"));
+    }
+
     void stoppedByAMessage_data()
     {
         QTest::addColumn<QString>("setting");  // it, en or empty
