@@ -160,6 +160,10 @@ QString shortDateFormat()
 {
     QString format;
     for (const FormatPiece &piece : formatPieces(QLocale().dateFormat(QLocale::ShortFormat))) {
+        // A short form that names the month or the day in words (the C locale's
+        // "d MMM yyyy") cannot give the two-digit day and month of a check.
+        if (!piece.field.isNull() && piece.field != u'y' && piece.count > 2)
+            return u"dd/MM/yyyy"_s;
         if (piece.field.isNull()) {
             QString quoted = piece.text;
             format += u'\'' + quoted.replace(u'\'', u"''"_s) + u'\'';

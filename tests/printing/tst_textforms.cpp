@@ -247,6 +247,7 @@ private Q_SLOTS:
         QTest::newRow("de") << u"de_DE"_s << march5 << u"05.03.1997"_s << u"05.03"_s << u" 1997"_s << u"97"_s;
         QTest::newRow("2003") << u"it_IT"_s << QDate(2003, 11, 21) << u"21/11/2003"_s << u"21/11"_s << u" 2003"_s
                               << u"03"_s;
+        QTest::newRow("month in words") << u"C"_s << march5 << u"05/03/1997"_s << u"05/03"_s << u" 1997"_s << u"97"_s;
         QTest::newRow("no date") << u"it_IT"_s << QDate() << QString() << QString() << QString() << QString();
     }
     void dateForms()
