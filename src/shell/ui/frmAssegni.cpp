@@ -3,6 +3,7 @@
 #include "archive/ArchiveConnection.h"
 #include "archive/Schema.h"
 #include "layouts/LayoutStore.h"
+#include "printing/TextForms.h"
 #include "shell/AppState.h"
 #include "shell/HelpFiles.h"
 #include "shell/LanguageSetting.h"
@@ -64,14 +65,6 @@ QAction *action(QObject *parent, const char *name)
     auto *a = new QAction(parent);
     a->setObjectName(QString::fromLatin1(name));
     return a;
-}
-
-bool allDigits(const QString &text)
-{
-    for (QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
 }
 
 } // namespace
@@ -422,7 +415,7 @@ void frmAssegni::lookUpList()
     const QString code = txtElencoAssegni->text().trimmed();
     if (code.isEmpty())
         return;
-    bool ok = allDigits(code);
+    bool ok = IsAllDigits(code);
     const qlonglong key = ok ? code.toLongLong(&ok) : 0;
     // A code that is no number never reaches the archive.
     ArchiveConnection archive(AppState::databasePath);
