@@ -47,7 +47,7 @@ QString centimetresText(double twips)
     const qint64 hundredths = std::llround(twips / 567.0 * 100);
     const qint64 whole = hundredths / 100;
     QString decimals = u"%1"_s.arg(hundredths % 100, 2, 10, QChar(u'0'));
-    while (decimals.endsWith(u'0'))
+    while (decimals.endsWith(u'0')) // two digits at most
         decimals.chop(1);
     return (whole ? QString::number(whole) : QString()) + QLocale().decimalPoint() + decimals;
 }

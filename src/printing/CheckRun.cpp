@@ -77,35 +77,34 @@ CheckTexts textsOf(PrintDevice &device, const PrintLayout &layout, const EntryRe
                    BusyPointer &busy)
 {
     const auto width = [&layout](LayoutField f) { return double(layout.field(f).width); };
-    const auto text = [](LayoutField f) { return static_cast<int>(f); };
+    const auto at = [](LayoutField f) { return static_cast<int>(f); };
     CheckTexts t;
-    t[text(LayoutField::Citta)] = FitText(device, entry.citta, width(LayoutField::Citta));
+    t[at(LayoutField::Citta)] = FitText(device, entry.citta, width(LayoutField::Citta));
     if (entry.data.isValid()) {
         if (printDate)
-            t[text(LayoutField::Data)] = TextForms::dayMonthText(entry.data);
-        t[text(LayoutField::Anno)] =
+            t[at(LayoutField::Data)] = TextForms::dayMonthText(entry.data);
+        t[at(LayoutField::Anno)] =
             layout.yearDigits == 2 ? TextForms::twoDigitYearText(entry.data) : TextForms::yearText(entry.data);
-        t[text(LayoutField::BisData)] =
-            FitText(device, TextForms::fullDateText(entry.data), width(LayoutField::BisData));
+        t[at(LayoutField::BisData)] = FitText(device, TextForms::fullDateText(entry.data), width(LayoutField::BisData));
     }
     // The counterfoil amount is fitted bare and grouped afterwards.
     const QString amount = TextForms::amountText(entry.importo);
-    t[text(LayoutField::Importo)] = AggiungiPunti(amount.trimmed());
-    t[text(LayoutField::BisImporto)] = AggiungiPunti(FitText(device, amount, width(LayoutField::BisImporto)).trimmed());
-    t[text(LayoutField::Intestazione)] = FitText(device, entry.intestazione, width(LayoutField::Intestazione));
-    t[text(LayoutField::BisIntestazione)] = FitText(device, entry.intestazione, width(LayoutField::BisIntestazione));
+    t[at(LayoutField::Importo)] = AggiungiPunti(amount.trimmed());
+    t[at(LayoutField::BisImporto)] = AggiungiPunti(FitText(device, amount, width(LayoutField::BisImporto)).trimmed());
+    t[at(LayoutField::Intestazione)] = FitText(device, entry.intestazione, width(LayoutField::Intestazione));
+    t[at(LayoutField::BisIntestazione)] = FitText(device, entry.intestazione, width(LayoutField::BisIntestazione));
     const double value = entry.importo / 10000.0;
     // An amount too large for words shows its overflow message: with the normal pointer.
     const bool overflows = value > 2147483647.0;
     if (overflows)
         busy.release();
-    t[text(LayoutField::ImportoLettere)] = FitAmountInWords(device, value, width(LayoutField::ImportoLettere));
+    t[at(LayoutField::ImportoLettere)] = FitAmountInWords(device, value, width(LayoutField::ImportoLettere));
     if (overflows)
         busy.hold();
     if (entry.firma)
-        t[text(LayoutField::Firma)] = FitText(device, *entry.firma, width(LayoutField::Firma));
+        t[at(LayoutField::Firma)] = FitText(device, *entry.firma, width(LayoutField::Firma));
     if (entry.causa)
-        t[text(LayoutField::BisCausa)] = FitText(device, *entry.causa, width(LayoutField::BisCausa));
+        t[at(LayoutField::BisCausa)] = FitText(device, *entry.causa, width(LayoutField::BisCausa));
     return t;
 }
 
