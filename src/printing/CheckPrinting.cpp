@@ -40,18 +40,6 @@ QString tailSeparator()
     }
 }
 
-// Twips as centimetres in the form "###.##": at most two decimals without
-// trailing zeros, the regional separator kept even after a whole number.
-QString centimetresText(double twips)
-{
-    const qint64 hundredths = std::llround(twips / 567.0 * 100);
-    const qint64 whole = hundredths / 100;
-    QString decimals = u"%1"_s.arg(hundredths % 100, 2, 10, QChar(u'0'));
-    while (decimals.endsWith(u'0')) // two digits at most
-        decimals.chop(1);
-    return (whole ? QString::number(whole) : QString()) + QLocale().decimalPoint() + decimals;
-}
-
 void warnBelowPage(qint32 position, double pageTwips, BusyPointer *busy)
 {
     if (busy)
@@ -68,6 +56,16 @@ bool isOptional(int field)
 }
 
 } // namespace
+
+QString centimetresText(double twips)
+{
+    const qint64 hundredths = std::llround(twips / 567.0 * 100);
+    const qint64 whole = hundredths / 100;
+    QString decimals = u"%1"_s.arg(hundredths % 100, 2, 10, QChar(u'0'));
+    while (decimals.endsWith(u'0')) // two digits at most
+        decimals.chop(1);
+    return (whole ? QString::number(whole) : QString()) + QLocale().decimalPoint() + decimals;
+}
 
 QString FitText(PrintDevice &device, const QString &text, double widthMm)
 {

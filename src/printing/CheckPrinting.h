@@ -10,6 +10,11 @@ class PrintDevice;
 // The routines that put one check on a sheet, shared by the run and the mask.
 // Each works on the printer chosen for the run.
 
+// A page height in twips as centimetres in the form "###.##": at most two
+// decimals without trailing zeros, the regional separator kept even after a
+// whole number.
+QString centimetresText(double twips);
+
 // The text cut from the right until it fits the width at 8 points.
 QString FitText(PrintDevice &device, const QString &text, double widthMm);
 

@@ -195,10 +195,6 @@ private Q_SLOTS:
             << false << 3 << 85 << 12 << 6
             << QStringLiteral("Attenzione - L' assegno n. 6 del modulo non viene stampato perche si trova oltre la "
                               "lunghezza massima dei fogli gestiti da questa stampante, che è di 36,7 cm");
-        QTest::newRow("whole centimetres keep the separator")
-            << false << 1 << 100 << 0 << 3
-            << QStringLiteral("Attenzione - L' assegno n. 3 del modulo non viene stampato perche si trova oltre la "
-                              "lunghezza massima dei fogli gestiti da questa stampante, che è di 20, cm");
         QTest::newRow("english texts and decimal point")
             << true << 3 << 85 << 12 << 6
             << QStringLiteral("Your attention please! The check # 6 has not been printed because is over the maximum "
@@ -234,6 +230,27 @@ private Q_SLOTS:
         const PdfContent pdf = finishPdf();
         QCOMPARE(pdf.words.size(), LayoutFieldCount);
         QCOMPARE(pdf.find(0, labelled(position)[0]).page, -1);
+    }
+
+    void centimetres_data()
+    {
+        QTest::addColumn<double>("twips");
+        QTest::addColumn<QString>("italian");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("tenths") << 20808.9 << QStringLiteral("36,7") << QStringLiteral("36.7");
+        QTest::newRow("whole") << 11340.0 << QStringLiteral("20,") << QStringLiteral("20.");
+        QTest::newRow("hundredths rounded") << 20000.0 << QStringLiteral("35,27") << QStringLiteral("35.27");
+        QTest::newRow("rounded to whole") << 5670.5 << QStringLiteral("10,") << QStringLiteral("10.");
+        QTest::newRow("below one centimetre") << 283.5 << QStringLiteral(",5") << QStringLiteral(".5");
+    }
+    void centimetres()
+    {
+        QFETCH(double, twips);
+        QFETCH(QString, italian);
+        QFETCH(QString, english);
+        QCOMPARE(centimetresText(twips), italian);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(centimetresText(twips), english);
     }
 
     // The first field below the page ends the check: those before it stay printed.
