@@ -330,13 +330,16 @@ private Q_SLOTS:
         QVERIFY(editor.mnuFileMisuraMM->isChecked());
         QVERIFY(!editor.mnuFileMisuraLine->isChecked());
 
-        // 5000 lines are 10600 mm: a position box holds that, a 16-bit box does not.
+        // 5000 lines are 10600 mm, a digit more than a 16-bit box takes from the
+        // keyboard, yet a 16-bit number; 20000 lines would be 42400 mm, which is not.
         editor.mnuFileMisuraLine->trigger();
         set("txtDataX", "5000");
         set("txtRigheIniziali", "5000");
+        set("txtDataY", "20000");
         editor.mnuFileMisuraMM->trigger();
         QCOMPARE(text("txtDataX"), QStringLiteral("10600"));
-        QCOMPARE(text("txtRigheIniziali"), QStringLiteral("5000"));
+        QCOMPARE(text("txtRigheIniziali"), QStringLiteral("10600"));
+        QCOMPARE(text("txtDataY"), QStringLiteral("20000"));
         QCOMPARE(editor.lblUnitaMisura->text(), QStringLiteral("L'unità di misura corrente è il mm"));
     }
 

@@ -5,6 +5,7 @@
 #include "layouts/ui/LayoutSampleDrawing.h"
 #include "printing/TextForms.h"
 #include "shell/AppState.h"
+#include "shell/HelpFiles.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
@@ -103,13 +104,15 @@ QAction *action(QObject *parent, const char *name)
     return a;
 }
 
-QString helpFile()
+// Writes a number into a box. A number the program did not type there (one
+// stored by another program, or a converted length) may have more digits than
+// the box takes from the keyboard; it is shown whole, and confirmation still
+// refuses what the column cannot hold.
+void showNumber(QLineEdit *box, qint64 value)
 {
-    switch (AppState::linguaCorrente) {
-    case AppState::English: return QStringLiteral("marvo_en.hlp");
-    case AppState::Spanish: return QStringLiteral("marvo_es.hlp");
-    default: return QStringLiteral("marvo_it.hlp");
-    }
+    const QString text = QString::number(value);
+    box->setMaxLength(std::max<int>(box->maxLength(), static_cast<int>(text.size())));
+    box->setText(text);
 }
 
 } // namespace
@@ -383,19 +386,13 @@ void frmImpostazioneModuli::loadLayout()
         showUnit();
         return;
     }
-    const auto put = [](QLineEdit *b, qint64 value) {
-        const QString text = QString::number(value);
-        // A value written by another program must not be cut short by the box.
-        b->setMaxLength(std::max<int>(b->maxLength(), static_cast<int>(text.size())));
-        b->setText(text);
-    };
-    put(txtNumeroAssegni, layout.numeroAssegni);
-    put(txtaltezzaAssegno, layout.altezzaAssegno);
-    put(txtRigheIniziali, layout.pretestata);
+    showNumber(txtNumeroAssegni, layout.numeroAssegni);
+    showNumber(txtaltezzaAssegno, layout.altezzaAssegno);
+    showNumber(txtRigheIniziali, layout.pretestata);
     for (int i = 0; i < LayoutFieldCount; ++i) { // 11 fields
-        put(fields_[i].boxes[X], layout.fields[i].x);
-        put(fields_[i].boxes[Y], layout.fields[i].y);
-        put(fields_[i].boxes[Width], layout.fields[i].width);
+        showNumber(fields_[i].boxes[X], layout.fields[i].x);
+        showNumber(fields_[i].boxes[Y], layout.fields[i].y);
+        showNumber(fields_[i].boxes[Width], layout.fields[i].width);
     }
     (layout.tipoAnno == 2 ? optDue : optQuattro)->setChecked(true);
     unit_ = layout.unitaMisura == u'0' ? Millimetres : Lines;
@@ -435,11 +432,7 @@ void frmImpostazioneModuli::ConvertUnits()
         const double result = std::round(value * factor);
         if (result < -32768 || result > 32767)
             continue;
-        const QString text = QString::number(static_cast<int>(result));
-        // A result the box could not hold is left as it was rather than cut.
-        if (text.size() > b->maxLength())
-            continue;
-        b->setText(text);
+        showNumber(b, static_cast<qint64>(result));
     }
 }
 
@@ -523,7 +516,7 @@ void frmImpostazioneModuli::confirm()
 
 void frmImpostazioneModuli::showHelp()
 {
-    prompt().showHelp(helpFile(), 1, 5);
+    prompt().showHelp(HelpFiles::forCurrentLanguage(), HelpFiles::Context, 5);
 }
 
 void frmImpostazioneModuli::done(int result)
