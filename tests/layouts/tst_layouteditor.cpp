@@ -479,6 +479,18 @@ private Q_SLOTS:
         QCOMPARE(layoutCount(a), 0);
     }
 
+    // The longest description wraps in the title rather than widening the window.
+    void aLongDescriptionKeepsTheWindowsWidth()
+    {
+        ScriptedPrompt prompt;
+        frmImpostazioneModuli shortTitle(0, QStringLiteral("Nuovo"), nullptr);
+        const QString longest = QStringLiteral("Banca Popolare di Modena ").repeated(4);
+        QCOMPARE(longest.size(), 100);
+        frmImpostazioneModuli longTitle(0, longest, nullptr);
+        QCOMPARE(longTitle.width(), shortTitle.width());
+        QCOMPARE(longTitle.lblTitolo->text(), longest);
+    }
+
     void drawingShowsTheCentury_data()
     {
         QTest::addColumn<QDate>("today");

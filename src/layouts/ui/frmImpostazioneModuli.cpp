@@ -146,6 +146,8 @@ void frmImpostazioneModuli::buildWindow()
     lblTitolo->setObjectName(QStringLiteral("lblTitolo"));
     lblTitolo->setTextFormat(Qt::PlainText);
     lblTitolo->setAlignment(Qt::AlignCenter);
+    // A description of up to 100 characters takes two lines rather than widening the window.
+    lblTitolo->setWordWrap(true);
     QFont titleFont = lblTitolo->font();
     titleFont.setPointSizeF(13.5);
     titleFont.setBold(true);
