@@ -2,6 +2,7 @@
 #include "support/PdfText.h"
 #include "support/TestMain.h"
 
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 namespace {
@@ -112,6 +113,29 @@ private Q_SLOTS:
         QCOMPARE(pdf.find(1, QStringLiteral("200")).page, 1);
         // A new sheet starts at its top-left corner, not below the last line.
         QVERIFY(qAbs(pdf.find(1, QStringLiteral("200")).y - 10) <= 0.1);
+    }
+
+    // On paper each sheet is a job of its own: ending a sheet completes its
+    // job at once, and the next sheet opens a new one instead of a new page.
+    void everySheetOnPaperIsItsOwnJob()
+    {
+        const QString path = pdfPath("job.pdf");
+        QPdfWriter writer(path);
+        writer.setResolution(1200);
+        PaintPrintDevice device(&writer, PaintPrintDevice::SheetMode::SheetPerJob);
+        for (const QString &sheet : {QStringLiteral("first"), QStringLiteral("second")}) {
+            device.setPageHeightTwips(200 * TwipsPerMm);
+            device.setPageWidthTwips(300 * TwipsPerMm);
+            device.printText(sheet);
+            device.endDocument();
+            // Read while the device is still in use: the job is already out.
+            const PdfContent pdf = readPdf(path);
+            QVERIFY2(pdf.ok, qPrintable(sheet));
+            QCOMPARE(pdf.pageCount(), 1);
+            QCOMPARE(pdf.words.size(), 1);
+            QCOMPARE(pdf.words[0].text, sheet);
+        }
+        QVERIFY(!device.failed());
     }
 
     void aFileThatCannotBeWrittenFails()
