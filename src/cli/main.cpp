@@ -177,6 +177,10 @@ int print(Job job, const QStringList &args, CliPrompt &cli)
     const std::optional<Options> options = parseOptions(args, required, optional, flags);
     if (!options)
         return usage();
+    // The PDF is written over whatever file it names: never over the archive it reads.
+    const QFileInfo pdfFile(options->value(u"pdf"_s));
+    if (pdfFile.exists() && pdfFile.canonicalFilePath() == QFileInfo(options->value(u"archive"_s)).canonicalFilePath())
+        return usage();
     if (options->contains(u"lang"_s))
         AppState::linguaCorrente = *languageNamed(options->value(u"lang"_s));
 

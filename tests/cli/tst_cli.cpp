@@ -291,6 +291,31 @@ private Q_SLOTS:
         QCOMPARE(o.exitCode, 1);
     }
 
+    // Named as the output by mistake, the archive is refused, not written over.
+    void pdfOverTheArchiveIsRefused_data()
+    {
+        QTest::addColumn<bool>("mask");
+        QTest::newRow("print") << false;
+        QTest::newRow("mask") << true;
+    }
+    void pdfOverTheArchiveIsRefused()
+    {
+        QFETCH(bool, mask);
+        QFile file(archive->path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        const QString sameFile = QFileInfo(archive->path()).dir().filePath(u"./"_s + QFileInfo(file).fileName());
+        const QStringList args = mask ? QStringList{u"mask"_s,        u"--archive"_s, archive->path(), u"--layout"_s,
+                                                    u"Tre assegni"_s, u"--pdf"_s,     sameFile}
+                                      : printArgs(sameFile);
+        const Outcome o = runCli(args);
+        QCOMPARE(o.exitCode, 2);
+        QCOMPARE(o.err.section(u'\n', 0, 0), u"Uso:"_s);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == before);
+    }
+
     void archiveWithoutTheTablesIsRefused()
     {
         const QString path = archive->filePath(u"vuoto.mdb"_s);
