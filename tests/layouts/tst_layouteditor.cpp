@@ -491,6 +491,34 @@ private Q_SLOTS:
         QCOMPARE(longTitle.lblTitolo->text(), longest);
     }
 
+    // The words of the drawing's top line, left to right, stand apart in every
+    // language and inside the picture.
+    void drawingWordsDoNotOverlap_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("Italian") << int(AppState::Italian);
+        QTest::newRow("English") << int(AppState::English);
+        QTest::newRow("Spanish") << int(AppState::Spanish);
+    }
+    void drawingWordsDoNotOverlap()
+    {
+        QFETCH(int, language);
+        AppState::linguaCorrente = static_cast<qint16>(language);
+        ScriptedPrompt prompt;
+        frmImpostazioneModuli editor(0, QStringLiteral("Nuovo"), nullptr);
+        QWidget *drawing = control<QWidget>(&editor, "picDisegno");
+        QLabel *previous = nullptr;
+        for (const char *name : {"lblDisegnoCittà", "lblDisegnoIL", "lblDisegnoData", "lblDisegno19", "lblDisegnoAnno",
+                                 "lblDisegnoLit", "lblDisegnoImporto"}) {
+            auto *label = control<QLabel>(drawing, name);
+            const QRect at = label->geometry();
+            QVERIFY2(drawing->rect().contains(at), name);
+            if (previous)
+                QVERIFY2(previous->geometry().right() < at.left(), name);
+            previous = label;
+        }
+    }
+
     void drawingShowsTheCentury_data()
     {
         QTest::addColumn<QDate>("today");

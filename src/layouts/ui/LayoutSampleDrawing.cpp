@@ -19,6 +19,7 @@ constexpr int Height = 136;
 constexpr QPoint Origin(16, 124);
 const QRect Counterfoil(24, 8, 88, 108);
 const QRect CheckBody(118, 8, 284, 108);
+constexpr int DateLineLeft = 202;
 
 QLabel *caption(QWidget *parent, const QString &name, const QPoint &at, const QColor &colour, bool italic)
 {
@@ -94,7 +95,10 @@ void LayoutSampleDrawing::localise()
     const auto after = [](QLabel *word, QLabel *field, int gap) {
         field->move(word->geometry().right() + gap, field->y());
     };
-    after(lblDisegnoIL, lblDisegnoData, 4);
+    // The century stands right after the date's line, so the word before the
+    // date ends where that line begins rather than pushing the date's caption
+    // into the century ("fecha").
+    lblDisegnoIL->move(DateLineLeft - 2 - lblDisegnoIL->width(), lblDisegnoIL->y());
     after(lblDisegnoLit, lblDisegnoImporto, 4);
     after(lblDisegnoLire, lblDisegnoImportoLettere, 6);
     after(lblDisegnoA, lblDisegnoIntestazione, 4);
@@ -117,7 +121,7 @@ void LayoutSampleDrawing::paintEvent(QPaintEvent *)
     p.drawRect(CheckBody);
     const int r = CheckBody.right() - 6;
     p.drawLine(124, 34, 188, 34); // city
-    p.drawLine(202, 34, 240, 34); // day and month
+    p.drawLine(DateLineLeft, 34, 240, 34); // day and month
     p.drawLine(256, 34, 290, 34); // year
     p.drawLine(320, 34, r, 34);   // amount
     p.drawLine(150, 58, r, 58);   // amount in words
