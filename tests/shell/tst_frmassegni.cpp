@@ -1,6 +1,7 @@
 #include "shell/AppState.h"
 #include "shell/LanguageSetting.h"
 #include "shell/Texts.h"
+#include "shell/ui/CentreWindow.h"
 #include "shell/ui/frmAssegni.h"
 #include "shell/ui/frmSelezionaLingua.h"
 #include "support/Controls.h"
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -426,6 +428,20 @@ private Q_SLOTS:
         const QRect frame = w.frameGeometry();
         QVERIFY(qAbs(frame.center().x() - screen.center().x()) <= 1);
         QVERIFY(qAbs(frame.center().y() - screen.center().y()) <= 1);
+    }
+
+    // A window that sized itself before centring keeps its size.
+    void centringKeepsAWindowsOwnSize()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(new QLabel(QStringLiteral("Griglia"), &window));
+        window.resize(640, 420);
+        CentreWindow(&window);
+        QCOMPARE(window.size(), QSize(640, 420));
+        const QRect screen = window.screen()->availableGeometry();
+        QVERIFY(qAbs(window.geometry().center().x() - screen.center().x()) <= 1);
+        QVERIFY(qAbs(window.geometry().center().y() - screen.center().y()) <= 1);
     }
 
     void exitAndFineCloseTheWindow()

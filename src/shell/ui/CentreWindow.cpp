@@ -7,7 +7,9 @@
 void CentreWindow(QWidget *window)
 {
     window->ensurePolished();
-    window->adjustSize();
+    // A window that has set its own size keeps it; the others take the size of their contents.
+    if (!window->testAttribute(Qt::WA_Resized))
+        window->adjustSize();
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
