@@ -104,6 +104,27 @@ private Q_SLOTS:
         QCOMPARE(prompt->fileRequests().last().fileName, other);
     }
 
+    // The linked archive stays in use even when its layouts cannot be read.
+    void aLinkedArchiveWhoseLayoutsCannotBeRead()
+    {
+        const QString other = a->filePath(QStringLiteral("strano.mdb"));
+        {
+            ArchiveConnection archive(other, ArchiveConnection::Mode::Create);
+            for (const QString &sql : {Schema::createStatement(Archive::ListTable),
+                                       Schema::createStatement(Archive::EntryTable),
+                                       QStringLiteral("CREATE TABLE TipiAssegni (Codice INTEGER)")}) {
+                QSqlQuery q = archive.query();
+                QVERIFY(archive.exec(q, sql));
+            }
+        }
+        prompt->expectOpenFile(other);
+        prompt->expectMessage(Texts::get(835), QStringLiteral("Marvolt - Stampa assegni"), MsgIcon::Critical);
+        control<QAction>(w.get(), "mnuFileCollega")->trigger();
+        QCOMPARE(AppState::databasePath, other);
+        QCOMPARE(w->cmbModuloAssegno->count(), 0);
+        QCOMPARE(w->cmbModuloAssegno->currentText(), QString());
+    }
+
     void aRefusedLinkKeepsTheSelector()
     {
         const QString other = a->filePath(QStringLiteral("vuoto.mdb"));
