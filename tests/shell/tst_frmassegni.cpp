@@ -356,6 +356,8 @@ private Q_SLOTS:
             a.addList(QStringLiteral("Lista %1").arg(i));
         const QString description = QStringLiteral("Stipendi di dicembre dell'ufficio di Bologna, sede centrale");
         QCOMPARE(a.addList(description), 7);
+        const QString markup = QStringLiteral("<b>Fornitori</b> di marzo");
+        QCOMPARE(a.addList(markup), 8);
         ScriptedPrompt prompt;
         frmAssegni w;
         w.load();
@@ -390,6 +392,12 @@ private Q_SLOTS:
             QCOMPARE(w.lblDecodElenco->text(), QString());
         }
         QCOMPARE(prompt.pendingCount(), 0);
+
+        // A description that looks like markup is shown as it was typed.
+        w.txtElencoAssegni->setText(QStringLiteral("8"));
+        leave(w.txtElencoAssegni, w.txtPrimoFoglio);
+        QCOMPARE(w.lblDecodElenco->text(), markup);
+        QCOMPARE(w.lblDecodElenco->textFormat(), Qt::PlainText);
     }
 
     void listCommandsNeedACode_data()

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace {
@@ -70,6 +71,21 @@ private Q_SLOTS:
             box->button(QMessageBox::Ok)->click();
         });
         QCOMPARE(prompt.message(QStringLiteral("!"), QString(), MsgIcon::Critical, MsgButtons::Ok), MsgAnswer::Ok);
+    }
+
+    // Paths and descriptions joined into a message are shown as typed, never as markup.
+    void messageTextIsShownAsItIs()
+    {
+        GuiPrompt prompt;
+        const QString text = QStringLiteral("Errore in fase di apertura del database  <b>Conti</b> .");
+        QVERIFY(Qt::mightBeRichText(text));
+        Qt::TextFormat shownAs = Qt::AutoText;
+        onMessageBox([&](QMessageBox *box) {
+            shownAs = box->textFormat();
+            box->button(QMessageBox::Ok)->click();
+        });
+        prompt.message(text, QString(), MsgIcon::Exclamation, MsgButtons::Ok);
+        QCOMPARE(shownAs, Qt::PlainText);
     }
 
     void busyPointerNestsAndIsNormalInMessages()

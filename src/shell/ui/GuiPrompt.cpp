@@ -56,6 +56,8 @@ MsgAnswer GuiPrompt::message(const QString &text, const QString &title, MsgIcon 
 {
     NormalPointer pointer;
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::NoButton, parentWindow());
+    // Paths and descriptions inside a message are shown as they are, never as markup.
+    box.setTextFormat(Qt::PlainText);
     switch (buttons) {
     case MsgButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);

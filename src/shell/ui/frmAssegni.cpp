@@ -99,6 +99,7 @@ void frmAssegni::buildWindow()
     cmdHelp->setFixedSize(22, 22);
     lblDecodElenco = named(new QLabel(central), "lblDecodElenco");
     lblDecodElenco->setMinimumHeight(25);
+    lblDecodElenco->setTextFormat(Qt::PlainText); // a description is shown as typed
     lblDecodElenco->setFont(captionFont());
     paintText(lblDecodElenco, Green);
     lblPrimoFoglio = named(new QLabel(central), "lblPrimoFoglio");
