@@ -18,9 +18,11 @@ QString quoted(const QString &name)
     return u'"' + name + u'"';
 }
 
+// A Long counter: the engine's keys stay within 32 bits, as every window reads them.
 Column counter(const QString &name)
 {
-    return {name, QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")};
+    return {name, QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT CHECK(%1 BETWEEN -2147483648 AND 2147483647)")
+                      .arg(quoted(name))};
 }
 
 // Long: signed 32-bit.

@@ -87,6 +87,8 @@ private Q_SLOTS:
         QTest::newRow("amount with a binary fraction") << EntryInsert << entry(1, 1.5, day, QStringLiteral("R"), QStringLiteral("R"), null, null) << false;
         QTest::newRow("empty list description") << QStringLiteral("INSERT INTO Elenchi (Descrizione) VALUES (?)") << QVariantList{QStringLiteral("")} << false;
         QTest::newRow("missing list description") << QStringLiteral("INSERT INTO Elenchi (Descrizione) VALUES (?)") << QVariantList{null} << false;
+        QTest::newRow("list key at the top of 32 bits") << QStringLiteral("INSERT INTO Elenchi (Indice, Descrizione) VALUES (?, ?)") << QVariantList{2147483647, QStringLiteral("d")} << true;
+        QTest::newRow("list key beyond 32 bits") << QStringLiteral("INSERT INTO Elenchi (Indice, Descrizione) VALUES (?, ?)") << QVariantList{qint64(1) << 31, QStringLiteral("d")} << false;
         QTest::newRow("101-character list description") << QStringLiteral("INSERT INTO Elenchi (Descrizione) VALUES (?)") << QVariantList{QString(101, u'd')} << false;
     }
     void engineRefusesWhatTheTypesRefuse()
