@@ -9,6 +9,7 @@
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/LeavingBox.h"
 #include "shell/ui/frmAssegni.h"
 
 #include <QAction>
@@ -529,13 +530,8 @@ void frmImpostazioneModuli::done(int result)
 
 bool frmImpostazioneModuli::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut && !checkingBox_ && !closing_) {
-        // Only a move of the focus inside the window counts as leaving the box:
-        // a message box or a menu taking the focus for a moment does not.
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason)
-            leaveBox(static_cast<QLineEdit *>(watched));
-    }
+    if (LeavingBox::isLeave(event) && !checkingBox_ && !closing_)
+        LeavingBox::check(event, [this, watched] { leaveBox(static_cast<QLineEdit *>(watched)); });
     return QDialog::eventFilter(watched, event);
 }
 

@@ -55,6 +55,7 @@ QWidget *GuiPrompt::parentWindow() const
 MsgAnswer GuiPrompt::message(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons)
 {
     NormalPointer pointer;
+    ++messagesShown_;
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::NoButton, parentWindow());
     // Paths and descriptions inside a message are shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);

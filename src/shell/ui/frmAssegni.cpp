@@ -12,6 +12,7 @@
 #include "shell/Texts.h"
 #include "shell/ui/ButtonPictures.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/LeavingBox.h"
 #include "shell/ui/frmInformazioniSu.h"
 #include "shell/ui/frmSelezionaLingua.h"
 
@@ -20,7 +21,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -377,17 +377,11 @@ std::optional<QString> frmAssegni::requireListCode()
 
 bool frmAssegni::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut) {
-        // Only a move of the focus inside the window counts as leaving the box:
-        // a message box or a menu taking the focus for a moment does not.
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
-            && reason != Qt::MenuBarFocusReason) {
-            if (watched == cmbModuloAssegno)
-                lookUpLayout();
-            else if (watched == txtElencoAssegni)
-                lookUpList();
-        }
+    if (LeavingBox::isLeave(event)) {
+        if (watched == cmbModuloAssegno)
+            LeavingBox::check(event, [this] { lookUpLayout(); });
+        else if (watched == txtElencoAssegni)
+            LeavingBox::check(event, [this] { lookUpList(); });
     }
     return QMainWindow::eventFilter(watched, event);
 }

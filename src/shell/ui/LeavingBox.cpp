@@ -1,0 +1,60 @@
+#include "shell/ui/LeavingBox.h"
+
+#include "shell/ui/GuiPrompt.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QTimer>
+
+namespace {
+
+// Eats the mouse press being delivered now; gone once the current event is over,
+// so no later click is ever lost.
+class PendingPressDropper : public QObject {
+public:
+    PendingPressDropper()
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            qApp->removeEventFilter(this);
+            deleteLater();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
+
+namespace LeavingBox {
+
+bool isLeave(const QEvent *event)
+{
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+           && reason != Qt::MenuBarFocusReason;
+}
+
+void check(const QEvent *event, const std::function<void()> &check)
+{
+    const int before = GuiPrompt::messagesShown();
+    check();
+    const bool byMouse = static_cast<const QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
+    if (byMouse && GuiPrompt::messagesShown() != before)
+        new PendingPressDropper;
+}
+
+} // namespace LeavingBox
