@@ -398,6 +398,13 @@ private Q_SLOTS:
         leave(w.txtElencoAssegni, w.txtPrimoFoglio);
         QCOMPARE(w.lblDecodElenco->text(), markup);
         QCOMPARE(w.lblDecodElenco->textFormat(), Qt::PlainText);
+
+        // Leaving the same code again after its list is gone empties the label.
+        a.exec(QStringLiteral("DELETE FROM Elenchi WHERE Indice = ?"), {8});
+        prompt.expectMessage(QStringLiteral("Codice inesistente!"), Title39, MsgIcon::Critical);
+        w.txtElencoAssegni->setFocus();
+        leave(w.txtElencoAssegni, w.txtPrimoFoglio);
+        QCOMPARE(w.lblDecodElenco->text(), QString());
     }
 
     void listCommandsNeedACode_data()

@@ -410,6 +410,8 @@ void frmAssegni::lookUpList()
     const QString code = txtElencoAssegni->text().trimmed();
     if (code.isEmpty())
         return;
+    // The label shows only what this lookup finds: a list gone since the last one loses it.
+    lblDecodElenco->clear();
     bool ok = IsAllDigits(code);
     const qlonglong key = ok ? code.toLongLong(&ok) : 0;
     // A code that is no number never reaches the archive.
