@@ -65,6 +65,54 @@ private Q_SLOTS:
         AppState::linguaCorrente = AppState::Italian;
     }
 
+    // Wordings given for the other languages stand exactly as given.
+    void givenWordingsAreKept_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("text");
+        const QList<std::pair<int, const char16_t *>> given{
+            {1009, u"Language setup"},
+            {1013, u"Error on code!"},
+            {1017, u"Attention please! Open a database or create a new one."},
+            {1020, u"Missing"},
+            {1021, u"Impossible to open database"},
+            {1031, u"Checks management"},
+            {1039, u"Checks management"},
+            {1057, u"Error on checks form!"},
+            {1061, u"Error on reading/ printing information for the current form!"},
+            {1062, u"Empty list!"},
+            {1067, u"Selected database already contains a table "},
+            {1068, u"Replace with a new one?"},
+            {1069, u"Insert a new page!"},
+            {1105, u"Form layout"},
+            {1120, u"Header:"},
+            {1132, u"Current unit of measure is"},
+            {1201, u"Choose a language"},
+            {1219, u"Your attention please! The check # "},
+            {1220, u" has not been printed because is over the maximum length of the sheet managed by you printer: "},
+            {1221, u"Checks management"},
+            {1798, u"I can't write on disk"},
+            {1800, u"Database"},
+            {1801, u"already exist! Overwrite?"},
+            {1802, u"Impossible to overwrite current database!"},
+            {1820, u"Error opening database "},
+            {1821, u". Please check if it isn't locked by other programs."},
+            {1864, u"Version"},
+            {1865, u"Current database is:"},
+            {1867, u"About"},
+            {4201, u"Seleccionar el idioma"},
+            {4220, u"! El es  fuera de la maxima largura del modelo de "},
+        };
+        for (const auto &[row, text] : given)
+            QTest::newRow(qPrintable(QString::number(row))) << row << QString::fromUtf16(text);
+    }
+    void givenWordingsAreKept()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, text);
+        QCOMPARE(Texts::row(row), text);
+    }
+
     void parserRefusesMalformedLines_data()
     {
         QTest::addColumn<QByteArray>("data");
