@@ -47,6 +47,11 @@ void mainWindowPictures(const QString &suffix)
     w.show();
     if (w.cmbModuloAssegno->count() > 0)
         w.setLayoutSelectorText(w.cmbModuloAssegno->itemText(0));
+    // No window manager runs under Xvfb: the window is made active by hand, so
+    // that leaving the list code box looks the list up as it does for a user.
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    settle();
     w.txtElencoAssegni->setText(QStringLiteral("1"));
     w.txtElencoAssegni->setFocus();
     w.cmbModuloAssegno->setFocus(Qt::TabFocusReason);
