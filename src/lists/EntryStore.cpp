@@ -4,11 +4,21 @@
 
 #include <QSqlQuery>
 
+using namespace Qt::StringLiterals;
+
 namespace {
+
+// A text as stored: trimmed, and an empty one still a text. The SQLite driver
+// binds a null QString as NULL, which the required columns refuse.
+QVariant storedText(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isNull() ? QVariant(QString(u""_s)) : QVariant(trimmed);
+}
 
 QVariant optionalText(const std::optional<QString> &text)
 {
-    return text ? QVariant(text->trimmed()) : QVariant(QMetaType(QMetaType::QString));
+    return text ? storedText(*text) : QVariant(QMetaType(QMetaType::QString));
 }
 
 std::optional<QString> readOptional(const QVariant &v)
@@ -79,8 +89,8 @@ bool appendEntries(ArchiveConnection &archive, qint32 list, const QList<EntryRec
         insert.bindValue(2, e.importo);
         insert.bindValue(3, e.data.isValid() ? QVariant(e.data.toString(Qt::ISODate))
                                              : QVariant(QMetaType(QMetaType::QString)));
-        insert.bindValue(4, e.citta.trimmed());
-        insert.bindValue(5, e.intestazione.trimmed());
+        insert.bindValue(4, storedText(e.citta));
+        insert.bindValue(5, storedText(e.intestazione));
         insert.bindValue(6, optionalText(e.firma));
         insert.bindValue(7, optionalText(e.causa));
         if (!insert.exec())

@@ -1,0 +1,66 @@
+#include "archive/ArchiveConnection.h"
+#include "lists/EntryStore.h"
+#include "support/TempArchive.h"
+#include "support/TestMain.h"
+
+class TestEntryStore : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Empty texts are stored as texts; a missing signature or cause as missing.
+    void emptyAndMissingTexts()
+    {
+        TempArchive a;
+        EntryRecord blank = TempArchive::entry(0, QDate(2024, 2, 29), QString(), QString());
+        blank.firma = QString();
+        blank.causa = QStringLiteral("   ");
+        EntryRecord missing = TempArchive::entry(10000, QDate(2024, 3, 1), QStringLiteral(" Rossi "));
+        const qint32 list = a.addList(QStringLiteral("Prova"), {blank, missing});
+        QCOMPARE(a.column(QStringLiteral("SELECT quote(\"Città\") || quote(Intestazione) || quote(Firma) || "
+                                         "quote(Causa) FROM DettaglioElenco ORDER BY Ordinale")),
+                 (QVariantList{QStringLiteral("''''''''"), QStringLiteral("'Bologna''Rossi'NULLNULL")}));
+
+        ArchiveConnection archive(a.path());
+        QList<EntryRecord> read;
+        QVERIFY(EntryStore::entriesOfList(archive, list, read));
+        QCOMPARE(read.size(), 2);
+        QCOMPARE(read[0].citta, QString());
+        QVERIFY(read[0].firma.has_value() && read[0].firma->isEmpty());
+        QVERIFY(!read[1].firma.has_value());
+        QCOMPARE(read[1].data, QDate(2024, 3, 1));
+    }
+
+    // Appended checks go on from the list's last number; reading follows Ordinale.
+    void appendingNumbersOnAndReadsInOrder()
+    {
+        TempArchive a;
+        const qint32 other = a.addList(QStringLiteral("Altro"), {TempArchive::entry(1, QDate(2024, 1, 1), QStringLiteral("X"))});
+        const qint32 list = a.addList(QStringLiteral("Prova"), {TempArchive::entry(1, QDate(2024, 1, 1), QStringLiteral("A")),
+                                                                TempArchive::entry(2, QDate(2024, 1, 1), QStringLiteral("B"))});
+        ArchiveConnection archive(a.path());
+        QVERIFY(EntryStore::appendEntries(archive, list, {TempArchive::entry(3, QDate(2024, 1, 1), QStringLiteral("C"))}));
+        // Renumbered by hand as a delete would leave it: the order read is Ordinale's, not the keys'.
+        a.exec(QStringLiteral("UPDATE DettaglioElenco SET Ordinale = 4 - Ordinale WHERE Elenco = ?"), {list});
+        QList<EntryRecord> read;
+        QVERIFY(EntryStore::entriesOfList(archive, list, read));
+        QStringList payees;
+        for (const EntryRecord &e : read)
+            payees.append(e.intestazione);
+        QCOMPARE(payees, (QStringList{QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A")}));
+        QVERIFY(EntryStore::entriesOfList(archive, other, read));
+        QCOMPARE(read.size(), 1);
+    }
+
+    // A refused check leaves none of the batch behind.
+    void aRefusedCheckLeavesNothing()
+    {
+        TempArchive a;
+        const qint32 list = a.addList(QStringLiteral("Prova"));
+        ArchiveConnection archive(a.path());
+        QVERIFY(!EntryStore::appendEntries(archive, list, {TempArchive::entry(1, QDate(2024, 1, 1), QStringLiteral("A")),
+                                                           TempArchive::entry(1, QDate(2024, 1, 1), QString(51, u'p'))}));
+        QCOMPARE(a.column(QStringLiteral("SELECT count(*) FROM DettaglioElenco")), QVariantList{0});
+    }
+};
+
+ASSEGNI_TEST_MAIN(TestEntryStore)
+#include "tst_entrystore.moc"
