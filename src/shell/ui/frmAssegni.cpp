@@ -325,24 +325,25 @@ void frmAssegni::openArchiveAtStartUp()
         showMessage(Texts::get(51), 39, MsgIcon::Exclamation);
         return;
     }
-    cmbModuloAssegno->clear();
-    QStringList descriptions;
-    ArchiveConnection archive(AppState::databasePath);
-    if (!LayoutStore::descriptions(archive, descriptions)) {
-        showMessage(Texts::get(835), 0, MsgIcon::Critical);
-        return;
-    }
-    cmbModuloAssegno->addItems(descriptions);
+    // At start-up the failure has no title; afterwards it has the program's.
+    fillLayoutSelector(0);
 }
 
 bool frmAssegni::refillLayoutSelector()
 {
+    return fillLayoutSelector(31);
+}
+
+bool frmAssegni::fillLayoutSelector(int failureTitle)
+{
     cmbModuloAssegno->clear();
     QStringList descriptions;
-    ArchiveConnection archive(AppState::databasePath);
-    if (!LayoutStore::descriptions(archive, descriptions)) {
-        showMessage(Texts::get(835), 31, MsgIcon::Critical);
-        return false;
+    {
+        ArchiveConnection archive(AppState::databasePath);
+        if (!LayoutStore::descriptions(archive, descriptions)) {
+            showMessage(Texts::get(835), failureTitle, MsgIcon::Critical);
+            return false;
+        }
     }
     cmbModuloAssegno->addItems(descriptions);
     cmbModuloAssegno->setCurrentIndex(-1);

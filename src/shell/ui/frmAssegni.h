@@ -88,6 +88,7 @@ private:
     void buildWindow();
     void buildMenus();
     void openArchiveAtStartUp();
+    bool fillLayoutSelector(int failureTitle);
     void lookUpLayout();
     void lookUpList();
     void openLanguageDialog();
