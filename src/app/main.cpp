@@ -1,5 +1,5 @@
+#include "app/ui/frmAssegni.h"
 #include "shell/ui/GuiPrompt.h"
-#include "shell/ui/frmAssegni.h"
 
 #include <QApplication>
 

@@ -28,8 +28,7 @@ Column counter(const QString &name)
 // Long: signed 32-bit.
 Column longCol(const QString &name)
 {
-    return {name, QStringLiteral("INTEGER NOT NULL CHECK(%1 BETWEEN -2147483648 AND 2147483647)")
-                      .arg(quoted(name))};
+    return {name, QStringLiteral("INTEGER NOT NULL CHECK(%1 BETWEEN -2147483648 AND 2147483647)").arg(quoted(name))};
 }
 
 // Integer: signed 16-bit.
@@ -67,12 +66,9 @@ Column textCol(const QString &name, int size, bool required, bool zeroLengthAllo
 QList<Column> layoutColumns()
 {
     QList<Column> cols{
-        counter(QStringLiteral("Indice")),
-        textCol(QStringLiteral("Descrizione"), 100, true, false),
-        integerCol(QStringLiteral("NumeroAssegni")),
-        integerCol(QStringLiteral("AltezzaAssegno")),
-        integerCol(QStringLiteral("Pretestata")),
-        textCol(QStringLiteral("UnitàMisura"), 1, true, false),
+        counter(QStringLiteral("Indice")),           textCol(QStringLiteral("Descrizione"), 100, true, false),
+        integerCol(QStringLiteral("NumeroAssegni")), integerCol(QStringLiteral("AltezzaAssegno")),
+        integerCol(QStringLiteral("Pretestata")),    textCol(QStringLiteral("UnitàMisura"), 1, true, false),
     };
     const auto addField = [&cols](const QString &prefix) {
         cols.append(longCol(prefix + u'X'));
@@ -84,8 +80,8 @@ QList<Column> layoutColumns()
     addField(QStringLiteral("Data"));
     addField(QStringLiteral("Anno"));
     cols.append(integerCol(QStringLiteral("TipoAnno")));
-    for (const char *prefix : {"Importo", "ImportoLettere", "Intestazione", "BisData", "BisIntestazione",
-                               "BisImporto", "BisCausa"})
+    for (const char *prefix :
+         {"Importo", "ImportoLettere", "Intestazione", "BisData", "BisIntestazione", "BisImporto", "BisCausa"})
         addField(QString::fromLatin1(prefix));
     return cols;
 }
@@ -128,8 +124,7 @@ bool createTable(ArchiveConnection &archive, const QString &table)
         return false;
     const bool exists = names.contains(table, Qt::CaseSensitive);
     if (exists) {
-        const QString question = Texts::get(67) + QStringLiteral(" '") + table + QStringLiteral("' ")
-                                 + Texts::get(68);
+        const QString question = Texts::get(67) + QStringLiteral(" '") + table + QStringLiteral("' ") + Texts::get(68);
         if (showMessage(question, 39, MsgIcon::None, MsgButtons::YesNo) != MsgAnswer::Yes)
             return true;
     }
@@ -169,8 +164,7 @@ bool RecordExists(const QString &archivePath, const QString &table, qint32 key)
         return false;
     ArchiveConnection archive(archivePath);
     QSqlQuery q = archive.query();
-    return archive.exec(q, QStringLiteral("SELECT 1 FROM %1 WHERE Indice = ?").arg(quoted(table)), {key})
-           && q.next();
+    return archive.exec(q, QStringLiteral("SELECT 1 FROM %1 WHERE Indice = ?").arg(quoted(table)), {key}) && q.next();
 }
 
 namespace Schema {

@@ -10,8 +10,8 @@ namespace {
 // The columns written by insert and update, in table order (Indice and Descrizione aside).
 QStringList valueColumns()
 {
-    QStringList cols{QStringLiteral("NumeroAssegni"), QStringLiteral("AltezzaAssegno"),
-                     QStringLiteral("Pretestata"), QStringLiteral("UnitàMisura")};
+    QStringList cols{QStringLiteral("NumeroAssegni"), QStringLiteral("AltezzaAssegno"), QStringLiteral("Pretestata"),
+                     QStringLiteral("UnitàMisura")};
     const auto add = [&cols](LayoutField f) {
         const QString p = LayoutRecord::columnPrefix(f);
         cols << p + u'X' << p + u'Y' << p + QStringLiteral("Larghezza");
@@ -21,9 +21,9 @@ QStringList valueColumns()
     add(LayoutField::Data);
     add(LayoutField::Anno);
     cols << QStringLiteral("TipoAnno");
-    for (LayoutField f : {LayoutField::Importo, LayoutField::ImportoLettere, LayoutField::Intestazione,
-                          LayoutField::BisData, LayoutField::BisIntestazione, LayoutField::BisImporto,
-                          LayoutField::BisCausa})
+    for (LayoutField f :
+         {LayoutField::Importo, LayoutField::ImportoLettere, LayoutField::Intestazione, LayoutField::BisData,
+          LayoutField::BisIntestazione, LayoutField::BisImporto, LayoutField::BisCausa})
         add(f);
     return cols;
 }
@@ -40,9 +40,9 @@ QVariantList values(const LayoutRecord &l)
     add(LayoutField::Data);
     add(LayoutField::Anno);
     v << l.tipoAnno;
-    for (LayoutField f : {LayoutField::Importo, LayoutField::ImportoLettere, LayoutField::Intestazione,
-                          LayoutField::BisData, LayoutField::BisIntestazione, LayoutField::BisImporto,
-                          LayoutField::BisCausa})
+    for (LayoutField f :
+         {LayoutField::Importo, LayoutField::ImportoLettere, LayoutField::Intestazione, LayoutField::BisData,
+          LayoutField::BisIntestazione, LayoutField::BisImporto, LayoutField::BisCausa})
         add(f);
     return v;
 }

@@ -74,8 +74,8 @@ bool appendEntries(ArchiveConnection &archive, qint32 list, const QList<EntryRec
         return false;
     QSqlQuery q = archive.query();
     if (!archive.exec(q, QStringLiteral("SELECT coalesce(max(Ordinale), 0) FROM DettaglioElenco WHERE Elenco = ?"),
-                      {list})
-        || !q.next())
+                      {list}) ||
+        !q.next())
         return false;
     int ordinale = q.value(0).toInt();
     QSqlQuery insert = archive.query();

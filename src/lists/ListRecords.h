@@ -17,9 +17,9 @@ struct EntryRecord {
     qint32 elenco = 0;
     qint16 ordinale = 0;
     qint64 importo = 0;
-    QDate data;                    // null when missing
+    QDate data; // null when missing
     QString citta;
     QString intestazione;
-    std::optional<QString> firma;  // empty optional: missing
+    std::optional<QString> firma; // empty optional: missing
     std::optional<QString> causa;
 };

@@ -14,5 +14,4 @@ PdfWriterHolder::PdfWriterHolder(const QString &path)
 PdfPrintDevice::PdfPrintDevice(const QString &path)
     : detail::PdfWriterHolder(path)
     , PaintPrintDevice(writer.get(), SheetMode::SheetPerPage)
-{
-}
+{}

@@ -12,12 +12,9 @@ struct AppState {
 
     static constexpr qint16 VersionNumber = 123;
 
-    static qint16 linguaCorrente;   // current language base
-    static QString databasePath;    // archive in use; empty when none is usable
-    static QString startDirectory;  // current directory at start-up, where Assegni.ini lives
+    static qint16 linguaCorrente;  // current language base
+    static QString databasePath;   // archive in use; empty when none is usable
+    static QString startDirectory; // current directory at start-up, where Assegni.ini lives
 
-    static bool isLanguageBase(int value)
-    {
-        return value == Italian || value == English || value == Spanish;
-    }
+    static bool isLanguageBase(int value) { return value == Italian || value == English || value == Spanish; }
 };

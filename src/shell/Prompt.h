@@ -13,9 +13,9 @@ enum class MsgAnswer { Ok, Cancel, Yes, No };
 // What a file dialog is opened with.
 struct FileRequest {
     QString title;
-    QString filter;      // description and pattern pairs, every piece separated by "|"
+    QString filter; // description and pattern pairs, every piece separated by "|"
     int filterIndex = 0;
-    QString fileName;    // the name the dialog starts with
+    QString fileName; // the name the dialog starts with
 };
 
 // Every message box, question, file dialog, printer dialog, help request and
@@ -25,8 +25,7 @@ class Prompt {
 public:
     virtual ~Prompt() = default;
 
-    virtual MsgAnswer message(const QString &text, const QString &title, MsgIcon icon,
-                              MsgButtons buttons) = 0;
+    virtual MsgAnswer message(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons) = 0;
 
     // The full path chosen, or empty optional on cancel.
     virtual std::optional<QString> openFile(const FileRequest &request) = 0;
@@ -49,8 +48,7 @@ Prompt &prompt();
 void setPrompt(Prompt *prompt); // not owned; the caller keeps it alive while in force
 
 // A message whose title is text `titleText` of the table (0: no title).
-MsgAnswer showMessage(const QString &text, int titleText, MsgIcon icon,
-                      MsgButtons buttons = MsgButtons::Ok);
+MsgAnswer showMessage(const QString &text, int titleText, MsgIcon icon, MsgButtons buttons = MsgButtons::Ok);
 
 // The busy pointer while in scope; release() gives the normal pointer back early
 // (before a message or a question) and hold() takes it again.

@@ -1,9 +1,9 @@
+#include "app/ui/frmAssegni.h"
 #include "archive/ArchiveConnection.h"
 #include "archive/Schema.h"
 #include "layouts/LayoutStore.h"
 #include "shell/AppState.h"
 #include "shell/Texts.h"
-#include "shell/ui/frmAssegni.h"
 #include "support/Controls.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
@@ -110,9 +110,9 @@ private Q_SLOTS:
         const QString other = a->filePath(QStringLiteral("strano.mdb"));
         {
             ArchiveConnection archive(other, ArchiveConnection::Mode::Create);
-            for (const QString &sql : {Schema::createStatement(Archive::ListTable),
-                                       Schema::createStatement(Archive::EntryTable),
-                                       QStringLiteral("CREATE TABLE TipiAssegni (Codice INTEGER)")}) {
+            for (const QString &sql :
+                 {Schema::createStatement(Archive::ListTable), Schema::createStatement(Archive::EntryTable),
+                  QStringLiteral("CREATE TABLE TipiAssegni (Codice INTEGER)")}) {
                 QSqlQuery q = archive.query();
                 QVERIFY(archive.exec(q, sql));
             }

@@ -47,11 +47,11 @@ private Q_SLOTS:
                               QStringLiteral("Intestazione"), QStringLiteral("Firma"), QStringLiteral("Causa")}));
         const QStringList layout = columnsOnDisk(a, QStringLiteral("TipiAssegni"));
         QCOMPARE(layout.size(), 40);
-        QCOMPARE(layout.mid(0, 9), (QStringList{QStringLiteral("Indice"), QStringLiteral("Descrizione"),
-                                                QStringLiteral("NumeroAssegni"), QStringLiteral("AltezzaAssegno"),
-                                                QStringLiteral("Pretestata"), QStringLiteral("UnitàMisura"),
-                                                QStringLiteral("FirmaX"), QStringLiteral("FirmaY"),
-                                                QStringLiteral("FirmaLarghezza")}));
+        QCOMPARE(
+            layout.mid(0, 9),
+            (QStringList{QStringLiteral("Indice"), QStringLiteral("Descrizione"), QStringLiteral("NumeroAssegni"),
+                         QStringLiteral("AltezzaAssegno"), QStringLiteral("Pretestata"), QStringLiteral("UnitàMisura"),
+                         QStringLiteral("FirmaX"), QStringLiteral("FirmaY"), QStringLiteral("FirmaLarghezza")}));
         QCOMPARE(layout.at(18), QStringLiteral("TipoAnno"));
         QCOMPARE(layout.at(39), QStringLiteral("BisCausaLarghezza"));
     }
@@ -70,26 +70,53 @@ private Q_SLOTS:
         const QVariant null = QVariant(QMetaType(QMetaType::QString));
         const QString day = d.toString(Qt::ISODate);
         QTest::newRow("a good check") << EntryInsert
-                                      << entry(1, 125000, day, QStringLiteral("Roma"), QStringLiteral("Rossi"), null, null)
+                                      << entry(1, 125000, day, QStringLiteral("Roma"), QStringLiteral("Rossi"), null,
+                                               null)
                                       << true;
-        QTest::newRow("empty city and payee are texts") << EntryInsert << entry(1, 0, day, QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")) << true;
-        QTest::newRow("30-character city") << EntryInsert << entry(1, 0, day, QString(30, u'c'), QStringLiteral("R"), null, null) << true;
-        QTest::newRow("31-character city") << EntryInsert << entry(1, 0, day, QString(31, u'c'), QStringLiteral("R"), null, null) << false;
-        QTest::newRow("51-character payee") << EntryInsert << entry(1, 0, day, QStringLiteral("R"), QString(51, u'p'), null, null) << false;
-        QTest::newRow("21-character cause") << EntryInsert << entry(1, 0, day, QStringLiteral("R"), QStringLiteral("R"), null, QString(21, u'c')) << false;
-        QTest::newRow("missing payee") << EntryInsert << entry(1, 0, day, QStringLiteral("R"), null, null, null) << false;
-        QTest::newRow("missing city") << EntryInsert << entry(1, 0, day, null, QStringLiteral("R"), null, null) << false;
-        QTest::newRow("missing date") << EntryInsert << entry(1, 0, null, QStringLiteral("R"), QStringLiteral("R"), null, null) << false;
-        QTest::newRow("not a calendar date") << EntryInsert << entry(1, 0, QStringLiteral("1997-02-30"), QStringLiteral("R"), QStringLiteral("R"), null, null) << false;
-        QTest::newRow("date in another form") << EntryInsert << entry(1, 0, QStringLiteral("05/03/1997"), QStringLiteral("R"), QStringLiteral("R"), null, null) << false;
-        QTest::newRow("16-bit Ordinale at its top") << EntryInsert << entry(32767, 0, day, QStringLiteral("R"), QStringLiteral("R"), null, null) << true;
-        QTest::newRow("16-bit Ordinale beyond") << EntryInsert << entry(32768, 0, day, QStringLiteral("R"), QStringLiteral("R"), null, null) << false;
-        QTest::newRow("amount with a binary fraction") << EntryInsert << entry(1, 1.5, day, QStringLiteral("R"), QStringLiteral("R"), null, null) << false;
-        QTest::newRow("empty list description") << QStringLiteral("INSERT INTO Elenchi (Descrizione) VALUES (?)") << QVariantList{QStringLiteral("")} << false;
-        QTest::newRow("missing list description") << QStringLiteral("INSERT INTO Elenchi (Descrizione) VALUES (?)") << QVariantList{null} << false;
-        QTest::newRow("list key at the top of 32 bits") << QStringLiteral("INSERT INTO Elenchi (Indice, Descrizione) VALUES (?, ?)") << QVariantList{2147483647, QStringLiteral("d")} << true;
-        QTest::newRow("list key beyond 32 bits") << QStringLiteral("INSERT INTO Elenchi (Indice, Descrizione) VALUES (?, ?)") << QVariantList{qint64(1) << 31, QStringLiteral("d")} << false;
-        QTest::newRow("101-character list description") << QStringLiteral("INSERT INTO Elenchi (Descrizione) VALUES (?)") << QVariantList{QString(101, u'd')} << false;
+        QTest::newRow("empty city and payee are texts")
+            << EntryInsert
+            << entry(1, 0, day, QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")) << true;
+        QTest::newRow("30-character city")
+            << EntryInsert << entry(1, 0, day, QString(30, u'c'), QStringLiteral("R"), null, null) << true;
+        QTest::newRow("31-character city")
+            << EntryInsert << entry(1, 0, day, QString(31, u'c'), QStringLiteral("R"), null, null) << false;
+        QTest::newRow("51-character payee")
+            << EntryInsert << entry(1, 0, day, QStringLiteral("R"), QString(51, u'p'), null, null) << false;
+        QTest::newRow("21-character cause")
+            << EntryInsert << entry(1, 0, day, QStringLiteral("R"), QStringLiteral("R"), null, QString(21, u'c'))
+            << false;
+        QTest::newRow("missing payee") << EntryInsert << entry(1, 0, day, QStringLiteral("R"), null, null, null)
+                                       << false;
+        QTest::newRow("missing city") << EntryInsert << entry(1, 0, day, null, QStringLiteral("R"), null, null)
+                                      << false;
+        QTest::newRow("missing date") << EntryInsert
+                                      << entry(1, 0, null, QStringLiteral("R"), QStringLiteral("R"), null, null)
+                                      << false;
+        QTest::newRow("not a calendar date")
+            << EntryInsert
+            << entry(1, 0, QStringLiteral("1997-02-30"), QStringLiteral("R"), QStringLiteral("R"), null, null) << false;
+        QTest::newRow("date in another form")
+            << EntryInsert
+            << entry(1, 0, QStringLiteral("05/03/1997"), QStringLiteral("R"), QStringLiteral("R"), null, null) << false;
+        QTest::newRow("16-bit Ordinale at its top")
+            << EntryInsert << entry(32767, 0, day, QStringLiteral("R"), QStringLiteral("R"), null, null) << true;
+        QTest::newRow("16-bit Ordinale beyond")
+            << EntryInsert << entry(32768, 0, day, QStringLiteral("R"), QStringLiteral("R"), null, null) << false;
+        QTest::newRow("amount with a binary fraction")
+            << EntryInsert << entry(1, 1.5, day, QStringLiteral("R"), QStringLiteral("R"), null, null) << false;
+        QTest::newRow("empty list description") << QStringLiteral("INSERT INTO Elenchi (Descrizione) VALUES (?)")
+                                                << QVariantList{QStringLiteral("")} << false;
+        QTest::newRow("missing list description")
+            << QStringLiteral("INSERT INTO Elenchi (Descrizione) VALUES (?)") << QVariantList{null} << false;
+        QTest::newRow("list key at the top of 32 bits")
+            << QStringLiteral("INSERT INTO Elenchi (Indice, Descrizione) VALUES (?, ?)")
+            << QVariantList{2147483647, QStringLiteral("d")} << true;
+        QTest::newRow("list key beyond 32 bits")
+            << QStringLiteral("INSERT INTO Elenchi (Indice, Descrizione) VALUES (?, ?)")
+            << QVariantList{qint64(1) << 31, QStringLiteral("d")} << false;
+        QTest::newRow("101-character list description")
+            << QStringLiteral("INSERT INTO Elenchi (Descrizione) VALUES (?)") << QVariantList{QString(101, u'd')}
+            << false;
     }
     void engineRefusesWhatTheTypesRefuse()
     {
@@ -107,10 +134,14 @@ private Q_SLOTS:
         const qint32 key = a.addLayout(l);
         QVERIFY(!a.tryExec(QStringLiteral("UPDATE TipiAssegni SET NumeroAssegni = ? WHERE Indice = ?"), {32768, key}));
         QVERIFY(!a.tryExec(QStringLiteral("UPDATE TipiAssegni SET Pretestata = ? WHERE Indice = ?"), {-32769, key}));
-        QVERIFY(!a.tryExec(QStringLiteral("UPDATE TipiAssegni SET \"CittàX\" = ? WHERE Indice = ?"), {qint64(1) << 31, key}));
-        QVERIFY(!a.tryExec(QStringLiteral("UPDATE TipiAssegni SET \"UnitàMisura\" = ? WHERE Indice = ?"), {QStringLiteral("10"), key}));
-        QVERIFY(!a.tryExec(QStringLiteral("UPDATE TipiAssegni SET Descrizione = ? WHERE Indice = ?"), {QStringLiteral(""), key}));
-        QVERIFY(a.tryExec(QStringLiteral("UPDATE TipiAssegni SET \"CittàX\" = ? WHERE Indice = ?"), {-2147483647 - 1, key}));
+        QVERIFY(!a.tryExec(QStringLiteral("UPDATE TipiAssegni SET \"CittàX\" = ? WHERE Indice = ?"),
+                           {qint64(1) << 31, key}));
+        QVERIFY(!a.tryExec(QStringLiteral("UPDATE TipiAssegni SET \"UnitàMisura\" = ? WHERE Indice = ?"),
+                           {QStringLiteral("10"), key}));
+        QVERIFY(!a.tryExec(QStringLiteral("UPDATE TipiAssegni SET Descrizione = ? WHERE Indice = ?"),
+                           {QStringLiteral(""), key}));
+        QVERIFY(a.tryExec(QStringLiteral("UPDATE TipiAssegni SET \"CittàX\" = ? WHERE Indice = ?"),
+                          {-2147483647 - 1, key}));
     }
 
     void replacingAnExistingTableAsksFirst()
@@ -119,8 +150,8 @@ private Q_SLOTS:
         a.addList(QStringLiteral("Stipendi"), {TempArchive::entry(10000, QDate(2024, 1, 5), QStringLiteral("Rossi"))});
         ScriptedPrompt prompt;
         {
-            prompt.expectMessage(replaceQuestion(QStringLiteral("Elenchi")), QStringLiteral("Stampa assegni"), MsgIcon::None,
-                                 MsgButtons::YesNo, MsgAnswer::No);
+            prompt.expectMessage(replaceQuestion(QStringLiteral("Elenchi")), QStringLiteral("Stampa assegni"),
+                                 MsgIcon::None, MsgButtons::YesNo, MsgAnswer::No);
             ArchiveConnection archive(a.path());
             QVERIFY(CreateListTable(archive));
         }
@@ -136,7 +167,8 @@ private Q_SLOTS:
             ArchiveConnection archive(a.path());
             QVERIFY(CreateEntryTable(archive));
         }
-        QCOMPARE(columnsOnDisk(a, QStringLiteral("DettaglioElenco")), Schema::columns(QStringLiteral("DettaglioElenco")));
+        QCOMPARE(columnsOnDisk(a, QStringLiteral("DettaglioElenco")),
+                 Schema::columns(QStringLiteral("DettaglioElenco")));
         QCOMPARE(a.column(QStringLiteral("SELECT count(*) FROM DettaglioElenco")), QVariantList{0});
     }
 
@@ -145,8 +177,9 @@ private Q_SLOTS:
         TempArchive a;
         AppState::linguaCorrente = AppState::English;
         ScriptedPrompt prompt;
-        prompt.expectMessage(QStringLiteral("Selected database already contains a table  'TipiAssegni' Replace with a new one?"),
-                             QStringLiteral("Checks management"), MsgIcon::None, MsgButtons::YesNo, MsgAnswer::No);
+        prompt.expectMessage(
+            QStringLiteral("Selected database already contains a table  'TipiAssegni' Replace with a new one?"),
+            QStringLiteral("Checks management"), MsgIcon::None, MsgButtons::YesNo, MsgAnswer::No);
         ArchiveConnection archive(a.path());
         QVERIFY(CreateLayoutTable(archive));
     }
@@ -174,11 +207,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QString>("missing");
-        QTest::newRow("all") << QStringList{QStringLiteral("DettaglioElenco"), QStringLiteral("TipiAssegni"), QStringLiteral("Elenchi")} << QString();
+        QTest::newRow("all") << QStringList{QStringLiteral("DettaglioElenco"), QStringLiteral("TipiAssegni"),
+                                            QStringLiteral("Elenchi")}
+                             << QString();
         QTest::newRow("none") << QStringList{} << QStringLiteral("Elenchi");
         QTest::newRow("only entries") << QStringList{QStringLiteral("DettaglioElenco")} << QStringLiteral("Elenchi");
-        QTest::newRow("no layouts, no entries") << QStringList{QStringLiteral("Elenchi")} << QStringLiteral("TipiAssegni");
-        QTest::newRow("no entries") << QStringList{QStringLiteral("Elenchi"), QStringLiteral("TipiAssegni")} << QStringLiteral("DettaglioElenco");
+        QTest::newRow("no layouts, no entries")
+            << QStringList{QStringLiteral("Elenchi")} << QStringLiteral("TipiAssegni");
+        QTest::newRow("no entries") << QStringList{QStringLiteral("Elenchi"), QStringLiteral("TipiAssegni")}
+                                    << QStringLiteral("DettaglioElenco");
     }
     void firstMissingTableFollowsTheOrder()
     {

@@ -33,11 +33,14 @@ private Q_SLOTS:
     void appendingNumbersOnAndReadsInOrder()
     {
         TempArchive a;
-        const qint32 other = a.addList(QStringLiteral("Altro"), {TempArchive::entry(1, QDate(2024, 1, 1), QStringLiteral("X"))});
-        const qint32 list = a.addList(QStringLiteral("Prova"), {TempArchive::entry(1, QDate(2024, 1, 1), QStringLiteral("A")),
-                                                                TempArchive::entry(2, QDate(2024, 1, 1), QStringLiteral("B"))});
+        const qint32 other =
+            a.addList(QStringLiteral("Altro"), {TempArchive::entry(1, QDate(2024, 1, 1), QStringLiteral("X"))});
+        const qint32 list =
+            a.addList(QStringLiteral("Prova"), {TempArchive::entry(1, QDate(2024, 1, 1), QStringLiteral("A")),
+                                                TempArchive::entry(2, QDate(2024, 1, 1), QStringLiteral("B"))});
         ArchiveConnection archive(a.path());
-        QVERIFY(EntryStore::appendEntries(archive, list, {TempArchive::entry(3, QDate(2024, 1, 1), QStringLiteral("C"))}));
+        QVERIFY(
+            EntryStore::appendEntries(archive, list, {TempArchive::entry(3, QDate(2024, 1, 1), QStringLiteral("C"))}));
         // Renumbered by hand as a delete would leave it: the order read is Ordinale's, not the keys'.
         a.exec(QStringLiteral("UPDATE DettaglioElenco SET Ordinale = 4 - Ordinale WHERE Elenco = ?"), {list});
         QList<EntryRecord> read;
@@ -56,8 +59,9 @@ private Q_SLOTS:
         TempArchive a;
         const qint32 list = a.addList(QStringLiteral("Prova"));
         ArchiveConnection archive(a.path());
-        QVERIFY(!EntryStore::appendEntries(archive, list, {TempArchive::entry(1, QDate(2024, 1, 1), QStringLiteral("A")),
-                                                           TempArchive::entry(1, QDate(2024, 1, 1), QString(51, u'p'))}));
+        QVERIFY(!EntryStore::appendEntries(archive, list,
+                                           {TempArchive::entry(1, QDate(2024, 1, 1), QStringLiteral("A")),
+                                            TempArchive::entry(1, QDate(2024, 1, 1), QString(51, u'p'))}));
         QCOMPARE(a.column(QStringLiteral("SELECT count(*) FROM DettaglioElenco")), QVariantList{0});
     }
 };

@@ -1,5 +1,5 @@
+#include "app/ui/frmAssegni.h"
 #include "shell/AppState.h"
-#include "shell/ui/frmAssegni.h"
 #include "support/Controls.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"

@@ -1,5 +1,5 @@
+#include "app/ui/frmAssegni.h"
 #include "shell/AppState.h"
-#include "shell/ui/frmAssegni.h"
 #include "shell/ui/frmInformazioniSu.h"
 #include "support/Controls.h"
 #include "support/ScriptedPrompt.h"
@@ -30,13 +30,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lastLine");
         QTest::newRow("Italian, comma, no archive")
             << int(AppState::Italian) << QLocale(QLocale::Italian, QLocale::Italy) << QString()
-            << "Stampa assegni. Versione 1,23  (32 bit - Windows 95 / NT)" << "Attuale database in uso: ";
+            << "Stampa assegni. Versione 1,23  (32 bit - Windows 95 / NT)"
+            << "Attuale database in uso: ";
         QTest::newRow("Italian texts, point")
             << int(AppState::Italian) << QLocale(QLocale::English, QLocale::UnitedStates) << "/dati/a.mdb"
-            << "Stampa assegni. Versione 1.23  (32 bit - Windows 95 / NT)" << "Attuale database in uso: /dati/a.mdb";
+            << "Stampa assegni. Versione 1.23  (32 bit - Windows 95 / NT)"
+            << "Attuale database in uso: /dati/a.mdb";
         QTest::newRow("English texts, comma")
             << int(AppState::English) << QLocale(QLocale::German, QLocale::Germany) << "/dati/a.mdb"
-            << "Checks management. Version 1,23  (32 bit - Windows 95 / NT)" << "Current database is: /dati/a.mdb";
+            << "Checks management. Version 1,23  (32 bit - Windows 95 / NT)"
+            << "Current database is: /dati/a.mdb";
     }
     void textNamesVersionAndArchive()
     {

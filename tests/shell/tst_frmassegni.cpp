@@ -1,8 +1,8 @@
+#include "app/ui/frmAssegni.h"
 #include "shell/AppState.h"
 #include "shell/LanguageSetting.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
-#include "shell/ui/frmAssegni.h"
 #include "shell/ui/frmSelezionaLingua.h"
 #include "support/Controls.h"
 #include "support/ScriptedPrompt.h"
@@ -221,8 +221,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("pathKept");
         const QString text17 = QStringLiteral("Attenzione, non è impostato il database. Eseguire il Collegamento ad un "
                                               "archivio esistente o creare un archivio nuovo.");
-        const QString text51 = QStringLiteral("Attenzione! Il database impostato non contiene gli archivi per la stampa "
-                                              "degli assegni. Eseguire la creazione nuovi archivi!");
+        const QString text51 =
+            QStringLiteral("Attenzione! Il database impostato non contiene gli archivi per la stampa "
+                           "degli assegni. Eseguire la creazione nuovi archivi!");
         QTest::newRow("no Assegni.ini") << "no ini" << text17 << Title39 << false;
         QTest::newRow("blank first line") << "blank" << text17 << Title39 << false;
         QTest::newRow("only blanks") << "blanks" << text17 << Title39 << false;
@@ -262,8 +263,8 @@ private Q_SLOTS:
         else if (situation != u"no ini")
             a.writeIni(path.toUtf8() + "\r\n");
         if (message.isEmpty())
-            message = QStringLiteral("Errore in fase di apertura del database  <") + path
-                      + QStringLiteral("> . Controllare che non sia bloccato da altre applicazioni prima di procedere.");
+            message = QStringLiteral("Errore in fase di apertura del database  <") + path +
+                      QStringLiteral("> . Controllare che non sia bloccato da altre applicazioni prima di procedere.");
         ScriptedPrompt prompt;
         prompt.expectMessage(message, title, MsgIcon::Exclamation);
         frmAssegni w;
@@ -285,8 +286,8 @@ private Q_SLOTS:
         w.load();
         QCOMPARE(AppState::databasePath, a.path());
         QCOMPARE(AppState::startDirectory, QDir::currentPath());
-        QCOMPARE(selectorItems(w), (QStringList{QStringLiteral("Zeta"), QStringLiteral("Alfa"),
-                                                QStringLiteral("Banca dell'Adriatico")}));
+        QCOMPARE(selectorItems(w),
+                 (QStringList{QStringLiteral("Zeta"), QStringLiteral("Alfa"), QStringLiteral("Banca dell'Adriatico")}));
         QCOMPARE(w.cmbModuloAssegno->currentText(), QString());
         QCOMPARE(w.selectedLayoutKey(), 0);
     }
@@ -384,8 +385,8 @@ private Q_SLOTS:
 
         const QString text835 = QStringLiteral("Attenzione - impossibile effettuare la ricerca nell' archivio - "
                                                "Impossibile eseguire l' istruzione SQL");
-        for (const QString &code : {QStringLiteral("7a"), QStringLiteral("0 OR 1=1"), QStringLiteral("-7"),
-                                    QString(40, u'9')}) {
+        for (const QString &code :
+             {QStringLiteral("7a"), QStringLiteral("0 OR 1=1"), QStringLiteral("-7"), QString(40, u'9')}) {
             prompt.expectMessage(text835, Title31, MsgIcon::Critical);
             w.txtElencoAssegni->setText(code);
             leave(w.txtElencoAssegni, w.txtPrimoFoglio);

@@ -28,10 +28,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("qt");
-        QTest::newRow("archive") << "Database tipo Access  *.mdb |*.mdb" << "Database tipo Access  *.mdb (*.mdb)";
+        QTest::newRow("archive") << "Database tipo Access  *.mdb |*.mdb"
+                                 << "Database tipo Access  *.mdb (*.mdb)";
         QTest::newRow("two entries") << "Files di testo|*.txt|Tutti i files|*.*"
                                      << "Files di testo (*.txt);;Tutti i files (*.*)";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void filtersBecomeQtFilters()
     {

@@ -13,10 +13,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("context");
         QTest::addColumn<QString>("fragment");
         QTest::addColumn<QString>("title");
-        QTest::newRow("main window, Italian") << "marvo_it.hlp" << 3 << 0 << "contents" << "Stampa assegni - Guida";
-        QTest::newRow("layout editor, English") << "marvo_en.hlp" << 1 << 5 << "context-5" << "Checks management - Help";
-        QTest::newRow("import, Spanish") << "marvo_es.hlp" << 1 << 7 << "context-7" << "Impresión de cheques - Ayuda";
-        QTest::newRow("compilation, Italian") << "MARVO_IT.HLP" << 1 << 6 << "context-6" << "Stampa assegni - Guida";
+        QTest::newRow("main window, Italian") << "marvo_it.hlp" << 3 << 0 << "contents"
+                                              << "Stampa assegni - Guida";
+        QTest::newRow("layout editor, English") << "marvo_en.hlp" << 1 << 5 << "context-5"
+                                                << "Checks management - Help";
+        QTest::newRow("import, Spanish") << "marvo_es.hlp" << 1 << 7 << "context-7"
+                                         << "Impresión de cheques - Ayuda";
+        QTest::newRow("compilation, Italian") << "MARVO_IT.HLP" << 1 << 6 << "context-6"
+                                              << "Stampa assegni - Guida";
     }
     void opensTheLanguagePageAtItsSection()
     {

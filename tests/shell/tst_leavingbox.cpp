@@ -56,7 +56,8 @@ private Q_SLOTS:
             QVERIFY(box);
             box->button(QMessageBox::Ok)->click();
         });
-        LeavingBox::check(&byMouse, [&] { prompt.message(QStringLiteral("!"), QString(), MsgIcon::None, MsgButtons::Ok); });
+        LeavingBox::check(&byMouse,
+                          [&] { prompt.message(QStringLiteral("!"), QString(), MsgIcon::None, MsgButtons::Ok); });
         pressOn(button);
         QVERIFY(!button.isDown());
 

@@ -25,7 +25,8 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::ReadOnly));
             const QString source = QString::fromUtf8(f.readAll());
             const auto m = direct.match(source);
-            QVERIFY2(!m.hasMatch(), qPrintable(QStringLiteral("%1 calls %2 outside the prompt").arg(path, m.captured())));
+            QVERIFY2(!m.hasMatch(),
+                     qPrintable(QStringLiteral("%1 calls %2 outside the prompt").arg(path, m.captured())));
         }
         QVERIFY(scanned > 20);
     }

@@ -122,11 +122,11 @@ std::optional<ScriptedPrompt::Expected> ScriptedPrompt::take(Call::Kind kind, co
     Expected e = expected_.takeFirst();
     bool same = e.call.kind == kind;
     if (same && kind == Call::Kind::Message)
-        same = e.call.text == received.text && e.call.title == received.title && e.call.icon == received.icon
-               && e.call.buttons == received.buttons;
+        same = e.call.text == received.text && e.call.title == received.title && e.call.icon == received.icon &&
+               e.call.buttons == received.buttons;
     if (same && kind == Call::Kind::Help)
-        same = e.call.helpFile == received.helpFile && e.call.command == received.command
-               && e.call.context == received.context;
+        same = e.call.helpFile == received.helpFile && e.call.command == received.command &&
+               e.call.context == received.context;
     if (!same) {
         fail(QStringLiteral("expected ") + describe(e.call) + QStringLiteral("\n   but got ") + describe(received));
         return std::nullopt;
@@ -139,7 +139,7 @@ MsgAnswer ScriptedPrompt::message(const QString &text, const QString &title, Msg
     Call c{Call::Kind::Message, text, title, icon, buttons, {}, {}, 0, 0};
     const auto e = take(Call::Kind::Message, c);
     if (!e)
-        return buttons == MsgButtons::YesNo ? MsgAnswer::No
+        return buttons == MsgButtons::YesNo      ? MsgAnswer::No
                : buttons == MsgButtons::OkCancel ? MsgAnswer::Cancel
                                                  : MsgAnswer::Ok;
     return e->answer;

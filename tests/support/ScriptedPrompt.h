@@ -23,11 +23,11 @@ public:
         int context = 0;
     };
 
-    ScriptedPrompt();  // installs itself
+    ScriptedPrompt();           // installs itself
     ~ScriptedPrompt() override; // fails the test if announced calls never came
 
-    void expectMessage(const QString &text, const QString &title, MsgIcon icon,
-                       MsgButtons buttons = MsgButtons::Ok, MsgAnswer answer = MsgAnswer::Ok);
+    void expectMessage(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons = MsgButtons::Ok,
+                       MsgAnswer answer = MsgAnswer::Ok);
     void expectOpenFile(std::optional<QString> answer);
     void expectSaveFile(std::optional<QString> answer);
     // The printer dialog answered with a PDF file at this path (empty optional: cancel).

@@ -82,9 +82,9 @@ bool makeArchive(const QString &path)
             return false;
     qint32 layoutKey = 0;
     qint32 listKey = 0;
-    return LayoutStore::insert(archive, sampleLayout(), layoutKey)
-           && EntryStore::insertList(archive, QStringLiteral("Pagamenti di dicembre"), listKey)
-           && EntryStore::appendEntries(archive, listKey, sampleChecks());
+    return LayoutStore::insert(archive, sampleLayout(), layoutKey) &&
+           EntryStore::insertList(archive, QStringLiteral("Pagamenti di dicembre"), listKey) &&
+           EntryStore::appendEntries(archive, listKey, sampleChecks());
 }
 
 } // namespace

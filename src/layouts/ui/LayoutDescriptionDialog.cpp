@@ -1,12 +1,12 @@
 #include "layouts/ui/LayoutDescriptionDialog.h"
 
+#include "app/ui/frmAssegni.h"
 #include "archive/ArchiveConnection.h"
 #include "layouts/LayoutStore.h"
 #include "shell/AppState.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
-#include "shell/ui/frmAssegni.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

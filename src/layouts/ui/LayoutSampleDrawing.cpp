@@ -120,13 +120,13 @@ void LayoutSampleDrawing::paintEvent(QPaintEvent *)
     p.setBrush(CheckYellow);
     p.drawRect(CheckBody);
     const int r = CheckBody.right() - 6;
-    p.drawLine(124, 34, 188, 34); // city
+    p.drawLine(124, 34, 188, 34);          // city
     p.drawLine(DateLineLeft, 34, 240, 34); // day and month
-    p.drawLine(256, 34, 290, 34); // year
-    p.drawLine(320, 34, r, 34);   // amount
-    p.drawLine(150, 58, r, 58);   // amount in words
-    p.drawLine(136, 82, 292, 82); // payee
-    p.drawLine(300, 102, r, 102); // signature
+    p.drawLine(256, 34, 290, 34);          // year
+    p.drawLine(320, 34, r, 34);            // amount
+    p.drawLine(150, 58, r, 58);            // amount in words
+    p.drawLine(136, 82, 292, 82);          // payee
+    p.drawLine(300, 102, r, 102);          // signature
 
     // The axes, from the lower left corner of the sheet.
     const QPoint xEnd(Width - 4, Origin.y());

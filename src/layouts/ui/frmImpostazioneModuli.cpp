@@ -1,5 +1,6 @@
 #include "layouts/ui/frmImpostazioneModuli.h"
 
+#include "app/ui/frmAssegni.h"
 #include "archive/ArchiveConnection.h"
 #include "layouts/LayoutStore.h"
 #include "layouts/ui/LayoutSampleDrawing.h"
@@ -10,7 +11,6 @@
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
 #include "shell/ui/LeavingBox.h"
-#include "shell/ui/frmAssegni.h"
 
 #include <QAction>
 #include <QApplication>

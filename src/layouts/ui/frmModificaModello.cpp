@@ -1,12 +1,12 @@
 #include "layouts/ui/frmModificaModello.h"
 
+#include "app/ui/frmAssegni.h"
 #include "archive/ArchiveConnection.h"
 #include "layouts/LayoutStore.h"
 #include "layouts/ui/frmImpostazioneModuli.h"
 #include "shell/AppState.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
-#include "shell/ui/frmAssegni.h"
 
 #include <QComboBox>
 #include <QLineEdit>

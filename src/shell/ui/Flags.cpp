@@ -19,12 +19,8 @@ QPixmap picture(Country country, const QSize &size)
         p.fillRect(QRectF(2 * w / 3, 0, w - 2 * w / 3, h), c);
     };
     switch (country) {
-    case Country::Italy:
-        vertical(QColor(0x00, 0x92, 0x46), Qt::white, QColor(0xce, 0x2b, 0x37));
-        break;
-    case Country::France:
-        vertical(QColor(0x00, 0x23, 0x95), Qt::white, QColor(0xed, 0x29, 0x39));
-        break;
+    case Country::Italy: vertical(QColor(0x00, 0x92, 0x46), Qt::white, QColor(0xce, 0x2b, 0x37)); break;
+    case Country::France: vertical(QColor(0x00, 0x23, 0x95), Qt::white, QColor(0xed, 0x29, 0x39)); break;
     case Country::Spain:
         p.fillRect(QRectF(0, 0, w, h), QColor(0xaa, 0x15, 0x1b));
         p.fillRect(QRectF(0, h / 4, w, h / 2), QColor(0xf1, 0xbf, 0x00));

@@ -60,9 +60,7 @@ MsgAnswer GuiPrompt::message(const QString &text, const QString &title, MsgIcon 
     // Paths and descriptions inside a message are shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);
     switch (buttons) {
-    case MsgButtons::Ok:
-        box.setStandardButtons(QMessageBox::Ok);
-        break;
+    case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
     case MsgButtons::OkCancel:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Ok);
@@ -113,9 +111,9 @@ std::optional<QString> GuiPrompt::saveFile(const FileRequest &request)
     const QStringList filters = qtFilter(request.filter).split(QStringLiteral(";;"));
     QString selected = filters.value(qMax(0, request.filterIndex - 1));
     // The callers ask their own question before they overwrite anything.
-    const QString path = QFileDialog::getSaveFileName(parentWindow(), request.title, request.fileName,
-                                                      filters.join(QStringLiteral(";;")), &selected,
-                                                      QFileDialog::DontConfirmOverwrite);
+    const QString path =
+        QFileDialog::getSaveFileName(parentWindow(), request.title, request.fileName,
+                                     filters.join(QStringLiteral(";;")), &selected, QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty())
         return std::nullopt;
     return path;

@@ -27,10 +27,8 @@ protected:
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-        case QEvent::MouseButtonRelease:
-            return true;
-        default:
-            return false;
+        case QEvent::MouseButtonRelease: return true;
+        default: return false;
         }
     }
 };
@@ -44,8 +42,7 @@ bool isLeave(const QEvent *event)
     if (event->type() != QEvent::FocusOut)
         return false;
     const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
-           && reason != Qt::MenuBarFocusReason;
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
 }
 
 void check(const QEvent *event, const std::function<void()> &check)

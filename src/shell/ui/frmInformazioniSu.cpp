@@ -49,8 +49,8 @@ QString frmInformazioniSu::aboutText()
         Texts::get(862),
         Texts::get(863),
         QString(),
-        Texts::get(221) + QStringLiteral(". ") + Texts::get(864) + u' ' + version + QStringLiteral("  ")
-            + Texts::get(869),
+        Texts::get(221) + QStringLiteral(". ") + Texts::get(864) + u' ' + version + QStringLiteral("  ") +
+            Texts::get(869),
         QString(),
         Texts::get(865) + u' ' + AppState::databasePath,
     };

@@ -89,9 +89,7 @@ frmSelezionaLingua::frmSelezionaLingua(std::function<void()> relocalise, QWidget
     CentreWindow(this);
 }
 
-void frmSelezionaLingua::reject()
-{
-}
+void frmSelezionaLingua::reject() {}
 
 void frmSelezionaLingua::confirm()
 {

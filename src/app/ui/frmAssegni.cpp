@@ -1,5 +1,6 @@
-#include "shell/ui/frmAssegni.h"
+#include "app/ui/frmAssegni.h"
 
+#include "app/ui/ButtonPictures.h"
 #include "archive/ArchiveConnection.h"
 #include "archive/Schema.h"
 #include "layouts/LayoutStore.h"
@@ -10,7 +11,6 @@
 #include "shell/Prompt.h"
 #include "shell/SettingsFile.h"
 #include "shell/Texts.h"
-#include "shell/ui/ButtonPictures.h"
 #include "shell/ui/CentreWindow.h"
 #include "shell/ui/LeavingBox.h"
 #include "shell/ui/frmInformazioniSu.h"
@@ -314,8 +314,8 @@ void frmAssegni::openArchiveAtStartUp()
     {
         ArchiveConnection archive(AppState::databasePath);
         if (!archive.isOpen() || !archive.tableNames(tables)) {
-            showMessage(Texts::get(820) + QStringLiteral(" <") + AppState::databasePath + QStringLiteral("> ")
-                            + Texts::get(821),
+            showMessage(Texts::get(820) + QStringLiteral(" <") + AppState::databasePath + QStringLiteral("> ") +
+                            Texts::get(821),
                         31, MsgIcon::Exclamation);
             AppState::databasePath.clear();
             return;

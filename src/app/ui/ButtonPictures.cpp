@@ -1,10 +1,10 @@
-#include "shell/ui/ButtonPictures.h"
+#include "app/ui/ButtonPictures.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QPixmap>
+#include <QPushButton>
 
 namespace {
 

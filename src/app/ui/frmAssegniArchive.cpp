@@ -1,4 +1,4 @@
-#include "shell/ui/frmAssegni.h"
+#include "app/ui/frmAssegni.h"
 
 #include "archive/ArchiveSetup.h"
 

@@ -1,0 +1,16 @@
+#include "cli/CliCommands.h"
+
+namespace Cli {
+
+const QList<Command> &commands()
+{
+    static const QList<Command> table{
+        {"create", createUsage, runCreate},
+        {"words", wordsUsage, runWords},
+        {"print", printUsage, runPrint},
+        {"mask", maskUsage, runMask},
+    };
+    return table;
+}
+
+} // namespace Cli

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "cli/CliCommon.h"
+
+// The commands of assegni-cli, one file each (Cmd*.cpp).
+namespace Cli {
+
+QString createUsage();
+int runCreate(const QStringList &args, CliPrompt &cli);
+
+QString wordsUsage();
+int runWords(const QStringList &args, CliPrompt &cli);
+
+QString printUsage();
+int runPrint(const QStringList &args, CliPrompt &cli);
+
+QString maskUsage();
+int runMask(const QStringList &args, CliPrompt &cli);
+
+} // namespace Cli
