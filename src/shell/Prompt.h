@@ -47,7 +47,14 @@ public:
 Prompt &prompt();
 void setPrompt(Prompt *prompt); // not owned; the caller keeps it alive while in force
 
-// A message whose title is text `titleText` of the table (0: no title).
+// The titles a message may have: numbers of the text table.
+namespace MsgTitle {
+constexpr int None = 0;
+constexpr int Main = 31;    // "Marvolt - Stampa assegni", the main window's caption
+constexpr int Program = 39; // "Stampa assegni"
+} // namespace MsgTitle
+
+// A message whose title is text `titleText` of the table (MsgTitle::None: no title).
 MsgAnswer showMessage(const QString &text, int titleText, MsgIcon icon, MsgButtons buttons = MsgButtons::Ok);
 
 // The busy pointer while in scope; release() gives the normal pointer back early
