@@ -12,7 +12,7 @@ MsgAnswer CliPrompt::message(const QString &text, const QString &title, MsgIcon,
         return MsgAnswer::Ok;
     writeError(text, title);
     ++shown_;
-    return buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
+    return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoDefaultNo ? MsgAnswer::No : MsgAnswer::Ok;
 }
 
 std::optional<QString> CliPrompt::openFile(const FileRequest &)
@@ -27,6 +27,8 @@ std::optional<QString> CliPrompt::saveFile(const FileRequest &)
 
 std::unique_ptr<PrintDevice> CliPrompt::choosePrinter()
 {
+    if (openPrinter_)
+        return openPrinter_();
     if (pdfPath_.isEmpty())
         return nullptr;
     return std::make_unique<PdfPrintDevice>(pdfPath_);

@@ -57,6 +57,13 @@ std::optional<qint32> sheetCount(const QString &text)
     return count;
 }
 
+// The name of a sheet's print job, as the print queue lists it:
+// "Assegni - elenco 7 - foglio 2" in the language of the texts.
+QString sheetJobName(const QString &listCode, int sheet)
+{
+    return Texts::get(922) + listCode.trimmed() + Texts::get(923) + QString::number(sheet);
+}
+
 // A refused input: its message, title text 39, and the focus back to it.
 RunResult refuse(const QString &text, RunFocus focus)
 {
@@ -160,6 +167,8 @@ RunResult PrintChecks(const CheckRunRequest &request)
 
     layout.headerFlag = !request.noHeaderOnFirstSheet;
     layout.position = 1;
+    int sheet = 1; // counts the sheets that have checks on them
+    device->setDocumentName(sheetJobName(request.listCode, sheet));
     bool firstSheetStarted = false;
     qint32 allowedOnSheet = 0;
     // One pass over the checks, each a fixed number of measurements and prints.
@@ -177,6 +186,8 @@ RunResult PrintChecks(const CheckRunRequest &request)
             if (showMessage(Texts::get(69), 39, MsgIcon::None, MsgButtons::OkCancel) != MsgAnswer::Ok)
                 return {RunOutcome::Cancelled, RunFocus::None};
             busy.hold();
+            if (layout.position > 1)
+                device->setDocumentName(sheetJobName(request.listCode, ++sheet));
             allowedOnSheet = layout.checksPerSheet;
             layout.position = 1;
             layout.headerFlag = true;
@@ -213,6 +224,7 @@ RunResult PrintMask(const QString &layoutText, qint32 layoutKey)
         return {RunOutcome::Stopped, RunFocus::None};
     }
 
+    device->setDocumentName(u"Assegni - "_s + Texts::get(40) + u" - "_s + layoutText.trimmed());
     // Below the header strip whatever the main window's options say.
     layout.headerFlag = true;
     device->setFontSize(10);

@@ -24,6 +24,8 @@ public:
     // The page height the printer will use, which may differ from the one asked.
     virtual double pageHeightTwips() = 0;
     virtual void endDocument() = 0;
+    // The name of the documents that begin from now on (the print job's, on paper).
+    virtual void setDocumentName(const QString &name) = 0;
     // True once the printer has refused an operation.
     virtual bool failed() const = 0;
 };

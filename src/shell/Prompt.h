@@ -7,7 +7,7 @@
 class PrintDevice;
 
 enum class MsgIcon { None, Information, Exclamation, Critical };
-enum class MsgButtons { Ok, OkCancel, YesNo };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoDefaultNo };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
 
 // What a file dialog is opened with.

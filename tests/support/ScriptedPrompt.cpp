@@ -1,7 +1,9 @@
 #include "support/ScriptedPrompt.h"
 
 #include "printing/PdfPrintDevice.h"
+#include "printing/ui/PrinterPrintDevice.h"
 
+#include <QPrinter>
 #include <QTest>
 
 namespace {
@@ -84,6 +86,15 @@ void ScriptedPrompt::expectPrinter(std::optional<QString> pdfPath)
     expected_.append(e);
 }
 
+void ScriptedPrompt::expectPrinterQueue(const QString &queue, const QString &paper)
+{
+    Expected e;
+    e.call.kind = Call::Kind::ChoosePrinter;
+    e.queue = queue;
+    e.paper = paper;
+    expected_.append(e);
+}
+
 void ScriptedPrompt::expectSetupPrinter()
 {
     Expected e;
@@ -139,9 +150,9 @@ MsgAnswer ScriptedPrompt::message(const QString &text, const QString &title, Msg
     Call c{Call::Kind::Message, text, title, icon, buttons, {}, {}, 0, 0};
     const auto e = take(Call::Kind::Message, c);
     if (!e)
-        return buttons == MsgButtons::YesNo      ? MsgAnswer::No
-               : buttons == MsgButtons::OkCancel ? MsgAnswer::Cancel
-                                                 : MsgAnswer::Ok;
+        return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoDefaultNo ? MsgAnswer::No
+               : buttons == MsgButtons::OkCancel                                     ? MsgAnswer::Cancel
+                                                                                     : MsgAnswer::Ok;
     return e->answer;
 }
 
@@ -163,6 +174,15 @@ std::unique_ptr<PrintDevice> ScriptedPrompt::choosePrinter()
 {
     Call c{Call::Kind::ChoosePrinter, {}, {}, MsgIcon::None, MsgButtons::Ok, {}, {}, 0, 0};
     const auto e = take(Call::Kind::ChoosePrinter, c);
+    if (e && e->queue) {
+        QueuePrinter queue = printerOnQueue(*e->queue, e->paper);
+        if (!queue.printer) {
+            fail(QStringLiteral("no printer queue ") + *e->queue + QStringLiteral(" with paper ") + e->paper);
+            return nullptr;
+        }
+        printers_.push_back(std::move(queue.printer));
+        return std::make_unique<PrinterPrintDevice>(printers_.back().get());
+    }
     if (!e || !e->path)
         return nullptr;
     return std::make_unique<PdfPrintDevice>(*e->path);

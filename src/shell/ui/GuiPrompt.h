@@ -35,6 +35,7 @@ public:
 
 private:
     QWidget *parentWindow() const;
+    QPrinter &printer();
 
     QPointer<QWidget> parent_;
     QPointer<HelpWindow> help_;
