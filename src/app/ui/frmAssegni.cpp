@@ -281,7 +281,8 @@ void frmAssegni::localise()
 
 void frmAssegni::openLanguageDialog()
 {
-    frmSelezionaLingua dialog([this] { localise(); }, isVisible() ? this : nullptr);
+    frmSelezionaLingua dialog(isVisible() ? this : nullptr);
+    connect(&dialog, &frmSelezionaLingua::languageChanged, this, &frmAssegni::localise);
     dialog.exec();
 }
 

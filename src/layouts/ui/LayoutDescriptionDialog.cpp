@@ -1,8 +1,8 @@
 #include "layouts/ui/LayoutDescriptionDialog.h"
 
-#include "app/ui/frmAssegni.h"
 #include "archive/ArchiveConnection.h"
 #include "layouts/LayoutStore.h"
+#include "layouts/ui/frmImpostazioneModuli.h"
 #include "shell/AppState.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
@@ -15,10 +15,8 @@
 #include <QVBoxLayout>
 
 LayoutDescriptionDialog::LayoutDescriptionDialog(const QString &objectName, const QString &labelName,
-                                                 const QString &title, const QString &labelText, frmAssegni *mainWindow,
-                                                 QWidget *parent)
-    : QDialog(parent ? parent : mainWindow)
-    , mainWindow_(mainWindow)
+                                                 const QString &title, const QString &labelText, QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(objectName);
     setModal(true);
@@ -48,6 +46,23 @@ LayoutDescriptionDialog::LayoutDescriptionDialog(const QString &objectName, cons
     connect(cmdConferma, &QPushButton::clicked, this, [this] { confirm(); });
     connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     CentreWindow(this);
+}
+
+void LayoutDescriptionDialog::setDescription(const QString &description)
+{
+    txtDescri->setText(description);
+}
+
+void LayoutDescriptionDialog::focusDescription()
+{
+    txtDescri->setFocus();
+}
+
+void LayoutDescriptionDialog::openEditor(qint32 key, const QString &description)
+{
+    frmImpostazioneModuli editor(key, description, this);
+    connect(&editor, &frmImpostazioneModuli::layoutStored, this, &LayoutDescriptionDialog::layoutStored);
+    editor.exec();
 }
 
 std::optional<QString> LayoutDescriptionDialog::typedDescription()

@@ -1,6 +1,5 @@
 #include "layouts/ui/frmImpostazioneModuli.h"
 
-#include "app/ui/frmAssegni.h"
 #include "archive/ArchiveConnection.h"
 #include "layouts/LayoutStore.h"
 #include "layouts/ui/LayoutSampleDrawing.h"
@@ -118,11 +117,9 @@ void showNumber(QLineEdit *box, qint64 value)
 
 } // namespace
 
-frmImpostazioneModuli::frmImpostazioneModuli(qint32 key, const QString &description, frmAssegni *mainWindow,
-                                             QWidget *parent)
+frmImpostazioneModuli::frmImpostazioneModuli(qint32 key, const QString &description, QWidget *parent)
     : QDialog(parent)
     , key_(key)
-    , mainWindow_(mainWindow)
 {
     setObjectName(QStringLiteral("frmImpostazioneModuli"));
     setModal(true);
@@ -511,9 +508,7 @@ void frmImpostazioneModuli::confirm()
             return;
         }
     }
-    // A new description joins the selector's list; then the selector shows the layout.
-    if (mainWindow_ && (key_ != 0 || mainWindow_->refillLayoutSelector()))
-        mainWindow_->setLayoutSelectorText(layout.descrizione);
+    Q_EMIT layoutStored(layout.descrizione, key_ == 0);
     accept();
 }
 
@@ -545,10 +540,4 @@ void frmImpostazioneModuli::leaveBox(QLineEdit *box)
     showMessage(Texts::get(25), 39, MsgIcon::Exclamation);
     box->setFocus();
     checkingBox_ = false;
-}
-
-void OpenLayoutEditor(qint32 key, const QString &description, frmAssegni *mainWindow, QWidget *parent)
-{
-    frmImpostazioneModuli editor(key, description, mainWindow, parent ? parent : mainWindow);
-    editor.exec();
 }

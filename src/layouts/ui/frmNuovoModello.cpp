@@ -1,14 +1,11 @@
 #include "layouts/ui/frmNuovoModello.h"
 
-#include "layouts/ui/frmImpostazioneModuli.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 
-#include <QLineEdit>
-
-frmNuovoModello::frmNuovoModello(frmAssegni *mainWindow, QWidget *parent)
+frmNuovoModello::frmNuovoModello(QWidget *parent)
     : LayoutDescriptionDialog(QStringLiteral("frmNuovoModello"), QStringLiteral("lblDescrizione"), Texts::get(211),
-                              Texts::get(212), mainWindow, parent)
+                              Texts::get(212), parent)
 {}
 
 void frmNuovoModello::confirm()
@@ -21,9 +18,9 @@ void frmNuovoModello::confirm()
         return;
     if (!keys->isEmpty()) {
         showMessage(Texts::get(213), 39, MsgIcon::Exclamation);
-        txtDescri->setFocus();
+        focusDescription();
         return;
     }
-    OpenLayoutEditor(0, *description, mainWindow_, this);
+    openEditor(0, *description);
     accept();
 }
