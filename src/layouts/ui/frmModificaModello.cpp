@@ -19,20 +19,20 @@ void frmModificaModello::confirm()
         return;
     {
         ArchiveConnection archive(AppState::databasePath);
-        QList<qint32> keys;
-        if (!LayoutStore::findByDescription(archive, *description, keys)) {
+        const StoreResult<QList<qint32>> keys = LayoutStore::findByDescription(archive, *description);
+        if (!keys.isDone()) {
             showMessage(Texts::get(835), 31, MsgIcon::Critical);
             return;
         }
         // The layout's own row does not count: it may keep its description.
         // At most one row shares a description.
-        for (qint32 k : keys) {
+        for (qint32 k : keys.value()) {
             if (k != key_) {
                 showMessage(Texts::get(208), 39, MsgIcon::Exclamation);
                 return;
             }
         }
-        if (!LayoutStore::rename(archive, key_, *description)) {
+        if (!LayoutStore::rename(archive, key_, *description).isDone()) {
             showMessage(Texts::get(154), 39, MsgIcon::Critical);
             return;
         }
@@ -44,22 +44,22 @@ void frmModificaModello::confirm()
 
 bool frmModificaModello::loadDescription()
 {
-    LayoutRecord layout;
-    bool found = false;
+    StoreResult<LayoutRecord> layout = StoreResult<LayoutRecord>::notFound();
     {
         ArchiveConnection archive(AppState::databasePath);
-        if (!LayoutStore::load(archive, key_, layout, found)) {
-            showMessage(Texts::get(835), 31, MsgIcon::Critical);
-            return false;
-        }
+        layout = LayoutStore::load(archive, key_);
     }
-    if (!found) {
+    if (layout.isFailed() && layout.failure() != StoreFailure::BadValue) {
+        showMessage(Texts::get(835), 31, MsgIcon::Critical);
+        return false;
+    }
+    if (!layout.isDone()) {
         // A number joined into a message gets a leading blank unless negative: two blanks follow the sign.
         showMessage(Texts::get(15) + QStringLiteral(" 'TipiAssegni'.") + Texts::get(23) + QStringLiteral(" = ") +
                         (key_ >= 0 ? QStringLiteral(" ") : QString()) + QString::number(key_),
                     39, MsgIcon::Critical);
         return false;
     }
-    setDescription(layout.descrizione);
+    setDescription(layout.value().descrizione);
     return true;
 }
