@@ -216,8 +216,7 @@ private Q_SLOTS:
             click(dialog, "cmdAnnulla");
         });
         frmModificaModello dialog(key, &c.main);
-        QVERIFY(dialog.loadDescription());
-        dialog.exec();
+        dialog.OpenLayoutRename();
         QCOMPARE(descriptions(c.archive), (QVariantList{QStringLiteral("Primo"), QStringLiteral("Secondo")}));
     }
 
@@ -261,7 +260,8 @@ private Q_SLOTS:
             QStringLiteral("Errore in fase di lettura dalla tabella 'TipiAssegni'.Codice =  %1").arg(key + 1), Title39,
             MsgIcon::Critical);
         frmModificaModello missing(key + 1, &c.main);
-        QVERIFY(!missing.loadDescription());
+        missing.OpenLayoutRename();
+        QVERIFY(!openDialog("frmModificaModello"));
         QCOMPARE(c.prompt.pendingCount(), 0);
     }
 

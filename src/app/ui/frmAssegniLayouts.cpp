@@ -52,8 +52,7 @@ void frmAssegni::onModificaModello()
     frmModificaModello dialog(keys->first(), this);
     connect(&dialog, &frmModificaModello::layoutRenamed, this, &frmAssegni::showRenamedLayout);
     connect(&dialog, &LayoutDescriptionDialog::layoutStored, this, &frmAssegni::showStoredLayout);
-    if (dialog.loadDescription())
-        dialog.exec();
+    dialog.OpenLayoutRename();
 }
 
 void frmAssegni::onCancellaModello()

@@ -2,7 +2,6 @@
 
 #include "archive/ArchiveConnection.h"
 #include "layouts/LayoutStore.h"
-#include "layouts/ui/frmImpostazioneModuli.h"
 #include "shell/AppState.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
@@ -56,13 +55,6 @@ void LayoutDescriptionDialog::setDescription(const QString &description)
 void LayoutDescriptionDialog::focusDescription()
 {
     txtDescri->setFocus();
-}
-
-void LayoutDescriptionDialog::openEditor(qint32 key, const QString &description)
-{
-    frmImpostazioneModuli editor(key, description, this);
-    connect(&editor, &frmImpostazioneModuli::layoutStored, this, &LayoutDescriptionDialog::layoutStored);
-    editor.exec();
 }
 
 std::optional<QString> LayoutDescriptionDialog::typedDescription()

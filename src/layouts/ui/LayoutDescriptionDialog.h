@@ -10,7 +10,8 @@ class QPushButton;
 
 // A small dialog in which the user types a layout's description and confirms
 // it or cancels; the new-layout and rename dialogs differ only in what
-// confirming does. Both go on to the layout editor, whose report they pass on.
+// confirming does. Both go on to the layout editor (OpenLayoutEditor), whose
+// report they pass on.
 class LayoutDescriptionDialog : public QDialog {
     Q_OBJECT
 public:
@@ -35,10 +36,6 @@ protected:
 
     // Puts the focus back in the description box.
     void focusDescription();
-
-    // Shows the layout editor on the layout `key` (0: a new layout of that
-    // description) modally, passing on its report.
-    void openEditor(qint32 key, const QString &description);
 
 private:
     QLabel *descriptionLabel;

@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveConnection.h"
 #include "layouts/LayoutStore.h"
+#include "layouts/ui/LayoutDescriptionDialog.h"
 #include "layouts/ui/LayoutSampleDrawing.h"
 #include "printing/TextForms.h"
 #include "shell/AppState.h"
@@ -539,4 +540,11 @@ void frmImpostazioneModuli::leaveBox(QLineEdit *box)
     showMessage(Texts::get(25), 39, MsgIcon::Exclamation);
     box->setFocus();
     checkingBox_ = false;
+}
+
+void OpenLayoutEditor(qint32 key, const QString &description, LayoutDescriptionDialog &caller)
+{
+    frmImpostazioneModuli editor(key, description, &caller);
+    QObject::connect(&editor, &frmImpostazioneModuli::layoutStored, &caller, &LayoutDescriptionDialog::layoutStored);
+    editor.exec();
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <utility>
 
+class LayoutDescriptionDialog;
 class LayoutSampleDrawing;
 class QAction;
 class QGroupBox;
@@ -99,3 +100,8 @@ private:
     std::array<FieldFrame, LayoutFieldCount> fields_{};
     QList<std::pair<QLineEdit *, QString>> required_; // in the order they are asked for
 };
+
+// The editor's entry: fills it for the layout `key` (0: a new layout of that
+// description), shows it modally over `caller` and returns when it has closed.
+// A layout it stores is reported through the caller's layoutStored.
+void OpenLayoutEditor(qint32 key, const QString &description, LayoutDescriptionDialog &caller);

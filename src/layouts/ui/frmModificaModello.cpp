@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveConnection.h"
 #include "layouts/LayoutStore.h"
+#include "layouts/ui/frmImpostazioneModuli.h"
 #include "shell/AppState.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
@@ -38,11 +39,11 @@ void frmModificaModello::confirm()
         }
     }
     Q_EMIT layoutRenamed(*description);
-    openEditor(key_, *description);
+    OpenLayoutEditor(key_, *description, *this);
     accept();
 }
 
-bool frmModificaModello::loadDescription()
+void frmModificaModello::OpenLayoutRename()
 {
     StoreResult<LayoutRecord> layout = StoreResult<LayoutRecord>::notFound();
     {
@@ -51,15 +52,15 @@ bool frmModificaModello::loadDescription()
     }
     if (layout.isFailed() && layout.failure() != StoreFailure::BadValue) {
         showMessage(Texts::get(835), 31, MsgIcon::Critical);
-        return false;
+        return;
     }
     if (!layout.isDone()) {
         // A number joined into a message gets a leading blank unless negative: two blanks follow the sign.
         showMessage(Texts::get(15) + QStringLiteral(" 'TipiAssegni'.") + Texts::get(23) + QStringLiteral(" = ") +
                         (key_ >= 0 ? QStringLiteral(" ") : QString()) + QString::number(key_),
                     39, MsgIcon::Critical);
-        return false;
+        return;
     }
     setDescription(layout.value().descrizione);
-    return true;
+    exec();
 }

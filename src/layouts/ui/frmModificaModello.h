@@ -10,10 +10,10 @@ public:
 
     qint32 key() const { return key_; }
 
-    // Reads the stored description of the layout into the box; when no layout
-    // has the key or the archive cannot be read, says so and gives false, and
-    // the dialog is not to be shown.
-    bool loadDescription();
+    // The dialog's entry: reads the stored description of the layout into the
+    // box and shows the dialog modally, returning when it has closed. When no
+    // layout has the key or the archive cannot be read, says so and shows nothing.
+    void OpenLayoutRename();
 
 Q_SIGNALS:
     // The layout now has this description; sent before the editor opens.

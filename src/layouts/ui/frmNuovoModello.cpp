@@ -1,5 +1,6 @@
 #include "layouts/ui/frmNuovoModello.h"
 
+#include "layouts/ui/frmImpostazioneModuli.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 
@@ -21,6 +22,6 @@ void frmNuovoModello::confirm()
         focusDescription();
         return;
     }
-    openEditor(0, *description);
+    OpenLayoutEditor(0, *description, *this);
     accept();
 }
