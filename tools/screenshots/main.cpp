@@ -1,13 +1,13 @@
 // Saves pictures of the program's windows, as a user sees them, in Italian and
 // in English: scripts/screenshots runs it under Xvfb in a demo folder.
 
+#include "app/ui/GuiPrompt.h"
 #include "app/ui/frmAssegni.h"
 #include "layouts/ui/frmImpostazioneModuli.h"
 #include "layouts/ui/frmModificaModello.h"
 #include "layouts/ui/frmNuovoModello.h"
 #include "shell/AppState.h"
 #include "shell/LanguageSetting.h"
-#include "shell/ui/GuiPrompt.h"
 #include "shell/ui/frmSelezionaLingua.h"
 
 #include <QApplication>
