@@ -339,14 +339,15 @@ private Q_SLOTS:
     }
 
     // A missing folder refuses the file itself; a folder where the engine keeps
-    // its journal refuses every write, and the new file, empty and ours, goes again.
+    // the journal of the file being built refuses every write, and the file
+    // being built, empty and ours, goes again.
     void aNewFileThatCannotBeMadeIsNamed_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("folder"); // made beforehand
         QTest::addColumn<int>("text");
         QTest::newRow("no such folder") << u"manca/nuovo.mdb"_s << QString() << 900;
-        QTest::newRow("tables refused") << u"nuovo.mdb"_s << u"nuovo.mdb-journal"_s << 844;
+        QTest::newRow("tables refused") << u"nuovo.mdb"_s << u".nuovo.mdb.tmp-journal"_s << 844;
     }
     void aNewFileThatCannotBeMadeIsNamed()
     {
@@ -363,6 +364,7 @@ private Q_SLOTS:
         QVERIFY(!ArchiveSetup::createArchive(dialogName));
         verifyNothingChanged();
         QVERIFY(!QFile::exists(path));
+        QVERIFY(!QFile::exists(a->filePath(u".nuovo.mdb.tmp"_s)));
         QVERIFY(prompt.pointerNormalAtEveryPrompt());
         QVERIFY(!prompt.isBusy());
     }
