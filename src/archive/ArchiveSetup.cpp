@@ -86,7 +86,7 @@ bool setUpExistingFile(const QString &path, BusyPointer &busy)
     }
     busy.release();
     const QString question = Texts::get(800) + u' ' + path + u'\n' + Texts::get(801);
-    if (showMessage(question, 39, MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Yes)
+    if (showMessage(question, 39, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
         return false;
     busy.hold();
     ArchiveConnection archive(path);

@@ -230,7 +230,8 @@ private Q_SLOTS:
         const QByteArray before = fileBytes(other);
         ScriptedPrompt prompt;
         prompt.expectSaveFile(other);
-        prompt.expectMessage(overwriteQuestion(other), Title39, MsgIcon::Exclamation, MsgButtons::YesNo, MsgAnswer::No);
+        prompt.expectMessage(overwriteQuestion(other), Title39, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo,
+                             MsgAnswer::No);
         QString dialogName;
         QVERIFY(!ArchiveSetup::createArchive(dialogName));
         verifyNothingChanged();
@@ -263,11 +264,14 @@ private Q_SLOTS:
         addLayout(other);
         ScriptedPrompt prompt;
         prompt.expectSaveFile(other);
-        prompt.expectMessage(overwriteQuestion(other), Title39, MsgIcon::Exclamation, MsgButtons::YesNo,
+        prompt.expectMessage(overwriteQuestion(other), Title39, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo,
                              MsgAnswer::Yes);
-        prompt.expectMessage(replaceQuestion(Archive::LayoutTable), Title39, MsgIcon::None, MsgButtons::YesNo, layouts);
-        prompt.expectMessage(replaceQuestion(Archive::ListTable), Title39, MsgIcon::None, MsgButtons::YesNo, lists);
-        prompt.expectMessage(replaceQuestion(Archive::EntryTable), Title39, MsgIcon::None, MsgButtons::YesNo, entries);
+        prompt.expectMessage(replaceQuestion(Archive::LayoutTable), Title39, MsgIcon::None, MsgButtons::YesNoDefaultNo,
+                             layouts);
+        prompt.expectMessage(replaceQuestion(Archive::ListTable), Title39, MsgIcon::None, MsgButtons::YesNoDefaultNo,
+                             lists);
+        prompt.expectMessage(replaceQuestion(Archive::EntryTable), Title39, MsgIcon::None, MsgButtons::YesNoDefaultNo,
+                             entries);
         QString dialogName;
         QVERIFY(ArchiveSetup::createArchive(dialogName));
         verifyInUse(other);
@@ -291,9 +295,9 @@ private Q_SLOTS:
         onFile(other, {Schema::createStatement(Archive::ListTable)});
         ScriptedPrompt prompt;
         prompt.expectSaveFile(other);
-        prompt.expectMessage(overwriteQuestion(other), Title39, MsgIcon::Exclamation, MsgButtons::YesNo,
+        prompt.expectMessage(overwriteQuestion(other), Title39, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo,
                              MsgAnswer::Yes);
-        prompt.expectMessage(replaceQuestion(Archive::ListTable), Title39, MsgIcon::None, MsgButtons::YesNo,
+        prompt.expectMessage(replaceQuestion(Archive::ListTable), Title39, MsgIcon::None, MsgButtons::YesNoDefaultNo,
                              MsgAnswer::No);
         QString dialogName;
         QVERIFY(ArchiveSetup::createArchive(dialogName));
@@ -311,7 +315,8 @@ private Q_SLOTS:
         }
         ScriptedPrompt prompt;
         prompt.expectSaveFile(text);
-        prompt.expectMessage(overwriteQuestion(text), Title39, MsgIcon::Exclamation, MsgButtons::YesNo, MsgAnswer::Yes);
+        prompt.expectMessage(overwriteQuestion(text), Title39, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo,
+                             MsgAnswer::Yes);
         prompt.expectMessage(openFailure(text), Title31, MsgIcon::Critical);
         QString dialogName;
         QVERIFY(!ArchiveSetup::createArchive(dialogName));
@@ -329,7 +334,7 @@ private Q_SLOTS:
                {QStringLiteral("CREATE TABLE elenchi (Indice INTEGER)"), Schema::createStatement(Archive::EntryTable)});
         ScriptedPrompt prompt;
         prompt.expectSaveFile(other);
-        prompt.expectMessage(overwriteQuestion(other), Title39, MsgIcon::Exclamation, MsgButtons::YesNo,
+        prompt.expectMessage(overwriteQuestion(other), Title39, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo,
                              MsgAnswer::Yes);
         prompt.expectMessage(Texts::get(844) + QStringLiteral(" <") + other + u'>', Title31, MsgIcon::Critical);
         QString dialogName;
