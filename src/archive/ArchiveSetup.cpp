@@ -46,6 +46,16 @@ bool isArchiveInUse(const QString &path)
     return !canonical.isEmpty() && canonical == QFileInfo(inUse).canonicalFilePath();
 }
 
+// A path that Assegni.ini would give back as another path is refused before
+// anything is made or asked.
+bool settingsFileCanHold(const QString &path)
+{
+    if (SettingsFile::canHold(path))
+        return true;
+    showMessage(Texts::get(910) + QStringLiteral(" <") + path + u'>', 39, MsgIcon::Critical);
+    return false;
+}
+
 void showOpenFailure(const QString &path)
 {
     showMessage(Texts::get(820) + u'<' + path + u'>' + Texts::get(821), 31, MsgIcon::Critical);
@@ -149,7 +159,7 @@ bool createArchive(QString &dialogFileName)
         return false;
     dialogFileName = *chosen;
     const std::optional<QString> path = withArchiveExtension(*chosen);
-    if (!path)
+    if (!path || !settingsFileCanHold(*path))
         return false;
 
     BusyPointer busy;
@@ -166,6 +176,8 @@ bool linkArchive(QString &dialogFileName)
         return false;
     dialogFileName = *chosen;
     const QString &path = *chosen;
+    if (!settingsFileCanHold(path))
+        return false;
 
     QStringList tables;
     {

@@ -478,6 +478,33 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(path) || fileBytes(path) == content);
     }
 
+    // A path that Assegni.ini would give back as another path is refused
+    // before anything is asked, made or written.
+    void aPathTheIniCannotHoldIsRefused_data()
+    {
+        QTest::addColumn<bool>("create");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("create, line break") << true << u"due\nrighe.mdb"_s;
+        QTest::newRow("create, carriage return") << true << u"ritorno\rcarrello.mdb"_s;
+        QTest::newRow("link, line break") << false << u"due\nrighe.mdb"_s;
+        QTest::newRow("link, blank at the end") << false << u"altro.mdb "_s;
+    }
+    void aPathTheIniCannotHoldIsRefused()
+    {
+        QFETCH(bool, create);
+        QFETCH(QString, name);
+        const QString path = a->filePath(name);
+        if (!create)
+            makeFullArchive(path);
+        ScriptedPrompt prompt;
+        expectDialog(create, prompt, path);
+        prompt.expectMessage(Texts::get(910) + QStringLiteral(" <") + path + u'>', Title39, MsgIcon::Critical);
+        QString dialogName;
+        QVERIFY(!runCommand(create, dialogName));
+        verifyNothingChanged();
+        QCOMPARE(QFileInfo::exists(path), !create);
+    }
+
     // The archive in use stays the one Assegni.ini still names.
     void anUnwritableIniChangesNothing_data() { bothCommands(); }
     void anUnwritableIniChangesNothing()
