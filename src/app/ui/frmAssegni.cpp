@@ -4,8 +4,8 @@
 #include "archive/ArchiveConnection.h"
 #include "archive/Schema.h"
 #include "layouts/LayoutStore.h"
-#include "printing/TextForms.h"
 #include "shell/AppState.h"
+#include "shell/Digits.h"
 #include "shell/HelpFiles.h"
 #include "shell/LanguageSetting.h"
 #include "shell/Prompt.h"
@@ -287,7 +287,8 @@ void frmAssegni::localise()
 
 void frmAssegni::openLanguageDialog()
 {
-    frmSelezionaLingua dialog([this] { localise(); }, isVisible() ? this : nullptr);
+    frmSelezionaLingua dialog(isVisible() ? this : nullptr);
+    connect(&dialog, &frmSelezionaLingua::languageChanged, this, &frmAssegni::localise);
     dialog.exec();
 }
 

@@ -33,6 +33,7 @@ std::optional<QString> requireLayoutText(QComboBox *selector)
 void frmAssegni::onNuovoModello()
 {
     frmNuovoModello dialog(this);
+    connect(&dialog, &LayoutDescriptionDialog::layoutStored, this, &frmAssegni::showStoredLayout);
     dialog.exec();
 }
 
@@ -48,7 +49,10 @@ void frmAssegni::onModificaModello()
         showMessage(Texts::get(15) + QStringLiteral("'TipiAssegni'."), 39, MsgIcon::Critical);
         return;
     }
-    OpenLayoutRename(keys->first(), this);
+    frmModificaModello dialog(keys->first(), this);
+    connect(&dialog, &frmModificaModello::layoutRenamed, this, &frmAssegni::showRenamedLayout);
+    connect(&dialog, &LayoutDescriptionDialog::layoutStored, this, &frmAssegni::showStoredLayout);
+    dialog.OpenLayoutRename();
 }
 
 void frmAssegni::onCancellaModello()
@@ -66,5 +70,27 @@ void frmAssegni::onCancellaModello()
         }
     }
     showMessage(Texts::get(14), 39, MsgIcon::None);
-    refillLayoutSelectorNamingEmptyTable(*this);
+    refillLayoutSelectorNamingEmptyTable();
+}
+
+void frmAssegni::showStoredLayout(const QString &description, bool isNew)
+{
+    if (!isNew || refillLayoutSelector())
+        setLayoutSelectorText(description);
+}
+
+void frmAssegni::showRenamedLayout(const QString &description)
+{
+    if (refillLayoutSelectorNamingEmptyTable() &&
+        cmbModuloAssegno->findText(description, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0)
+        setLayoutSelectorText(description);
+}
+
+bool frmAssegni::refillLayoutSelectorNamingEmptyTable()
+{
+    if (!refillLayoutSelector())
+        return false;
+    if (cmbModuloAssegno->count() == 0)
+        showMessage(Texts::get(15) + QStringLiteral(" 'TipiAssegni'"), 39, MsgIcon::Critical);
+    return true;
 }

@@ -1,7 +1,8 @@
-#include "shell/ui/GuiPrompt.h"
+#include "app/ui/GuiPrompt.h"
 
 #include "printing/PaintPrintDevice.h"
 #include "shell/ui/HelpWindow.h"
+#include "shell/ui/LeavingBox.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -55,7 +56,7 @@ QWidget *GuiPrompt::parentWindow() const
 MsgAnswer GuiPrompt::message(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons)
 {
     NormalPointer pointer;
-    ++messagesShown_;
+    LeavingBox::noteMessageShown();
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::NoButton, parentWindow());
     // Paths and descriptions inside a message are shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);
