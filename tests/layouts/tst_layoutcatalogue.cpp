@@ -290,12 +290,12 @@ private Q_SLOTS:
         Catalogue c({QStringLiteral("Primo"), QStringLiteral("Banca d'Italia")});
 
         selector(c.main)->setEditText(QStringLiteral(" banca d'italia "));
-        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::No);
+        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
         control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive).size(), 2);
         QCOMPARE(selector(c.main)->currentText(), QStringLiteral(" banca d'italia "));
 
-        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, Title39, MsgIcon::None);
         control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("Primo")});
@@ -304,7 +304,7 @@ private Q_SLOTS:
 
         // A description that names no layout deletes nothing and is still reported done.
         selector(c.main)->setEditText(QStringLiteral("Nessuno"));
-        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, Title39, MsgIcon::None);
         control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("Primo")});
@@ -318,7 +318,7 @@ private Q_SLOTS:
     {
         Catalogue c({QStringLiteral("L'unico")});
         c.main.setLayoutSelectorText(QStringLiteral("L'unico"));
-        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, Title39, MsgIcon::None);
         c.prompt.expectMessage(QStringLiteral("Errore in fase di lettura dalla tabella 'TipiAssegni'"), Title39,
                                MsgIcon::Critical);
@@ -334,7 +334,7 @@ private Q_SLOTS:
         c.main.setLayoutSelectorText(QStringLiteral("Primo"));
         c.archive.exec(
             QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON TipiAssegni BEGIN SELECT RAISE(ABORT, 'kept'); END"));
-        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(
             QStringLiteral("Attenzione - il dato non è stato cancellato. Controllare che il database "
                            "non sia bloccato da un' altra applicazione"),

@@ -61,7 +61,7 @@ void frmAssegni::onCancellaModello()
     const std::optional<QString> description = requireLayoutText(cmbModuloAssegno);
     if (!description)
         return;
-    if (showMessage(Texts::get(58), 39, MsgIcon::None, MsgButtons::YesNo) != MsgAnswer::Yes)
+    if (showMessage(Texts::get(58), 39, MsgIcon::None, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
         return;
     {
         ArchiveConnection archive(AppState::databasePath);
