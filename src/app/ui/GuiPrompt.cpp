@@ -1,9 +1,10 @@
-#include "shell/ui/GuiPrompt.h"
+#include "app/ui/GuiPrompt.h"
 
 #include "printing/PaintPrintDevice.h"
 #include "printing/ui/PrinterPrintDevice.h"
 #include "shell/Texts.h"
 #include "shell/ui/HelpWindow.h"
+#include "shell/ui/LeavingBox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -105,7 +106,7 @@ QWidget *GuiPrompt::parentWindow() const
 MsgAnswer GuiPrompt::message(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons)
 {
     NormalPointer pointer;
-    ++messagesShown_;
+    LeavingBox::noteMessageShown();
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::NoButton, parentWindow());
     // Paths and descriptions inside a message are shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);
@@ -116,12 +117,9 @@ MsgAnswer GuiPrompt::message(const QString &text, const QString &title, MsgIcon 
         box.setDefaultButton(QMessageBox::Ok);
         break;
     case MsgButtons::YesNo:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
-        break;
     case MsgButtons::YesNoDefaultNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::No);
+        box.setDefaultButton(buttons == MsgButtons::YesNo ? QMessageBox::Yes : QMessageBox::No);
         break;
     }
     switch (box.exec()) {
@@ -131,8 +129,7 @@ MsgAnswer GuiPrompt::message(const QString &text, const QString &title, MsgIcon 
     default: break;
     }
     // Escape on a question means the safe answer.
-    const bool question = buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoDefaultNo;
-    if (question && box.clickedButton() != box.button(QMessageBox::Yes))
+    if (isYesNo(buttons) && box.clickedButton() != box.button(QMessageBox::Yes))
         return MsgAnswer::No;
     if (buttons == MsgButtons::OkCancel && box.clickedButton() != box.button(QMessageBox::Ok))
         return MsgAnswer::Cancel;
