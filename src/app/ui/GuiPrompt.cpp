@@ -63,8 +63,7 @@ public:
             return false;
         auto *box = qobject_cast<QMessageBox *>(watched);
         const auto *file = dialog_.findChild<QLineEdit *>(u"filename"_s);
-        if (!box || !file || !dialog_.isAncestorOf(box) ||
-            box->standardButtons() != (QMessageBox::Yes | QMessageBox::No))
+        if (!box || !file || !insideDialog(box) || box->standardButtons() != (QMessageBox::Yes | QMessageBox::No))
             return false;
         askedFor_ = QFileInfo(file->text()).absoluteFilePath();
         box->setWindowTitle(Texts::get(MsgTitle::Program));
@@ -76,6 +75,15 @@ public:
     }
 
 private:
+    // The question is a window of its own, its parent inside the dialog.
+    bool insideDialog(const QObject *object) const
+    {
+        for (const QObject *p = object->parent(); p; p = p->parent())
+            if (p == &dialog_)
+                return true;
+        return false;
+    }
+
     QPrintDialog &dialog_;
     QString askedFor_;
 };
