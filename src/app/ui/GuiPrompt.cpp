@@ -1,6 +1,6 @@
 #include "app/ui/GuiPrompt.h"
 
-#include "printing/PaintPrintDevice.h"
+#include "printing/PdfPrintDevice.h"
 #include "printing/ui/PrinterPrintDevice.h"
 #include "shell/Texts.h"
 #include "shell/ui/HelpWindow.h"
@@ -206,7 +206,7 @@ std::unique_ptr<PrintDevice> GuiPrompt::choosePrinter()
         if (!file.exists() || watch.askedFor() == file.absoluteFilePath() ||
             message(overwriteQuestion(QDir::toNativeSeparators(file.filePath())), Texts::get(MsgTitle::Program),
                     MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo) == MsgAnswer::Yes)
-            return std::make_unique<PaintPrintDevice>(&chosen, PaintPrintDevice::SheetMode::SheetPerPage);
+            return std::make_unique<PdfPrintDevice>(chosen.outputFileName());
     }
 }
 
