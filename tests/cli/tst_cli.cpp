@@ -455,14 +455,12 @@ private Q_SLOTS:
         const PdfInk printed(first, 0, 400);
         const PdfInk file(reference, 0, 400);
         // City, amount in figures and payee of the first and the third check.
-        for (const QRectF &area : {QRectF(69, 23, 42, 5), QRectF(159, 23, 36, 5), QRectF(69, 49, 112, 5),
-                                   QRectF(69, 193, 42, 5), QRectF(69, 219, 112, 5)}) {
-            const auto want = file.topLeftIn(area);
-            const auto got = printed.topLeftIn(area.translated(edge, edge));
-            QVERIFY2(want && got, qPrintable(QString::number(area.y())));
-            QVERIFY2(qAbs(got->x() - want->x() - edge) <= 0.2 && qAbs(got->y() - want->y() - edge) <= 0.2,
-                     qPrintable(u"%1, %2 against %3, %4"_s.arg(got->x()).arg(got->y()).arg(want->x()).arg(want->y())));
-        }
+        const QString wrong =
+            printed.misplacedAgainst(file,
+                                     {QRectF(69, 23, 42, 5), QRectF(159, 23, 36, 5), QRectF(69, 49, 112, 5),
+                                      QRectF(69, 193, 42, 5), QRectF(69, 219, 112, 5)},
+                                     edge);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
     // A printer that takes custom sizes: the mask on the sheet's own page.

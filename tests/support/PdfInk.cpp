@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QStringList>
+
 PdfInk::PdfInk(const QString &path, int page, double dpi)
     : dotsPerMm_(dpi / 25.4)
 {
@@ -45,4 +47,27 @@ std::optional<QPointF> PdfInk::topLeftIn(const QRectF &mm) const
     if (inkLeft == right)
         return std::nullopt;
     return QPointF(inkLeft / dotsPerMm_, inkTop / dotsPerMm_);
+}
+
+QString PdfInk::misplacedAgainst(const PdfInk &file, const QList<QRectF> &areas, double originMm,
+                                 double toleranceMm) const
+{
+    QStringList wrong;
+    for (const QRectF &area : areas) {
+        const std::optional<QPointF> want = file.topLeftIn(area);
+        const std::optional<QPointF> got = topLeftIn(area.translated(originMm, originMm));
+        if (!want || !got) {
+            wrong << QStringLiteral("no ink at %1, %2").arg(area.x()).arg(area.y());
+            continue;
+        }
+        if (qAbs(got->x() - want->x() - originMm) > toleranceMm || qAbs(got->y() - want->y() - originMm) > toleranceMm)
+            wrong << QStringLiteral("the field at %1, %2 is printed at %3, %4; the file has it at %5, %6")
+                         .arg(area.x())
+                         .arg(area.y())
+                         .arg(got->x())
+                         .arg(got->y())
+                         .arg(want->x())
+                         .arg(want->y());
+    }
+    return wrong.join(QStringLiteral("; "));
 }

@@ -19,6 +19,13 @@ public:
     // the page's top-left corner), or empty optional when it holds none.
     std::optional<QPointF> topLeftIn(const QRectF &mm) const;
 
+    // Compares the ink of each area of the file with the ink of this page,
+    // moved by `originMm` (the printable area's top-left corner on paper):
+    // empty when every area's ink stands there within `toleranceMm`, else
+    // what stands where.
+    QString misplacedAgainst(const PdfInk &file, const QList<QRectF> &areas, double originMm,
+                             double toleranceMm = 0.2) const;
+
 private:
     QImage image_;
     double dotsPerMm_ = 0;

@@ -107,24 +107,13 @@ class TestPrinterPrintDevice : public QObject {
 
     // Every field of the sheets lands where the file has it, moved by the
     // printable area's origin, within 0.2 mm: nothing scaled or re-centred.
-    static void compareFields(const QString &printed, const PdfInk &reference, int referencePage,
-                              const QList<QRectF> &areas, double originMm)
+    static void compareFields(const QString &printed, const PdfInk &reference, const QList<QRectF> &areas,
+                              double originMm)
     {
         const PdfInk paper(printed, 0, Dpi);
         QVERIFY(!paper.isNull());
-        for (const QRectF &area : areas) {
-            const std::optional<QPointF> want = reference.topLeftIn(area);
-            const std::optional<QPointF> got = paper.topLeftIn(area.translated(originMm, originMm));
-            QVERIFY2(want && got,
-                     qPrintable(u"no ink near %1, %2 on page %3"_s.arg(area.x()).arg(area.y()).arg(referencePage)));
-            QVERIFY2(qAbs(got->x() - want->x() - originMm) <= 0.2 && qAbs(got->y() - want->y() - originMm) <= 0.2,
-                     qPrintable(u"field at %1, %2: printed at %3, %4, in the file at %5, %6"_s.arg(area.x())
-                                    .arg(area.y())
-                                    .arg(got->x())
-                                    .arg(got->y())
-                                    .arg(want->x())
-                                    .arg(want->y())));
-        }
+        const QString wrong = paper.misplacedAgainst(reference, areas, originMm);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
 private Q_SLOTS:
@@ -180,8 +169,8 @@ private Q_SLOTS:
 
         const LayoutRecord l = paperLayout();
         QList<QRectF> sheet = fieldAreas(l, 1, true) + fieldAreas(l, 2, true) + fieldAreas(l, 3, false);
-        compareFields(first, reference, 0, sheet, GenericMarginMm);
-        compareFields(second, referenceSecond, 1, fieldAreas(l, 1, true), GenericMarginMm);
+        compareFields(first, reference, sheet, GenericMarginMm);
+        compareFields(second, referenceSecond, fieldAreas(l, 1, true), GenericMarginMm);
 
         // 100 mm from the city to the amount stays 100 mm on paper.
         const PdfInk paper(first, 0, Dpi);
@@ -218,8 +207,7 @@ private Q_SLOTS:
                  qPrintable(u"%1 x %2"_s.arg(pdf.pageSizes[0].width()).arg(pdf.pageSizes[0].height())));
         QCOMPARE(pdf.pageSizes[0].toSize(), file.pageSizes[0].toSize());
         const LayoutRecord l = paperLayout();
-        compareFields(printed, reference, 0, fieldAreas(l, 1, true) + fieldAreas(l, 2, true) + fieldAreas(l, 3, true),
-                      0);
+        compareFields(printed, reference, fieldAreas(l, 1, true) + fieldAreas(l, 2, true) + fieldAreas(l, 3, true), 0);
     }
 
     // The mask on the printer's default paper, Letter, as one job.
@@ -245,7 +233,7 @@ private Q_SLOTS:
         QVERIFY(pdf.ok);
         QVERIFY2(qAbs(pdf.pageSizes[0].width() - 215.9) < 0.5 && qAbs(pdf.pageSizes[0].height() - 279.4) < 0.5,
                  qPrintable(u"%1 x %2"_s.arg(pdf.pageSizes[0].width()).arg(pdf.pageSizes[0].height())));
-        compareFields(printed, PdfInk(referencePath, 0, Dpi), 0, fieldAreas(paperLayout(), 1, true), GenericMarginMm);
+        compareFields(printed, PdfInk(referencePath, 0, Dpi), fieldAreas(paperLayout(), 1, true), GenericMarginMm);
     }
 
     // What the printer offers a sheet, read from the queues themselves.
