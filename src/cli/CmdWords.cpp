@@ -4,7 +4,6 @@
 
 #include "printing/NumberWords.h"
 #include "printing/TextForms.h"
-#include "shell/AppState.h"
 
 #include <QRegularExpression>
 #include <limits>
@@ -33,9 +32,7 @@ int runWords(const QStringList &args, CliPrompt &cli)
     // can hold it is above every amount that has words.
     const std::optional<qint64> tenThousandths = TextForms::parseInvariantAmount(amountText);
     const double amount = tenThousandths ? double(*tenThousandths) / 10000.0 : std::numeric_limits<double>::infinity();
-    const QString text = *base == AppState::Italian   ? NumeroInLettere(amount)
-                         : *base == AppState::English ? NumeroInLettereEN(amount)
-                                                      : NumeroInLettereES(amount);
+    const QString text = AmountInWords(amount, *base);
     if (cli.shownCount() > 0)
         return Stopped;
     writeOutput(text);

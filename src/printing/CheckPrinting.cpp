@@ -25,12 +25,7 @@ constexpr double LargestAmount = 2147483647.0; // the largest amount that has wo
 // The words of the current language, and the separator before their decimal figures.
 QString amountWords(double amount)
 {
-    switch (AppState::linguaCorrente) {
-    case AppState::Italian: return NumeroInLettere(amount);
-    case AppState::English: return NumeroInLettereEN(amount);
-    case AppState::Spanish: return NumeroInLettereES(amount);
-    default: return {};
-    }
+    return AmountInWords(amount, AppState::linguaCorrente);
 }
 
 QString tailSeparator()

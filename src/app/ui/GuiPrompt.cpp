@@ -1,8 +1,9 @@
-#include "shell/ui/GuiPrompt.h"
+#include "app/ui/GuiPrompt.h"
 
 #include "printing/PaintPrintDevice.h"
 #include "printing/PdfPrintDevice.h"
 #include "shell/ui/HelpWindow.h"
+#include "shell/ui/LeavingBox.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -56,7 +57,7 @@ QWidget *GuiPrompt::parentWindow() const
 MsgAnswer GuiPrompt::message(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons)
 {
     NormalPointer pointer;
-    ++messagesShown_;
+    LeavingBox::noteMessageShown();
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::NoButton, parentWindow());
     // Paths and descriptions inside a message are shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);
@@ -67,8 +68,9 @@ MsgAnswer GuiPrompt::message(const QString &text, const QString &title, MsgIcon 
         box.setDefaultButton(QMessageBox::Ok);
         break;
     case MsgButtons::YesNo:
+    case MsgButtons::YesNoDefaultNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(buttons == MsgButtons::YesNo ? QMessageBox::Yes : QMessageBox::No);
         break;
     }
     switch (box.exec()) {
@@ -78,7 +80,7 @@ MsgAnswer GuiPrompt::message(const QString &text, const QString &title, MsgIcon 
     default: break;
     }
     // Escape on a question means the safe answer.
-    if (buttons == MsgButtons::YesNo && box.clickedButton() != box.button(QMessageBox::Yes))
+    if (isYesNo(buttons) && box.clickedButton() != box.button(QMessageBox::Yes))
         return MsgAnswer::No;
     if (buttons == MsgButtons::OkCancel && box.clickedButton() != box.button(QMessageBox::Ok))
         return MsgAnswer::Cancel;
