@@ -340,6 +340,54 @@ private Q_SLOTS:
         QCOMPARE(cmbModuloAssegno->currentText(), QStringLiteral("Primo"));
     }
 
+    // What the user types into the selector is what is looked up: no completion
+    // turns "Banca" into the longer description that begins with it.
+    void typedLayoutTextIsNeverCompleted_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("leaveBy");
+        QTest::addColumn<QString>("found"); // empty: no layout, text 57
+        const int tab = Qt::Key_Tab, enter = Qt::Key_Return;
+        QTest::newRow("shorter description") << "Banca" << tab << "Banca";
+        QTest::newRow("other letter case") << "banca" << tab << "Banca";
+        QTest::newRow("prefix of both") << "Banc" << tab << "";
+        QTest::newRow("prefix of the longer") << "Banca dell" << tab << "";
+        QTest::newRow("shorter, with Enter") << "Banca" << enter << "Banca";
+        QTest::newRow("prefix, with Enter") << "banc" << enter << "";
+    }
+    void typedLayoutTextIsNeverCompleted()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, leaveBy);
+        QFETCH(QString, found);
+        TempArchive a;
+        a.writeIni(a.path().toUtf8());
+        QMap<QString, qint32> keys;
+        for (const QString &d : {QStringLiteral("Banca dell'Adriatico"), QStringLiteral("Banca")})
+            keys.insert(d, a.addLayout(TempArchive::sampleLayout(d)));
+        ScriptedPrompt prompt;
+        frmAssegni w;
+        w.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *cmbModuloAssegno = control<QComboBox>(&w, "cmbModuloAssegno");
+        QLineEdit *edit = cmbModuloAssegno->lineEdit();
+        cmbModuloAssegno->setFocus(Qt::TabFocusReason);
+        // The keys go where a keyboard sends them: to the widget with the focus.
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QCOMPARE(edit->text(), typed);
+        if (found.isEmpty())
+            prompt.expectMessage(QStringLiteral("Il modello indicato è inesistente!"), TitleProgram,
+                                 MsgIcon::Exclamation);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(leaveBy));
+        QCoreApplication::processEvents();
+        QCOMPARE(prompt.pendingCount(), 0);
+        QCOMPARE(cmbModuloAssegno->currentText(), typed);
+        QCOMPARE(w.selectedLayoutKey(), found.isEmpty() ? 0 : keys.value(found));
+        if (found.isEmpty())
+            QVERIFY(cmbModuloAssegno->hasFocus());
+    }
+
     void listLookupOnLeavingTheCodeBox()
     {
         TempArchive a;
@@ -399,6 +447,30 @@ private Q_SLOTS:
         prompt.expectMessage(QStringLiteral("Codice inesistente!"), TitleProgram, MsgIcon::Critical);
         txtElencoAssegni->setFocus();
         leave(txtElencoAssegni, txtPrimoFoglio);
+        QCOMPARE(lblDecodElenco->text(), QString());
+    }
+
+    void enterInTheCodeBoxLooksTheListUp()
+    {
+        TempArchive a;
+        a.writeIni(a.path().toUtf8());
+        const int code = a.addList(QStringLiteral("Fornitori di marzo"));
+        ScriptedPrompt prompt;
+        frmAssegni w;
+        auto *txtElencoAssegni = control<QLineEdit>(&w, "txtElencoAssegni");
+        auto *lblDecodElenco = control<QLabel>(&w, "lblDecodElenco");
+        w.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        txtElencoAssegni->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(txtElencoAssegni, QString::number(code));
+        QTest::keyClick(txtElencoAssegni, Qt::Key_Return);
+        QCOMPARE(lblDecodElenco->text(), QStringLiteral("Fornitori di marzo"));
+        QVERIFY(txtElencoAssegni->hasFocus());
+        prompt.expectMessage(QStringLiteral("Codice inesistente!"), TitleProgram, MsgIcon::Critical);
+        QTest::keyClick(txtElencoAssegni, Qt::Key_9);
+        QTest::keyClick(txtElencoAssegni, Qt::Key_Enter);
+        QCOMPARE(prompt.pendingCount(), 0);
         QCOMPARE(lblDecodElenco->text(), QString());
     }
 

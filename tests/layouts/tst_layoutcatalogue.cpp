@@ -285,12 +285,12 @@ private Q_SLOTS:
         Catalogue c({QStringLiteral("Primo"), QStringLiteral("Banca d'Italia")});
 
         selector(c.main)->setEditText(QStringLiteral(" banca d'italia "));
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::No);
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
         control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive).size(), 2);
         QCOMPARE(selector(c.main)->currentText(), QStringLiteral(" banca d'italia "));
 
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("Primo")});
@@ -299,7 +299,7 @@ private Q_SLOTS:
 
         // A description that names no layout deletes nothing and is still reported done.
         selector(c.main)->setEditText(QStringLiteral("Nessuno"));
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("Primo")});
@@ -313,7 +313,7 @@ private Q_SLOTS:
     {
         Catalogue c({QStringLiteral("L'unico")});
         c.main.setLayoutSelectorText(QStringLiteral("L'unico"));
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         c.prompt.expectMessage(QStringLiteral("Errore in fase di lettura dalla tabella 'TipiAssegni'"), TitleProgram,
                                MsgIcon::Critical);
@@ -329,7 +329,7 @@ private Q_SLOTS:
         c.main.setLayoutSelectorText(QStringLiteral("Primo"));
         c.archive.exec(
             QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON TipiAssegni BEGIN SELECT RAISE(ABORT, 'kept'); END"));
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(
             QStringLiteral("Attenzione - il dato non è stato cancellato. Controllare che il database "
                            "non sia bloccato da un' altra applicazione"),

@@ -292,6 +292,33 @@ private Q_SLOTS:
         QCOMPARE(layoutCount(e.archive), 0);
     }
 
+    // A sign is no digit: confirmation refuses it where the box was not left
+    // (a click on Conferma from inside the box), whatever number it would read as.
+    void confirmRefusesASign_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("minus, required") << QStringLiteral("txtaltezzaAssegno") << QStringLiteral("-80");
+        QTest::newRow("plus, required") << QStringLiteral("txtCittàX") << QStringLiteral("+7");
+        QTest::newRow("plus, optional") << QStringLiteral("txtFirmaX") << QStringLiteral("+7");
+        QTest::newRow("minus zero, optional") << QStringLiteral("txtCausaleLarghezza") << QStringLiteral("-0");
+    }
+    void confirmRefusesASign()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        ShownEditor e;
+        typeRequired(&e.editor);
+        QLineEdit *b = box(&e.editor, name);
+        b->setText(text);
+        box(&e.editor, QStringLiteral("txtNumeroAssegni"))->setFocus();
+        e.prompt.expectMessage(FormatError, TitleProgram, MsgIcon::Exclamation);
+        control<QPushButton>(&e.editor, "cmdConferma")->click();
+        QVERIFY(b->hasFocus());
+        QVERIFY(e.editor.isVisible());
+        QCOMPARE(layoutCount(e.archive), 0);
+    }
+
     void unitsSwitchBackAndForth()
     {
         TempArchive a;

@@ -67,8 +67,9 @@ MsgAnswer GuiPrompt::message(const QString &text, const QString &title, MsgIcon 
         box.setDefaultButton(QMessageBox::Ok);
         break;
     case MsgButtons::YesNo:
+    case MsgButtons::YesNoDefaultNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(buttons == MsgButtons::YesNo ? QMessageBox::Yes : QMessageBox::No);
         break;
     }
     switch (box.exec()) {
@@ -78,7 +79,7 @@ MsgAnswer GuiPrompt::message(const QString &text, const QString &title, MsgIcon 
     default: break;
     }
     // Escape on a question means the safe answer.
-    if (buttons == MsgButtons::YesNo && box.clickedButton() != box.button(QMessageBox::Yes))
+    if (isYesNo(buttons) && box.clickedButton() != box.button(QMessageBox::Yes))
         return MsgAnswer::No;
     if (buttons == MsgButtons::OkCancel && box.clickedButton() != box.button(QMessageBox::Ok))
         return MsgAnswer::Cancel;

@@ -461,8 +461,12 @@ bool frmImpostazioneModuli::readValues(LayoutRecord &layout)
     // hold, is refused.
     const auto read = [](QLineEdit *b, qint64 max, auto &out) {
         const QString text = b->text().trimmed();
+        // Digits alone, read only once they are known to be digits ("+7" and
+        // "-80" read as numbers but are not lengths).
         bool ok = IsAllDigits(text);
-        const qint64 value = text.isEmpty() ? 0 : text.toLongLong(&ok);
+        qint64 value = 0;
+        if (ok && !text.isEmpty())
+            value = text.toLongLong(&ok);
         if (!ok || value > max) {
             showMessage(Texts::get(25), 39, MsgIcon::Exclamation);
             b->setFocus();
