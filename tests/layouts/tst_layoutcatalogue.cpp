@@ -39,7 +39,7 @@ void confirmEditorWhenOpen()
 {
     actInDialog("frmImpostazioneModuli", [](QWidget *editor) {
         const auto boxes = editor->findChildren<QLineEdit *>();
-        for (QLineEdit *b : boxes) // 36 boxes
+        for (QLineEdit *b : boxes)
             b->setText(QStringLiteral("10"));
         click(editor, "cmdConferma");
     });

@@ -62,7 +62,7 @@ QVariantMap storedRow(qint32 key)
     ArchiveConnection archive(AppState::databasePath);
     QSqlQuery q = archive.query();
     if (archive.exec(q, QStringLiteral("SELECT * FROM TipiAssegni WHERE Indice = ?"), {key}) && q.next())
-        for (int i = 0; i < q.record().count(); ++i) // the row's 40 columns
+        for (int i = 0; i < q.record().count(); ++i)
             row.insert(q.record().fieldName(i), q.value(i));
     return row;
 }

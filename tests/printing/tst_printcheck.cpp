@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double TwipsPerMm = 56.7;
 constexpr double HalfPointMm = 25.4 / 72 / 2;
 
 PrintLayout sampleLayout()
@@ -175,7 +174,7 @@ private Q_SLOTS:
         for (FieldPosition &f : layout.fields)
             f.y = 5;
         PrintCheck(*device, layout, labelled(1));
-        QCOMPARE(device->pageHeightTwips(), pageHeightMm * TwipsPerMm);
+        QCOMPARE(device->pageHeightTwips(), pageHeightMm * Twips::PerMm);
         const PdfContent pdf = finishPdf();
         QCOMPARE(pdf.pageCount(), 1);
         QVERIFY(qAbs(pdf.pageSizes[0].width() - 300) <= HalfPointMm);
