@@ -1,25 +1,13 @@
 #include "lists/EntryStore.h"
 
 #include "archive/ArchiveConnection.h"
+#include "lists/StoredValues.h"
 
 #include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A text as stored: trimmed, and an empty one still a text. The SQLite driver
-// binds a null QString as NULL, which the required columns refuse.
-QVariant storedText(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.isNull() ? QVariant(QString(u""_s)) : QVariant(trimmed);
-}
-
-QVariant optionalText(const std::optional<QString> &text)
-{
-    return text ? storedText(*text) : QVariant(QMetaType(QMetaType::QString));
-}
 
 std::optional<QString> readOptional(const QVariant &v)
 {
@@ -87,12 +75,11 @@ bool appendEntries(ArchiveConnection &archive, qint32 list, const QList<EntryRec
         insert.bindValue(0, list);
         insert.bindValue(1, ++ordinale);
         insert.bindValue(2, e.importo);
-        insert.bindValue(3, e.data.isValid() ? QVariant(e.data.toString(Qt::ISODate))
-                                             : QVariant(QMetaType(QMetaType::QString)));
-        insert.bindValue(4, storedText(e.citta));
-        insert.bindValue(5, storedText(e.intestazione));
-        insert.bindValue(6, optionalText(e.firma));
-        insert.bindValue(7, optionalText(e.causa));
+        insert.bindValue(3, StoredValues::date(e.data));
+        insert.bindValue(4, StoredValues::text(e.citta));
+        insert.bindValue(5, StoredValues::text(e.intestazione));
+        insert.bindValue(6, StoredValues::optionalText(e.firma));
+        insert.bindValue(7, StoredValues::optionalText(e.causa));
         if (!insert.exec())
             return false;
     }

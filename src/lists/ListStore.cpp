@@ -1,0 +1,146 @@
+#include "lists/ListStore.h"
+
+#include "archive/ArchiveConnection.h"
+#include "lists/StoredValues.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+StoreOutcome outcomeOf(bool ran)
+{
+    return ran ? StoreOutcome::done({}) : StoreOutcome::failed();
+}
+
+// A key read back from the archive, which other programs may write too.
+std::optional<qint32> keyValue(const QVariant &v)
+{
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return static_cast<qint32>(n);
+}
+
+} // namespace
+
+namespace ListStore {
+
+StoreResult<QString> description(ArchiveConnection &archive, qint32 key)
+{
+    QSqlQuery q = archive.query();
+    if (!archive.exec(q, u"SELECT Descrizione FROM Elenchi WHERE Indice = ?"_s, {key}))
+        return StoreResult<QString>::failed();
+    if (!q.next())
+        return q.lastError().isValid() ? StoreResult<QString>::failed() : StoreResult<QString>::notFound();
+    return StoreResult<QString>::done(q.value(0).toString());
+}
+
+StoreResult<QList<qint32>> keysWithDescription(ArchiveConnection &archive, const QString &description)
+{
+    // The engine folds the case of plain letters only; comparing here keeps the
+    // rule for accented ones. One pass over the lists, which are few.
+    QSqlQuery q = archive.query();
+    if (!archive.exec(q, u"SELECT Indice, Descrizione FROM Elenchi ORDER BY Indice"_s))
+        return StoreResult<QList<qint32>>::failed();
+    QList<qint32> keys;
+    while (q.next()) {
+        if (!Archive::sameText(q.value(1).toString(), description))
+            continue;
+        const std::optional<qint32> key = keyValue(q.value(0));
+        if (!key)
+            return StoreResult<QList<qint32>>::failed();
+        keys.append(*key);
+    }
+    if (q.lastError().isValid())
+        return StoreResult<QList<qint32>>::failed();
+    return StoreResult<QList<qint32>>::done(keys);
+}
+
+StoreResult<qint32> insertList(ArchiveConnection &archive, const QString &description)
+{
+    QSqlQuery q = archive.query();
+    if (!archive.exec(q, u"INSERT INTO Elenchi (Descrizione) VALUES (?)"_s, {StoredValues::text(description)}))
+        return StoreResult<qint32>::failed();
+    const std::optional<qint32> key = keyValue(q.lastInsertId());
+    return key ? StoreResult<qint32>::done(*key) : StoreResult<qint32>::notFound();
+}
+
+StoreOutcome renameList(ArchiveConnection &archive, qint32 key, const QString &description)
+{
+    QSqlQuery q = archive.query();
+    if (!archive.exec(q, u"UPDATE Elenchi SET Descrizione = ? WHERE Indice = ?"_s,
+                      {StoredValues::text(description), key}))
+        return StoreOutcome::failed();
+    return q.numRowsAffected() > 0 ? StoreOutcome::done({}) : StoreOutcome::notFound();
+}
+
+StoreResult<int> copyEntries(ArchiveConnection &archive, qint32 source, qint32 target)
+{
+    QSqlQuery q = archive.query();
+    if (!archive.exec(q,
+                      u"INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, Data, \"Città\", Intestazione, "
+                      "Firma, Causa) SELECT ?, Ordinale, Importo, Data, \"Città\", Intestazione, Firma, Causa "
+                      "FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale, Indice"_s,
+                      {target, source}))
+        return StoreResult<int>::failed();
+    return StoreResult<int>::done(q.numRowsAffected());
+}
+
+StoreOutcome removeEntriesOfList(ArchiveConnection &archive, qint32 list)
+{
+    QSqlQuery q = archive.query();
+    return outcomeOf(archive.exec(q, u"DELETE FROM DettaglioElenco WHERE Elenco = ?"_s, {list}));
+}
+
+StoreOutcome removeListRow(ArchiveConnection &archive, qint32 list)
+{
+    QSqlQuery q = archive.query();
+    return outcomeOf(archive.exec(q, u"DELETE FROM Elenchi WHERE Indice = ?"_s, {list}));
+}
+
+StoreResult<qint32> insertEntry(ArchiveConnection &archive, const EntryRecord &e)
+{
+    QSqlQuery q = archive.query();
+    if (!archive.exec(q,
+                      u"INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, Data, \"Città\", Intestazione, "
+                      "Firma, Causa) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                      {e.elenco, e.ordinale, e.importo, StoredValues::date(e.data), StoredValues::text(e.citta),
+                       StoredValues::text(e.intestazione), StoredValues::optionalText(e.firma),
+                       StoredValues::optionalText(e.causa)}))
+        return StoreResult<qint32>::failed();
+    const std::optional<qint32> key = keyValue(q.lastInsertId());
+    return key ? StoreResult<qint32>::done(*key) : StoreResult<qint32>::notFound();
+}
+
+StoreOutcome updateEntry(ArchiveConnection &archive, const EntryRecord &e)
+{
+    QSqlQuery q = archive.query();
+    if (!archive.exec(q,
+                      u"UPDATE DettaglioElenco SET Importo = ?, Data = ?, \"Città\" = ?, Intestazione = ?, "
+                      "Firma = ?, Causa = ? WHERE Indice = ?"_s,
+                      {e.importo, StoredValues::date(e.data), StoredValues::text(e.citta),
+                       StoredValues::text(e.intestazione), StoredValues::optionalText(e.firma),
+                       StoredValues::optionalText(e.causa), e.indice}))
+        return StoreOutcome::failed();
+    return q.numRowsAffected() > 0 ? StoreOutcome::done({}) : StoreOutcome::notFound();
+}
+
+StoreOutcome removeEntry(ArchiveConnection &archive, qint32 key)
+{
+    QSqlQuery q = archive.query();
+    return outcomeOf(archive.exec(q, u"DELETE FROM DettaglioElenco WHERE Indice = ?"_s, {key}));
+}
+
+StoreOutcome closeGapAfter(ArchiveConnection &archive, qint32 list, qint32 ordinale)
+{
+    QSqlQuery q = archive.query();
+    return outcomeOf(
+        archive.exec(q, u"UPDATE DettaglioElenco SET Ordinale = Ordinale - 1 WHERE Elenco = ? AND Ordinale > ?"_s,
+                     {list, ordinale}));
+}
+
+} // namespace ListStore
