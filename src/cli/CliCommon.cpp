@@ -93,17 +93,20 @@ std::optional<qint32> layoutKey(const QString &description)
 {
     if (description.trimmed().isEmpty())
         return 0;
-    QList<qint32> keys;
-    ArchiveConnection archive(AppState::databasePath);
-    if (!LayoutStore::findByDescription(archive, description.trimmed(), keys)) {
+    StoreResult<QList<qint32>> keys = StoreResult<QList<qint32>>::notFound();
+    {
+        ArchiveConnection archive(AppState::databasePath);
+        keys = LayoutStore::findByDescription(archive, description.trimmed());
+    }
+    if (!keys.isDone()) {
         showMessage(Texts::get(835), 31, MsgIcon::Critical);
         return std::nullopt;
     }
-    if (keys.isEmpty()) {
+    if (keys.value().isEmpty()) {
         showMessage(Texts::get(57), 39, MsgIcon::Exclamation);
         return std::nullopt;
     }
-    return keys.first();
+    return keys.value().first();
 }
 
 } // namespace Cli

@@ -30,9 +30,10 @@ void statementFailed(const QString &statement)
     showMessage(Texts::get(797) + u" ("_s + statement + u')', MsgTitle::Main, MsgIcon::None);
 }
 
-void searchFailed()
+// A read that failed: a query that could not run, or rows that could not be read.
+void readFailed(StoreFailure why)
 {
-    showMessage(Texts::get(835), MsgTitle::Main, MsgIcon::Critical);
+    showMessage(Texts::get(why == StoreFailure::Statement ? 835 : 834), MsgTitle::Main, MsgIcon::Critical);
 }
 
 std::optional<QString> typed(const QString &description)
@@ -59,7 +60,7 @@ FreeDescription freeDescription(ArchiveConnection &archive, const QString &typed
         return {std::nullopt, Outcome::EmptyDescription};
     const StoreResult<QList<qint32>> keys = ListStore::keysWithDescription(archive, *description);
     if (!keys.isDone()) {
-        searchFailed();
+        readFailed(keys.failure());
         return {std::nullopt, Outcome::Failed};
     }
     for (qint32 key : keys.value()) { // the lists of that description: one at most
@@ -85,28 +86,26 @@ Result CreateList(const QString &typedDescription)
     if (!description)
         return outcome(Outcome::EmptyDescription);
     ArchiveConnection archive(AppState::databasePath);
-    const StoreResult<qint32> key = ListStore::insertList(archive, *description);
-    switch (key.status()) {
-    case StoreStatus::Done: return outcome(Outcome::Done, key.value());
-    case StoreStatus::NotFound:
+    const StoreResult<qint32> key = EntryStore::insertList(archive, *description);
+    if (key.isDone())
+        return outcome(Outcome::Done, key.value());
+    if (key.failure() == StoreFailure::Statement)
+        statementFailed(u"Insert on Elenchi"_s);
+    else // written, but its key cannot be read back
         showMessage(Texts::get(15) + u" 'Elenchi'"_s, MsgTitle::Program, MsgIcon::Critical);
-        return outcome(Outcome::Failed);
-    case StoreStatus::Failed: break;
-    }
-    statementFailed(u"Insert on Elenchi"_s);
     return outcome(Outcome::Failed);
 }
 
 std::optional<QString> DescriptionToRename(qint32 code)
 {
     ArchiveConnection archive(AppState::databasePath);
-    const StoreResult<QString> description = ListStore::description(archive, code);
+    const StoreResult<QString> description = EntryStore::listDescription(archive, code);
     switch (description.status()) {
     case StoreStatus::Done: return description.value();
     case StoreStatus::NotFound: listNotFoundForRename(code); return std::nullopt;
     case StoreStatus::Failed: break;
     }
-    searchFailed();
+    readFailed(description.failure());
     return std::nullopt;
 }
 
@@ -142,14 +141,14 @@ Result CopyList(qint32 source, const QString &typedDescription)
     if (!transaction.isActive())
         return copyFailed();
     // A code that names no list has nothing to copy: saying the copy was made would mislead.
-    const StoreResult<QString> sourceRow = ListStore::description(archive, source);
+    const StoreResult<QString> sourceRow = EntryStore::listDescription(archive, source);
     if (sourceRow.status() == StoreStatus::NotFound) {
         showMessage(Texts::get(13), MsgTitle::Program, MsgIcon::Critical);
         return outcome(Outcome::NotFound);
     }
     if (!sourceRow.isDone())
         return copyFailed();
-    const StoreResult<qint32> key = ListStore::insertList(archive, *description.text);
+    const StoreResult<qint32> key = EntryStore::insertList(archive, *description.text);
     if (!key.isDone() || !ListStore::copyEntries(archive, source, key.value()).isDone() || !transaction.commit())
         return copyFailed();
     return outcome(Outcome::Done, key.value());
@@ -174,19 +173,22 @@ Result DeleteList(qint32 code)
 std::optional<Contents> ReadList(qint32 code)
 {
     ArchiveConnection archive(AppState::databasePath);
-    const StoreResult<QString> description = ListStore::description(archive, code);
+    const StoreResult<QString> description = EntryStore::listDescription(archive, code);
     if (description.status() == StoreStatus::NotFound) {
         showMessage(Texts::get(15) + u" 'Elenchi' "_s + Texts::get(23) + u" = "_s + joinedNumber(code),
                     MsgTitle::Program, MsgIcon::Critical);
         return std::nullopt;
     }
-    Contents contents;
-    if (!description.isDone() || !EntryStore::entriesOfList(archive, code, contents.entries)) {
-        searchFailed();
+    if (!description.isDone()) {
+        readFailed(description.failure());
         return std::nullopt;
     }
-    contents.description = description.value();
-    return contents;
+    StoreResult<QList<EntryRecord>> entries = EntryStore::entriesOfList(archive, code);
+    if (!entries.isDone()) {
+        readFailed(entries.failure());
+        return std::nullopt;
+    }
+    return Contents{description.value(), std::move(entries).value()};
 }
 
 std::optional<qint32> AddEntry(const EntryRecord &entry)
@@ -195,7 +197,7 @@ std::optional<qint32> AddEntry(const EntryRecord &entry)
     const StoreResult<qint32> key = ListStore::insertEntry(archive, entry);
     if (key.isDone())
         return key.value();
-    if (key.status() == StoreStatus::NotFound)
+    if (key.failure() != StoreFailure::Statement) // written, but its key cannot be read back
         showMessage(Texts::get(15) + u" 'DettaglioElenco'"_s, MsgTitle::Program, MsgIcon::Critical);
     else
         statementFailed(u"Insert on DettaglioElenco"_s);

@@ -1,7 +1,7 @@
 #include "lists/ListStore.h"
 
 #include "archive/ArchiveConnection.h"
-#include "lists/StoredValues.h"
+#include "archive/StoredValue.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -15,29 +15,9 @@ StoreOutcome outcomeOf(bool ran)
     return ran ? StoreOutcome::done({}) : StoreOutcome::failed();
 }
 
-// A key read back from the archive, which other programs may write too.
-std::optional<qint32> keyValue(const QVariant &v)
-{
-    bool ok = false;
-    const qlonglong n = v.toLongLong(&ok);
-    if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
-        return std::nullopt;
-    return static_cast<qint32>(n);
-}
-
 } // namespace
 
 namespace ListStore {
-
-StoreResult<QString> description(ArchiveConnection &archive, qint32 key)
-{
-    QSqlQuery q = archive.query();
-    if (!archive.exec(q, u"SELECT Descrizione FROM Elenchi WHERE Indice = ?"_s, {key}))
-        return StoreResult<QString>::failed();
-    if (!q.next())
-        return q.lastError().isValid() ? StoreResult<QString>::failed() : StoreResult<QString>::notFound();
-    return StoreResult<QString>::done(q.value(0).toString());
-}
 
 StoreResult<QList<qint32>> keysWithDescription(ArchiveConnection &archive, const QString &description)
 {
@@ -50,30 +30,21 @@ StoreResult<QList<qint32>> keysWithDescription(ArchiveConnection &archive, const
     while (q.next()) {
         if (!Archive::sameText(q.value(1).toString(), description))
             continue;
-        const std::optional<qint32> key = keyValue(q.value(0));
+        const std::optional<qint32> key = StoredValue::integer32(q.value(0));
         if (!key)
-            return StoreResult<QList<qint32>>::failed();
+            return StoreResult<QList<qint32>>::failed(StoreFailure::BadValue);
         keys.append(*key);
     }
     if (q.lastError().isValid())
-        return StoreResult<QList<qint32>>::failed();
+        return StoreResult<QList<qint32>>::failed(StoreFailure::Reading);
     return StoreResult<QList<qint32>>::done(keys);
-}
-
-StoreResult<qint32> insertList(ArchiveConnection &archive, const QString &description)
-{
-    QSqlQuery q = archive.query();
-    if (!archive.exec(q, u"INSERT INTO Elenchi (Descrizione) VALUES (?)"_s, {StoredValues::text(description)}))
-        return StoreResult<qint32>::failed();
-    const std::optional<qint32> key = keyValue(q.lastInsertId());
-    return key ? StoreResult<qint32>::done(*key) : StoreResult<qint32>::notFound();
 }
 
 StoreOutcome renameList(ArchiveConnection &archive, qint32 key, const QString &description)
 {
     QSqlQuery q = archive.query();
     if (!archive.exec(q, u"UPDATE Elenchi SET Descrizione = ? WHERE Indice = ?"_s,
-                      {StoredValues::text(description), key}))
+                      {StoredValue::boundText(description), key}))
         return StoreOutcome::failed();
     return q.numRowsAffected() > 0 ? StoreOutcome::done({}) : StoreOutcome::notFound();
 }
@@ -108,12 +79,12 @@ StoreResult<qint32> insertEntry(ArchiveConnection &archive, const EntryRecord &e
     if (!archive.exec(q,
                       u"INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, Data, \"Città\", Intestazione, "
                       "Firma, Causa) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
-                      {e.elenco, e.ordinale, e.importo, StoredValues::date(e.data), StoredValues::text(e.citta),
-                       StoredValues::text(e.intestazione), StoredValues::optionalText(e.firma),
-                       StoredValues::optionalText(e.causa)}))
+                      {e.elenco, e.ordinale, e.importo, StoredValue::boundDate(e.data), StoredValue::boundText(e.citta),
+                       StoredValue::boundText(e.intestazione), StoredValue::boundOptionalText(e.firma),
+                       StoredValue::boundOptionalText(e.causa)}))
         return StoreResult<qint32>::failed();
-    const std::optional<qint32> key = keyValue(q.lastInsertId());
-    return key ? StoreResult<qint32>::done(*key) : StoreResult<qint32>::notFound();
+    const std::optional<qint32> key = StoredValue::integer32(q.lastInsertId());
+    return key ? StoreResult<qint32>::done(*key) : StoreResult<qint32>::failed(StoreFailure::BadValue);
 }
 
 StoreOutcome updateEntry(ArchiveConnection &archive, const EntryRecord &e)
@@ -122,9 +93,9 @@ StoreOutcome updateEntry(ArchiveConnection &archive, const EntryRecord &e)
     if (!archive.exec(q,
                       u"UPDATE DettaglioElenco SET Importo = ?, Data = ?, \"Città\" = ?, Intestazione = ?, "
                       "Firma = ?, Causa = ? WHERE Indice = ?"_s,
-                      {e.importo, StoredValues::date(e.data), StoredValues::text(e.citta),
-                       StoredValues::text(e.intestazione), StoredValues::optionalText(e.firma),
-                       StoredValues::optionalText(e.causa), e.indice}))
+                      {e.importo, StoredValue::boundDate(e.data), StoredValue::boundText(e.citta),
+                       StoredValue::boundText(e.intestazione), StoredValue::boundOptionalText(e.firma),
+                       StoredValue::boundOptionalText(e.causa), e.indice}))
         return StoreOutcome::failed();
     return q.numRowsAffected() > 0 ? StoreOutcome::done({}) : StoreOutcome::notFound();
 }

@@ -10,18 +10,13 @@ class ArchiveConnection;
 
 // Reads and writes of whole lists (Elenchi with their checks) and of single
 // checks as the compilation window edits them, one statement each: the
-// operations that join several (ListOperations.h) hold the transaction.
+// operations that join several (ListOperations.h) hold the transaction. The
+// description of a list, its checks and a new list are in EntryStore.
 namespace ListStore {
-
-// The description of the list `key`.
-StoreResult<QString> description(ArchiveConnection &archive, qint32 key);
 
 // The keys of the lists whose description equals `description` as the archive
 // compares texts (letter case ignored for every letter), in key order.
 StoreResult<QList<qint32>> keysWithDescription(ArchiveConnection &archive, const QString &description);
-
-// A new list of this (trimmed) description; gives the key the archive assigned.
-StoreResult<qint32> insertList(ArchiveConnection &archive, const QString &description);
 
 // NotFound when no list has the key.
 StoreOutcome renameList(ArchiveConnection &archive, qint32 key, const QString &description);

@@ -72,8 +72,7 @@ const QString OneCheck = QStringLiteral("INSERT INTO DettaglioElenco (Elenco, Or
 void addLayout(const QString &path)
 {
     ArchiveConnection archive(path);
-    qint32 key = 0;
-    QVERIFY(LayoutStore::insert(archive, TempArchive::sampleLayout(QStringLiteral("Banca del Monte")), key));
+    QVERIFY(LayoutStore::insert(archive, TempArchive::sampleLayout(QStringLiteral("Banca del Monte"))).isDone());
 }
 
 // An archive file with the three tables and one row in each.

@@ -36,9 +36,8 @@ QString makeOtherArchive(const TempArchive &a, const QStringList &layouts)
         if (!archive.exec(q, Schema::createStatement(t)))
             qFatal("cannot create %s", qPrintable(t));
     }
-    qint32 key = 0;
     for (const QString &d : layouts)
-        if (!LayoutStore::insert(archive, TempArchive::sampleLayout(d), key))
+        if (!LayoutStore::insert(archive, TempArchive::sampleLayout(d)).isDone())
             qFatal("cannot add layout");
     return path;
 }

@@ -240,9 +240,9 @@ private Q_SLOTS:
         const qint32 layout = a.addLayout(TempArchive::sampleLayout(description));
         const qint32 list = a.addList(description);
         ArchiveConnection archive(a.path());
-        QList<qint32> keys;
-        QVERIFY(LayoutStore::findByDescription(archive, description, keys));
-        QCOMPARE(keys, QList<qint32>{layout});
+        const StoreResult<QList<qint32>> keys = LayoutStore::findByDescription(archive, description);
+        QVERIFY(keys.isDone());
+        QCOMPARE(keys.value(), QList<qint32>{layout});
         QVERIFY(archive.hasTable(QStringLiteral("Elenchi")));
         QSqlQuery q = archive.query();
         QVERIFY(archive.exec(q, QStringLiteral("SELECT Descrizione FROM Elenchi WHERE Indice = ?"), {list}));
@@ -256,11 +256,12 @@ private Q_SLOTS:
         const qint32 key = a.addLayout(TempArchive::sampleLayout(QStringLiteral("Città Èrre")));
         a.addLayout(TempArchive::sampleLayout(QStringLiteral("Altro")));
         ArchiveConnection archive(a.path());
-        QList<qint32> keys;
-        QVERIFY(LayoutStore::findByDescription(archive, QStringLiteral("CITTÀ èrre"), keys));
-        QCOMPARE(keys, QList<qint32>{key});
-        QVERIFY(LayoutStore::findByDescription(archive, QStringLiteral("Citta Erre"), keys));
-        QVERIFY(keys.isEmpty());
+        const StoreResult<QList<qint32>> found = LayoutStore::findByDescription(archive, QStringLiteral("CITTÀ èrre"));
+        QVERIFY(found.isDone());
+        QCOMPARE(found.value(), QList<qint32>{key});
+        const StoreResult<QList<qint32>> none = LayoutStore::findByDescription(archive, QStringLiteral("Citta Erre"));
+        QVERIFY(none.isDone());
+        QVERIFY(none.value().isEmpty());
     }
 
     void keysComeFromTheEngineAndAreNeverReused()

@@ -77,11 +77,10 @@ QVariantMap storedRow(qint32 key)
 LayoutRecord storedLayout(qint32 key)
 {
     ArchiveConnection archive(AppState::databasePath);
-    LayoutRecord layout;
-    bool found = false;
-    if (!LayoutStore::load(archive, key, layout, found) || !found)
+    const StoreResult<LayoutRecord> layout = LayoutStore::load(archive, key);
+    if (!layout.isDone())
         qFatal("layout %d is not stored", key);
-    return layout;
+    return layout.value();
 }
 
 int layoutCount(const TempArchive &a)

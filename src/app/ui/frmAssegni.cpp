@@ -341,15 +341,16 @@ bool frmAssegni::refillLayoutSelector()
 bool frmAssegni::fillLayoutSelector(int failureTitle)
 {
     cmbModuloAssegno->clear();
-    QStringList descriptions;
+    StoreResult<QStringList> descriptions = StoreResult<QStringList>::notFound();
     {
         ArchiveConnection archive(AppState::databasePath);
-        if (!LayoutStore::descriptions(archive, descriptions)) {
-            showMessage(Texts::get(835), failureTitle, MsgIcon::Critical);
-            return false;
-        }
+        descriptions = LayoutStore::descriptions(archive);
     }
-    cmbModuloAssegno->addItems(descriptions);
+    if (!descriptions.isDone()) {
+        showMessage(Texts::get(835), failureTitle, MsgIcon::Critical);
+        return false;
+    }
+    cmbModuloAssegno->addItems(descriptions.value());
     cmbModuloAssegno->setCurrentIndex(-1);
     cmbModuloAssegno->clearEditText();
     return true;
@@ -396,18 +397,21 @@ void frmAssegni::lookUpLayout()
     const QString description = cmbModuloAssegno->currentText().trimmed();
     if (description.isEmpty())
         return;
-    QList<qint32> keys;
-    ArchiveConnection archive(AppState::databasePath);
-    if (!LayoutStore::findByDescription(archive, description, keys)) {
+    StoreResult<QList<qint32>> keys = StoreResult<QList<qint32>>::notFound();
+    {
+        ArchiveConnection archive(AppState::databasePath);
+        keys = LayoutStore::findByDescription(archive, description);
+    }
+    if (!keys.isDone()) {
         showMessage(Texts::get(835), 31, MsgIcon::Critical);
         return;
     }
-    if (keys.isEmpty()) {
+    if (keys.value().isEmpty()) {
         showMessage(Texts::get(57), 39, MsgIcon::Exclamation);
         cmbModuloAssegno->setFocus();
         return;
     }
-    selectedLayoutKey_ = keys.first();
+    selectedLayoutKey_ = keys.value().first();
 }
 
 void frmAssegni::lookUpList()

@@ -60,8 +60,7 @@ void frmAssegni::onCancellaModello()
         return;
     {
         ArchiveConnection archive(AppState::databasePath);
-        int removed = 0;
-        if (!LayoutStore::removeByDescription(archive, *description, removed)) {
+        if (!LayoutStore::removeByDescription(archive, *description).isDone()) {
             showMessage(Texts::get(839), 31, MsgIcon::Critical);
             return;
         }

@@ -63,11 +63,11 @@ std::optional<QString> LayoutDescriptionDialog::typedDescription()
 
 std::optional<QList<qint32>> findLayoutKeys(const QString &description)
 {
-    QList<qint32> keys;
     ArchiveConnection archive(AppState::databasePath);
-    if (!LayoutStore::findByDescription(archive, description, keys)) {
+    StoreResult<QList<qint32>> keys = LayoutStore::findByDescription(archive, description);
+    if (!keys.isDone()) {
         showMessage(Texts::get(835), 31, MsgIcon::Critical);
         return std::nullopt;
     }
-    return keys;
+    return std::move(keys).value();
 }

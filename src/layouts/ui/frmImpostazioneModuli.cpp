@@ -375,20 +375,24 @@ void frmImpostazioneModuli::loadLayout()
         showUnit();
         return;
     }
-    LayoutRecord layout;
-    bool found = false;
+    StoreResult<LayoutRecord> loaded = StoreResult<LayoutRecord>::notFound();
     {
         ArchiveConnection archive(AppState::databasePath);
-        if (!LayoutStore::load(archive, key_, layout, found)) {
-            showMessage(Texts::get(835), 31, MsgIcon::Critical);
-            found = false;
-        }
+        loaded = LayoutStore::load(archive, key_);
     }
-    if (!found) {
+    if (loaded.isFailed()) {
+        // A row with a value its column cannot hold is refused as the run refuses it.
+        if (loaded.failure() == StoreFailure::BadValue)
+            showMessage(Texts::get(61), 39, MsgIcon::Critical);
+        else
+            showMessage(Texts::get(835), 31, MsgIcon::Critical);
+    }
+    if (!loaded.isDone()) {
         unit_ = Millimetres;
         showUnit();
         return;
     }
+    const LayoutRecord &layout = loaded.value();
     showNumber(txtNumeroAssegni, layout.numeroAssegni);
     showNumber(txtaltezzaAssegno, layout.altezzaAssegno);
     showNumber(txtRigheIniziali, layout.pretestata);
@@ -499,13 +503,8 @@ void frmImpostazioneModuli::confirm()
     layout.unitaMisura = QString::number(unit_);
     {
         ArchiveConnection archive(AppState::databasePath);
-        bool written = false;
-        if (key_ != 0) {
-            LayoutStore::update(archive, layout, written);
-        } else {
-            qint32 newKey = 0;
-            written = LayoutStore::insert(archive, layout, newKey);
-        }
+        const bool written =
+            key_ != 0 ? LayoutStore::update(archive, layout).isDone() : LayoutStore::insert(archive, layout).isDone();
         if (!written) {
             showMessage(Texts::get(154), 39, MsgIcon::Critical);
             return;

@@ -24,20 +24,20 @@ void frmModificaModello::confirm()
         return;
     {
         ArchiveConnection archive(AppState::databasePath);
-        QList<qint32> keys;
-        if (!LayoutStore::findByDescription(archive, *description, keys)) {
+        const StoreResult<QList<qint32>> keys = LayoutStore::findByDescription(archive, *description);
+        if (!keys.isDone()) {
             showMessage(Texts::get(835), 31, MsgIcon::Critical);
             return;
         }
         // The layout's own row does not count: it may keep its description.
         // At most one row shares a description.
-        for (qint32 k : keys) {
+        for (qint32 k : keys.value()) {
             if (k != key_) {
                 showMessage(Texts::get(208), 39, MsgIcon::Exclamation);
                 return;
             }
         }
-        if (!LayoutStore::rename(archive, key_, *description)) {
+        if (!LayoutStore::rename(archive, key_, *description).isDone()) {
             showMessage(Texts::get(154), 39, MsgIcon::Critical);
             return;
         }
@@ -52,23 +52,23 @@ void frmModificaModello::confirm()
 void OpenLayoutRename(qint32 key, frmAssegni *mainWindow, QWidget *parent)
 {
     frmModificaModello dialog(key, mainWindow, parent);
-    LayoutRecord layout;
-    bool found = false;
+    StoreResult<LayoutRecord> layout = StoreResult<LayoutRecord>::notFound();
     {
         ArchiveConnection archive(AppState::databasePath);
-        if (!LayoutStore::load(archive, key, layout, found)) {
-            showMessage(Texts::get(835), 31, MsgIcon::Critical);
-            return;
-        }
+        layout = LayoutStore::load(archive, key);
     }
-    if (!found) {
+    if (layout.isFailed() && layout.failure() != StoreFailure::BadValue) {
+        showMessage(Texts::get(835), 31, MsgIcon::Critical);
+        return;
+    }
+    if (!layout.isDone()) {
         // A number joined into a message gets a leading blank unless negative: two blanks follow the sign.
         showMessage(Texts::get(15) + QStringLiteral(" 'TipiAssegni'.") + Texts::get(23) + QStringLiteral(" = ") +
                         (key >= 0 ? QStringLiteral(" ") : QString()) + QString::number(key),
                     39, MsgIcon::Critical);
         return;
     }
-    dialog.txtDescri->setText(layout.descrizione);
+    dialog.txtDescri->setText(layout.value().descrizione);
     dialog.exec();
 }
 
