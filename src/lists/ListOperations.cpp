@@ -1,6 +1,7 @@
 #include "lists/ListOperations.h"
 
 #include "archive/ArchiveConnection.h"
+#include "archive/DescriptionSearch.h"
 #include "lists/EntryStore.h"
 #include "lists/ListStore.h"
 #include "shell/AppState.h"
@@ -58,7 +59,7 @@ FreeDescription freeDescription(ArchiveConnection &archive, const QString &typed
     const std::optional<QString> description = typed(typedDescription);
     if (!description)
         return {std::nullopt, Outcome::EmptyDescription};
-    const StoreResult<QList<qint32>> keys = ListStore::keysWithDescription(archive, *description);
+    const StoreResult<QList<qint32>> keys = Archive::keysWithDescription(archive, Archive::ListTable, *description);
     if (!keys.isDone()) {
         readFailed(keys.failure());
         return {std::nullopt, Outcome::Failed};

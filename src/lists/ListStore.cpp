@@ -19,27 +19,6 @@ StoreOutcome outcomeOf(bool ran)
 
 namespace ListStore {
 
-StoreResult<QList<qint32>> keysWithDescription(ArchiveConnection &archive, const QString &description)
-{
-    // The engine folds the case of plain letters only; comparing here keeps the
-    // rule for accented ones. One pass over the lists, which are few.
-    QSqlQuery q = archive.query();
-    if (!archive.exec(q, u"SELECT Indice, Descrizione FROM Elenchi ORDER BY Indice"_s))
-        return StoreResult<QList<qint32>>::failed();
-    QList<qint32> keys;
-    while (q.next()) {
-        if (!Archive::sameText(q.value(1).toString(), description))
-            continue;
-        const std::optional<qint32> key = StoredValue::integer32(q.value(0));
-        if (!key)
-            return StoreResult<QList<qint32>>::failed(StoreFailure::BadValue);
-        keys.append(*key);
-    }
-    if (q.lastError().isValid())
-        return StoreResult<QList<qint32>>::failed(StoreFailure::Reading);
-    return StoreResult<QList<qint32>>::done(keys);
-}
-
 StoreOutcome renameList(ArchiveConnection &archive, qint32 key, const QString &description)
 {
     QSqlQuery q = archive.query();

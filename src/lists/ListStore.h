@@ -14,10 +14,6 @@ class ArchiveConnection;
 // description of a list, its checks and a new list are in EntryStore.
 namespace ListStore {
 
-// The keys of the lists whose description equals `description` as the archive
-// compares texts (letter case ignored for every letter), in key order.
-StoreResult<QList<qint32>> keysWithDescription(ArchiveConnection &archive, const QString &description);
-
 // NotFound when no list has the key.
 StoreOutcome renameList(ArchiveConnection &archive, qint32 key, const QString &description);
 
