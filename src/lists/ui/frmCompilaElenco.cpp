@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -36,6 +37,30 @@ constexpr int pixels(int twips)
 
 // Widths of the grid's columns in twips; the last holds the hidden key.
 constexpr int ColumnTwips[EntryGridModel::ColumnCount] = {400, 800, 800, 3000, 1300, 1300, 1300, 1};
+
+// The grid, telling which row the user picked with the arrow keys. A row made
+// current by the view itself (when the grid takes the focus) is not picked.
+class EntryGrid : public QTableView {
+public:
+    using QTableView::QTableView;
+    std::function<void(int)> picked;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const QModelIndex before = currentIndex();
+        // The first arrow key on a grid where nothing is highlighted picks the current row.
+        if (!selectionModel()->hasSelection() && before.isValid() &&
+            (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+            selectRow(before.row());
+            picked(before.row());
+            return;
+        }
+        QTableView::keyPressEvent(event);
+        if (currentIndex().isValid() && currentIndex().row() != before.row())
+            picked(currentIndex().row());
+    }
+};
 
 template <typename T> T *named(T *widget, const char *name)
 {
@@ -80,7 +105,9 @@ void frmCompilaElenco::buildWindow()
     lblSottotitolo_->setFont(sub);
 
     model_ = new EntryGridModel(this);
-    Grid1_ = named(new QTableView(this), "Grid1");
+    auto *grid = new EntryGrid(this);
+    grid->picked = [this](int row) { showRow(row); };
+    Grid1_ = named(grid, "Grid1");
     Grid1_->setModel(model_);
     Grid1_->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid1_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -200,11 +227,6 @@ void frmCompilaElenco::buildWindow()
         connect(box, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     connect(txtFirma_, &QLineEdit::returnPressed, this, &frmCompilaElenco::onConferma);
 
-    connect(Grid1_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (followCurrent_ && current.isValid())
-                    showRow(current.row());
-            });
     connect(Grid1_, &QTableView::clicked, this, [this](const QModelIndex &index) { showRow(index.row()); });
     connect(cmdAggiungi_, &QPushButton::clicked, this, &frmCompilaElenco::onAggiungi);
     connect(cmdModifica_, &QPushButton::clicked, this, &frmCompilaElenco::onModifica);
@@ -471,10 +493,8 @@ void frmCompilaElenco::onElimina()
     if (!ListOperations::DeleteEntry(code_, check.key, check.ordinale))
         return;
     // The row taking the deleted one's place is not shown until the user picks it.
-    followCurrent_ = false;
     model_->removeRenumbering(row);
     Grid1_->selectionModel()->clear();
-    followCurrent_ = true;
     clearFields();
     setMode(Mode::Idle, cmdAnnulla_->isEnabled());
     showMessage(Texts::get(14), MsgTitle::Program, MsgIcon::None);

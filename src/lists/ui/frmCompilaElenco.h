@@ -54,8 +54,7 @@ private:
 
     qint32 code_ = 0;
     Mode mode_ = Mode::Idle;
-    int shownRow_ = -1;         // the grid row shown in the fields; -1 when none
-    bool followCurrent_ = true; // off while the grid moves its current row itself
+    int shownRow_ = -1; // the grid row shown in the fields; -1 when none
 
     EntryGridModel *model_;
     QMenuBar *menuBar_;
