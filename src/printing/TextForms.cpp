@@ -150,6 +150,11 @@ bool IsDateText(const QString &text)
 
 namespace TextForms {
 
+QChar decimalSeparator()
+{
+    return separatorPair(u"Error in TogliPunti - Undefined separating char"_s).decimal;
+}
+
 QString shortDateFormat()
 {
     QString format;

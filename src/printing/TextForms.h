@@ -16,6 +16,9 @@ bool IsDateText(const QString &text);
 
 namespace TextForms {
 
+// The decimal separator that AggiungiPunti and TogliPunti work with.
+QChar decimalSeparator();
+
 // The regional short date form with day and month of two digits and a
 // four-digit year (dd/MM/yyyy under Italian settings).
 QString shortDateFormat();
