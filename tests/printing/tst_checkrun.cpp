@@ -5,6 +5,7 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
+#include "support/Titles.h"
 
 #include <QFile>
 #include <memory>
@@ -12,8 +13,6 @@
 
 namespace {
 
-const QString Title39 = QStringLiteral("Stampa assegni");
-const QString Title31 = QStringLiteral("Marvolt - Stampa assegni");
 const QString NewSheet = QStringLiteral("Inserire un nuovo foglio!");
 const QString DataError = QStringLiteral("Errore generico di accesso ai dati");
 const QString PdfFailure =
@@ -119,7 +118,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(int, focus);
         ScriptedPrompt prompt;
-        prompt.expectMessage(message, Title39, MsgIcon::Exclamation);
+        prompt.expectMessage(message, TitleProgram, MsgIcon::Exclamation);
         CheckRunRequest r = request(firstSheetCount);
         r.listCode = listCode;
         r.layoutText = layoutText;
@@ -144,21 +143,21 @@ private Q_SLOTS:
         QTest::addColumn<int>("icon");
         QTest::newRow("no layout with the key")
             << QStringLiteral("key")
-            << QStringLiteral("Errore in lettura dei parametri di stampa per il modello scelto!Codice =  99") << Title39
-            << int(MsgIcon::Critical);
+            << QStringLiteral("Errore in lettura dei parametri di stampa per il modello scelto!Codice =  99")
+            << TitleProgram << int(MsgIcon::Critical);
         QTest::newRow("layouts cannot be read")
             << QStringLiteral("layouts")
             << QStringLiteral("Attenzione - impossibile effettuare la ricerca nell' archivio - Impossibile eseguire "
                               "l' istruzione SQL")
-            << Title31 << int(MsgIcon::Exclamation);
+            << TitleMain << int(MsgIcon::Exclamation);
         QTest::newRow("list code no number")
             << QStringLiteral("code") << DataError << QString() << int(MsgIcon::Exclamation);
         QTest::newRow("checks cannot be read")
             << QStringLiteral("checks") << DataError << QString() << int(MsgIcon::Exclamation);
         QTest::newRow("the PDF cannot be written")
-            << QStringLiteral("printer") << PdfFailure << Title31 << int(MsgIcon::Exclamation);
+            << QStringLiteral("printer") << PdfFailure << TitleMain << int(MsgIcon::Exclamation);
         QTest::newRow("empty list") << QStringLiteral("empty") << QStringLiteral("Non risultano assegni da stampare!")
-                                    << Title39 << int(MsgIcon::Exclamation);
+                                    << TitleProgram << int(MsgIcon::Exclamation);
     }
     void stopsWithAMessage()
     {
@@ -231,7 +230,7 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
         for (const QChar a : answers)
-            prompt.expectMessage(NewSheet, Title39, MsgIcon::None, MsgButtons::OkCancel,
+            prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel,
                                  a == u'O' ? MsgAnswer::Ok : MsgAnswer::Cancel);
         QCOMPARE(int(PrintChecks(request(firstSheetCount)).outcome), outcome);
         verifyPointer(prompt);
@@ -261,7 +260,7 @@ private Q_SLOTS:
         archive->exec(QStringLiteral("DELETE FROM DettaglioElenco WHERE Ordinale > 3"));
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
-        prompt.expectMessage(NewSheet, Title39, MsgIcon::None, MsgButtons::OkCancel);
+        prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
         CheckRunRequest r = request(QStringLiteral("1"));
         r.noHeaderOnFirstSheet = noHeaderOnFirstSheet;
         QCOMPARE(PrintChecks(r).outcome, RunOutcome::Printed);
@@ -411,9 +410,9 @@ private Q_SLOTS:
         archive->exec(QStringLiteral("DELETE FROM DettaglioElenco WHERE Ordinale > 5"));
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
-        prompt.expectMessage(warning(3, QStringLiteral("19,")), Title31, MsgIcon::Exclamation);
-        prompt.expectMessage(warning(4, QStringLiteral("19,")), Title31, MsgIcon::Exclamation);
-        prompt.expectMessage(NewSheet, Title39, MsgIcon::None, MsgButtons::OkCancel);
+        prompt.expectMessage(warning(3, QStringLiteral("19,")), TitleMain, MsgIcon::Exclamation);
+        prompt.expectMessage(warning(4, QStringLiteral("19,")), TitleMain, MsgIcon::Exclamation);
+        prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
         const RunResult result = PrintChecks(request(QStringLiteral("4")));
         QCOMPARE(result.outcome, RunOutcome::Printed);
         QCOMPARE(result.checksNotWhole, 2);
@@ -445,8 +444,8 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         prompt.expectPrinter(output);
         prompt.expectMessage(
-            QStringLiteral("Il file PDF scelto è l'archivio in uso: scegliere un altro file <%1>").arg(output), Title39,
-            MsgIcon::Exclamation);
+            QStringLiteral("Il file PDF scelto è l'archivio in uso: scegliere un altro file <%1>").arg(output),
+            TitleProgram, MsgIcon::Exclamation);
         const RunResult result = mask ? PrintMask(QStringLiteral("Sample"), layoutKey) : PrintChecks(request());
         QCOMPARE(result.outcome, RunOutcome::Stopped);
         verifyPointer(prompt);
