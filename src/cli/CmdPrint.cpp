@@ -6,9 +6,9 @@
 #include "printing/CheckRun.h"
 #include "printing/ui/PrinterPrintDevice.h"
 #include "shell/AppState.h"
+#include "shell/FileIdentity.h"
 #include "shell/Texts.h"
 
-#include <QFileInfo>
 #include <QPrinter>
 
 using namespace Qt::StringLiterals;
@@ -59,10 +59,9 @@ int print(Job job, const QStringList &args, CliPrompt &cli)
     if (!options || options->contains(u"pdf"_s) == options->contains(u"printer"_s) ||
         (options->contains(u"paper"_s) && !options->contains(u"printer"_s)))
         return usage();
-    // The PDF is written over whatever file it names: never over the archive it reads.
-    const QFileInfo pdfFile(options->value(u"pdf"_s));
-    if (options->contains(u"pdf"_s) && pdfFile.exists() &&
-        pdfFile.canonicalFilePath() == QFileInfo(options->value(u"archive"_s)).canonicalFilePath())
+    // The PDF replaces whatever file it names: never the archive it reads,
+    // however the path reaches it (another spelling, a link).
+    if (options->contains(u"pdf"_s) && isSameFile(options->value(u"pdf"_s), options->value(u"archive"_s)))
         return usage();
     if (options->contains(u"lang"_s))
         AppState::linguaCorrente = *languageNamed(options->value(u"lang"_s));
@@ -96,7 +95,8 @@ int print(Job job, const QStringList &args, CliPrompt &cli)
         request.printDate = options->contains(u"date"_s);
         result = PrintChecks(request);
     }
-    return result.outcome == RunOutcome::Printed ? Done : Stopped;
+    // A script must tell a run in which a check did not print whole.
+    return result.outcome == RunOutcome::Printed && result.checksNotWhole == 0 ? Done : Stopped;
 }
 
 } // namespace

@@ -4,11 +4,12 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
+#include <limits>
 
 namespace {
 
-// 567 twips to the centimetre.
-constexpr double TwipsPerMm = 56.7;
+// PDF viewers refuse pages taller than 200 inches.
+constexpr double LongestPdfPageMm = 5080;
 
 // The printable area begins as near the paper's corner as the device allows:
 // a PDF has no margins, a printer its own unprintable edge.
@@ -57,6 +58,15 @@ void PaintPrintDevice::finish()
     documentOpen_ = false;
     if (painter_.isActive() && !painter_.end())
         failed_ = true;
+}
+
+double PaintPrintDevice::longestPageTwips() const
+{
+    // A file is a PDF; paper takes what its dialog chose, and the height read
+    // back tells where it ends.
+    if (mode_ == SheetMode::SheetPerPage)
+        return Twips::fromMm(LongestPdfPageMm);
+    return std::numeric_limits<double>::infinity();
 }
 
 double PaintPrintDevice::pixelsPerMmX() const
@@ -118,12 +128,12 @@ void PaintPrintDevice::printText(const QString &text)
 
 void PaintPrintDevice::setPageHeightTwips(double twips)
 {
-    applyPageSize(QSizeF(requestedMm_.width(), twips / TwipsPerMm));
+    applyPageSize(QSizeF(requestedMm_.width(), twips / Twips::PerMm));
 }
 
 void PaintPrintDevice::setPageWidthTwips(double twips)
 {
-    applyPageSize(QSizeF(twips / TwipsPerMm, requestedMm_.height()));
+    applyPageSize(QSizeF(twips / Twips::PerMm, requestedMm_.height()));
 }
 
 double PaintPrintDevice::pageHeightTwips()
@@ -131,7 +141,7 @@ double PaintPrintDevice::pageHeightTwips()
     // Positions start at the printable area's top, and what lies below its
     // bottom never reaches the paper: the height that counts is the printable
     // one (a file's whole page, having no margins).
-    return device_->pageLayout().paintRect(QPageLayout::Millimeter).height() * TwipsPerMm;
+    return device_->pageLayout().paintRect(QPageLayout::Millimeter).height() * Twips::PerMm;
 }
 
 QSizeF PaintPrintDevice::pageSizeMm() const
@@ -172,7 +182,7 @@ bool PaintPrintDevice::openDocument()
         }
     } else {
         documentStarting(documentName_);
-        if (!painter_.begin(device_)) {
+        if (!beginOutput() || !painter_.begin(device_)) {
             failed_ = true;
             return false;
         }

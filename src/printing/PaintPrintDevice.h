@@ -1,7 +1,7 @@
 #pragma once
 
-#include "printing/PrintDevice.h"
 #include "printing/PrinterPaper.h"
+#include "shell/PrintDevice.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -42,12 +42,15 @@ public:
     double pageHeightTwips() override;
     void endDocument() override;
     void setDocumentName(const QString &name) override { documentName_ = name; }
-    bool failed() const override { return failed_; }
-
     // Ends the painting for good (a PDF file is complete after this).
-    void finish();
+    void finish() override;
+    bool failed() const override { return failed_; }
+    double longestPageTwips() const override;
 
 protected:
+    // Readies what the painting goes to, right before it begins; false when
+    // it cannot be.
+    virtual bool beginOutput() { return true; }
     // A document is about to begin under this name (a print job, on paper).
     virtual void documentStarting(const QString &name) { Q_UNUSED(name); }
 

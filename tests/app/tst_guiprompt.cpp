@@ -1,6 +1,6 @@
 #include "app/ui/GuiPrompt.h"
-#include "printing/PrintDevice.h"
 #include "shell/AppState.h"
+#include "shell/PrintDevice.h"
 #include "shell/Texts.h"
 #include "support/CupsServer.h"
 #include "support/TestMain.h"
