@@ -180,12 +180,9 @@ bool PaintPrintDevice::openDocument()
             failed_ = true;
             return false;
         }
-    } else {
-        documentStarting(documentName_);
-        if (!beginOutput() || !painter_.begin(device_)) {
-            failed_ = true;
-            return false;
-        }
+    } else if (!beginOutput() || !painter_.begin(device_)) {
+        failed_ = true;
+        return false;
     }
     documentOpen_ = true;
     pageStarted_ = true;
