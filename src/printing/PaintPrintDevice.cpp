@@ -35,7 +35,10 @@ PaintPrintDevice::PaintPrintDevice(QPagedPaintDevice *device, const PrinterPaper
     : PaintPrintDevice(device, SheetMode::SheetPerJob)
 {
     paper_ = paper;
-    applyPageSize(requestedMm_);
+    // The chosen paper until a sheet asks for its own size.
+    device_->setPageSize(paper.chosen);
+    device_->setPageMargins(smallestMargins(*device_), QPageLayout::Millimeter);
+    requestedMm_ = pageSizeMm();
 }
 
 PaintPrintDevice::~PaintPrintDevice()
