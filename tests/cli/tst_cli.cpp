@@ -666,12 +666,13 @@ private Q_SLOTS:
             QSKIP("cups is not installed: printing on a printer queue is not tried");
         startPrintServer();
         const Outcome o = runCli({u"mask"_s, u"--archive"_s, archive->path(), u"--layout"_s, u"Tre assegni"_s,
-                                  u"--printer"_s, QString::fromLatin1(CupsServer::VirtualPdf)});
+                                  u"--printer"_s, QString::fromLatin1(CupsServer::VirtualPdf), u"--lang"_s, u"en"_s});
         QCOMPARE(o.err, QString());
         QCOMPARE(o.exitCode, 0);
         const QList<CupsServer::Job> jobs = cups->waitForJobs(QString::fromLatin1(CupsServer::VirtualPdf), 1);
         QCOMPARE(jobs.size(), 1);
-        QCOMPARE(jobs[0].title, u"Assegni - Stampa maschera - Tre assegni"_s);
+        // Named in the language of the texts.
+        QCOMPARE(jobs[0].title, u"Assegni - Print mask - Tre assegni"_s);
         const PdfContent paper = readPdf(cups->toPdf(jobs[0]));
         QVERIFY(paper.ok);
         QVERIFY2(qAbs(paper.pageSizes[0].width() - 300) < 0.5 && qAbs(paper.pageSizes[0].height() - 367) < 0.5,
