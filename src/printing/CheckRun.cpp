@@ -6,9 +6,9 @@
 #include "printing/CheckPrinting.h"
 #include "printing/NumberWords.h"
 #include "printing/PrintDevice.h"
-#include "printing/TextForms.h"
 #include "shell/AppState.h"
 #include "shell/Prompt.h"
+#include "shell/TextForms.h"
 #include "shell/Texts.h"
 
 #include <memory>

@@ -36,14 +36,15 @@ private Q_SLOTS:
     }
 
     // The shell is the foundation and includes no other subsystem; the core of
-    // a subsystem includes no window; the subsystems include each other
-    // without a cycle, so that each can be understood from the ones below it.
+    // a subsystem includes no window; the rooms (a subsystem's core, its
+    // windows) include each other without a cycle, so that each can be
+    // understood from the ones below it.
     void includesRunDownward()
     {
         const QString root = QStringLiteral(ASSEGNI_SOURCE_DIR "/src/");
         const QRegularExpression include(QStringLiteral("^#include \"(\\w+)/(ui/)?"),
                                          QRegularExpression::MultilineOption);
-        QMap<QString, QSet<QString>> uses; // subsystem -> the subsystems it includes
+        QMap<QString, QSet<QString>> uses; // room -> the rooms it includes
         QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -63,13 +64,15 @@ private Q_SLOTS:
                     QVERIFY2(used == QStringLiteral("shell"), qPrintable(where));
                 if (!isWindow && room != QStringLiteral("app"))
                     QVERIFY2(!usesWindow, qPrintable(where));
-                if (used != room)
-                    uses[room].insert(used);
+                const QString from = isWindow ? room + QStringLiteral("/ui") : room;
+                const QString to = usesWindow ? used + QStringLiteral("/ui") : used;
+                if (to != from)
+                    uses[from].insert(to);
             }
         }
         QVERIFY(uses.contains(QStringLiteral("app")));
 
-        // Depth-first search for a cycle over the few subsystems; gives the
+        // Depth-first search for a cycle over the few rooms; gives the
         // first cycle found, or nothing.
         QMap<QString, int> state; // 1 on the current path, 2 done
         QStringList path;

@@ -1,4 +1,4 @@
-#include "printing/TextForms.h"
+#include "shell/TextForms.h"
 
 #include "shell/AppState.h"
 #include "shell/Clock.h"
@@ -136,6 +136,12 @@ QString AggiungiPunti(const QString &amount)
     return grouped;
 }
 
+bool IsAllDigits(const QString &text)
+{
+    // One pass, stopping at the first character that is no digit.
+    return std::all_of(text.cbegin(), text.cend(), isDigit);
+}
+
 bool IsDateText(const QString &text)
 {
     if (text.size() != 6 && text.size() != 8 && text.size() != 10)
@@ -149,6 +155,11 @@ bool IsDateText(const QString &text)
 }
 
 namespace TextForms {
+
+QChar decimalSeparator()
+{
+    return separatorPair(u"Error in TogliPunti - Undefined separating char"_s).decimal;
+}
 
 QString shortDateFormat()
 {
