@@ -56,9 +56,9 @@ struct Catalogue {
     }
     void setCode(const QString &code)
     {
-        auto *box = control<QLineEdit>(&w, "txtElencoAssegni");
-        box->setFocus();
-        box->setText(code);
+        auto *listCode = control<QLineEdit>(&w, "txtElencoAssegni");
+        listCode->setFocus();
+        listCode->setText(code);
         control<QLineEdit>(&w, "txtPrimoFoglio")->setFocus(); // leaving the box looks the list up
     }
     QVariantList descriptions() const { return archive.column(u"SELECT Descrizione FROM Elenchi ORDER BY Indice"_s); }

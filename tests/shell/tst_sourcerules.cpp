@@ -36,15 +36,14 @@ private Q_SLOTS:
     }
 
     // The shell is the foundation and includes no other subsystem; the core of
-    // a subsystem includes no window; the rooms (a subsystem's core, its
-    // windows) include each other without a cycle, so that each can be
-    // understood from the ones below it.
+    // a subsystem includes no window; the subsystems include each other
+    // without a cycle, so that each can be understood from the ones below it.
     void includesRunDownward()
     {
         const QString root = QStringLiteral(ASSEGNI_SOURCE_DIR "/src/");
         const QRegularExpression include(QStringLiteral("^#include \"(\\w+)/(ui/)?"),
                                          QRegularExpression::MultilineOption);
-        QMap<QString, QSet<QString>> uses; // room -> the rooms it includes
+        QMap<QString, QSet<QString>> uses; // subsystem -> the subsystems it includes
         QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -64,15 +63,13 @@ private Q_SLOTS:
                     QVERIFY2(used == QStringLiteral("shell"), qPrintable(where));
                 if (!isWindow && room != QStringLiteral("app"))
                     QVERIFY2(!usesWindow, qPrintable(where));
-                const QString from = isWindow ? room + QStringLiteral("/ui") : room;
-                const QString to = usesWindow ? used + QStringLiteral("/ui") : used;
-                if (to != from)
-                    uses[from].insert(to);
+                if (used != room)
+                    uses[room].insert(used);
             }
         }
         QVERIFY(uses.contains(QStringLiteral("app")));
 
-        // Depth-first search for a cycle over the few rooms; gives the
+        // Depth-first search for a cycle over the few subsystems; gives the
         // first cycle found, or nothing.
         QMap<QString, int> state; // 1 on the current path, 2 done
         QStringList path;
