@@ -94,7 +94,7 @@ private:
     void openLanguageDialog();
 
     // Commands, each in the file of its subsystem (frmAssegniPrinting.cpp,
-    // frmAssegniLayouts.cpp, frmAssegniArchive.cpp).
+    // frmAssegniLayouts.cpp, frmAssegniArchive.cpp, frmAssegniLookup.cpp).
     void onStampa();
     void onStampaMaschera();
     void onNuovoModello();
@@ -102,6 +102,7 @@ private:
     void onCancellaModello();
     void onFileCrea();
     void onFileCollega();
+    void onHelp();
 
     qint32 selectedLayoutKey_ = 0;
 };
