@@ -1,11 +1,11 @@
 #include "layouts/ui/frmImpostazioneModuli.h"
 
-#include "app/ui/frmAssegni.h"
 #include "archive/ArchiveConnection.h"
 #include "layouts/LayoutStore.h"
+#include "layouts/ui/LayoutDescriptionDialog.h"
 #include "layouts/ui/LayoutSampleDrawing.h"
-#include "printing/TextForms.h"
 #include "shell/AppState.h"
+#include "shell/Digits.h"
 #include "shell/HelpFiles.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
@@ -118,11 +118,9 @@ void showNumber(QLineEdit *box, qint64 value)
 
 } // namespace
 
-frmImpostazioneModuli::frmImpostazioneModuli(qint32 key, const QString &description, frmAssegni *mainWindow,
-                                             QWidget *parent)
+frmImpostazioneModuli::frmImpostazioneModuli(qint32 key, const QString &description, QWidget *parent)
     : QDialog(parent)
     , key_(key)
-    , mainWindow_(mainWindow)
 {
     setObjectName(QStringLiteral("frmImpostazioneModuli"));
     setModal(true);
@@ -375,20 +373,24 @@ void frmImpostazioneModuli::loadLayout()
         showUnit();
         return;
     }
-    LayoutRecord layout;
-    bool found = false;
+    StoreResult<LayoutRecord> loaded = StoreResult<LayoutRecord>::notFound();
     {
         ArchiveConnection archive(AppState::databasePath);
-        if (!LayoutStore::load(archive, key_, layout, found)) {
-            showMessage(Texts::get(835), 31, MsgIcon::Critical);
-            found = false;
-        }
+        loaded = LayoutStore::load(archive, key_);
     }
-    if (!found) {
+    if (loaded.isFailed()) {
+        // A row with a value its column cannot hold is refused as the run refuses it.
+        if (loaded.failure() == StoreFailure::BadValue)
+            showMessage(Texts::get(61), 39, MsgIcon::Critical);
+        else
+            showMessage(Texts::get(835), 31, MsgIcon::Critical);
+    }
+    if (!loaded.isDone()) {
         unit_ = Millimetres;
         showUnit();
         return;
     }
+    const LayoutRecord &layout = loaded.value();
     showNumber(txtNumeroAssegni, layout.numeroAssegni);
     showNumber(txtaltezzaAssegno, layout.altezzaAssegno);
     showNumber(txtRigheIniziali, layout.pretestata);
@@ -459,8 +461,12 @@ bool frmImpostazioneModuli::readValues(LayoutRecord &layout)
     // hold, is refused.
     const auto read = [](QLineEdit *b, qint64 max, auto &out) {
         const QString text = b->text().trimmed();
+        // Digits alone, read only once they are known to be digits ("+7" and
+        // "-80" read as numbers but are not lengths).
         bool ok = IsAllDigits(text);
-        const qint64 value = text.isEmpty() ? 0 : text.toLongLong(&ok);
+        qint64 value = 0;
+        if (ok && !text.isEmpty())
+            value = text.toLongLong(&ok);
         if (!ok || value > max) {
             showMessage(Texts::get(25), 39, MsgIcon::Exclamation);
             b->setFocus();
@@ -499,21 +505,14 @@ void frmImpostazioneModuli::confirm()
     layout.unitaMisura = QString::number(unit_);
     {
         ArchiveConnection archive(AppState::databasePath);
-        bool written = false;
-        if (key_ != 0) {
-            LayoutStore::update(archive, layout, written);
-        } else {
-            qint32 newKey = 0;
-            written = LayoutStore::insert(archive, layout, newKey);
-        }
+        const bool written =
+            key_ != 0 ? LayoutStore::update(archive, layout).isDone() : LayoutStore::insert(archive, layout).isDone();
         if (!written) {
             showMessage(Texts::get(154), 39, MsgIcon::Critical);
             return;
         }
     }
-    // A new description joins the selector's list; then the selector shows the layout.
-    if (mainWindow_ && (key_ != 0 || mainWindow_->refillLayoutSelector()))
-        mainWindow_->setLayoutSelectorText(layout.descrizione);
+    Q_EMIT layoutStored(layout.descrizione, key_ == 0);
     accept();
 }
 
@@ -547,8 +546,9 @@ void frmImpostazioneModuli::leaveBox(QLineEdit *box)
     checkingBox_ = false;
 }
 
-void OpenLayoutEditor(qint32 key, const QString &description, frmAssegni *mainWindow, QWidget *parent)
+void OpenLayoutEditor(qint32 key, const QString &description, LayoutDescriptionDialog &caller)
 {
-    frmImpostazioneModuli editor(key, description, mainWindow, parent ? parent : mainWindow);
+    frmImpostazioneModuli editor(key, description, &caller);
+    QObject::connect(&editor, &frmImpostazioneModuli::layoutStored, &caller, &LayoutDescriptionDialog::layoutStored);
     editor.exec();
 }
