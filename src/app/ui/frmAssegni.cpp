@@ -205,6 +205,7 @@ void frmAssegni::buildWindow()
     connect(cmdStampa, &QPushButton::clicked, this, &frmAssegni::onStampa);
     connect(cmdStampaMaschera, &QPushButton::clicked, this, &frmAssegni::onStampaMaschera);
     connect(cmdHelp, &QPushButton::clicked, this, &frmAssegni::onHelp);
+    connect(cmdImportaElenco, &QPushButton::clicked, this, &frmAssegni::onImportaElenco);
     // The list commands need a list code before their windows open.
     for (QPushButton *b : {cmdStampaElenco})
         connect(b, &QPushButton::clicked, this, [this] { requireListCode(); });

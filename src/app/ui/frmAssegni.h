@@ -107,7 +107,7 @@ private:
 
     // Commands, each in the file of its subsystem (frmAssegniPrinting.cpp,
     // frmAssegniLayouts.cpp, frmAssegniArchive.cpp, frmAssegniLists.cpp,
-    // frmAssegniLookup.cpp).
+    // frmAssegniLookup.cpp, frmAssegniImport.cpp).
     void onStampa();
     void onStampaMaschera();
     void onNuovoModello();
@@ -121,6 +121,7 @@ private:
     void onCancellaElenco();
     std::optional<qint32> requireListKey();
     void onHelp();
+    void onImportaElenco();
 
     qint32 selectedLayoutKey_ = 0;
 };
