@@ -1,8 +1,7 @@
 #include "cli/CliCommon.h"
 
-#include "archive/ArchiveConnection.h"
-#include "archive/Schema.h"
-#include "layouts/LayoutStore.h"
+#include "archive/ArchiveSetup.h"
+#include "layouts/LayoutLookup.h"
 #include "shell/AppState.h"
 #include "shell/Texts.h"
 
@@ -71,20 +70,7 @@ void writeOutput(const QString &text)
 
 bool useArchive(const QString &path)
 {
-    AppState::databasePath = path;
-    QStringList tables;
-    {
-        ArchiveConnection archive(path);
-        if (!archive.isOpen() || !archive.tableNames(tables)) {
-            showMessage(Texts::get(820) + u" <"_s + path + u"> "_s + Texts::get(821), 31, MsgIcon::Exclamation);
-            return false;
-        }
-    }
-    if (!Schema::firstMissingTable(tables).isEmpty()) {
-        showMessage(Texts::get(51), 39, MsgIcon::Exclamation);
-        return false;
-    }
-    return true;
+    return ArchiveSetup::openArchiveInUse(path) == ArchiveSetup::InUse::Usable;
 }
 
 // The key of the layout with this description, as the layout selector finds
@@ -93,20 +79,14 @@ std::optional<qint32> layoutKey(const QString &description)
 {
     if (description.trimmed().isEmpty())
         return 0;
-    StoreResult<QList<qint32>> keys = StoreResult<QList<qint32>>::notFound();
-    {
-        ArchiveConnection archive(AppState::databasePath);
-        keys = LayoutStore::findByDescription(archive, description.trimmed());
-    }
-    if (!keys.isDone()) {
-        showMessage(Texts::get(835), 31, MsgIcon::Critical);
+    const std::optional<QList<qint32>> keys = FindLayoutKeys(description.trimmed());
+    if (!keys)
         return std::nullopt;
-    }
-    if (keys.value().isEmpty()) {
+    if (keys->isEmpty()) {
         showMessage(Texts::get(57), 39, MsgIcon::Exclamation);
         return std::nullopt;
     }
-    return keys.value().first();
+    return keys->first();
 }
 
 } // namespace Cli

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lists/ListRecords.h"
+#include "archive/ListRecords.h"
 #include "shell/StoreResult.h"
 
 #include <QList>

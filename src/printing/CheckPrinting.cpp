@@ -23,12 +23,7 @@ constexpr double SpaceBelowChecksTwips = 5670; // 10 cm below the sheet's last c
 // The words of the current language, and the separator before their decimal figures.
 QString amountWords(double amount)
 {
-    switch (AppState::linguaCorrente) {
-    case AppState::Italian: return NumeroInLettere(amount);
-    case AppState::English: return NumeroInLettereEN(amount);
-    case AppState::Spanish: return NumeroInLettereES(amount);
-    default: return {};
-    }
+    return AmountInWords(amount, AppState::linguaCorrente);
 }
 
 QString tailSeparator()

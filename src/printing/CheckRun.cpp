@@ -1,8 +1,8 @@
 #include "printing/CheckRun.h"
 
 #include "archive/ArchiveConnection.h"
+#include "archive/EntryStore.h"
 #include "layouts/LayoutStore.h"
-#include "lists/EntryStore.h"
 #include "printing/CheckPrinting.h"
 #include "printing/PrintDevice.h"
 #include "printing/TextForms.h"

@@ -1,5 +1,7 @@
 #include "printing/NumberWords.h"
 
+#include "shell/AppState.h"
+
 #include "shell/Prompt.h"
 
 #include <QLocale>
@@ -230,4 +232,14 @@ QString NumeroInLettereES(double amount)
     if (!g)
         return {};
     return blankJoinedWords(*g, scales) + u" ,"_s + decimalFigures(amount);
+}
+
+QString AmountInWords(double amount, qint16 language)
+{
+    switch (language) {
+    case AppState::Italian: return NumeroInLettere(amount);
+    case AppState::English: return NumeroInLettereEN(amount);
+    case AppState::Spanish: return NumeroInLettereES(amount);
+    default: return {};
+    }
 }

@@ -229,7 +229,8 @@ private Q_SLOTS:
         const QByteArray before = fileBytes(other);
         ScriptedPrompt prompt;
         prompt.expectSaveFile(other);
-        prompt.expectMessage(overwriteQuestion(other), Title39, MsgIcon::Exclamation, MsgButtons::YesNo, MsgAnswer::No);
+        prompt.expectMessage(overwriteQuestion(other), Title39, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo,
+                             MsgAnswer::No);
         QString dialogName;
         QVERIFY(!ArchiveSetup::createArchive(dialogName));
         verifyNothingChanged();
@@ -262,11 +263,14 @@ private Q_SLOTS:
         addLayout(other);
         ScriptedPrompt prompt;
         prompt.expectSaveFile(other);
-        prompt.expectMessage(overwriteQuestion(other), Title39, MsgIcon::Exclamation, MsgButtons::YesNo,
+        prompt.expectMessage(overwriteQuestion(other), Title39, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo,
                              MsgAnswer::Yes);
-        prompt.expectMessage(replaceQuestion(Archive::LayoutTable), Title39, MsgIcon::None, MsgButtons::YesNo, layouts);
-        prompt.expectMessage(replaceQuestion(Archive::ListTable), Title39, MsgIcon::None, MsgButtons::YesNo, lists);
-        prompt.expectMessage(replaceQuestion(Archive::EntryTable), Title39, MsgIcon::None, MsgButtons::YesNo, entries);
+        prompt.expectMessage(replaceQuestion(Archive::LayoutTable), Title39, MsgIcon::None, MsgButtons::YesNoDefaultNo,
+                             layouts);
+        prompt.expectMessage(replaceQuestion(Archive::ListTable), Title39, MsgIcon::None, MsgButtons::YesNoDefaultNo,
+                             lists);
+        prompt.expectMessage(replaceQuestion(Archive::EntryTable), Title39, MsgIcon::None, MsgButtons::YesNoDefaultNo,
+                             entries);
         QString dialogName;
         QVERIFY(ArchiveSetup::createArchive(dialogName));
         verifyInUse(other);
@@ -290,9 +294,9 @@ private Q_SLOTS:
         onFile(other, {Schema::createStatement(Archive::ListTable)});
         ScriptedPrompt prompt;
         prompt.expectSaveFile(other);
-        prompt.expectMessage(overwriteQuestion(other), Title39, MsgIcon::Exclamation, MsgButtons::YesNo,
+        prompt.expectMessage(overwriteQuestion(other), Title39, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo,
                              MsgAnswer::Yes);
-        prompt.expectMessage(replaceQuestion(Archive::ListTable), Title39, MsgIcon::None, MsgButtons::YesNo,
+        prompt.expectMessage(replaceQuestion(Archive::ListTable), Title39, MsgIcon::None, MsgButtons::YesNoDefaultNo,
                              MsgAnswer::No);
         QString dialogName;
         QVERIFY(ArchiveSetup::createArchive(dialogName));
@@ -310,7 +314,8 @@ private Q_SLOTS:
         }
         ScriptedPrompt prompt;
         prompt.expectSaveFile(text);
-        prompt.expectMessage(overwriteQuestion(text), Title39, MsgIcon::Exclamation, MsgButtons::YesNo, MsgAnswer::Yes);
+        prompt.expectMessage(overwriteQuestion(text), Title39, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo,
+                             MsgAnswer::Yes);
         prompt.expectMessage(openFailure(text), Title31, MsgIcon::Critical);
         QString dialogName;
         QVERIFY(!ArchiveSetup::createArchive(dialogName));
@@ -328,7 +333,7 @@ private Q_SLOTS:
                {QStringLiteral("CREATE TABLE elenchi (Indice INTEGER)"), Schema::createStatement(Archive::EntryTable)});
         ScriptedPrompt prompt;
         prompt.expectSaveFile(other);
-        prompt.expectMessage(overwriteQuestion(other), Title39, MsgIcon::Exclamation, MsgButtons::YesNo,
+        prompt.expectMessage(overwriteQuestion(other), Title39, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo,
                              MsgAnswer::Yes);
         prompt.expectMessage(Texts::get(844) + QStringLiteral(" <") + other + u'>', Title31, MsgIcon::Critical);
         QString dialogName;
@@ -339,14 +344,15 @@ private Q_SLOTS:
     }
 
     // A missing folder refuses the file itself; a folder where the engine keeps
-    // its journal refuses every write, and the new file, empty and ours, goes again.
+    // the journal of the file being built refuses every write, and the file
+    // being built, empty and ours, goes again.
     void aNewFileThatCannotBeMadeIsNamed_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("folder"); // made beforehand
         QTest::addColumn<int>("text");
         QTest::newRow("no such folder") << u"manca/nuovo.mdb"_s << QString() << 900;
-        QTest::newRow("tables refused") << u"nuovo.mdb"_s << u"nuovo.mdb-journal"_s << 844;
+        QTest::newRow("tables refused") << u"nuovo.mdb"_s << u".nuovo.mdb.tmp-journal"_s << 844;
     }
     void aNewFileThatCannotBeMadeIsNamed()
     {
@@ -363,6 +369,7 @@ private Q_SLOTS:
         QVERIFY(!ArchiveSetup::createArchive(dialogName));
         verifyNothingChanged();
         QVERIFY(!QFile::exists(path));
+        QVERIFY(!QFile::exists(a->filePath(u".nuovo.mdb.tmp"_s)));
         QVERIFY(prompt.pointerNormalAtEveryPrompt());
         QVERIFY(!prompt.isBusy());
     }
@@ -470,6 +477,33 @@ private Q_SLOTS:
         QVERIFY(!ArchiveSetup::linkArchive(dialogName));
         verifyNothingChanged();
         QVERIFY(!QFile::exists(path) || fileBytes(path) == content);
+    }
+
+    // A path that Assegni.ini would give back as another path is refused
+    // before anything is asked, made or written.
+    void aPathTheIniCannotHoldIsRefused_data()
+    {
+        QTest::addColumn<bool>("create");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("create, line break") << true << u"due\nrighe.mdb"_s;
+        QTest::newRow("create, carriage return") << true << u"ritorno\rcarrello.mdb"_s;
+        QTest::newRow("link, line break") << false << u"due\nrighe.mdb"_s;
+        QTest::newRow("link, blank at the end") << false << u"altro.mdb "_s;
+    }
+    void aPathTheIniCannotHoldIsRefused()
+    {
+        QFETCH(bool, create);
+        QFETCH(QString, name);
+        const QString path = a->filePath(name);
+        if (!create)
+            makeFullArchive(path);
+        ScriptedPrompt prompt;
+        expectDialog(create, prompt, path);
+        prompt.expectMessage(Texts::get(910) + QStringLiteral(" <") + path + u'>', Title39, MsgIcon::Critical);
+        QString dialogName;
+        QVERIFY(!runCommand(create, dialogName));
+        verifyNothingChanged();
+        QCOMPARE(QFileInfo::exists(path), !create);
     }
 
     // The archive in use stays the one Assegni.ini still names.
