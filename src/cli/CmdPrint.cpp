@@ -38,8 +38,7 @@ int print(Job job, const QStringList &args, CliPrompt &cli)
     const QFileInfo pdfFile(options->value(u"pdf"_s));
     if (pdfFile.exists() && pdfFile.canonicalFilePath() == QFileInfo(options->value(u"archive"_s)).canonicalFilePath())
         return usage();
-    if (options->contains(u"lang"_s))
-        AppState::linguaCorrente = *languageNamed(options->value(u"lang"_s));
+    applyLanguage(*options);
 
     if (!useArchive(options->value(u"archive"_s)))
         return Stopped;
