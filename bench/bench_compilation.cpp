@@ -3,6 +3,7 @@
 // filling the grid, the first paint), then deleting, changing and adding one
 // check. Usage: bench_compilation [CHECKS]
 
+#include "BenchCount.h"
 #include "lists/ui/frmCompilaElenco.h"
 #include "printing/PrintDevice.h"
 #include "shell/AppState.h"
@@ -111,11 +112,10 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 32767;
-    if (count < 5 || count > 32767) {
-        std::fputs("bench_compilation [CHECKS]: 5 to 32767 checks\n", stderr);
+    const std::optional<int> asked = benchCount(argc, argv, 5, "bench_compilation [CHECKS]");
+    if (!asked)
         return 2;
-    }
+    const int count = *asked;
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     AppState::linguaCorrente = AppState::Italian;
     // Any message but the deletion's question and notice is a fault.
