@@ -5,8 +5,8 @@
 
 #include "BenchCount.h"
 #include "lists/ui/frmCompilaElenco.h"
-#include "printing/PrintDevice.h"
 #include "shell/AppState.h"
+#include "shell/PrintDevice.h"
 #include "shell/Texts.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"

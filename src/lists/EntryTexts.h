@@ -1,6 +1,6 @@
 #pragma once
 
-#include "archive/ListRecords.h"
+#include "lists/ListRecords.h"
 
 #include <QString>
 #include <optional>

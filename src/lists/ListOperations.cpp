@@ -2,7 +2,7 @@
 
 #include "archive/ArchiveConnection.h"
 #include "archive/DescriptionSearch.h"
-#include "archive/EntryStore.h"
+#include "lists/EntryStore.h"
 #include "lists/ListStore.h"
 #include "shell/AppState.h"
 #include "shell/Prompt.h"

@@ -1,5 +1,25 @@
 #pragma once
 
-// The rows of lists and their checks are read and written in the archive's
-// room, below both the check printing and the list windows that use them.
-#include "archive/ListRecords.h"
+#include <QDate>
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+// One row of Elenchi.
+struct ListRecord {
+    qint32 indice = 0;
+    QString descrizione;
+};
+
+// One row of DettaglioElenco. The amount counts ten-thousandths, as stored.
+struct EntryRecord {
+    qint32 indice = 0;
+    qint32 elenco = 0;
+    qint16 ordinale = 0;
+    qint64 importo = 0;
+    QDate data; // null when missing
+    QString citta;
+    QString intestazione;
+    std::optional<QString> firma; // empty optional: missing
+    std::optional<QString> causa;
+};

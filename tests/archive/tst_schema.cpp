@@ -1,7 +1,7 @@
 #include "archive/ArchiveConnection.h"
-#include "archive/EntryStore.h"
 #include "archive/Schema.h"
 #include "layouts/LayoutStore.h"
+#include "lists/EntryStore.h"
 #include "shell/AppState.h"
 #include "shell/Texts.h"
 #include "support/ScriptedPrompt.h"

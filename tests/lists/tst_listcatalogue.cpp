@@ -3,6 +3,7 @@
 #include "lists/ui/DescriptionBox.h"
 #include "lists/ui/frmNuovoElencoAssegni.h"
 #include "shell/AppState.h"
+#include "support/Controls.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -57,18 +58,10 @@ struct Catalogue {
     }
     void setCode(const QString &code)
     {
-        txtElencoAssegni()->setFocus();
-        txtElencoAssegni()->setText(code);
-        txtPrimoFoglio()->setFocus(); // leaving the box looks the list up
+        control<QLineEdit>(&w, "txtElencoAssegni")->setFocus();
+        control<QLineEdit>(&w, "txtElencoAssegni")->setText(code);
+        control<QLineEdit>(&w, "txtPrimoFoglio")->setFocus(); // leaving the box looks the list up
     }
-    QLineEdit *txtElencoAssegni() const { return control<QLineEdit>(&w, "txtElencoAssegni"); }
-    QLineEdit *txtPrimoFoglio() const { return control<QLineEdit>(&w, "txtPrimoFoglio"); }
-    QLabel *lblDecodElenco() const { return control<QLabel>(&w, "lblDecodElenco"); }
-    QComboBox *cmbModuloAssegno() const { return control<QComboBox>(&w, "cmbModuloAssegno"); }
-    QPushButton *cmdNuovoElenco() const { return control<QPushButton>(&w, "cmdNuovoElenco"); }
-    QPushButton *cmdModificaElenco() const { return control<QPushButton>(&w, "cmdModificaElenco"); }
-    QPushButton *cmdCopiaElenco() const { return control<QPushButton>(&w, "cmdCopiaElenco"); }
-    QPushButton *cmdCancellaElenco() const { return control<QPushButton>(&w, "cmdCancellaElenco"); }
     QVariantList descriptions() const { return archive.column(u"SELECT Descrizione FROM Elenchi ORDER BY Indice"_s); }
     TempArchive archive;
     ScriptedPrompt prompt;
@@ -127,10 +120,10 @@ private Q_SLOTS:
             click(dialog, "cmdConferma");
             QVERIFY(!dialog->isVisible());
         });
-        c.cmdNuovoElenco()->click();
+        control<QPushButton>(&c.w, "cmdNuovoElenco")->click();
         QVERIFY(compiled);
         QCOMPARE(c.descriptions(), (QVariantList{u"Fornitori d'Italia"_s, u"fornitori D'ITALIA"_s}));
-        QCOMPARE(c.txtElencoAssegni()->text(), u"1"_s);
+        QCOMPARE(control<QLineEdit>(&c.w, "txtElencoAssegni")->text(), u"1"_s);
     }
 
     // For the import the code comes back and no compilation window opens;
@@ -158,7 +151,7 @@ private Q_SLOTS:
             });
             click(dialog, "cmdConferma");
         });
-        c.cmdNuovoElenco()->click();
+        control<QPushButton>(&c.w, "cmdNuovoElenco")->click();
         QVERIFY(compiled);
     }
 
@@ -193,7 +186,7 @@ private Q_SLOTS:
             QVERIFY(!b->text().contains(u'y'));
             click(d, "cmdAnnulla");
         });
-        control<QPushButton>(&c.w, button.toUtf8().constData())->click();
+        c.w.findChild<QPushButton *>(button)->click();
         QCOMPARE(c.descriptions(), QVariantList{u"Uno"_s});
     }
 
@@ -204,7 +197,7 @@ private Q_SLOTS:
         c.archive.addList(u"Società Alfa"_s);
         c.archive.addList(u"Beta"_s);
         c.setCode(u" 2 "_s);
-        QCOMPARE(c.lblDecodElenco()->text(), u"Beta"_s);
+        QCOMPARE(control<QLabel>(&c.w, "lblDecodElenco")->text(), u"Beta"_s);
         actIn("frmModificaElencoAssegni", [&](QWidget *dialog) {
             QCOMPARE(dialog->windowTitle(), u"Modifica elenco assegni"_s);
             QCOMPARE(control<QLabel>(dialog, "lblElenco")->text(), u"Descrizione:"_s);
@@ -221,7 +214,7 @@ private Q_SLOTS:
             QVERIFY(dialog->isVisible());
             click(dialog, "cmdAnnulla");
         });
-        c.cmdModificaElenco()->click();
+        control<QPushButton>(&c.w, "cmdModificaElenco")->click();
         QCOMPARE(c.descriptions(), (QVariantList{u"Società Alfa"_s, u"Beta"_s}));
     }
 
@@ -243,19 +236,19 @@ private Q_SLOTS:
             });
             click(dialog, "cmdConferma");
         });
-        c.cmdModificaElenco()->click();
+        control<QPushButton>(&c.w, "cmdModificaElenco")->click();
         QVERIFY(compiled);
         QCOMPARE(c.descriptions(), QVariantList{u"SOCIETÀ alfa"_s});
-        QCOMPARE(c.lblDecodElenco()->text(), u"SOCIETÀ alfa"_s);
+        QCOMPARE(control<QLabel>(&c.w, "lblDecodElenco")->text(), u"SOCIETÀ alfa"_s);
     }
 
     void renameOfAMissingListShowsNoDialog()
     {
         Catalogue c;
-        c.txtElencoAssegni()->setText(u"7"_s);
+        control<QLineEdit>(&c.w, "txtElencoAssegni")->setText(u"7"_s);
         c.prompt.expectMessage(u"Errore in fase di lettura dalla tabella'Elenchi'. Codice= 7"_s, Title39,
                                MsgIcon::Critical);
-        c.cmdModificaElenco()->click();
+        control<QPushButton>(&c.w, "cmdModificaElenco")->click();
         QVERIFY(!openDialog("frmModificaElencoAssegni"));
     }
 
@@ -274,11 +267,11 @@ private Q_SLOTS:
         QFETCH(QString, code);
         Catalogue c;
         c.archive.addList(u"Uno"_s);
-        c.txtElencoAssegni()->setText(code);
-        c.cmbModuloAssegno()->setFocus();
+        control<QLineEdit>(&c.w, "txtElencoAssegni")->setText(code);
+        control<QComboBox>(&c.w, "cmbModuloAssegno")->setFocus();
         c.prompt.expectMessage(u"Codice inesistente!"_s, Title39, MsgIcon::Critical);
-        control<QPushButton>(&c.w, button.toUtf8().constData())->click();
-        QVERIFY(c.txtElencoAssegni()->hasFocus());
+        c.w.findChild<QPushButton *>(button)->click();
+        QVERIFY(control<QLineEdit>(&c.w, "txtElencoAssegni")->hasFocus());
         QCOMPARE(c.descriptions(), QVariantList{u"Uno"_s});
     }
 
@@ -311,12 +304,12 @@ private Q_SLOTS:
             click(dialog, "cmdConferma");
             QVERIFY(!dialog->isVisible());
         });
-        c.cmdCopiaElenco()->click();
+        control<QPushButton>(&c.w, "cmdCopiaElenco")->click();
         QCOMPARE(c.descriptions(), (QVariantList{u"Società Alfa"_s, u"Altro"_s, u"Copia d'Alfa"_s}));
         QCOMPARE(checksOf(c.archive, 3), checksOf(c.archive, source));
         QCOMPARE(checksOf(c.archive, 3).count(u'\n'), 2);
-        QCOMPARE(c.txtElencoAssegni()->text(), u"1"_s);
-        QCOMPARE(c.lblDecodElenco()->text(), u"Società Alfa"_s);
+        QCOMPARE(control<QLineEdit>(&c.w, "txtElencoAssegni")->text(), u"1"_s);
+        QCOMPARE(control<QLabel>(&c.w, "lblDecodElenco")->text(), u"Società Alfa"_s);
     }
 
     void copyOfAnEmptyListIsAnEmptyList()
@@ -329,7 +322,7 @@ private Q_SLOTS:
             c.prompt.expectMessage(u"La duplicazione è stata eseguita correttamente!"_s, Title39, MsgIcon::None);
             click(dialog, "cmdConferma");
         });
-        c.cmdCopiaElenco()->click();
+        control<QPushButton>(&c.w, "cmdCopiaElenco")->click();
         QCOMPARE(c.descriptions(), (QVariantList{u"Vuoto"_s, u"Vuoto 2"_s}));
         QCOMPARE(checksOf(c.archive, 2), QString());
     }
@@ -349,7 +342,7 @@ private Q_SLOTS:
             QVERIFY(dialog->isVisible());
             click(dialog, "cmdAnnulla");
         });
-        c.cmdCopiaElenco()->click();
+        control<QPushButton>(&c.w, "cmdCopiaElenco")->click();
         QCOMPARE(c.descriptions(), QVariantList{u"Alfa"_s});
         QCOMPARE(c.archive.column(u"SELECT count(*) FROM DettaglioElenco"_s), QVariantList{3});
     }
@@ -357,13 +350,13 @@ private Q_SLOTS:
     void copyOfAMissingListIsRefused()
     {
         Catalogue c;
-        c.txtElencoAssegni()->setText(u"4"_s);
+        control<QLineEdit>(&c.w, "txtElencoAssegni")->setText(u"4"_s);
         actIn("frmCopiaElenco", [&](QWidget *dialog) {
             box(dialog)->setText(u"Copia"_s);
             c.prompt.expectMessage(u"Codice inesistente!"_s, Title39, MsgIcon::Critical);
             click(dialog, "cmdConferma");
         });
-        c.cmdCopiaElenco()->click();
+        control<QPushButton>(&c.w, "cmdCopiaElenco")->click();
         QCOMPARE(c.descriptions(), QVariantList());
     }
 
@@ -376,17 +369,17 @@ private Q_SLOTS:
         const QString question = u"L'elenco indicato verrà definitivamente eliminato dall'archivio! Scegliere 'Sì' "
                                  "per continuare , 'No' per interrompere"_s;
         c.prompt.expectMessage(question, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::No);
-        c.cmdCancellaElenco()->click();
+        control<QPushButton>(&c.w, "cmdCancellaElenco")->click();
         QCOMPARE(c.descriptions().size(), 2);
-        QCOMPARE(c.lblDecodElenco()->text(), u"Va"_s);
+        QCOMPARE(control<QLabel>(&c.w, "lblDecodElenco")->text(), u"Va"_s);
 
         c.prompt.expectMessage(question, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
         c.prompt.expectMessage(u"La cancellazione è stata eseguita correttamente!"_s, Title39, MsgIcon::None);
-        c.cmdCancellaElenco()->click();
+        control<QPushButton>(&c.w, "cmdCancellaElenco")->click();
         QCOMPARE(c.descriptions(), QVariantList{u"Resta"_s});
         QCOMPARE(c.archive.column(u"SELECT DISTINCT Elenco FROM DettaglioElenco"_s), QVariantList{kept});
-        QCOMPARE(c.txtElencoAssegni()->text(), QString());
-        QCOMPARE(c.lblDecodElenco()->text(), QString());
+        QCOMPARE(control<QLineEdit>(&c.w, "txtElencoAssegni")->text(), QString());
+        QCOMPARE(control<QLabel>(&c.w, "lblDecodElenco")->text(), QString());
     }
 
     // Either statement failing leaves the list whole, and says which failed.
@@ -411,11 +404,11 @@ private Q_SLOTS:
                                Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
         c.prompt.expectMessage(u"Errore di accesso ai dati - Impossibile eseguire l' istruzione SQL"_s + suffix,
                                Title31, MsgIcon::None);
-        c.cmdCancellaElenco()->click();
+        control<QPushButton>(&c.w, "cmdCancellaElenco")->click();
         QCOMPARE(c.descriptions(), QVariantList{u"Alfa"_s});
         QCOMPARE(c.archive.column(u"SELECT count(*) FROM DettaglioElenco"_s), QVariantList{3});
-        QCOMPARE(c.txtElencoAssegni()->text(), u"1"_s);
-        QCOMPARE(c.lblDecodElenco()->text(), u"Alfa"_s);
+        QCOMPARE(control<QLineEdit>(&c.w, "txtElencoAssegni")->text(), u"1"_s);
+        QCOMPARE(control<QLabel>(&c.w, "lblDecodElenco")->text(), u"Alfa"_s);
     }
 
     // A code that names no list deletes nothing and is done.
@@ -423,12 +416,12 @@ private Q_SLOTS:
     {
         Catalogue c;
         c.archive.addList(u"Alfa"_s);
-        c.txtElencoAssegni()->setText(u"9"_s);
+        control<QLineEdit>(&c.w, "txtElencoAssegni")->setText(u"9"_s);
         c.prompt.expectMessage(u"L'elenco indicato verrà definitivamente eliminato dall'archivio! Scegliere 'Sì' "
                                "per continuare , 'No' per interrompere"_s,
                                Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
         c.prompt.expectMessage(u"La cancellazione è stata eseguita correttamente!"_s, Title39, MsgIcon::None);
-        c.cmdCancellaElenco()->click();
+        control<QPushButton>(&c.w, "cmdCancellaElenco")->click();
         QCOMPARE(c.descriptions(), QVariantList{u"Alfa"_s});
     }
 };

@@ -1,13 +1,15 @@
 #include "printing/PdfPrintDevice.h"
+#include "support/Files.h"
 #include "support/PdfText.h"
 #include "support/TestMain.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
 namespace {
 
-constexpr double TwipsPerMm = 56.7;
 // Qt writes a PDF page box in whole points: a size comes out within half a point.
 constexpr double HalfPointMm = 25.4 / 72 / 2;
 
@@ -34,9 +36,9 @@ private Q_SLOTS:
         const QString path = pdfPath("size.pdf");
         {
             PdfPrintDevice device(path);
-            device.setPageHeightTwips(heightMm * TwipsPerMm);
-            device.setPageWidthTwips(widthMm * TwipsPerMm);
-            QCOMPARE(device.pageHeightTwips(), heightMm * TwipsPerMm);
+            device.setPageHeightTwips(heightMm * Twips::PerMm);
+            device.setPageWidthTwips(widthMm * Twips::PerMm);
+            QCOMPARE(device.pageHeightTwips(), heightMm * Twips::PerMm);
             device.printText(QStringLiteral("x"));
         }
         const PdfContent pdf = readPdf(path);
@@ -62,8 +64,8 @@ private Q_SLOTS:
         const QString path = pdfPath("text.pdf");
         {
             PdfPrintDevice device(path);
-            device.setPageHeightTwips(300 * TwipsPerMm);
-            device.setPageWidthTwips(300 * TwipsPerMm);
+            device.setPageHeightTwips(300 * Twips::PerMm);
+            device.setPageWidthTwips(300 * Twips::PerMm);
             for (Placed &p : placed) {
                 device.setFontSize(p.points);
                 p.measured = device.textWidth(p.text);
@@ -95,8 +97,8 @@ private Q_SLOTS:
             PdfPrintDevice device(path);
             device.endDocument();
             for (const double heightMm : {367.0, 200.0}) {
-                device.setPageHeightTwips(heightMm * TwipsPerMm);
-                device.setPageWidthTwips(300 * TwipsPerMm);
+                device.setPageHeightTwips(heightMm * Twips::PerMm);
+                device.setPageWidthTwips(300 * Twips::PerMm);
                 device.setCurrentX(10);
                 device.setCurrentY(10);
                 device.printText(QString::number(heightMm));
@@ -124,8 +126,8 @@ private Q_SLOTS:
         writer.setResolution(1200);
         PaintPrintDevice device(&writer, PaintPrintDevice::SheetMode::SheetPerJob);
         for (const QString &sheet : {QStringLiteral("first"), QStringLiteral("second")}) {
-            device.setPageHeightTwips(200 * TwipsPerMm);
-            device.setPageWidthTwips(300 * TwipsPerMm);
+            device.setPageHeightTwips(200 * Twips::PerMm);
+            device.setPageWidthTwips(300 * Twips::PerMm);
             device.printText(sheet);
             device.endDocument();
             // Read while the device is still in use: the job is already out.
@@ -138,13 +140,54 @@ private Q_SLOTS:
         QVERIFY(!device.failed());
     }
 
+    // The file is made beside its name and moved into place whole: until the
+    // device finishes, whatever stood there before stays.
+    void aFileAppearsWholeWhenFinished()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("whole.pdf"));
+        writeFile(path, "the earlier file");
+        PdfPrintDevice device(path);
+        for (int sheet = 1; sheet <= 3; ++sheet) {
+            device.setPageHeightTwips(200 * Twips::PerMm);
+            device.setPageWidthTwips(300 * Twips::PerMm);
+            device.printText(QStringLiteral("sheet%1").arg(sheet));
+            device.endDocument();
+            QCOMPARE(contentOf(path), QByteArray("the earlier file"));
+        }
+        device.finish();
+        QVERIFY(!device.failed());
+        const PdfContent pdf = readPdf(path);
+        QVERIFY(pdf.ok);
+        QCOMPARE(pdf.pageCount(), 3);
+        QCOMPARE(namesIn(folder.path()), QStringList{QStringLiteral("whole.pdf")});
+    }
+
+    // Nothing printed, nothing written: the earlier file stays.
+    void nothingPrintedLeavesTheEarlierFile()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("kept.pdf"));
+        writeFile(path, "the earlier file");
+        {
+            PdfPrintDevice device(path);
+            device.setPageHeightTwips(200 * Twips::PerMm);
+            device.endDocument();
+            device.finish();
+            QVERIFY(!device.failed());
+        }
+        QCOMPARE(contentOf(path), QByteArray("the earlier file"));
+        QCOMPARE(namesIn(folder.path()), QStringList{QStringLiteral("kept.pdf")});
+    }
+
     void aFileThatCannotBeWrittenFails()
     {
-        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
-        PdfPrintDevice device(dir.filePath(QStringLiteral("missing/folder/x.pdf")));
+        const QString path = dir.filePath(QStringLiteral("missing/folder/x.pdf"));
+        PdfPrintDevice device(path);
         QVERIFY(!device.failed());
         device.printText(QStringLiteral("x"));
         QVERIFY(device.failed());
+        QCOMPARE(device.outputFile(), path);
     }
 };
 

@@ -1,9 +1,9 @@
 #include "support/TempArchive.h"
 
 #include "archive/ArchiveConnection.h"
-#include "archive/EntryStore.h"
 #include "archive/Schema.h"
 #include "layouts/LayoutStore.h"
+#include "lists/EntryStore.h"
 #include "shell/AppState.h"
 
 #include <QDir>

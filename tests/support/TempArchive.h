@@ -1,7 +1,7 @@
 #pragma once
 
-#include "archive/ListRecords.h"
 #include "layouts/LayoutRecord.h"
+#include "lists/ListRecords.h"
 
 #include <QList>
 #include <QString>

@@ -3,9 +3,9 @@
 // An existing demo archive is left as it is, with whatever the user did to it.
 
 #include "archive/ArchiveConnection.h"
-#include "archive/EntryStore.h"
 #include "archive/Schema.h"
 #include "layouts/LayoutStore.h"
+#include "lists/EntryStore.h"
 #include "shell/AppState.h"
 #include "shell/SettingsFile.h"
 

@@ -1,4 +1,4 @@
-#include "archive/EntryStore.h"
+#include "lists/EntryStore.h"
 
 #include "archive/ArchiveConnection.h"
 #include "archive/StoredValue.h"

@@ -1,5 +1,5 @@
 #include "archive/ArchiveConnection.h"
-#include "archive/EntryStore.h"
+#include "lists/EntryStore.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
 

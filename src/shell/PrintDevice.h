@@ -2,6 +2,22 @@
 
 #include <QString>
 
+// Page sizes are in twips: 56.7 to the millimetre, 567 to the centimetre.
+namespace Twips {
+
+constexpr double PerMm = 56.7;
+
+// A length in millimetres as twips. It goes through the twips of a centimetre
+// (PerMm * 10 is exactly 567), so whole millimetres give the twips a sheet's
+// arithmetic expects, to the last digit.
+constexpr double fromMm(double mm)
+{
+    return mm * (PerMm * 10) / 10;
+}
+static_assert(PerMm * 10 == 567);
+
+} // namespace Twips
+
 // The printer operations a check sheet needs. Positions are millimetres from
 // the top-left corner of the printable area; page sizes are twips (56.7 to the
 // millimetre). A document is one sheet: it opens with its first output and is
@@ -24,6 +40,13 @@ public:
     // The page height the printer will use, which may differ from the one asked.
     virtual double pageHeightTwips() = 0;
     virtual void endDocument() = 0;
-    // True once the printer has refused an operation.
+    // Ends the output for good: a file is whole and in its place afterwards,
+    // or (after a failure) left as it was.
+    virtual void finish() = 0;
+    // True once the printer has refused an operation or a write has failed.
     virtual bool failed() const = 0;
+    // The file the output goes to; empty for paper.
+    virtual QString outputFile() const { return {}; }
+    // The tallest page the device makes, in twips.
+    virtual double longestPageTwips() const = 0;
 };
