@@ -63,8 +63,7 @@ int print(Job job, const QStringList &args, CliPrompt &cli)
     // however the path reaches it (another spelling, a link).
     if (options->contains(u"pdf"_s) && isSameFile(options->value(u"pdf"_s), options->value(u"archive"_s)))
         return usage();
-    if (options->contains(u"lang"_s))
-        AppState::linguaCorrente = *languageNamed(options->value(u"lang"_s));
+    applyLanguage(*options);
 
     if (!useArchive(options->value(u"archive"_s)))
         return Stopped;

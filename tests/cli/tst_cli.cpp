@@ -705,6 +705,103 @@ private Q_SLOTS:
         QCOMPARE(o.err, u"Stampa assegni: "_s + message + u'\n');
         QCOMPARE(cups->jobs(QString::fromLatin1(CupsServer::Generic)).size(), 0);
     }
+
+    // The list catalogue for scripts: codes on standard output, a list's
+    // checks one line each, tab-separated, in order.
+    void listCatalogue()
+    {
+        const TempArchive lists;
+        const QString a = lists.path();
+        const auto list = [&a](const QStringList &args) {
+            return runCli(QStringList{u"list"_s, args.value(0), u"--archive"_s, a} + args.mid(1));
+        };
+        Outcome o = list({u"new"_s, u"--description"_s, u" Società d'Alfa "_s});
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.out, u"1\n"_s);
+        QCOMPARE(o.exitCode, 0);
+        lists.exec(u"INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, Data, \"Città\", Intestazione, Causa) "
+                   "VALUES (1, 2, 10000, '2026-01-02', 'Imola', 'Verdi', NULL), "
+                   "(1, 1, 12345678900, '1997-03-05', 'Bologna', 'Rossi\tBianchi', 'Saldo')"_s);
+
+        o = list({u"copy"_s, u"--list"_s, u"1"_s, u"--description"_s, u"Copia"_s});
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.out, u"2\n"_s);
+        o = list({u"rename"_s, u"--list"_s, u" 2 "_s, u"--description"_s, u"Copia di Alfa"_s});
+        QCOMPARE(o.err + o.out, QString());
+        QCOMPARE(o.exitCode, 0);
+        QCOMPARE(lists.column(u"SELECT Descrizione FROM Elenchi ORDER BY Indice"_s),
+                 (QVariantList{u"Società d'Alfa"_s, u"Copia di Alfa"_s}));
+
+        const QString shown = u"1\t05/03/1997\tBologna\tRossi Bianchi\t1.234.567,89\tSaldo\t\n"
+                              "2\t02/01/2026\tImola\tVerdi\t1\t\t\n"_s;
+        o = list({u"show"_s, u"--list"_s, u"2"_s});
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.out, shown);
+        // The regional settings of the machine, as in the window.
+        o = runCli({u"list"_s, u"show"_s, u"--archive"_s, a, u"--list"_s, u"1"_s}, u"en_US.UTF-8"_s);
+        QVERIFY(o.out.startsWith(u"1\t03/05/1997\tBologna\tRossi Bianchi\t1,234,567.89\t"_s));
+
+        o = list({u"delete"_s, u"--list"_s, u"1"_s});
+        QCOMPARE(o.err + o.out, QString());
+        QCOMPARE(o.exitCode, 0);
+        QCOMPARE(lists.column(u"SELECT DISTINCT Elenco FROM DettaglioElenco"_s), QVariantList{2});
+        QCOMPARE(lists.column(u"SELECT Indice FROM Elenchi"_s), QVariantList{2});
+    }
+
+    // Each refusal says what the window would, on standard error, with status 1.
+    void listRefusals_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("new, empty description")
+            << QStringList{u"new"_s, u"--description"_s, u"  "_s} << u"Stampa assegni: Inserire una descrizione\n"_s;
+        QTest::newRow("copy to a used description")
+            << QStringList{u"copy"_s, u"--list"_s, u"1"_s, u"--description"_s, u"ALFA"_s}
+            << u"Stampa assegni: Impossibile adoperare la stessa descrizione per elenchi differenti\n"_s;
+        QTest::newRow("rename to another's description")
+            << QStringList{u"rename"_s, u"--list"_s, u"2"_s, u"--description"_s, u"alfa"_s}
+            << u"Stampa assegni: Impossibile adoperare la stessa descrizione per elenchi differenti!\n"_s;
+        QTest::newRow("rename of no list")
+            << QStringList{u"rename"_s, u"--list"_s, u"9"_s, u"--description"_s, u"Gamma"_s}
+            << u"Stampa assegni: Errore in fase di lettura dalla tabella'Elenchi'. Codice= 9\n"_s;
+        QTest::newRow("show of no list") << QStringList{u"show"_s, u"--list"_s, u"9"_s}
+                                         << u"Stampa assegni: Errore in fase di lettura dalla tabella 'Elenchi' "
+                                            "Codice =  9\n"_s;
+        QTest::newRow("code no whole number")
+            << QStringList{u"delete"_s, u"--list"_s, u"1a"_s} << u"Stampa assegni: Codice inesistente!\n"_s;
+    }
+    void listRefusals()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        const TempArchive lists;
+        lists.addList(u"Alfa"_s);
+        lists.addList(u"Beta"_s);
+        const Outcome o = runCli(QStringList{u"list"_s, args.value(0), u"--archive"_s, lists.path()} + args.mid(1));
+        QCOMPARE(o.err, message);
+        QCOMPARE(o.out, QString());
+        QCOMPARE(o.exitCode, 1);
+        QCOMPARE(lists.column(u"SELECT Descrizione FROM Elenchi ORDER BY Indice"_s),
+                 (QVariantList{u"Alfa"_s, u"Beta"_s}));
+    }
+
+    void listBadUsage_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("no action") << QStringList{u"list"_s};
+        QTest::newRow("unknown action") << QStringList{u"list"_s, u"print"_s, u"--archive"_s, u"a.mdb"_s};
+        QTest::newRow("new, no description") << QStringList{u"list"_s, u"new"_s, u"--archive"_s, u"a.mdb"_s};
+        QTest::newRow("delete, no list") << QStringList{u"list"_s, u"delete"_s, u"--archive"_s, u"a.mdb"_s};
+        QTest::newRow("show, a description") << QStringList{u"list"_s,   u"show"_s, u"--archive"_s,     u"a.mdb"_s,
+                                                            u"--list"_s, u"1"_s,    u"--description"_s, u"x"_s};
+    }
+    void listBadUsage()
+    {
+        QFETCH(QStringList, args);
+        const Outcome o = runCli(args);
+        QCOMPARE(o.exitCode, 2);
+        QVERIFY(o.err.contains(u"\n  assegni-cli list show --archive A --list CODE"_s));
+    }
 };
 
 ASSEGNI_TEST_MAIN(TestCli)

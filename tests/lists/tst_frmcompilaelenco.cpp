@@ -153,11 +153,16 @@ private Q_SLOTS:
 
         const QStringList headings{u"N."_s,      u"Città"_s,   u"Data"_s, u"A favore di"_s,
                                    u"Importo"_s, u"Causale"_s, u"Firma"_s};
-        const int widths[] = {26, 53, 53, 200, 86, 86, 86};
+        // The widths keep their proportions (400, 800, 800, 3000, 1300, 1300, 1300
+        // twips), but a date shows whole.
+        const int twips[] = {400, 800, 800, 3000, 1300, 1300, 1300};
+        const double unit = c.grid()->columnWidth(3) / 3000.0;
         for (int col = 0; col < 7; ++col) {
             QCOMPARE(c.grid()->model()->headerData(col, Qt::Horizontal).toString(), headings[col]);
-            QCOMPARE(c.grid()->columnWidth(col), widths[col]);
+            if (col != 2)
+                QVERIFY(qAbs(c.grid()->columnWidth(col) - twips[col] * unit) <= 1);
         }
+        QVERIFY(c.grid()->columnWidth(2) >= c.grid()->fontMetrics().horizontalAdvance(u"00/00/0000"_s) + 6);
         QVERIFY(c.grid()->isColumnHidden(7));
         QVERIFY(c.grid()->isEnabled());
         QCOMPARE(c.rows(), 3);
