@@ -27,6 +27,12 @@ ArchiveConnection::ArchiveConnection(const QString &path, Mode mode)
         error_ = QStringLiteral("no archive");
         return;
     }
+    // SQLite takes a file of zero bytes for an empty database; to the user it is
+    // no archive. Making a new one in its place is the create command's job.
+    if (mode == Mode::Existing && QFileInfo(path).isFile() && QFileInfo(path).size() == 0) {
+        error_ = QStringLiteral("empty file");
+        return;
+    }
     // A URI lets "mode=rw" refuse a missing file instead of creating an empty one.
     QUrl uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     uri.setQuery(mode == Mode::Create ? QStringLiteral("mode=rwc") : QStringLiteral("mode=rw"));

@@ -7,8 +7,12 @@
 #include "support/TestMain.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
 
@@ -109,6 +113,33 @@ private Q_SLOTS:
         const Outcome o = runCli({u"create"_s, path});
         QCOMPARE(o.err, QString());
         QCOMPARE(o.exitCode, 0);
+        ArchiveConnection made(path);
+        QStringList tables;
+        QVERIFY(made.tableNames(tables));
+        QCOMPARE(Schema::firstMissingTable(tables), QString());
+    }
+
+    // A create killed the moment the first file appears in the folder leaves
+    // nothing, or a whole archive, under the name asked for.
+    void aKilledCreateLeavesNoHalfArchive()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"ucciso.mdb"_s);
+        QProcess cli;
+        QFileSystemWatcher watcher({folder.path()});
+        connect(&watcher, &QFileSystemWatcher::directoryChanged, &cli, [&cli] {
+            if (cli.state() == QProcess::Running)
+                cli.kill();
+        });
+        QEventLoop loop;
+        connect(&cli, &QProcess::finished, &loop, &QEventLoop::quit);
+        cli.start(QStringLiteral(ASSEGNI_CLI), {u"create"_s, path});
+        QVERIFY(cli.waitForStarted());
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+        QCOMPARE(cli.state(), QProcess::NotRunning);
+        if (!QFile::exists(path))
+            return;
         ArchiveConnection made(path);
         QStringList tables;
         QVERIFY(made.tableNames(tables));

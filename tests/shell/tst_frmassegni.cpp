@@ -27,6 +27,8 @@ namespace {
 
 const QString Title39 = QStringLiteral("Stampa assegni");
 const QString Title31 = QStringLiteral("Marvolt - Stampa assegni");
+const QString Text835 = QStringLiteral("Attenzione - impossibile effettuare la ricerca nell' archivio - "
+                                       "Impossibile eseguire l' istruzione SQL");
 
 void storeLanguage(const QVariant &value)
 {
@@ -229,6 +231,7 @@ private Q_SLOTS:
         QTest::newRow("only blanks") << "blanks" << text17 << Title39 << false;
         QTest::newRow("file that is no archive") << "not archive" << QString() << Title31 << false;
         QTest::newRow("missing archive") << "missing" << QString() << Title31 << false;
+        QTest::newRow("file of zero bytes") << "empty file" << QString() << Title31 << false;
         QTest::newRow("lacking DettaglioElenco") << "no entries" << text51 << Title39 << true;
         QTest::newRow("elenchi in small letters") << "small elenchi" << text51 << Title39 << true;
     }
@@ -256,6 +259,11 @@ private Q_SLOTS:
         }
         if (situation == u"missing")
             path = a.filePath(QStringLiteral("sparito.mdb"));
+        if (situation == u"empty file") {
+            path = a.filePath(QStringLiteral("vuoto.mdb"));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
         if (situation == u"blank")
             a.writeIni("\r\n" + a.path().toUtf8() + "\r\n");
         else if (situation == u"blanks")
@@ -304,6 +312,65 @@ private Q_SLOTS:
         frmAssegni w;
         w.load();
         QCOMPARE(w.cmbModuloAssegno->count(), 0);
+    }
+
+    // A damaged page of the layouts: the walk that stops on it is no end of
+    // the rows. The selector gives text 835 at start-up; a lookup that cannot
+    // read past it gives 834, not "no such layout".
+    void aDamagedLayoutPageIsReported()
+    {
+        TempArchive a;
+        a.writeIni(a.path().toUtf8());
+        const int before = a.pageCount();
+        for (int i = 1; i <= 300; ++i)
+            a.addLayout(TempArchive::sampleLayout(QStringLiteral("Modulo %1").arg(i)));
+        // Every page added holds layouts; one in their second half is lost.
+        a.damagePage(before + (a.pageCount() - before) * 2 / 3);
+        ScriptedPrompt prompt;
+        prompt.expectMessage(Text835, QString(), MsgIcon::Critical);
+        frmAssegni w;
+        w.load();
+        QCOMPARE(w.cmbModuloAssegno->count(), 0);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+
+        prompt.expectMessage(QStringLiteral("Attenzione - impossibile effettuare la ricerca - archivio dati "
+                                            "inaccessibile"),
+                             Title31, MsgIcon::Critical);
+        w.cmbModuloAssegno->setEditText(QStringLiteral("Modulo 300"));
+        leave(w.cmbModuloAssegno, w.txtPrimoFoglio);
+        QCOMPARE(w.selectedLayoutKey(), 0);
+        QCOMPARE(prompt.pendingCount(), 0);
+    }
+
+    // After text 51 the archive is not read: its layouts and lists, though
+    // there, are not found, and the lookups say the archive cannot be searched.
+    void anArchiveLackingATableIsNotRead()
+    {
+        TempArchive a({QStringLiteral("TipiAssegni"), QStringLiteral("Elenchi")});
+        a.writeIni(a.path().toUtf8());
+        a.addLayout(TempArchive::sampleLayout(QStringLiteral("Banca")));
+        a.exec(QStringLiteral("INSERT INTO Elenchi (Descrizione) VALUES ('Stipendi')"));
+        ScriptedPrompt prompt;
+        prompt.expectMessage(QStringLiteral("Attenzione! Il database impostato non contiene gli archivi per la "
+                                            "stampa degli assegni. Eseguire la creazione nuovi archivi!"),
+                             Title39, MsgIcon::Exclamation);
+        frmAssegni w;
+        w.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(AppState::databasePath, a.path());
+
+        prompt.expectMessage(Text835, Title31, MsgIcon::Critical);
+        w.cmbModuloAssegno->setEditText(QStringLiteral("Banca"));
+        leave(w.cmbModuloAssegno, w.txtPrimoFoglio);
+        QCOMPARE(w.selectedLayoutKey(), 0);
+
+        prompt.expectMessage(Text835, Title31, MsgIcon::Critical);
+        w.txtElencoAssegni->setText(QStringLiteral("1"));
+        leave(w.txtElencoAssegni, w.txtPrimoFoglio);
+        QCOMPARE(w.lblDecodElenco->text(), QString());
+        QCOMPARE(prompt.pendingCount(), 0);
     }
 
     void emptyLayoutTableGivesNoMessage()
