@@ -48,6 +48,16 @@ bool isArchiveInUse(const QString &path)
     return !canonical.isEmpty() && canonical == QFileInfo(inUse).canonicalFilePath();
 }
 
+// A path that Assegni.ini would give back as another path is refused before
+// anything is made or asked.
+bool settingsFileCanHold(const QString &path)
+{
+    if (SettingsFile::canHold(path))
+        return true;
+    showMessage(Texts::get(910) + QStringLiteral(" <") + path + u'>', 39, MsgIcon::Critical);
+    return false;
+}
+
 void showOpenFailure(const QString &path)
 {
     showMessage(Texts::get(820) + u'<' + path + u'>' + Texts::get(821), 31, MsgIcon::Critical);
@@ -89,7 +99,7 @@ bool setUpExistingFile(const QString &path, BusyPointer &busy)
     }
     busy.release();
     const QString question = Texts::get(800) + u' ' + path + u'\n' + Texts::get(801);
-    if (showMessage(question, 39, MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Yes)
+    if (showMessage(question, 39, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
         return false;
     busy.hold();
     // A file with nothing in it holds nothing of the user's: it becomes a new archive.
@@ -153,7 +163,7 @@ bool createArchive(QString &dialogFileName)
         return false;
     dialogFileName = *chosen;
     const std::optional<QString> path = withArchiveExtension(*chosen);
-    if (!path)
+    if (!path || !settingsFileCanHold(*path))
         return false;
 
     BusyPointer busy;
@@ -222,6 +232,8 @@ bool linkArchive(QString &dialogFileName)
         return false;
     dialogFileName = *chosen;
     const QString &path = *chosen;
+    if (!settingsFileCanHold(path))
+        return false;
 
     QStringList tables;
     {

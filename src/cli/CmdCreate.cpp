@@ -24,7 +24,7 @@ int runCreate(const QStringList &args, CliPrompt &)
     if (QFileInfo::exists(path)) {
         // The create command's own question; nobody is there to say Yes.
         showMessage(Texts::get(800) + u' ' + path + u'\n' + Texts::get(801), 39, MsgIcon::Exclamation,
-                    MsgButtons::YesNo);
+                    MsgButtons::YesNoDefaultNo);
         return Stopped;
     }
     return ArchiveSetup::makeArchiveFile(path) ? Done : Stopped;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Digits.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -9,8 +11,6 @@
 // the grouped digits (-123 stays -123).
 QString AggiungiPunti(const QString &amount);
 QString TogliPunti(const QString &text);
-// True when every character is a digit 0-9; true for the empty text.
-bool IsAllDigits(const QString &text);
 // Whether a typed date (ddmmyy, ddmmyyyy or the short date form) is acceptable.
 bool IsDateText(const QString &text);
 

@@ -7,8 +7,15 @@
 class PrintDevice;
 
 enum class MsgIcon { None, Information, Exclamation, Critical };
-enum class MsgButtons { Ok, OkCancel, YesNo };
+// YesNo has Yes as the button Enter presses; a question whose Yes destroys
+// something (a layout, an archive, a table) is YesNoDefaultNo, so Enter keeps it.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoDefaultNo };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
+
+inline bool isYesNo(MsgButtons buttons)
+{
+    return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoDefaultNo;
+}
 
 // What a file dialog is opened with.
 struct FileRequest {

@@ -231,7 +231,8 @@ private Q_SLOTS:
         const QByteArray before = fileBytes(other);
         ScriptedPrompt prompt;
         prompt.expectSaveFile(other);
-        prompt.expectMessage(overwriteQuestion(other), Title39, MsgIcon::Exclamation, MsgButtons::YesNo, MsgAnswer::No);
+        prompt.expectMessage(overwriteQuestion(other), Title39, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo,
+                             MsgAnswer::No);
         QString dialogName;
         QVERIFY(!ArchiveSetup::createArchive(dialogName));
         verifyNothingChanged();
@@ -264,11 +265,14 @@ private Q_SLOTS:
         addLayout(other);
         ScriptedPrompt prompt;
         prompt.expectSaveFile(other);
-        prompt.expectMessage(overwriteQuestion(other), Title39, MsgIcon::Exclamation, MsgButtons::YesNo,
+        prompt.expectMessage(overwriteQuestion(other), Title39, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo,
                              MsgAnswer::Yes);
-        prompt.expectMessage(replaceQuestion(Archive::LayoutTable), Title39, MsgIcon::None, MsgButtons::YesNo, layouts);
-        prompt.expectMessage(replaceQuestion(Archive::ListTable), Title39, MsgIcon::None, MsgButtons::YesNo, lists);
-        prompt.expectMessage(replaceQuestion(Archive::EntryTable), Title39, MsgIcon::None, MsgButtons::YesNo, entries);
+        prompt.expectMessage(replaceQuestion(Archive::LayoutTable), Title39, MsgIcon::None, MsgButtons::YesNoDefaultNo,
+                             layouts);
+        prompt.expectMessage(replaceQuestion(Archive::ListTable), Title39, MsgIcon::None, MsgButtons::YesNoDefaultNo,
+                             lists);
+        prompt.expectMessage(replaceQuestion(Archive::EntryTable), Title39, MsgIcon::None, MsgButtons::YesNoDefaultNo,
+                             entries);
         QString dialogName;
         QVERIFY(ArchiveSetup::createArchive(dialogName));
         verifyInUse(other);
@@ -292,9 +296,9 @@ private Q_SLOTS:
         onFile(other, {Schema::createStatement(Archive::ListTable)});
         ScriptedPrompt prompt;
         prompt.expectSaveFile(other);
-        prompt.expectMessage(overwriteQuestion(other), Title39, MsgIcon::Exclamation, MsgButtons::YesNo,
+        prompt.expectMessage(overwriteQuestion(other), Title39, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo,
                              MsgAnswer::Yes);
-        prompt.expectMessage(replaceQuestion(Archive::ListTable), Title39, MsgIcon::None, MsgButtons::YesNo,
+        prompt.expectMessage(replaceQuestion(Archive::ListTable), Title39, MsgIcon::None, MsgButtons::YesNoDefaultNo,
                              MsgAnswer::No);
         QString dialogName;
         QVERIFY(ArchiveSetup::createArchive(dialogName));
@@ -312,7 +316,8 @@ private Q_SLOTS:
         }
         ScriptedPrompt prompt;
         prompt.expectSaveFile(text);
-        prompt.expectMessage(overwriteQuestion(text), Title39, MsgIcon::Exclamation, MsgButtons::YesNo, MsgAnswer::Yes);
+        prompt.expectMessage(overwriteQuestion(text), Title39, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo,
+                             MsgAnswer::Yes);
         prompt.expectMessage(openFailure(text), Title31, MsgIcon::Critical);
         QString dialogName;
         QVERIFY(!ArchiveSetup::createArchive(dialogName));
@@ -332,7 +337,7 @@ private Q_SLOTS:
         }
         ScriptedPrompt prompt;
         prompt.expectSaveFile(empty);
-        prompt.expectMessage(overwriteQuestion(empty), Title39, MsgIcon::Exclamation, MsgButtons::YesNo,
+        prompt.expectMessage(overwriteQuestion(empty), Title39, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo,
                              MsgAnswer::Yes);
         QString dialogName;
         QVERIFY(ArchiveSetup::createArchive(dialogName));
@@ -350,7 +355,7 @@ private Q_SLOTS:
                {QStringLiteral("CREATE TABLE elenchi (Indice INTEGER)"), Schema::createStatement(Archive::EntryTable)});
         ScriptedPrompt prompt;
         prompt.expectSaveFile(other);
-        prompt.expectMessage(overwriteQuestion(other), Title39, MsgIcon::Exclamation, MsgButtons::YesNo,
+        prompt.expectMessage(overwriteQuestion(other), Title39, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo,
                              MsgAnswer::Yes);
         prompt.expectMessage(Texts::get(844) + QStringLiteral(" <") + other + u'>', Title31, MsgIcon::Critical);
         QString dialogName;
@@ -495,6 +500,33 @@ private Q_SLOTS:
         QVERIFY(!ArchiveSetup::linkArchive(dialogName));
         verifyNothingChanged();
         QVERIFY(content.isNull() ? !QFile::exists(path) : fileBytes(path) == content);
+    }
+
+    // A path that Assegni.ini would give back as another path is refused
+    // before anything is asked, made or written.
+    void aPathTheIniCannotHoldIsRefused_data()
+    {
+        QTest::addColumn<bool>("create");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("create, line break") << true << u"due\nrighe.mdb"_s;
+        QTest::newRow("create, carriage return") << true << u"ritorno\rcarrello.mdb"_s;
+        QTest::newRow("link, line break") << false << u"due\nrighe.mdb"_s;
+        QTest::newRow("link, blank at the end") << false << u"altro.mdb "_s;
+    }
+    void aPathTheIniCannotHoldIsRefused()
+    {
+        QFETCH(bool, create);
+        QFETCH(QString, name);
+        const QString path = a->filePath(name);
+        if (!create)
+            makeFullArchive(path);
+        ScriptedPrompt prompt;
+        expectDialog(create, prompt, path);
+        prompt.expectMessage(Texts::get(910) + QStringLiteral(" <") + path + u'>', Title39, MsgIcon::Critical);
+        QString dialogName;
+        QVERIFY(!runCommand(create, dialogName));
+        verifyNothingChanged();
+        QCOMPARE(QFileInfo::exists(path), !create);
     }
 
     // The archive in use stays the one Assegni.ini still names.

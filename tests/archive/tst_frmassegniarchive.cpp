@@ -20,9 +20,10 @@ namespace {
 
 QStringList selectorItems(const frmAssegni &w)
 {
+    const auto *selector = control<QComboBox>(&w, "cmbModuloAssegno");
     QStringList items;
-    for (int i = 0; i < w.cmbModuloAssegno->count(); ++i)
-        items.append(w.cmbModuloAssegno->itemText(i));
+    for (int i = 0; i < selector->count(); ++i)
+        items.append(selector->itemText(i));
     return items;
 }
 
@@ -64,8 +65,8 @@ private Q_SLOTS:
         w = std::make_unique<frmAssegni>();
         w->load();
         QCOMPARE(selectorItems(*w), QStringList{QStringLiteral("Banca A")});
-        w->txtElencoAssegni->setText(QStringLiteral("7"));
-        w->lblDecodElenco->setText(QStringLiteral("Stipendi"));
+        control<QLineEdit>(w.get(), "txtElencoAssegni")->setText(QStringLiteral("7"));
+        control<QLabel>(w.get(), "lblDecodElenco")->setText(QStringLiteral("Stipendi"));
     }
     void cleanup()
     {
@@ -80,10 +81,10 @@ private Q_SLOTS:
         prompt->expectSaveFile(path);
         control<QAction>(w.get(), "mnuFileCrea")->trigger();
         QCOMPARE(AppState::databasePath, path);
-        QCOMPARE(w->cmbModuloAssegno->count(), 0);
-        QCOMPARE(w->cmbModuloAssegno->currentText(), QString());
-        QCOMPARE(w->txtElencoAssegni->text(), QStringLiteral("7"));
-        QCOMPARE(w->lblDecodElenco->text(), QStringLiteral("Stipendi"));
+        QCOMPARE(control<QComboBox>(w.get(), "cmbModuloAssegno")->count(), 0);
+        QCOMPARE(control<QComboBox>(w.get(), "cmbModuloAssegno")->currentText(), QString());
+        QCOMPARE(control<QLineEdit>(w.get(), "txtElencoAssegni")->text(), QStringLiteral("7"));
+        QCOMPARE(control<QLabel>(w.get(), "lblDecodElenco")->text(), QStringLiteral("Stipendi"));
     }
 
     // After a link the selector lists the linked archive's layouts; the create
@@ -95,8 +96,8 @@ private Q_SLOTS:
         control<QAction>(w.get(), "mnuFileCollega")->trigger();
         QCOMPARE(AppState::databasePath, other);
         QCOMPARE(selectorItems(*w), (QStringList{QStringLiteral("Banca B"), QStringLiteral("Cassa C")}));
-        QCOMPARE(w->txtElencoAssegni->text(), QStringLiteral("7"));
-        QCOMPARE(w->lblDecodElenco->text(), QStringLiteral("Stipendi"));
+        QCOMPARE(control<QLineEdit>(w.get(), "txtElencoAssegni")->text(), QStringLiteral("7"));
+        QCOMPARE(control<QLabel>(w.get(), "lblDecodElenco")->text(), QStringLiteral("Stipendi"));
 
         prompt->expectSaveFile(std::nullopt);
         control<QAction>(w.get(), "mnuFileCrea")->trigger();
@@ -120,8 +121,8 @@ private Q_SLOTS:
         prompt->expectMessage(Texts::get(835), QStringLiteral("Marvolt - Stampa assegni"), MsgIcon::Critical);
         control<QAction>(w.get(), "mnuFileCollega")->trigger();
         QCOMPARE(AppState::databasePath, other);
-        QCOMPARE(w->cmbModuloAssegno->count(), 0);
-        QCOMPARE(w->cmbModuloAssegno->currentText(), QString());
+        QCOMPARE(control<QComboBox>(w.get(), "cmbModuloAssegno")->count(), 0);
+        QCOMPARE(control<QComboBox>(w.get(), "cmbModuloAssegno")->currentText(), QString());
     }
 
     void aRefusedLinkKeepsTheSelector()

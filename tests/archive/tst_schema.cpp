@@ -151,7 +151,7 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         {
             prompt.expectMessage(replaceQuestion(QStringLiteral("Elenchi")), QStringLiteral("Stampa assegni"),
-                                 MsgIcon::None, MsgButtons::YesNo, MsgAnswer::No);
+                                 MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
             ArchiveConnection archive(a.path());
             QVERIFY(CreateListTable(archive));
         }
@@ -162,7 +162,7 @@ private Q_SLOTS:
         a.exec(QStringLiteral("CREATE TABLE DettaglioElenco (Strana TEXT)"));
         a.exec(QStringLiteral("INSERT INTO DettaglioElenco VALUES ('x')"));
         prompt.expectMessage(replaceQuestion(QStringLiteral("DettaglioElenco")), QStringLiteral("Stampa assegni"),
-                             MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+                             MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         {
             ArchiveConnection archive(a.path());
             QVERIFY(CreateEntryTable(archive));
@@ -179,7 +179,7 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         prompt.expectMessage(
             QStringLiteral("Selected database already contains a table  'TipiAssegni' Replace with a new one?"),
-            QStringLiteral("Checks management"), MsgIcon::None, MsgButtons::YesNo, MsgAnswer::No);
+            QStringLiteral("Checks management"), MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
         ArchiveConnection archive(a.path());
         QVERIFY(CreateLayoutTable(archive));
     }

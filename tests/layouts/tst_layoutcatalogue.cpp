@@ -55,11 +55,17 @@ void cancelEditorWhenOpen(QString *title = nullptr)
     });
 }
 
+QComboBox *selector(const frmAssegni &w)
+{
+    return control<QComboBox>(&w, "cmbModuloAssegno");
+}
+
 QStringList selectorItems(const frmAssegni &w)
 {
+    const QComboBox *box = selector(w);
     QStringList items;
-    for (int i = 0; i < w.cmbModuloAssegno->count(); ++i) // one pass over the few layouts
-        items.append(w.cmbModuloAssegno->itemText(i));
+    for (int i = 0; i < box->count(); ++i) // one pass over the few layouts
+        items.append(box->itemText(i));
     return items;
 }
 
@@ -106,7 +112,7 @@ private Q_SLOTS:
             cancelEditorWhenOpen(&title);
             click(dialog, "cmdConferma");
         });
-        c.main.cmdNuovoModello->click();
+        control<QPushButton>(&c.main, "cmdNuovoModello")->click();
         QCOMPARE(title, QStringLiteral("Banca d'Italia"));
         QVERIFY(!openDialog("frmNuovoModello"));
         QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("Primo")});
@@ -116,10 +122,10 @@ private Q_SLOTS:
             confirmEditorWhenOpen();
             click(dialog, "cmdConferma");
         });
-        c.main.cmdNuovoModello->click();
+        control<QPushButton>(&c.main, "cmdNuovoModello")->click();
         QCOMPARE(descriptions(c.archive), (QVariantList{QStringLiteral("Primo"), QStringLiteral("Banca d'Italia")}));
         QCOMPARE(selectorItems(c.main), (QStringList{QStringLiteral("Primo"), QStringLiteral("Banca d'Italia")}));
-        QCOMPARE(c.main.cmbModuloAssegno->currentText(), QStringLiteral("Banca d'Italia"));
+        QCOMPARE(selector(c.main)->currentText(), QStringLiteral("Banca d'Italia"));
         QCOMPARE(c.main.selectedLayoutKey(), 2);
     }
 
@@ -147,7 +153,7 @@ private Q_SLOTS:
             QCOMPARE(box->text(), QStringLiteral(" CASSA D'RISPARMIO"));
             click(dialog, "cmdAnnulla");
         });
-        c.main.cmdNuovoModello->click();
+        control<QPushButton>(&c.main, "cmdNuovoModello")->click();
         QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("Cassa d'Risparmio")});
     }
 
@@ -170,7 +176,7 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         Catalogue c({QStringLiteral("Primo"), QStringLiteral("Cassa d'Risparmio")});
         const qint32 key = c.keys[1];
-        c.main.cmbModuloAssegno->setEditText(QStringLiteral(" cassa d'risparmio "));
+        selector(c.main)->setEditText(QStringLiteral(" cassa d'risparmio "));
         QString title;
         actInDialog("frmModificaModello", [&](QWidget *dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Modifica modello"));
@@ -181,12 +187,12 @@ private Q_SLOTS:
             cancelEditorWhenOpen(&title);
             click(dialog, "cmdConferma");
         });
-        c.main.cmdModificaModello->click();
+        control<QPushButton>(&c.main, "cmdModificaModello")->click();
         QVERIFY(!openDialog("frmModificaModello"));
         QCOMPARE(title, stored);
         QCOMPARE(descriptions(c.archive), (QVariantList{QStringLiteral("Primo"), stored}));
         QCOMPARE(selectorItems(c.main), (QStringList{QStringLiteral("Primo"), stored}));
-        QCOMPARE(c.main.cmbModuloAssegno->currentText(), stored);
+        QCOMPARE(selector(c.main)->currentText(), stored);
         QCOMPARE(c.main.selectedLayoutKey(), key);
     }
 
@@ -209,7 +215,8 @@ private Q_SLOTS:
             QVERIFY(description(dialog)->hasFocus());
             click(dialog, "cmdAnnulla");
         });
-        OpenLayoutRename(key, &c.main);
+        frmModificaModello dialog(key, &c.main);
+        dialog.OpenLayoutRename();
         QCOMPARE(descriptions(c.archive), (QVariantList{QStringLiteral("Primo"), QStringLiteral("Secondo")}));
     }
 
@@ -217,17 +224,17 @@ private Q_SLOTS:
     {
         Catalogue c({QStringLiteral("Primo")});
         const qint32 key = c.keys[0];
-        c.main.cmbModuloAssegno->setEditText(QStringLiteral("Primo"));
+        selector(c.main)->setEditText(QStringLiteral("Primo"));
         actInDialog("frmModificaModello", [&](QWidget *dialog) {
             description(dialog)->setText(QStringLiteral("L'ultimo"));
             confirmEditorWhenOpen();
             click(dialog, "cmdConferma");
         });
-        c.main.cmdModificaModello->click();
+        control<QPushButton>(&c.main, "cmdModificaModello")->click();
         QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("L'ultimo")});
         QCOMPARE(c.archive.column(QStringLiteral("SELECT CittàX FROM TipiAssegni WHERE Indice = ?"), {key}),
                  QVariantList{10});
-        QCOMPARE(c.main.cmbModuloAssegno->currentText(), QStringLiteral("L'ultimo"));
+        QCOMPARE(selector(c.main)->currentText(), QStringLiteral("L'ultimo"));
         QCOMPARE(c.main.selectedLayoutKey(), key);
     }
 
@@ -237,22 +244,23 @@ private Q_SLOTS:
         const qint32 key = c.keys[0];
         c.main.show();
         QVERIFY(QTest::qWaitForWindowActive(&c.main));
-        c.main.txtPrimoFoglio->setFocus();
-        c.main.cmbModuloAssegno->setEditText(QStringLiteral("  "));
+        control<QLineEdit>(&c.main, "txtPrimoFoglio")->setFocus();
+        selector(c.main)->setEditText(QStringLiteral("  "));
         c.prompt.expectMessage(NoLayoutChosen, Title39, MsgIcon::Exclamation);
-        c.main.cmdModificaModello->click();
-        QVERIFY(c.main.cmbModuloAssegno->hasFocus());
+        control<QPushButton>(&c.main, "cmdModificaModello")->click();
+        QVERIFY(selector(c.main)->hasFocus());
 
-        c.main.cmbModuloAssegno->setEditText(QStringLiteral("Secondo"));
+        selector(c.main)->setEditText(QStringLiteral("Secondo"));
         c.prompt.expectMessage(QStringLiteral("Errore in fase di lettura dalla tabella'TipiAssegni'."), Title39,
                                MsgIcon::Critical);
-        c.main.cmdModificaModello->click();
+        control<QPushButton>(&c.main, "cmdModificaModello")->click();
 
         // Two blanks between the sign and the key.
         c.prompt.expectMessage(
             QStringLiteral("Errore in fase di lettura dalla tabella 'TipiAssegni'.Codice =  %1").arg(key + 1), Title39,
             MsgIcon::Critical);
-        OpenLayoutRename(key + 1, &c.main);
+        frmModificaModello missing(key + 1, &c.main);
+        missing.OpenLayoutRename();
         QVERIFY(!openDialog("frmModificaModello"));
         QCOMPARE(c.prompt.pendingCount(), 0);
     }
@@ -263,9 +271,9 @@ private Q_SLOTS:
         c.archive.exec(QStringLiteral("DROP TABLE TipiAssegni"));
         const QString text835 = QStringLiteral("Attenzione - impossibile effettuare la ricerca nell' archivio - "
                                                "Impossibile eseguire l' istruzione SQL");
-        c.main.cmbModuloAssegno->setEditText(QStringLiteral("Primo"));
+        selector(c.main)->setEditText(QStringLiteral("Primo"));
         c.prompt.expectMessage(text835, Title31, MsgIcon::Critical);
-        c.main.cmdModificaModello->click();
+        control<QPushButton>(&c.main, "cmdModificaModello")->click();
 
         actInDialog("frmNuovoModello", [&](QWidget *dialog) {
             description(dialog)->setText(QStringLiteral("Secondo"));
@@ -274,50 +282,50 @@ private Q_SLOTS:
             QVERIFY(dialog->isVisible());
             click(dialog, "cmdAnnulla");
         });
-        c.main.cmdNuovoModello->click();
+        control<QPushButton>(&c.main, "cmdNuovoModello")->click();
     }
 
     void deleteAsksThenRefillsTheSelector()
     {
         Catalogue c({QStringLiteral("Primo"), QStringLiteral("Banca d'Italia")});
 
-        c.main.cmbModuloAssegno->setEditText(QStringLiteral(" banca d'italia "));
-        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::No);
-        c.main.cmdCancellaModello->click();
+        selector(c.main)->setEditText(QStringLiteral(" banca d'italia "));
+        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
+        control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive).size(), 2);
-        QCOMPARE(c.main.cmbModuloAssegno->currentText(), QStringLiteral(" banca d'italia "));
+        QCOMPARE(selector(c.main)->currentText(), QStringLiteral(" banca d'italia "));
 
-        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, Title39, MsgIcon::None);
-        c.main.cmdCancellaModello->click();
+        control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("Primo")});
         QCOMPARE(selectorItems(c.main), QStringList{QStringLiteral("Primo")});
-        QCOMPARE(c.main.cmbModuloAssegno->currentText(), QString());
+        QCOMPARE(selector(c.main)->currentText(), QString());
 
         // A description that names no layout deletes nothing and is still reported done.
-        c.main.cmbModuloAssegno->setEditText(QStringLiteral("Nessuno"));
-        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        selector(c.main)->setEditText(QStringLiteral("Nessuno"));
+        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, Title39, MsgIcon::None);
-        c.main.cmdCancellaModello->click();
+        control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("Primo")});
 
-        c.main.cmbModuloAssegno->setEditText(QString());
+        selector(c.main)->setEditText(QString());
         c.prompt.expectMessage(NoLayoutChosen, Title39, MsgIcon::Exclamation);
-        c.main.cmdCancellaModello->click();
+        control<QPushButton>(&c.main, "cmdCancellaModello")->click();
     }
 
     void deletingTheOnlyLayoutNamesTheEmptyTable()
     {
         Catalogue c({QStringLiteral("L'unico")});
         c.main.setLayoutSelectorText(QStringLiteral("L'unico"));
-        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, Title39, MsgIcon::None);
         c.prompt.expectMessage(QStringLiteral("Errore in fase di lettura dalla tabella 'TipiAssegni'"), Title39,
                                MsgIcon::Critical);
-        c.main.cmdCancellaModello->click();
+        control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive), QVariantList());
-        QCOMPARE(c.main.cmbModuloAssegno->count(), 0);
-        QCOMPARE(c.main.cmbModuloAssegno->currentText(), QString());
+        QCOMPARE(selector(c.main)->count(), 0);
+        QCOMPARE(selector(c.main)->currentText(), QString());
     }
 
     void deleteThatTheArchiveRefuses()
@@ -326,15 +334,15 @@ private Q_SLOTS:
         c.main.setLayoutSelectorText(QStringLiteral("Primo"));
         c.archive.exec(
             QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON TipiAssegni BEGIN SELECT RAISE(ABORT, 'kept'); END"));
-        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(
             QStringLiteral("Attenzione - il dato non è stato cancellato. Controllare che il database "
                            "non sia bloccato da un' altra applicazione"),
             Title31, MsgIcon::Critical);
-        c.main.cmdCancellaModello->click();
+        control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("Primo")});
         QCOMPARE(selectorItems(c.main), QStringList{QStringLiteral("Primo")});
-        QCOMPARE(c.main.cmbModuloAssegno->currentText(), QStringLiteral("Primo"));
+        QCOMPARE(selector(c.main)->currentText(), QStringLiteral("Primo"));
     }
 };
 

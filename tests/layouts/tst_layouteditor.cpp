@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -86,6 +87,15 @@ LayoutRecord storedLayout(qint32 key)
 int layoutCount(const TempArchive &a)
 {
     return a.column(QStringLiteral("SELECT count(*) FROM TipiAssegni")).value(0).toInt();
+}
+
+// Shows the editor modally with its report going to the main window, as the
+// main window connects it when a layout dialog opens it.
+void openEditorReportingTo(frmAssegni &main, qint32 key, const QString &description)
+{
+    frmImpostazioneModuli editor(key, description, &main);
+    QObject::connect(&editor, &frmImpostazioneModuli::layoutStored, &main, &frmAssegni::showStoredLayout);
+    editor.exec();
 }
 
 // A new layout's editor, shown and active so that the focus really moves.
@@ -170,7 +180,7 @@ private Q_SLOTS:
             QTest::keyClicks(box(editor, QStringLiteral("txtCittàX")), QStringLiteral("99999999999"));
             control<QPushButton>(editor, "cmdConferma")->click();
         });
-        OpenLayoutEditor(0, QStringLiteral("Banca d'Italia"), &main);
+        openEditorReportingTo(main, 0, QStringLiteral("Banca d'Italia"));
 
         const QVariantList keys = a.column(QStringLiteral("SELECT Indice FROM TipiAssegni WHERE Descrizione = ?"),
                                            {QStringLiteral("Banca d'Italia")});
@@ -195,9 +205,9 @@ private Q_SLOTS:
             }
         QCOMPARE(optional, 15);
 
-        QCOMPARE(main.cmbModuloAssegno->count(), 2);
-        QCOMPARE(main.cmbModuloAssegno->itemText(1), QStringLiteral("Banca d'Italia"));
-        QCOMPARE(main.cmbModuloAssegno->currentText(), QStringLiteral("Banca d'Italia"));
+        QCOMPARE(control<QComboBox>(&main, "cmbModuloAssegno")->count(), 2);
+        QCOMPARE(control<QComboBox>(&main, "cmbModuloAssegno")->itemText(1), QStringLiteral("Banca d'Italia"));
+        QCOMPARE(control<QComboBox>(&main, "cmbModuloAssegno")->currentText(), QStringLiteral("Banca d'Italia"));
         QCOMPARE(main.selectedLayoutKey(), key);
     }
 
@@ -234,7 +244,7 @@ private Q_SLOTS:
         for (const QString &name : emptied)
             box(&e.editor, name)->setText(QStringLiteral("  "));
         e.prompt.expectMessage(message, Title39, MsgIcon::Exclamation);
-        e.editor.cmdConferma->click();
+        control<QPushButton>(&e.editor, "cmdConferma")->click();
         QVERIFY(box(&e.editor, focused)->hasFocus());
         QVERIFY(e.editor.isVisible());
         QCOMPARE(layoutCount(e.archive), 0);
@@ -264,7 +274,7 @@ private Q_SLOTS:
         b->setText(text);
         if (refused)
             e.prompt.expectMessage(FormatError, Title39, MsgIcon::Exclamation);
-        leave(b, e.editor.cmdAnnulla);
+        leave(b, control<QPushButton>(&e.editor, "cmdAnnulla"));
         QCOMPARE(b->hasFocus(), refused);
         QCOMPARE(b->text(), text);
         QCOMPARE(e.prompt.pendingCount(), 0);
@@ -281,11 +291,38 @@ private Q_SLOTS:
         signature->setFocus();
         e.editor.findChild<QMenuBar *>()->setFocus(Qt::MenuBarFocusReason);
         QCoreApplication::processEvents();
-        e.editor.mnuFileMisuraLine->trigger();
+        control<QAction>(&e.editor, "mnuFileMisuraLine")->trigger();
         QCOMPARE(signature->text(), QStringLiteral("7x"));
         e.prompt.expectMessage(FormatError, Title39, MsgIcon::Exclamation);
-        e.editor.cmdConferma->click();
+        control<QPushButton>(&e.editor, "cmdConferma")->click();
         QVERIFY(signature->hasFocus());
+        QVERIFY(e.editor.isVisible());
+        QCOMPARE(layoutCount(e.archive), 0);
+    }
+
+    // A sign is no digit: confirmation refuses it where the box was not left
+    // (a click on Conferma from inside the box), whatever number it would read as.
+    void confirmRefusesASign_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("minus, required") << QStringLiteral("txtaltezzaAssegno") << QStringLiteral("-80");
+        QTest::newRow("plus, required") << QStringLiteral("txtCittàX") << QStringLiteral("+7");
+        QTest::newRow("plus, optional") << QStringLiteral("txtFirmaX") << QStringLiteral("+7");
+        QTest::newRow("minus zero, optional") << QStringLiteral("txtCausaleLarghezza") << QStringLiteral("-0");
+    }
+    void confirmRefusesASign()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        ShownEditor e;
+        typeRequired(&e.editor);
+        QLineEdit *b = box(&e.editor, name);
+        b->setText(text);
+        box(&e.editor, QStringLiteral("txtNumeroAssegni"))->setFocus();
+        e.prompt.expectMessage(FormatError, Title39, MsgIcon::Exclamation);
+        control<QPushButton>(&e.editor, "cmdConferma")->click();
+        QVERIFY(b->hasFocus());
         QVERIFY(e.editor.isVisible());
         QCOMPARE(layoutCount(e.archive), 0);
     }
@@ -295,6 +332,9 @@ private Q_SLOTS:
         TempArchive a;
         ScriptedPrompt prompt;
         frmImpostazioneModuli editor(0, QStringLiteral("Nuovo"), nullptr);
+        auto *mnuFileMisuraLine = control<QAction>(&editor, "mnuFileMisuraLine");
+        auto *mnuFileMisuraMM = control<QAction>(&editor, "mnuFileMisuraMM");
+        auto *lblUnitàMisura = control<QLabel>(&editor, "lblUnitàMisura");
         const auto set = [&](const char *name, const char *text) {
             box(&editor, QString::fromUtf8(name))->setText(QString::fromUtf8(text));
         };
@@ -305,41 +345,41 @@ private Q_SLOTS:
         set("txtBisImportoLarghezza", "0");
         set("txtCittàX", "40000"); // beyond the 16-bit numbers that are converted
 
-        editor.mnuFileMisuraLine->trigger();
+        mnuFileMisuraLine->trigger();
         QCOMPARE(text("txtaltezzaAssegno"), QStringLiteral("47"));
         QCOMPARE(text("txtRigheIniziali"), QStringLiteral("5"));
         QCOMPARE(text("txtNumeroAssegni"), QStringLiteral("100"));
         QCOMPARE(text("txtBisImportoLarghezza"), QStringLiteral("0"));
         QCOMPARE(text("txtCittàX"), QStringLiteral("40000"));
         QCOMPARE(text("txtCittàY"), QString());
-        QVERIFY(editor.mnuFileMisuraLine->isChecked());
-        QVERIFY(!editor.mnuFileMisuraMM->isChecked());
-        QCOMPARE(editor.lblUnitaMisura->text(), QStringLiteral("L'unità di misura corrente è il line"));
+        QVERIFY(mnuFileMisuraLine->isChecked());
+        QVERIFY(!mnuFileMisuraMM->isChecked());
+        QCOMPARE(lblUnitàMisura->text(), QStringLiteral("L'unità di misura corrente è il line"));
 
         // The unit already in force changes nothing.
-        editor.mnuFileMisuraLine->trigger();
+        mnuFileMisuraLine->trigger();
         QCOMPARE(text("txtaltezzaAssegno"), QStringLiteral("47"));
-        QVERIFY(editor.mnuFileMisuraLine->isChecked());
+        QVERIFY(mnuFileMisuraLine->isChecked());
 
-        editor.mnuFileMisuraMM->trigger();
+        mnuFileMisuraMM->trigger();
         QCOMPARE(text("txtaltezzaAssegno"), QStringLiteral("100"));
         QCOMPARE(text("txtRigheIniziali"), QStringLiteral("11"));
         QCOMPARE(text("txtNumeroAssegni"), QStringLiteral("100"));
         QCOMPARE(text("txtBisImportoLarghezza"), QStringLiteral("0"));
-        QVERIFY(editor.mnuFileMisuraMM->isChecked());
-        QVERIFY(!editor.mnuFileMisuraLine->isChecked());
+        QVERIFY(mnuFileMisuraMM->isChecked());
+        QVERIFY(!mnuFileMisuraLine->isChecked());
 
         // 5000 lines are 10600 mm, a digit more than a 16-bit box takes from the
         // keyboard, yet a 16-bit number; 20000 lines would be 42400 mm, which is not.
-        editor.mnuFileMisuraLine->trigger();
+        mnuFileMisuraLine->trigger();
         set("txtDataX", "5000");
         set("txtRigheIniziali", "5000");
         set("txtDataY", "20000");
-        editor.mnuFileMisuraMM->trigger();
+        mnuFileMisuraMM->trigger();
         QCOMPARE(text("txtDataX"), QStringLiteral("10600"));
         QCOMPARE(text("txtRigheIniziali"), QStringLiteral("10600"));
         QCOMPARE(text("txtDataY"), QStringLiteral("20000"));
-        QCOMPARE(editor.lblUnitaMisura->text(), QStringLiteral("L'unità di misura corrente è il mm"));
+        QCOMPARE(lblUnitàMisura->text(), QStringLiteral("L'unità di misura corrente è il mm"));
     }
 
     void startingUnit_data()
@@ -378,9 +418,9 @@ private Q_SLOTS:
         AppState::linguaCorrente = static_cast<qint16>(language);
         ScriptedPrompt prompt;
         frmImpostazioneModuli editor(key, QStringLiteral("Salvato"), nullptr);
-        QCOMPARE(editor.lblUnitaMisura->text(), label);
-        QCOMPARE(editor.mnuFileMisuraMM->isChecked(), mmTicked);
-        QCOMPARE(editor.mnuFileMisuraLine->isChecked(), lineTicked);
+        QCOMPARE(control<QLabel>(&editor, "lblUnitàMisura")->text(), label);
+        QCOMPARE(control<QAction>(&editor, "mnuFileMisuraMM")->isChecked(), mmTicked);
+        QCOMPARE(control<QAction>(&editor, "mnuFileMisuraLine")->isChecked(), lineTicked);
     }
 
     void storedLayoutConfirmedUntouchedIsStoredAgain_data()
@@ -401,14 +441,18 @@ private Q_SLOTS:
         frmAssegni main;
         QVERIFY(main.refillLayoutSelector());
         frmImpostazioneModuli editor(key, layout.descrizione, &main);
-        QCOMPARE(editor.optDue->isChecked(), tipoAnno == 2);
-        QCOMPARE(editor.optQuattro->isChecked(), tipoAnno == 4);
+        QSignalSpy stored(&editor, &frmImpostazioneModuli::layoutStored);
+        QObject::connect(&editor, &frmImpostazioneModuli::layoutStored, &main, &frmAssegni::showStoredLayout);
+        QCOMPARE(control<QRadioButton>(&editor, "optDue")->isChecked(), tipoAnno == 2);
+        QCOMPARE(control<QRadioButton>(&editor, "optQuattro")->isChecked(), tipoAnno == 4);
         QCOMPARE(box(&editor, QStringLiteral("txtCausaleLarghezza"))->text(), QStringLiteral("45"));
         QCOMPARE(box(&editor, QStringLiteral("txtBisDataY"))->text(), QStringLiteral("14"));
-        editor.cmdConferma->click();
+        control<QPushButton>(&editor, "cmdConferma")->click();
         QCOMPARE(editor.result(), int(QDialog::Accepted));
         QVERIFY(storedLayout(key) == layout);
-        QCOMPARE(main.cmbModuloAssegno->currentText(), layout.descrizione);
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first(), (QVariantList{layout.descrizione, false}));
+        QCOMPARE(control<QComboBox>(&main, "cmbModuloAssegno")->currentText(), layout.descrizione);
         QCOMPARE(main.selectedLayoutKey(), key);
         QCOMPARE(layoutCount(a), 1);
     }
@@ -420,10 +464,10 @@ private Q_SLOTS:
         const qint32 key = a.addLayout(before);
         ScriptedPrompt prompt;
         frmImpostazioneModuli editor(key, QStringLiteral("Primo"), nullptr);
-        editor.mnuFileMisuraLine->trigger();
+        control<QAction>(&editor, "mnuFileMisuraLine")->trigger();
         box(&editor, QStringLiteral("txtBisDataLarghezza"))->setText(QStringLiteral("33"));
-        editor.optDue->setChecked(true);
-        editor.cmdConferma->click();
+        control<QRadioButton>(&editor, "optDue")->setChecked(true);
+        control<QPushButton>(&editor, "cmdConferma")->click();
         const LayoutRecord after = storedLayout(key);
         QCOMPARE(after.descrizione, QStringLiteral("Primo"));
         QCOMPARE(after.unitaMisura, QStringLiteral("1"));
@@ -458,9 +502,9 @@ private Q_SLOTS:
             else
                 control<QPushButton>(editor, "cmdAnnulla")->click();
         });
-        OpenLayoutEditor(key, layout.descrizione, &main);
+        openEditorReportingTo(main, key, layout.descrizione);
         QVERIFY(storedLayout(key) == layout);
-        QCOMPARE(main.cmbModuloAssegno->currentText(), QString());
+        QCOMPARE(control<QComboBox>(&main, "cmbModuloAssegno")->currentText(), QString());
         QCOMPARE(main.selectedLayoutKey(), 0);
     }
 
@@ -473,7 +517,7 @@ private Q_SLOTS:
         a.exec(QStringLiteral("DELETE FROM TipiAssegni"));
         prompt.expectMessage(QStringLiteral("Errore di accesso alla tabella 'TipiAssegni'"), Title39,
                              MsgIcon::Critical);
-        editor.cmdConferma->click();
+        control<QPushButton>(&editor, "cmdConferma")->click();
         QCOMPARE(editor.result(), int(QDialog::Rejected));
         QCOMPARE(layoutCount(a), 0);
     }
@@ -487,7 +531,7 @@ private Q_SLOTS:
         QCOMPARE(longest.size(), 100);
         frmImpostazioneModuli longTitle(0, longest, nullptr);
         QCOMPARE(longTitle.width(), shortTitle.width());
-        QCOMPARE(longTitle.lblTitolo->text(), longest);
+        QCOMPARE(control<QLabel>(&longTitle, "lblTitolo")->text(), longest);
     }
 
     // The words of the drawing's top line, left to right, stand apart in every
@@ -552,7 +596,7 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         frmImpostazioneModuli editor(0, QStringLiteral("Nuovo"), nullptr);
         prompt.expectHelp(file, 1, 5);
-        editor.mnuManuale->trigger();
+        control<QAction>(&editor, "mnuManuale")->trigger();
     }
 };
 

@@ -139,9 +139,7 @@ MsgAnswer ScriptedPrompt::message(const QString &text, const QString &title, Msg
     Call c{Call::Kind::Message, text, title, icon, buttons, {}, {}, 0, 0};
     const auto e = take(Call::Kind::Message, c);
     if (!e)
-        return buttons == MsgButtons::YesNo      ? MsgAnswer::No
-               : buttons == MsgButtons::OkCancel ? MsgAnswer::Cancel
-                                                 : MsgAnswer::Ok;
+        return isYesNo(buttons) ? MsgAnswer::No : buttons == MsgButtons::OkCancel ? MsgAnswer::Cancel : MsgAnswer::Ok;
     return e->answer;
 }
 

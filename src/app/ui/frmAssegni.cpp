@@ -6,8 +6,8 @@
 #include "layouts/LayoutLookup.h"
 #include "layouts/LayoutStore.h"
 #include "lists/EntryStore.h"
-#include "printing/TextForms.h"
 #include "shell/AppState.h"
+#include "shell/Digits.h"
 #include "shell/HelpFiles.h"
 #include "shell/LanguageSetting.h"
 #include "shell/Prompt.h"
@@ -89,6 +89,9 @@ void frmAssegni::buildWindow()
     cmbModuloAssegno->setInsertPolicy(QComboBox::NoInsert);
     cmbModuloAssegno->setMinimumWidth(170);
     cmbModuloAssegno->lineEdit()->setMaxLength(100);
+    // What is typed is what is looked up: completion would turn "Banca" into
+    // "Banca dell'Adriatico" and print on another layout.
+    cmbModuloAssegno->setCompleter(nullptr);
     lblElencoAssegni = named(new QLabel(central), "lblElencoAssegni");
     txtElencoAssegni = named(new QLineEdit(central), "txtElencoAssegni");
     txtElencoAssegni->setFixedWidth(72);
@@ -195,6 +198,9 @@ void frmAssegni::buildWindow()
     txtElencoAssegni->installEventFilter(this);
     cmbModuloAssegno->installEventFilter(this);
     connect(txtElencoAssegni, &QLineEdit::textChanged, lblDecodElenco, &QLabel::clear);
+    // Enter looks up what was typed, as leaving the box does.
+    connect(cmbModuloAssegno->lineEdit(), &QLineEdit::returnPressed, this, &frmAssegni::lookUpLayout);
+    connect(txtElencoAssegni, &QLineEdit::returnPressed, this, &frmAssegni::lookUpList);
     connect(cmdEsci, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdStampa, &QPushButton::clicked, this, &frmAssegni::onStampa);
     connect(cmdStampaMaschera, &QPushButton::clicked, this, &frmAssegni::onStampaMaschera);
@@ -282,7 +288,8 @@ void frmAssegni::localise()
 
 void frmAssegni::openLanguageDialog()
 {
-    frmSelezionaLingua dialog([this] { localise(); }, isVisible() ? this : nullptr);
+    frmSelezionaLingua dialog(isVisible() ? this : nullptr);
+    connect(&dialog, &frmSelezionaLingua::languageChanged, this, &frmAssegni::localise);
     dialog.exec();
 }
 

@@ -34,6 +34,7 @@ std::optional<QString> requireLayoutText(QComboBox *selector)
 void frmAssegni::onNuovoModello()
 {
     frmNuovoModello dialog(this);
+    connect(&dialog, &LayoutDescriptionDialog::layoutStored, this, &frmAssegni::showStoredLayout);
     dialog.exec();
 }
 
@@ -49,7 +50,10 @@ void frmAssegni::onModificaModello()
         showMessage(Texts::get(15) + QStringLiteral("'TipiAssegni'."), 39, MsgIcon::Critical);
         return;
     }
-    OpenLayoutRename(keys->first(), this);
+    frmModificaModello dialog(keys->first(), this);
+    connect(&dialog, &frmModificaModello::layoutRenamed, this, &frmAssegni::showRenamedLayout);
+    connect(&dialog, &LayoutDescriptionDialog::layoutStored, this, &frmAssegni::showStoredLayout);
+    dialog.OpenLayoutRename();
 }
 
 void frmAssegni::onCancellaModello()
@@ -57,7 +61,7 @@ void frmAssegni::onCancellaModello()
     const std::optional<QString> description = requireLayoutText(cmbModuloAssegno);
     if (!description)
         return;
-    if (showMessage(Texts::get(58), 39, MsgIcon::None, MsgButtons::YesNo) != MsgAnswer::Yes)
+    if (showMessage(Texts::get(58), 39, MsgIcon::None, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
         return;
     {
         ArchiveConnection archive(AppState::databasePath);
@@ -67,5 +71,27 @@ void frmAssegni::onCancellaModello()
         }
     }
     showMessage(Texts::get(14), 39, MsgIcon::None);
-    refillLayoutSelectorNamingEmptyTable(*this);
+    refillLayoutSelectorNamingEmptyTable();
+}
+
+void frmAssegni::showStoredLayout(const QString &description, bool isNew)
+{
+    if (!isNew || refillLayoutSelector())
+        setLayoutSelectorText(description);
+}
+
+void frmAssegni::showRenamedLayout(const QString &description)
+{
+    if (refillLayoutSelectorNamingEmptyTable() &&
+        cmbModuloAssegno->findText(description, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0)
+        setLayoutSelectorText(description);
+}
+
+bool frmAssegni::refillLayoutSelectorNamingEmptyTable()
+{
+    if (!refillLayoutSelector())
+        return false;
+    if (cmbModuloAssegno->count() == 0)
+        showMessage(Texts::get(15) + QStringLiteral(" 'TipiAssegni'"), 39, MsgIcon::Critical);
+    return true;
 }

@@ -1,6 +1,5 @@
 #include "layouts/ui/LayoutDescriptionDialog.h"
 
-#include "app/ui/frmAssegni.h"
 #include "archive/ArchiveConnection.h"
 #include "layouts/LayoutStore.h"
 #include "shell/AppState.h"
@@ -15,10 +14,8 @@
 #include <QVBoxLayout>
 
 LayoutDescriptionDialog::LayoutDescriptionDialog(const QString &objectName, const QString &labelName,
-                                                 const QString &title, const QString &labelText, frmAssegni *mainWindow,
-                                                 QWidget *parent)
-    : QDialog(parent ? parent : mainWindow)
-    , mainWindow_(mainWindow)
+                                                 const QString &title, const QString &labelText, QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(objectName);
     setModal(true);
@@ -48,6 +45,16 @@ LayoutDescriptionDialog::LayoutDescriptionDialog(const QString &objectName, cons
     connect(cmdConferma, &QPushButton::clicked, this, [this] { confirm(); });
     connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     CentreWindow(this);
+}
+
+void LayoutDescriptionDialog::setDescription(const QString &description)
+{
+    txtDescri->setText(description);
+}
+
+void LayoutDescriptionDialog::focusDescription()
+{
+    txtDescri->setFocus();
 }
 
 std::optional<QString> LayoutDescriptionDialog::typedDescription()

@@ -1,11 +1,11 @@
 #include "layouts/ui/frmImpostazioneModuli.h"
 
-#include "app/ui/frmAssegni.h"
 #include "archive/ArchiveConnection.h"
 #include "layouts/LayoutStore.h"
+#include "layouts/ui/LayoutDescriptionDialog.h"
 #include "layouts/ui/LayoutSampleDrawing.h"
-#include "printing/TextForms.h"
 #include "shell/AppState.h"
+#include "shell/Digits.h"
 #include "shell/HelpFiles.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
@@ -118,11 +118,9 @@ void showNumber(QLineEdit *box, qint64 value)
 
 } // namespace
 
-frmImpostazioneModuli::frmImpostazioneModuli(qint32 key, const QString &description, frmAssegni *mainWindow,
-                                             QWidget *parent)
+frmImpostazioneModuli::frmImpostazioneModuli(qint32 key, const QString &description, QWidget *parent)
     : QDialog(parent)
     , key_(key)
-    , mainWindow_(mainWindow)
 {
     setObjectName(QStringLiteral("frmImpostazioneModuli"));
     setModal(true);
@@ -463,8 +461,12 @@ bool frmImpostazioneModuli::readValues(LayoutRecord &layout)
     // hold, is refused.
     const auto read = [](QLineEdit *b, qint64 max, auto &out) {
         const QString text = b->text().trimmed();
+        // Digits alone, read only once they are known to be digits ("+7" and
+        // "-80" read as numbers but are not lengths).
         bool ok = IsAllDigits(text);
-        const qint64 value = text.isEmpty() ? 0 : text.toLongLong(&ok);
+        qint64 value = 0;
+        if (ok && !text.isEmpty())
+            value = text.toLongLong(&ok);
         if (!ok || value > max) {
             showMessage(Texts::get(25), 39, MsgIcon::Exclamation);
             b->setFocus();
@@ -510,9 +512,7 @@ void frmImpostazioneModuli::confirm()
             return;
         }
     }
-    // A new description joins the selector's list; then the selector shows the layout.
-    if (mainWindow_ && (key_ != 0 || mainWindow_->refillLayoutSelector()))
-        mainWindow_->setLayoutSelectorText(layout.descrizione);
+    Q_EMIT layoutStored(layout.descrizione, key_ == 0);
     accept();
 }
 
@@ -546,8 +546,9 @@ void frmImpostazioneModuli::leaveBox(QLineEdit *box)
     checkingBox_ = false;
 }
 
-void OpenLayoutEditor(qint32 key, const QString &description, frmAssegni *mainWindow, QWidget *parent)
+void OpenLayoutEditor(qint32 key, const QString &description, LayoutDescriptionDialog &caller)
 {
-    frmImpostazioneModuli editor(key, description, mainWindow, parent ? parent : mainWindow);
+    frmImpostazioneModuli editor(key, description, &caller);
+    QObject::connect(&editor, &frmImpostazioneModuli::layoutStored, &caller, &LayoutDescriptionDialog::layoutStored);
     editor.exec();
 }

@@ -1,6 +1,5 @@
 #include "layouts/ui/frmModificaModello.h"
 
-#include "app/ui/frmAssegni.h"
 #include "archive/ArchiveConnection.h"
 #include "layouts/LayoutLookup.h"
 #include "layouts/LayoutStore.h"
@@ -9,12 +8,9 @@
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-
-frmModificaModello::frmModificaModello(qint32 key, frmAssegni *mainWindow, QWidget *parent)
+frmModificaModello::frmModificaModello(qint32 key, QWidget *parent)
     : LayoutDescriptionDialog(QStringLiteral("frmModificaModello"), QStringLiteral("lblDescri"), Texts::get(206),
-                              Texts::get(207), mainWindow, parent)
+                              Texts::get(207), parent)
     , key_(key)
 {}
 
@@ -41,20 +37,17 @@ void frmModificaModello::confirm()
             return;
         }
     }
-    if (mainWindow_ && refillLayoutSelectorNamingEmptyTable(*mainWindow_) &&
-        mainWindow_->cmbModuloAssegno->findText(*description, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0)
-        mainWindow_->setLayoutSelectorText(*description);
-    OpenLayoutEditor(key_, *description, mainWindow_, this);
+    Q_EMIT layoutRenamed(*description);
+    OpenLayoutEditor(key_, *description, *this);
     accept();
 }
 
-void OpenLayoutRename(qint32 key, frmAssegni *mainWindow, QWidget *parent)
+void frmModificaModello::OpenLayoutRename()
 {
-    frmModificaModello dialog(key, mainWindow, parent);
     StoreResult<LayoutRecord> layout = StoreResult<LayoutRecord>::notFound();
     {
         ArchiveConnection archive(AppState::databasePath);
-        layout = LayoutStore::load(archive, key);
+        layout = LayoutStore::load(archive, key_);
     }
     if (layout.isFailed() && layout.failure() != StoreFailure::BadValue) {
         showMessage(Texts::get(835), 31, MsgIcon::Critical);
@@ -63,19 +56,10 @@ void OpenLayoutRename(qint32 key, frmAssegni *mainWindow, QWidget *parent)
     if (!layout.isDone()) {
         // A number joined into a message gets a leading blank unless negative: two blanks follow the sign.
         showMessage(Texts::get(15) + QStringLiteral(" 'TipiAssegni'.") + Texts::get(23) + QStringLiteral(" = ") +
-                        (key >= 0 ? QStringLiteral(" ") : QString()) + QString::number(key),
+                        (key_ >= 0 ? QStringLiteral(" ") : QString()) + QString::number(key_),
                     39, MsgIcon::Critical);
         return;
     }
-    dialog.txtDescri->setText(layout.value().descrizione);
-    dialog.exec();
-}
-
-bool refillLayoutSelectorNamingEmptyTable(frmAssegni &mainWindow)
-{
-    if (!mainWindow.refillLayoutSelector())
-        return false;
-    if (mainWindow.cmbModuloAssegno->count() == 0)
-        showMessage(Texts::get(15) + QStringLiteral(" 'TipiAssegni'"), 39, MsgIcon::Critical);
-    return true;
+    setDescription(layout.value().descrizione);
+    exec();
 }

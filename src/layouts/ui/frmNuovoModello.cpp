@@ -5,11 +5,9 @@
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 
-#include <QLineEdit>
-
-frmNuovoModello::frmNuovoModello(frmAssegni *mainWindow, QWidget *parent)
+frmNuovoModello::frmNuovoModello(QWidget *parent)
     : LayoutDescriptionDialog(QStringLiteral("frmNuovoModello"), QStringLiteral("lblDescrizione"), Texts::get(211),
-                              Texts::get(212), mainWindow, parent)
+                              Texts::get(212), parent)
 {}
 
 void frmNuovoModello::confirm()
@@ -22,9 +20,9 @@ void frmNuovoModello::confirm()
         return;
     if (!keys->isEmpty()) {
         showMessage(Texts::get(213), 39, MsgIcon::Exclamation);
-        txtDescri->setFocus();
+        focusDescription();
         return;
     }
-    OpenLayoutEditor(0, *description, mainWindow_, this);
+    OpenLayoutEditor(0, *description, *this);
     accept();
 }

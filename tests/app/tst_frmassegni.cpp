@@ -56,9 +56,10 @@ void leave(QWidget *from, QWidget *to)
 
 QStringList selectorItems(const frmAssegni &w)
 {
+    const auto *selector = control<QComboBox>(&w, "cmbModuloAssegno");
     QStringList items;
-    for (int i = 0; i < w.cmbModuloAssegno->count(); ++i)
-        items.append(w.cmbModuloAssegno->itemText(i));
+    for (int i = 0; i < selector->count(); ++i)
+        items.append(selector->itemText(i));
     return items;
 }
 
@@ -142,9 +143,10 @@ private Q_SLOTS:
         a.writeIni(a.path().toUtf8() + "\r\n");
         ScriptedPrompt prompt;
         frmAssegni w;
+        auto *mnuFileSelezionaLingua = control<QAction>(&w, "mnuFileSelezionaLingua");
         w.load();
         w.show();
-        QCOMPARE(w.mnuFileSelezionaLingua->text(), QStringLiteral("Language setup"));
+        QCOMPARE(mnuFileSelezionaLingua->text(), QStringLiteral("Language setup"));
         whenDialogOpens("frmSelezionaLingua", [&](QWidget *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Choose a language"));
             QVERIFY(control<QRadioButton>(d, "optInglese")->isChecked());
@@ -154,11 +156,11 @@ private Q_SLOTS:
             control<QRadioButton>(d, "optSpagnolo")->click();
             control<QPushButton>(d, "cmdOK")->click();
         });
-        w.mnuFileSelezionaLingua->trigger();
+        mnuFileSelezionaLingua->trigger();
         QCOMPARE(storedLanguage(), QStringLiteral(" 4000"));
-        QCOMPARE(w.cmdEsci->text(), Texts::row(4002));
-        QCOMPARE(w.mnuFileSelezionaLingua->text(), QStringLiteral("Language setup"));
-        QCOMPARE(w.lblModuloAssegno->text(), Texts::row(4032));
+        QCOMPARE(control<QPushButton>(&w, "cmdEsci")->text(), Texts::row(4002));
+        QCOMPARE(mnuFileSelezionaLingua->text(), QStringLiteral("Language setup"));
+        QCOMPARE(control<QLabel>(&w, "lblModuloAssegno")->text(), Texts::row(4032));
     }
 
     void everyControlHasItsText_data()
@@ -277,7 +279,7 @@ private Q_SLOTS:
         prompt.expectMessage(message, title, MsgIcon::Exclamation);
         frmAssegni w;
         w.load();
-        QCOMPARE(w.cmbModuloAssegno->count(), 0);
+        QCOMPARE(control<QComboBox>(&w, "cmbModuloAssegno")->count(), 0);
         QCOMPARE(AppState::databasePath, pathKept ? path : QString());
         QCOMPARE(w.selectedLayoutKey(), 0);
     }
@@ -296,7 +298,7 @@ private Q_SLOTS:
         QCOMPARE(AppState::startDirectory, QDir::currentPath());
         QCOMPARE(selectorItems(w),
                  (QStringList{QStringLiteral("Zeta"), QStringLiteral("Alfa"), QStringLiteral("Banca dell'Adriatico")}));
-        QCOMPARE(w.cmbModuloAssegno->currentText(), QString());
+        QCOMPARE(control<QComboBox>(&w, "cmbModuloAssegno")->currentText(), QString());
         QCOMPARE(w.selectedLayoutKey(), 0);
     }
 
@@ -311,7 +313,7 @@ private Q_SLOTS:
                              QString(), MsgIcon::Critical);
         frmAssegni w;
         w.load();
-        QCOMPARE(w.cmbModuloAssegno->count(), 0);
+        QCOMPARE(control<QComboBox>(&w, "cmbModuloAssegno")->count(), 0);
     }
 
     // A damaged page of the layouts: the walk that stops on it is no end of
@@ -329,16 +331,18 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         prompt.expectMessage(Text835, QString(), MsgIcon::Critical);
         frmAssegni w;
+        auto *cmbModuloAssegno = control<QComboBox>(&w, "cmbModuloAssegno");
+        auto *txtPrimoFoglio = control<QLineEdit>(&w, "txtPrimoFoglio");
         w.load();
-        QCOMPARE(w.cmbModuloAssegno->count(), 0);
+        QCOMPARE(cmbModuloAssegno->count(), 0);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
 
         prompt.expectMessage(QStringLiteral("Attenzione - impossibile effettuare la ricerca - archivio dati "
                                             "inaccessibile"),
                              Title31, MsgIcon::Critical);
-        w.cmbModuloAssegno->setEditText(QStringLiteral("Modulo 300"));
-        leave(w.cmbModuloAssegno, w.txtPrimoFoglio);
+        cmbModuloAssegno->setEditText(QStringLiteral("Modulo 300"));
+        leave(cmbModuloAssegno, txtPrimoFoglio);
         QCOMPARE(w.selectedLayoutKey(), 0);
         QCOMPARE(prompt.pendingCount(), 0);
     }
@@ -356,20 +360,23 @@ private Q_SLOTS:
                                             "stampa degli assegni. Eseguire la creazione nuovi archivi!"),
                              Title39, MsgIcon::Exclamation);
         frmAssegni w;
+        auto *cmbModuloAssegno = control<QComboBox>(&w, "cmbModuloAssegno");
+        auto *txtPrimoFoglio = control<QLineEdit>(&w, "txtPrimoFoglio");
+        auto *txtElencoAssegni = control<QLineEdit>(&w, "txtElencoAssegni");
         w.load();
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(AppState::databasePath, a.path());
 
         prompt.expectMessage(Text835, Title31, MsgIcon::Critical);
-        w.cmbModuloAssegno->setEditText(QStringLiteral("Banca"));
-        leave(w.cmbModuloAssegno, w.txtPrimoFoglio);
+        cmbModuloAssegno->setEditText(QStringLiteral("Banca"));
+        leave(cmbModuloAssegno, txtPrimoFoglio);
         QCOMPARE(w.selectedLayoutKey(), 0);
 
         prompt.expectMessage(Text835, Title31, MsgIcon::Critical);
-        w.txtElencoAssegni->setText(QStringLiteral("1"));
-        leave(w.txtElencoAssegni, w.txtPrimoFoglio);
-        QCOMPARE(w.lblDecodElenco->text(), QString());
+        txtElencoAssegni->setText(QStringLiteral("1"));
+        leave(txtElencoAssegni, txtPrimoFoglio);
+        QCOMPARE(control<QLabel>(&w, "lblDecodElenco")->text(), QString());
         QCOMPARE(prompt.pendingCount(), 0);
     }
 
@@ -380,7 +387,7 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         frmAssegni w;
         w.load();
-        QCOMPARE(w.cmbModuloAssegno->count(), 0);
+        QCOMPARE(control<QComboBox>(&w, "cmbModuloAssegno")->count(), 0);
         QCOMPARE(AppState::databasePath, a.path());
     }
 
@@ -392,28 +399,77 @@ private Q_SLOTS:
         const qint32 key = a.addLayout(TempArchive::sampleLayout(QStringLiteral("Banca dell'Adriatico")));
         ScriptedPrompt prompt;
         frmAssegni w;
+        auto *cmbModuloAssegno = control<QComboBox>(&w, "cmbModuloAssegno");
+        auto *txtPrimoFoglio = control<QLineEdit>(&w, "txtPrimoFoglio");
         w.load();
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
 
-        w.cmbModuloAssegno->setEditText(QStringLiteral("  Banca dell'Adriatico "));
-        leave(w.cmbModuloAssegno, w.txtPrimoFoglio);
+        cmbModuloAssegno->setEditText(QStringLiteral("  Banca dell'Adriatico "));
+        leave(cmbModuloAssegno, txtPrimoFoglio);
         QCOMPARE(w.selectedLayoutKey(), key);
 
         prompt.expectMessage(QStringLiteral("Il modello indicato è inesistente!"), Title39, MsgIcon::Exclamation);
-        w.cmbModuloAssegno->setEditText(QStringLiteral("Nessuno"));
-        leave(w.cmbModuloAssegno, w.txtPrimoFoglio);
+        cmbModuloAssegno->setEditText(QStringLiteral("Nessuno"));
+        leave(cmbModuloAssegno, txtPrimoFoglio);
         QCOMPARE(w.selectedLayoutKey(), key);
-        QVERIFY(w.cmbModuloAssegno->hasFocus());
+        QVERIFY(cmbModuloAssegno->hasFocus());
 
         // An empty text leaves the key as it was.
-        w.cmbModuloAssegno->setEditText(QStringLiteral(" "));
-        leave(w.cmbModuloAssegno, w.txtPrimoFoglio);
+        cmbModuloAssegno->setEditText(QStringLiteral(" "));
+        leave(cmbModuloAssegno, txtPrimoFoglio);
         QCOMPARE(w.selectedLayoutKey(), key);
 
         w.setLayoutSelectorText(QStringLiteral("Primo"));
         QCOMPARE(w.selectedLayoutKey(), key - 1);
-        QCOMPARE(w.cmbModuloAssegno->currentText(), QStringLiteral("Primo"));
+        QCOMPARE(cmbModuloAssegno->currentText(), QStringLiteral("Primo"));
+    }
+
+    // What the user types into the selector is what is looked up: no completion
+    // turns "Banca" into the longer description that begins with it.
+    void typedLayoutTextIsNeverCompleted_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("leaveBy");
+        QTest::addColumn<QString>("found"); // empty: no layout, text 57
+        const int tab = Qt::Key_Tab, enter = Qt::Key_Return;
+        QTest::newRow("shorter description") << "Banca" << tab << "Banca";
+        QTest::newRow("other letter case") << "banca" << tab << "Banca";
+        QTest::newRow("prefix of both") << "Banc" << tab << "";
+        QTest::newRow("prefix of the longer") << "Banca dell" << tab << "";
+        QTest::newRow("shorter, with Enter") << "Banca" << enter << "Banca";
+        QTest::newRow("prefix, with Enter") << "banc" << enter << "";
+    }
+    void typedLayoutTextIsNeverCompleted()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, leaveBy);
+        QFETCH(QString, found);
+        TempArchive a;
+        a.writeIni(a.path().toUtf8());
+        QMap<QString, qint32> keys;
+        for (const QString &d : {QStringLiteral("Banca dell'Adriatico"), QStringLiteral("Banca")})
+            keys.insert(d, a.addLayout(TempArchive::sampleLayout(d)));
+        ScriptedPrompt prompt;
+        frmAssegni w;
+        w.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *cmbModuloAssegno = control<QComboBox>(&w, "cmbModuloAssegno");
+        QLineEdit *edit = cmbModuloAssegno->lineEdit();
+        cmbModuloAssegno->setFocus(Qt::TabFocusReason);
+        // The keys go where a keyboard sends them: to the widget with the focus.
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QCOMPARE(edit->text(), typed);
+        if (found.isEmpty())
+            prompt.expectMessage(QStringLiteral("Il modello indicato è inesistente!"), Title39, MsgIcon::Exclamation);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(leaveBy));
+        QCoreApplication::processEvents();
+        QCOMPARE(prompt.pendingCount(), 0);
+        QCOMPARE(cmbModuloAssegno->currentText(), typed);
+        QCOMPARE(w.selectedLayoutKey(), found.isEmpty() ? 0 : keys.value(found));
+        if (found.isEmpty())
+            QVERIFY(cmbModuloAssegno->hasFocus());
     }
 
     void listLookupOnLeavingTheCodeBox()
@@ -428,51 +484,78 @@ private Q_SLOTS:
         QCOMPARE(a.addList(markup), 8);
         ScriptedPrompt prompt;
         frmAssegni w;
+        auto *txtElencoAssegni = control<QLineEdit>(&w, "txtElencoAssegni");
+        auto *txtPrimoFoglio = control<QLineEdit>(&w, "txtPrimoFoglio");
+        auto *lblDecodElenco = control<QLabel>(&w, "lblDecodElenco");
         w.load();
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
 
-        w.txtElencoAssegni->setText(QStringLiteral(" 7 "));
-        leave(w.txtElencoAssegni, w.txtPrimoFoglio);
-        QCOMPARE(w.lblDecodElenco->text(), description.left(40));
+        txtElencoAssegni->setText(QStringLiteral(" 7 "));
+        leave(txtElencoAssegni, txtPrimoFoglio);
+        QCOMPARE(lblDecodElenco->text(), description.left(40));
 
         // Any change of the code empties the description at once.
-        w.txtElencoAssegni->setText(QStringLiteral("7"));
-        leave(w.txtElencoAssegni, w.txtPrimoFoglio);
-        QCOMPARE(w.lblDecodElenco->text(), description.left(40));
-        w.txtElencoAssegni->setFocus();
-        QTest::keyClick(w.txtElencoAssegni, Qt::Key_End);
-        QTest::keyClick(w.txtElencoAssegni, Qt::Key_1);
-        QCOMPARE(w.lblDecodElenco->text(), QString());
+        txtElencoAssegni->setText(QStringLiteral("7"));
+        leave(txtElencoAssegni, txtPrimoFoglio);
+        QCOMPARE(lblDecodElenco->text(), description.left(40));
+        txtElencoAssegni->setFocus();
+        QTest::keyClick(txtElencoAssegni, Qt::Key_End);
+        QTest::keyClick(txtElencoAssegni, Qt::Key_1);
+        QCOMPARE(lblDecodElenco->text(), QString());
 
         prompt.expectMessage(QStringLiteral("Codice inesistente!"), Title39, MsgIcon::Critical);
-        leave(w.txtElencoAssegni, w.txtPrimoFoglio);
-        QCOMPARE(w.lblDecodElenco->text(), QString());
-        QVERIFY(w.txtPrimoFoglio->hasFocus());
+        leave(txtElencoAssegni, txtPrimoFoglio);
+        QCOMPARE(lblDecodElenco->text(), QString());
+        QVERIFY(txtPrimoFoglio->hasFocus());
 
         const QString text835 = QStringLiteral("Attenzione - impossibile effettuare la ricerca nell' archivio - "
                                                "Impossibile eseguire l' istruzione SQL");
         for (const QString &code :
              {QStringLiteral("7a"), QStringLiteral("0 OR 1=1"), QStringLiteral("-7"), QString(40, u'9')}) {
             prompt.expectMessage(text835, Title31, MsgIcon::Critical);
-            w.txtElencoAssegni->setText(code);
-            leave(w.txtElencoAssegni, w.txtPrimoFoglio);
-            QCOMPARE(w.lblDecodElenco->text(), QString());
+            txtElencoAssegni->setText(code);
+            leave(txtElencoAssegni, txtPrimoFoglio);
+            QCOMPARE(lblDecodElenco->text(), QString());
         }
         QCOMPARE(prompt.pendingCount(), 0);
 
         // A description that looks like markup is shown as it was typed.
-        w.txtElencoAssegni->setText(QStringLiteral("8"));
-        leave(w.txtElencoAssegni, w.txtPrimoFoglio);
-        QCOMPARE(w.lblDecodElenco->text(), markup);
-        QCOMPARE(w.lblDecodElenco->textFormat(), Qt::PlainText);
+        txtElencoAssegni->setText(QStringLiteral("8"));
+        leave(txtElencoAssegni, txtPrimoFoglio);
+        QCOMPARE(lblDecodElenco->text(), markup);
+        QCOMPARE(lblDecodElenco->textFormat(), Qt::PlainText);
 
         // Leaving the same code again after its list is gone empties the label.
         a.exec(QStringLiteral("DELETE FROM Elenchi WHERE Indice = ?"), {8});
         prompt.expectMessage(QStringLiteral("Codice inesistente!"), Title39, MsgIcon::Critical);
-        w.txtElencoAssegni->setFocus();
-        leave(w.txtElencoAssegni, w.txtPrimoFoglio);
-        QCOMPARE(w.lblDecodElenco->text(), QString());
+        txtElencoAssegni->setFocus();
+        leave(txtElencoAssegni, txtPrimoFoglio);
+        QCOMPARE(lblDecodElenco->text(), QString());
+    }
+
+    void enterInTheCodeBoxLooksTheListUp()
+    {
+        TempArchive a;
+        a.writeIni(a.path().toUtf8());
+        const int code = a.addList(QStringLiteral("Fornitori di marzo"));
+        ScriptedPrompt prompt;
+        frmAssegni w;
+        auto *txtElencoAssegni = control<QLineEdit>(&w, "txtElencoAssegni");
+        auto *lblDecodElenco = control<QLabel>(&w, "lblDecodElenco");
+        w.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        txtElencoAssegni->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(txtElencoAssegni, QString::number(code));
+        QTest::keyClick(txtElencoAssegni, Qt::Key_Return);
+        QCOMPARE(lblDecodElenco->text(), QStringLiteral("Fornitori di marzo"));
+        QVERIFY(txtElencoAssegni->hasFocus());
+        prompt.expectMessage(QStringLiteral("Codice inesistente!"), Title39, MsgIcon::Critical);
+        QTest::keyClick(txtElencoAssegni, Qt::Key_9);
+        QTest::keyClick(txtElencoAssegni, Qt::Key_Enter);
+        QCOMPARE(prompt.pendingCount(), 0);
+        QCOMPARE(lblDecodElenco->text(), QString());
     }
 
     void listCommandsNeedACode_data()
@@ -490,14 +573,15 @@ private Q_SLOTS:
         a.writeIni(a.path().toUtf8());
         ScriptedPrompt prompt;
         frmAssegni w;
+        auto *txtElencoAssegni = control<QLineEdit>(&w, "txtElencoAssegni");
         w.load();
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.txtElencoAssegni->setText(QStringLiteral("   "));
-        w.txtPrimoFoglio->setFocus();
+        txtElencoAssegni->setText(QStringLiteral("   "));
+        control<QLineEdit>(&w, "txtPrimoFoglio")->setFocus();
         prompt.expectMessage(QStringLiteral("Indicare un elenco!"), Title39, MsgIcon::Exclamation);
         w.findChild<QPushButton *>(button)->click();
-        QVERIFY(w.txtElencoAssegni->hasFocus());
+        QVERIFY(txtElencoAssegni->hasFocus());
     }
 
     void windowIsCentredOnItsScreen()
@@ -535,10 +619,10 @@ private Q_SLOTS:
         frmAssegni w;
         w.load();
         w.show();
-        w.cmdEsci->click();
+        control<QPushButton>(&w, "cmdEsci")->click();
         QVERIFY(!w.isVisible());
         w.show();
-        w.mnuFileFine->trigger();
+        control<QAction>(&w, "mnuFileFine")->trigger();
         QVERIFY(!w.isVisible());
     }
 };
