@@ -4,11 +4,15 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
+#include <limits>
 
 namespace {
 
 // 567 twips to the centimetre.
 constexpr double TwipsPerMm = 56.7;
+
+// PDF viewers refuse pages taller than 200 inches.
+constexpr double LongestPdfPageMm = 5080;
 
 // The printable area begins as near the paper's corner as the device allows:
 // a PDF has no margins, a printer its own unprintable edge.
@@ -49,6 +53,15 @@ void PaintPrintDevice::finish()
     documentOpen_ = false;
     if (painter_.isActive() && !painter_.end())
         failed_ = true;
+}
+
+double PaintPrintDevice::longestPageTwips() const
+{
+    // A file is a PDF; paper takes what its dialog chose, and the height read
+    // back tells where it ends.
+    if (mode_ == SheetMode::SheetPerPage)
+        return LongestPdfPageMm * 567 / 10; // exact in twips
+    return std::numeric_limits<double>::infinity();
 }
 
 double PaintPrintDevice::pixelsPerMmX() const
@@ -151,7 +164,7 @@ bool PaintPrintDevice::openDocument()
             failed_ = true;
             return false;
         }
-    } else if (!painter_.begin(device_)) {
+    } else if (!beginOutput() || !painter_.begin(device_)) {
         failed_ = true;
         return false;
     }

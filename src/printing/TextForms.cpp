@@ -6,8 +6,10 @@
 
 #include <QList>
 #include <QLocale>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -198,13 +200,39 @@ QString amountText(qint64 tenThousandths)
     const quint64 magnitude =
         negative ? 0 - static_cast<quint64>(tenThousandths) : static_cast<quint64>(tenThousandths);
     QString text = QString::number(magnitude / 10000);
-    if (const quint64 fraction = magnitude % 10000) {
-        QString digits = QString::number(fraction).rightJustified(4, u'0');
-        while (digits.endsWith(u'0'))
-            digits.chop(1);
+    if (const QString digits = decimalDigits(tenThousandths); !digits.isEmpty())
         text += QLocale().decimalPoint() + digits;
-    }
     return negative ? u'-' + text : text;
+}
+
+QString decimalDigits(qint64 tenThousandths)
+{
+    const qint64 fraction = tenThousandths % 10000;
+    if (fraction == 0)
+        return {};
+    QString digits = QString::number(fraction < 0 ? -fraction : fraction).rightJustified(4, u'0');
+    while (digits.endsWith(u'0'))
+        digits.chop(1);
+    return digits;
+}
+
+std::optional<qint64> parseInvariantAmount(const QString &text)
+{
+    static const QRegularExpression form(u"^(-?)([0-9]*)(?:\\.([0-9]{0,4}))?$"_s);
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) == 0))
+        return std::nullopt;
+    // Whole units by digits, so that a long number is caught before it wraps.
+    constexpr qint64 LargestWhole = std::numeric_limits<qint64>::max() / 10000 - 1;
+    qint64 whole = 0;
+    for (const QChar c : m.capturedView(2)) {
+        whole = whole * 10 + (c.unicode() - u'0');
+        if (whole > LargestWhole)
+            return std::nullopt;
+    }
+    const qint64 fraction = m.capturedView(3).isEmpty() ? 0 : m.captured(3).leftJustified(4, u'0').toLongLong();
+    const qint64 value = whole * 10000 + fraction;
+    return m.capturedLength(1) ? -value : value;
 }
 
 std::optional<QDate> parseDate(const QString &text)

@@ -16,6 +16,8 @@ const QString Title39 = QStringLiteral("Stampa assegni");
 const QString Title31 = QStringLiteral("Marvolt - Stampa assegni");
 const QString NewSheet = QStringLiteral("Inserire un nuovo foglio!");
 const QString DataError = QStringLiteral("Errore generico di accesso ai dati");
+const QString PdfFailure =
+    QStringLiteral("Impossibile scrivere il file PDF; il file precedente, se c'era, è rimasto com'era: <%1>");
 
 QString warning(int position, const QString &centimetres)
 {
@@ -153,8 +155,8 @@ private Q_SLOTS:
             << QStringLiteral("code") << DataError << QString() << int(MsgIcon::Exclamation);
         QTest::newRow("checks cannot be read")
             << QStringLiteral("checks") << DataError << QString() << int(MsgIcon::Exclamation);
-        QTest::newRow("printer fails") << QStringLiteral("printer") << DataError << QString()
-                                       << int(MsgIcon::Exclamation);
+        QTest::newRow("the PDF cannot be written")
+            << QStringLiteral("printer") << PdfFailure << Title31 << int(MsgIcon::Exclamation);
         QTest::newRow("empty list") << QStringLiteral("empty") << QStringLiteral("Non risultano assegni da stampare!")
                                     << Title39 << int(MsgIcon::Exclamation);
     }
@@ -178,7 +180,7 @@ private Q_SLOTS:
         else if (breakage == u"empty")
             r.listCode = QString::number(archive->addList(QStringLiteral("Empty")));
         if (breakage == u"printer")
-            QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+            message = message.arg(pdfPath);
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
         prompt.expectMessage(message, title, MsgIcon(icon));
@@ -355,7 +357,7 @@ private Q_SLOTS:
                                dayMonth,
                                year,
                                QStringLiteral("1.234.567,5"),
-                               QStringLiteral("unmilioneduecentotrentaquattromilacinquecentosessantasette"),
+                               QStringLiteral("unmilioneduecentotrentaquattromilacinquecentosessantasette/50"),
                                QStringLiteral("Mario Rossi"),
                                signatureAndCause ? QStringLiteral("Anna Bianchi") : QString(),
                                QStringLiteral("05/03/1997"),
@@ -400,7 +402,9 @@ private Q_SLOTS:
         prompt.expectPrinter(pdfPath);
         CheckRunRequest r = request();
         r.printDate = printDate;
-        QCOMPARE(PrintChecks(r).outcome, RunOutcome::Printed);
+        const RunResult result = PrintChecks(r);
+        QCOMPARE(result.outcome, RunOutcome::Printed);
+        QCOMPARE(result.checksNotWhole, 0);
         const PdfContent pdf = readPdf(pdfPath);
         QCOMPARE(pdf.pageCount(), 1);
         for (int i = 0; i < LayoutFieldCount; ++i) {
@@ -478,7 +482,9 @@ private Q_SLOTS:
         prompt.expectMessage(warning(3, QStringLiteral("19,")), Title31, MsgIcon::Exclamation);
         prompt.expectMessage(warning(4, QStringLiteral("19,")), Title31, MsgIcon::Exclamation);
         prompt.expectMessage(NewSheet, Title39, MsgIcon::None, MsgButtons::OkCancel);
-        QCOMPARE(PrintChecks(request(QStringLiteral("4"))).outcome, RunOutcome::Printed);
+        const RunResult result = PrintChecks(request(QStringLiteral("4")));
+        QCOMPARE(result.outcome, RunOutcome::Printed);
+        QCOMPARE(result.checksNotWhole, 2);
         verifyPointer(prompt);
         const PdfContent pdf = readPdf(pdfPath);
         QCOMPARE(citiesByPage(pdf), (QStringList{QStringLiteral("C1 C2"), QStringLiteral("C5")}));
@@ -489,11 +495,13 @@ private Q_SLOTS:
     void amountTooLargeForWords()
     {
         EntryRecord e = TempArchive::entry(21474836480000LL, QDate(1997, 3, 5), QStringLiteral("Mario"));
-        listKey = archive->addList(QStringLiteral("Huge"), {e});
+        listKey = archive->addList(QStringLiteral("Huge"), {e, TempArchive::entry(10000, QDate(1997, 3, 5), {})});
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
         prompt.expectMessage(QStringLiteral("Overflow in NumeroInLettere"), QString(), MsgIcon::Exclamation);
-        QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Printed);
+        const RunResult result = PrintChecks(request());
+        QCOMPARE(result.outcome, RunOutcome::Printed);
+        QCOMPARE(result.checksNotWhole, 1);
         verifyPointer(prompt);
         const PdfContent pdf = readPdf(pdfPath);
         const FieldPosition words = TempArchive::sampleLayout({}).field(LayoutField::ImportoLettere);
