@@ -195,8 +195,7 @@ RunResult PrintChecks(const CheckRunRequest &request)
         return {RunOutcome::Stopped, RunFocus::None};
     }
 
-    layout.headerFlag = !request.noHeaderOnFirstSheet;
-    layout.position = 1;
+    SheetPlace place{1, !request.noHeaderOnFirstSheet};
     bool firstSheetStarted = false;
     qint32 allowedOnSheet = 0;
     RunResult result;
@@ -204,11 +203,11 @@ RunResult PrintChecks(const CheckRunRequest &request)
     for (const EntryRecord &entry : entries) {
         bool whole = true;
         const CheckTexts texts = textsOf(*device, layout, entry, request.printDate, busy, whole);
-        if (layout.position == 1 && !firstSheetStarted) {
+        if (place.position == 1 && !firstSheetStarted) {
             allowedOnSheet = firstSheetCount.value_or(layout.checksPerSheet);
             firstSheetStarted = true;
         }
-        if (allowedOnSheet < layout.position) {
+        if (allowedOnSheet < place.position) {
             device->endDocument();
             if (device->failed())
                 return stopOnFailure(*device, busy, result);
@@ -219,16 +218,15 @@ RunResult PrintChecks(const CheckRunRequest &request)
             }
             busy.hold();
             allowedOnSheet = layout.checksPerSheet;
-            layout.position = 1;
-            layout.headerFlag = true;
+            place = {1, true};
         }
-        if (!PrintCheck(*device, layout, texts, &busy))
+        if (!PrintCheck(*device, layout, place, texts, &busy))
             whole = false;
         if (!whole)
             ++result.checksNotWhole;
         if (device->failed())
             return stopOnFailure(*device, busy, result);
-        ++layout.position;
+        ++place.position;
     }
     return finishRun(*device, busy, result);
 }
@@ -254,16 +252,15 @@ RunResult PrintMask(const QString &layoutText, qint32 layoutKey)
         return {RunOutcome::Stopped, RunFocus::None};
     }
 
-    // Below the header strip whatever the main window's options say.
-    layout.headerFlag = true;
     device->setFontSize(10);
     CheckTexts runs;
     // Eleven fields: a fixed cost per mask.
     for (int i = 0; i < LayoutFieldCount; ++i)
         runs[i] = PlaceholderRun(*device, layout.fields[i].width);
-    layout.position = 1;
+    // At the first position, below the header strip whatever the main window's options say.
+    const SheetPlace first{1, true};
     RunResult result;
-    if (!PrintCheck(*device, layout, runs, &busy))
+    if (!PrintCheck(*device, layout, first, runs, &busy))
         result.checksNotWhole = 1;
     if (device->failed())
         return stopOnFailure(*device, busy, result);
