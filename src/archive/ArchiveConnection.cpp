@@ -68,9 +68,10 @@ bool ArchiveConnection::tableNames(QStringList &names)
     QSqlQuery q = query();
     if (!exec(q, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid")))
         return false;
+    // One pass over the catalogue; a walk that stopped on an error is not its end.
     while (q.next())
         names.append(q.value(0).toString());
-    return true;
+    return !q.lastError().isValid();
 }
 
 bool ArchiveConnection::hasTable(const QString &exactName)

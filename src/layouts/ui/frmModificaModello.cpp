@@ -49,8 +49,12 @@ void frmModificaModello::OpenLayoutRename()
         ArchiveConnection archive(AppState::databasePath);
         layout = LayoutStore::load(archive, key_);
     }
-    if (layout.isFailed() && layout.failure() != StoreFailure::BadValue) {
-        showMessage(Texts::get(835), 31, MsgIcon::Critical);
+    if (layout.isFailed()) {
+        // A row holding a value its column cannot is refused as the run refuses it.
+        if (layout.failure() == StoreFailure::BadValue)
+            showMessage(Texts::get(61), 39, MsgIcon::Critical);
+        else
+            showMessage(Texts::get(835), 31, MsgIcon::Critical);
         return;
     }
     if (!layout.isDone()) {
