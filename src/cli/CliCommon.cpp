@@ -5,6 +5,8 @@
 #include "shell/AppState.h"
 #include "shell/Texts.h"
 
+#include <QCommandLineParser>
+#include <QSet>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -39,22 +41,37 @@ std::optional<qint16> languageNamed(const QString &name)
 std::optional<Options> parseOptions(const QStringList &args, const QStringList &required, const QStringList &optional,
                                     const QStringList &flags)
 {
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    QSet<QString> takesValue;
+    for (const QStringList *names : {&required, &optional})
+        for (const QString &name : *names) {
+            parser.addOption(QCommandLineOption(name, QString(), name));
+            takesValue.insert(name);
+        }
+    for (const QString &name : flags)
+        parser.addOption(QCommandLineOption(name));
+    // The parser wants the program's name first.
+    if (!parser.parse(QStringList{u"assegni-cli"_s} + args))
+        return std::nullopt;
+
+    // Only the "--name value" form is taken, each option once: the arguments
+    // must be exactly the options found, written that way. This refuses
+    // "--name=value", short options, "--" and words that belong to no option.
+    // One pass over the options found; each takes one or two arguments.
     Options out;
-    // One pass over the arguments; the lists of names hold a handful each.
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (!args[i].startsWith(u"--"))
-            return std::nullopt;
-        const QString name = args[i].mid(2);
+    QStringList written;
+    for (const QString &name : parser.optionNames()) {
         if (out.contains(name))
             return std::nullopt;
-        if (flags.contains(name)) {
-            out.insert(name, QString());
-        } else if ((required.contains(name) || optional.contains(name)) && i + 1 < args.size()) {
-            out.insert(name, args[++i]);
-        } else {
-            return std::nullopt;
-        }
+        written.append(u"--"_s + name);
+        const QString value = takesValue.contains(name) ? parser.value(name) : QString();
+        if (takesValue.contains(name))
+            written.append(value);
+        out.insert(name, value);
     }
+    if (written != args)
+        return std::nullopt;
     for (const QString &name : required)
         if (!out.contains(name))
             return std::nullopt;

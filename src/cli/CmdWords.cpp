@@ -3,7 +3,7 @@
 #include "cli/CliCommon.h"
 
 #include "printing/NumberWords.h"
-#include "printing/TextForms.h"
+#include "shell/TextForms.h"
 
 #include <QRegularExpression>
 #include <limits>

@@ -1,10 +1,10 @@
 #include "printing/CheckPrinting.h"
 
 #include "printing/NumberWords.h"
-#include "printing/PrintDevice.h"
-#include "printing/TextForms.h"
 #include "shell/AppState.h"
+#include "shell/PrintDevice.h"
 #include "shell/Prompt.h"
+#include "shell/TextForms.h"
 #include "shell/Texts.h"
 
 #include <QLocale>
@@ -17,10 +17,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr double CheckPoints = 8;
-constexpr double TwipsPerMm = 56.7;
-constexpr double PageWidthTwips = 17010;       // 30 cm
-constexpr double SpaceBelowChecksTwips = 5670; // 10 cm below the sheet's last check
-constexpr double LargestAmount = 2147483647.0; // the largest amount that has words
+constexpr double PageWidthTwips = Twips::fromMm(300);        // 30 cm
+constexpr double SpaceBelowChecksTwips = Twips::fromMm(100); // 10 cm below the sheet's last check
+static_assert(PageWidthTwips == 17010 && SpaceBelowChecksTwips == 5670);
 
 // The words of the current language, and the separator before their decimal figures.
 QString amountWords(double amount)
@@ -74,7 +73,7 @@ bool isOptional(int field)
 
 QString centimetresText(double twips)
 {
-    const qint64 hundredths = std::llround(twips / 567.0 * 100);
+    const qint64 hundredths = std::llround(twips / (Twips::PerMm * 10) * 100);
     const qint64 whole = hundredths / 100;
     QString decimals = u"%1"_s.arg(hundredths % 100, 2, 10, QChar(u'0'));
     while (decimals.endsWith(u'0')) // two digits at most
@@ -111,7 +110,7 @@ QString FitText(PrintDevice &device, const QString &text, double widthMm)
 
 QString WordsBeforeTail(double amount)
 {
-    if (amount > LargestAmount)
+    if (amount > LargestAmountInWords)
         return {};
     const QString words = amountWords(amount);
     const QString separator = tailSeparator();
@@ -128,7 +127,7 @@ QString FitAmountInWords(PrintDevice &device, qint64 tenThousandths, double widt
     QString words = amountWords(amount);
     // Outside the amounts that have words the words stay empty, whatever the
     // width: no shortened form may print figures of another amount.
-    if (amount < 0 || amount > LargestAmount)
+    if (amount < 0 || amount > LargestAmountInWords)
         return words;
     // On an Italian check the words prevail over the figures: they carry the
     // cents as the figures show them.
@@ -158,7 +157,7 @@ QString PlaceholderRun(PrintDevice &device, double widthMm)
 {
     device.setScaleMillimetres();
     // Nothing of a run can show beyond the width of the sheet.
-    const double width = std::min(widthMm, PageWidthTwips / TwipsPerMm);
+    const double width = std::min(widthMm, PageWidthTwips / Twips::PerMm);
     const auto run = [](qsizetype n) { return QString(n, u'x'); };
     // Start from the count one letter's width suggests and step to the exact
     // one: a few measurements instead of one per letter.
@@ -179,7 +178,7 @@ bool PrintCheck(PrintDevice &device, const PrintLayout &layout, const SheetPlace
     if (position == 1) {
         // The page holds the sheet's checks and its header strip, header flag or not.
         const double sheetMm = double(layout.checksPerSheet) * layout.checkHeight + layout.headerHeight;
-        const double asked = sheetMm * 567 / 10 + SpaceBelowChecksTwips;
+        const double asked = Twips::fromMm(sheetMm) + SpaceBelowChecksTwips;
         // A page the device cannot make is made at the height it can (one of no
         // height as tall as the space below a sheet's checks), and said so.
         const bool outOfReach = asked <= 0 || asked > device.longestPageTwips();
@@ -204,7 +203,7 @@ bool PrintCheck(PrintDevice &device, const PrintLayout &layout, const SheetPlace
         device.setCurrentX(field.x);
         const qint64 y = field.y + (position - 1) * layout.checkHeight + header;
         const double pageTwips = device.pageHeightTwips();
-        if (double(y) * 567 / 10 > pageTwips) {
+        if (Twips::fromMm(double(y)) > pageTwips) {
             warnBelowPage(place.position, pageTwips, busy);
             return false;
         }

@@ -13,8 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double Largest = 2147483647.0;
-
 // The integer part cut into groups of three digits from the right. `count` is
 // how many groups the digits make (1 to 4); groups above it are absent, which
 // matters to English and Spanish, where every group present adds one blank.
@@ -40,7 +38,7 @@ std::optional<Groups> groupsOf(double amount, const QString &overflowText)
 {
     if (std::isnan(amount) || amount < 0)
         return std::nullopt;
-    if (amount > Largest) {
+    if (amount > LargestAmountInWords) {
         prompt().message(overflowText, QString(), MsgIcon::Exclamation, MsgButtons::Ok);
         return std::nullopt;
     }

@@ -8,9 +8,6 @@
 
 namespace {
 
-// 567 twips to the centimetre.
-constexpr double TwipsPerMm = 56.7;
-
 // PDF viewers refuse pages taller than 200 inches.
 constexpr double LongestPdfPageMm = 5080;
 
@@ -60,7 +57,7 @@ double PaintPrintDevice::longestPageTwips() const
     // A file is a PDF; paper takes what its dialog chose, and the height read
     // back tells where it ends.
     if (mode_ == SheetMode::SheetPerPage)
-        return LongestPdfPageMm * 567 / 10; // exact in twips
+        return Twips::fromMm(LongestPdfPageMm); // exact in twips
     return std::numeric_limits<double>::infinity();
 }
 
@@ -123,17 +120,17 @@ void PaintPrintDevice::printText(const QString &text)
 
 void PaintPrintDevice::setPageHeightTwips(double twips)
 {
-    applyPageSize(QSizeF(pageSizeMm().width(), twips / TwipsPerMm));
+    applyPageSize(QSizeF(pageSizeMm().width(), twips / Twips::PerMm));
 }
 
 void PaintPrintDevice::setPageWidthTwips(double twips)
 {
-    applyPageSize(QSizeF(twips / TwipsPerMm, pageSizeMm().height()));
+    applyPageSize(QSizeF(twips / Twips::PerMm, pageSizeMm().height()));
 }
 
 double PaintPrintDevice::pageHeightTwips()
 {
-    return pageSizeMm().height() * TwipsPerMm;
+    return pageSizeMm().height() * Twips::PerMm;
 }
 
 QSizeF PaintPrintDevice::pageSizeMm() const

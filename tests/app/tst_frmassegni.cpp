@@ -5,9 +5,11 @@
 #include "shell/ui/CentreWindow.h"
 #include "shell/ui/frmSelezionaLingua.h"
 #include "support/Controls.h"
+#include "support/DialogSteps.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
+#include "support/Titles.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -25,8 +27,6 @@
 
 namespace {
 
-const QString Title39 = QStringLiteral("Stampa assegni");
-const QString Title31 = QStringLiteral("Marvolt - Stampa assegni");
 const QString Text835 = QStringLiteral("Attenzione - impossibile effettuare la ricerca nell' archivio - "
                                        "Impossibile eseguire l' istruzione SQL");
 
@@ -46,21 +46,9 @@ QString storedLanguage()
     return s.value(QStringLiteral("Parametri/LinguaCorrente")).toString();
 }
 
-// Moves the focus out of `from` as a user's Tab would.
-void leave(QWidget *from, QWidget *to)
-{
-    from->setFocus(Qt::OtherFocusReason);
-    to->setFocus(Qt::TabFocusReason);
-    QCoreApplication::processEvents();
-}
-
 QStringList selectorItems(const frmAssegni &w)
 {
-    const auto *selector = control<QComboBox>(&w, "cmbModuloAssegno");
-    QStringList items;
-    for (int i = 0; i < selector->count(); ++i)
-        items.append(selector->itemText(i));
-    return items;
+    return itemTexts(control<QComboBox>(&w, "cmbModuloAssegno"));
 }
 
 } // namespace
@@ -228,14 +216,14 @@ private Q_SLOTS:
         const QString text51 =
             QStringLiteral("Attenzione! Il database impostato non contiene gli archivi per la stampa "
                            "degli assegni. Eseguire la creazione nuovi archivi!");
-        QTest::newRow("no Assegni.ini") << "no ini" << text17 << Title39 << false;
-        QTest::newRow("blank first line") << "blank" << text17 << Title39 << false;
-        QTest::newRow("only blanks") << "blanks" << text17 << Title39 << false;
-        QTest::newRow("file that is no archive") << "not archive" << QString() << Title31 << false;
-        QTest::newRow("missing archive") << "missing" << QString() << Title31 << false;
-        QTest::newRow("file of zero bytes") << "empty file" << QString() << Title31 << false;
-        QTest::newRow("lacking DettaglioElenco") << "no entries" << text51 << Title39 << true;
-        QTest::newRow("elenchi in small letters") << "small elenchi" << text51 << Title39 << true;
+        QTest::newRow("no Assegni.ini") << "no ini" << text17 << TitleProgram << false;
+        QTest::newRow("blank first line") << "blank" << text17 << TitleProgram << false;
+        QTest::newRow("only blanks") << "blanks" << text17 << TitleProgram << false;
+        QTest::newRow("file that is no archive") << "not archive" << QString() << TitleMain << false;
+        QTest::newRow("missing archive") << "missing" << QString() << TitleMain << false;
+        QTest::newRow("file of zero bytes") << "empty file" << QString() << TitleMain << false;
+        QTest::newRow("lacking DettaglioElenco") << "no entries" << text51 << TitleProgram << true;
+        QTest::newRow("elenchi in small letters") << "small elenchi" << text51 << TitleProgram << true;
     }
     void startUpMessages()
     {
@@ -340,7 +328,7 @@ private Q_SLOTS:
 
         prompt.expectMessage(QStringLiteral("Attenzione - impossibile effettuare la ricerca - archivio dati "
                                             "inaccessibile"),
-                             Title31, MsgIcon::Critical);
+                             TitleMain, MsgIcon::Critical);
         cmbModuloAssegno->setEditText(QStringLiteral("Modulo 300"));
         leave(cmbModuloAssegno, txtPrimoFoglio);
         QCOMPARE(w.selectedLayoutKey(), 0);
@@ -358,7 +346,7 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         prompt.expectMessage(QStringLiteral("Attenzione! Il database impostato non contiene gli archivi per la "
                                             "stampa degli assegni. Eseguire la creazione nuovi archivi!"),
-                             Title39, MsgIcon::Exclamation);
+                             TitleProgram, MsgIcon::Exclamation);
         frmAssegni w;
         auto *cmbModuloAssegno = control<QComboBox>(&w, "cmbModuloAssegno");
         auto *txtPrimoFoglio = control<QLineEdit>(&w, "txtPrimoFoglio");
@@ -368,12 +356,12 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(AppState::databasePath, a.path());
 
-        prompt.expectMessage(Text835, Title31, MsgIcon::Critical);
+        prompt.expectMessage(Text835, TitleMain, MsgIcon::Critical);
         cmbModuloAssegno->setEditText(QStringLiteral("Banca"));
         leave(cmbModuloAssegno, txtPrimoFoglio);
         QCOMPARE(w.selectedLayoutKey(), 0);
 
-        prompt.expectMessage(Text835, Title31, MsgIcon::Critical);
+        prompt.expectMessage(Text835, TitleMain, MsgIcon::Critical);
         txtElencoAssegni->setText(QStringLiteral("1"));
         leave(txtElencoAssegni, txtPrimoFoglio);
         QCOMPARE(control<QLabel>(&w, "lblDecodElenco")->text(), QString());
@@ -409,7 +397,7 @@ private Q_SLOTS:
         leave(cmbModuloAssegno, txtPrimoFoglio);
         QCOMPARE(w.selectedLayoutKey(), key);
 
-        prompt.expectMessage(QStringLiteral("Il modello indicato è inesistente!"), Title39, MsgIcon::Exclamation);
+        prompt.expectMessage(QStringLiteral("Il modello indicato è inesistente!"), TitleProgram, MsgIcon::Exclamation);
         cmbModuloAssegno->setEditText(QStringLiteral("Nessuno"));
         leave(cmbModuloAssegno, txtPrimoFoglio);
         QCOMPARE(w.selectedLayoutKey(), key);
@@ -462,7 +450,8 @@ private Q_SLOTS:
         QTest::keyClicks(QApplication::focusWidget(), typed);
         QCOMPARE(edit->text(), typed);
         if (found.isEmpty())
-            prompt.expectMessage(QStringLiteral("Il modello indicato è inesistente!"), Title39, MsgIcon::Exclamation);
+            prompt.expectMessage(QStringLiteral("Il modello indicato è inesistente!"), TitleProgram,
+                                 MsgIcon::Exclamation);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(leaveBy));
         QCoreApplication::processEvents();
         QCOMPARE(prompt.pendingCount(), 0);
@@ -504,7 +493,7 @@ private Q_SLOTS:
         QTest::keyClick(txtElencoAssegni, Qt::Key_1);
         QCOMPARE(lblDecodElenco->text(), QString());
 
-        prompt.expectMessage(QStringLiteral("Codice inesistente!"), Title39, MsgIcon::Critical);
+        prompt.expectMessage(QStringLiteral("Codice inesistente!"), TitleProgram, MsgIcon::Critical);
         leave(txtElencoAssegni, txtPrimoFoglio);
         QCOMPARE(lblDecodElenco->text(), QString());
         QVERIFY(txtPrimoFoglio->hasFocus());
@@ -513,7 +502,7 @@ private Q_SLOTS:
                                                "Impossibile eseguire l' istruzione SQL");
         for (const QString &code :
              {QStringLiteral("7a"), QStringLiteral("0 OR 1=1"), QStringLiteral("-7"), QString(40, u'9')}) {
-            prompt.expectMessage(text835, Title31, MsgIcon::Critical);
+            prompt.expectMessage(text835, TitleMain, MsgIcon::Critical);
             txtElencoAssegni->setText(code);
             leave(txtElencoAssegni, txtPrimoFoglio);
             QCOMPARE(lblDecodElenco->text(), QString());
@@ -528,7 +517,7 @@ private Q_SLOTS:
 
         // Leaving the same code again after its list is gone empties the label.
         a.exec(QStringLiteral("DELETE FROM Elenchi WHERE Indice = ?"), {8});
-        prompt.expectMessage(QStringLiteral("Codice inesistente!"), Title39, MsgIcon::Critical);
+        prompt.expectMessage(QStringLiteral("Codice inesistente!"), TitleProgram, MsgIcon::Critical);
         txtElencoAssegni->setFocus();
         leave(txtElencoAssegni, txtPrimoFoglio);
         QCOMPARE(lblDecodElenco->text(), QString());
@@ -551,7 +540,7 @@ private Q_SLOTS:
         QTest::keyClick(txtElencoAssegni, Qt::Key_Return);
         QCOMPARE(lblDecodElenco->text(), QStringLiteral("Fornitori di marzo"));
         QVERIFY(txtElencoAssegni->hasFocus());
-        prompt.expectMessage(QStringLiteral("Codice inesistente!"), Title39, MsgIcon::Critical);
+        prompt.expectMessage(QStringLiteral("Codice inesistente!"), TitleProgram, MsgIcon::Critical);
         QTest::keyClick(txtElencoAssegni, Qt::Key_9);
         QTest::keyClick(txtElencoAssegni, Qt::Key_Enter);
         QCOMPARE(prompt.pendingCount(), 0);
@@ -579,7 +568,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         txtElencoAssegni->setText(QStringLiteral("   "));
         control<QLineEdit>(&w, "txtPrimoFoglio")->setFocus();
-        prompt.expectMessage(QStringLiteral("Indicare un elenco!"), Title39, MsgIcon::Exclamation);
+        prompt.expectMessage(QStringLiteral("Indicare un elenco!"), TitleProgram, MsgIcon::Exclamation);
         w.findChild<QPushButton *>(button)->click();
         QVERIFY(txtElencoAssegni->hasFocus());
     }

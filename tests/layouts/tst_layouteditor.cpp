@@ -1,4 +1,3 @@
-#include "DialogSteps.h"
 #include "app/ui/frmAssegni.h"
 #include "archive/ArchiveConnection.h"
 #include "layouts/LayoutStore.h"
@@ -6,9 +5,11 @@
 #include "shell/AppState.h"
 #include "shell/Clock.h"
 #include "support/Controls.h"
+#include "support/DialogSteps.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
+#include "support/Titles.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -24,7 +25,6 @@
 
 namespace {
 
-const QString Title39 = QStringLiteral("Stampa assegni");
 const QString FormatError = QStringLiteral("Formato errato!");
 
 struct Typed {
@@ -55,14 +55,6 @@ void typeRequired(QWidget *editor)
         box(editor, QString::fromUtf8(t.box))->setText(QString::fromUtf8(t.text));
 }
 
-// Moves the focus out of `from` as a user's Tab would.
-void leave(QWidget *from, QWidget *to)
-{
-    from->setFocus(Qt::OtherFocusReason);
-    to->setFocus(Qt::TabFocusReason);
-    QCoreApplication::processEvents();
-}
-
 // Every column of a TipiAssegni row by name; empty when there is none.
 QVariantMap storedRow(qint32 key)
 {
@@ -70,7 +62,7 @@ QVariantMap storedRow(qint32 key)
     ArchiveConnection archive(AppState::databasePath);
     QSqlQuery q = archive.query();
     if (archive.exec(q, QStringLiteral("SELECT * FROM TipiAssegni WHERE Indice = ?"), {key}) && q.next())
-        for (int i = 0; i < q.record().count(); ++i) // the row's 40 columns
+        for (int i = 0; i < q.record().count(); ++i)
             row.insert(q.record().fieldName(i), q.value(i));
     return row;
 }
@@ -243,7 +235,7 @@ private Q_SLOTS:
         typeRequired(&e.editor);
         for (const QString &name : emptied)
             box(&e.editor, name)->setText(QStringLiteral("  "));
-        e.prompt.expectMessage(message, Title39, MsgIcon::Exclamation);
+        e.prompt.expectMessage(message, TitleProgram, MsgIcon::Exclamation);
         control<QPushButton>(&e.editor, "cmdConferma")->click();
         QVERIFY(box(&e.editor, focused)->hasFocus());
         QVERIFY(e.editor.isVisible());
@@ -273,7 +265,7 @@ private Q_SLOTS:
         QLineEdit *b = box(&e.editor, name);
         b->setText(text);
         if (refused)
-            e.prompt.expectMessage(FormatError, Title39, MsgIcon::Exclamation);
+            e.prompt.expectMessage(FormatError, TitleProgram, MsgIcon::Exclamation);
         leave(b, control<QPushButton>(&e.editor, "cmdAnnulla"));
         QCOMPARE(b->hasFocus(), refused);
         QCOMPARE(b->text(), text);
@@ -293,7 +285,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         control<QAction>(&e.editor, "mnuFileMisuraLine")->trigger();
         QCOMPARE(signature->text(), QStringLiteral("7x"));
-        e.prompt.expectMessage(FormatError, Title39, MsgIcon::Exclamation);
+        e.prompt.expectMessage(FormatError, TitleProgram, MsgIcon::Exclamation);
         control<QPushButton>(&e.editor, "cmdConferma")->click();
         QVERIFY(signature->hasFocus());
         QVERIFY(e.editor.isVisible());
@@ -320,7 +312,7 @@ private Q_SLOTS:
         QLineEdit *b = box(&e.editor, name);
         b->setText(text);
         box(&e.editor, QStringLiteral("txtNumeroAssegni"))->setFocus();
-        e.prompt.expectMessage(FormatError, Title39, MsgIcon::Exclamation);
+        e.prompt.expectMessage(FormatError, TitleProgram, MsgIcon::Exclamation);
         control<QPushButton>(&e.editor, "cmdConferma")->click();
         QVERIFY(b->hasFocus());
         QVERIFY(e.editor.isVisible());
@@ -518,7 +510,7 @@ private Q_SLOTS:
         a.exec(QStringLiteral("UPDATE TipiAssegni SET \"CittàX\" = 'abc'"));
         ScriptedPrompt prompt;
         prompt.expectMessage(QStringLiteral("Errore in lettura dei parametri di stampa per il modello scelto!"),
-                             Title39, MsgIcon::Critical);
+                             TitleProgram, MsgIcon::Critical);
         frmImpostazioneModuli editor(key, QStringLiteral("Primo"), nullptr);
         QCOMPARE(control<QLineEdit>(&editor, "txtNumeroAssegni")->text(), QString());
         QCOMPARE(prompt.pendingCount(), 0);
@@ -531,7 +523,7 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         frmImpostazioneModuli editor(key, QStringLiteral("Primo"), nullptr);
         a.exec(QStringLiteral("DELETE FROM TipiAssegni"));
-        prompt.expectMessage(QStringLiteral("Errore di accesso alla tabella 'TipiAssegni'"), Title39,
+        prompt.expectMessage(QStringLiteral("Errore di accesso alla tabella 'TipiAssegni'"), TitleProgram,
                              MsgIcon::Critical);
         control<QPushButton>(&editor, "cmdConferma")->click();
         QCOMPARE(editor.result(), int(QDialog::Rejected));

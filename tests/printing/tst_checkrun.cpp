@@ -4,6 +4,7 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
+#include "support/Titles.h"
 
 #include <QFile>
 #include <memory>
@@ -12,8 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Title39 = QStringLiteral("Stampa assegni");
-const QString Title31 = QStringLiteral("Marvolt - Stampa assegni");
 const QString NewSheet = QStringLiteral("Inserire un nuovo foglio!");
 const QString DataError = QStringLiteral("Errore generico di accesso ai dati");
 const QString PdfFailure =
@@ -119,7 +118,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(int, focus);
         ScriptedPrompt prompt;
-        prompt.expectMessage(message, Title39, MsgIcon::Exclamation);
+        prompt.expectMessage(message, TitleProgram, MsgIcon::Exclamation);
         CheckRunRequest r = request(firstSheetCount);
         r.listCode = listCode;
         r.layoutText = layoutText;
@@ -144,21 +143,21 @@ private Q_SLOTS:
         QTest::addColumn<int>("icon");
         QTest::newRow("no layout with the key")
             << QStringLiteral("key")
-            << QStringLiteral("Errore in lettura dei parametri di stampa per il modello scelto!Codice =  99") << Title39
-            << int(MsgIcon::Critical);
+            << QStringLiteral("Errore in lettura dei parametri di stampa per il modello scelto!Codice =  99")
+            << TitleProgram << int(MsgIcon::Critical);
         QTest::newRow("layouts cannot be read")
             << QStringLiteral("layouts")
             << QStringLiteral("Attenzione - impossibile effettuare la ricerca nell' archivio - Impossibile eseguire "
                               "l' istruzione SQL")
-            << Title31 << int(MsgIcon::Exclamation);
+            << TitleMain << int(MsgIcon::Exclamation);
         QTest::newRow("list code no number")
             << QStringLiteral("code") << DataError << QString() << int(MsgIcon::Exclamation);
         QTest::newRow("checks cannot be read")
             << QStringLiteral("checks") << DataError << QString() << int(MsgIcon::Exclamation);
         QTest::newRow("the PDF cannot be written")
-            << QStringLiteral("printer") << PdfFailure << Title31 << int(MsgIcon::Exclamation);
+            << QStringLiteral("printer") << PdfFailure << TitleMain << int(MsgIcon::Exclamation);
         QTest::newRow("empty list") << QStringLiteral("empty") << QStringLiteral("Non risultano assegni da stampare!")
-                                    << Title39 << int(MsgIcon::Exclamation);
+                                    << TitleProgram << int(MsgIcon::Exclamation);
     }
     void stopsWithAMessage()
     {
@@ -236,7 +235,7 @@ private Q_SLOTS:
             prompt.expectMessage(
                 QStringLiteral("Errore in lettura dei parametri di stampa per il modello scelto!Codice =  %1")
                     .arg(layoutKey),
-                Title39, MsgIcon::Critical);
+                TitleProgram, MsgIcon::Critical);
         else
             prompt.expectMessage(DataError, QString(), MsgIcon::Exclamation);
         QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Stopped);
@@ -251,8 +250,8 @@ private Q_SLOTS:
         archive->loosenTable(QStringLiteral("DettaglioElenco"));
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
-        prompt.expectMessage(NewSheet, Title39, MsgIcon::None, MsgButtons::OkCancel, MsgAnswer::Ok);
-        prompt.expectMessage(NewSheet, Title39, MsgIcon::None, MsgButtons::OkCancel, MsgAnswer::Ok);
+        prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel, MsgAnswer::Ok);
+        prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel, MsgAnswer::Ok);
         QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Printed);
         QCOMPARE(citiesByPage(readPdf(pdfPath)), (QStringList{u"C1 C2 C3"_s, u"C4 C5 C6"_s, u"C7"_s}));
     }
@@ -299,7 +298,7 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
         for (const QChar a : answers)
-            prompt.expectMessage(NewSheet, Title39, MsgIcon::None, MsgButtons::OkCancel,
+            prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel,
                                  a == u'O' ? MsgAnswer::Ok : MsgAnswer::Cancel);
         QCOMPARE(int(PrintChecks(request(firstSheetCount)).outcome), outcome);
         verifyPointer(prompt);
@@ -329,7 +328,7 @@ private Q_SLOTS:
         archive->exec(QStringLiteral("DELETE FROM DettaglioElenco WHERE Ordinale > 3"));
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
-        prompt.expectMessage(NewSheet, Title39, MsgIcon::None, MsgButtons::OkCancel);
+        prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
         CheckRunRequest r = request(QStringLiteral("1"));
         r.noHeaderOnFirstSheet = noHeaderOnFirstSheet;
         QCOMPARE(PrintChecks(r).outcome, RunOutcome::Printed);
@@ -479,9 +478,9 @@ private Q_SLOTS:
         archive->exec(QStringLiteral("DELETE FROM DettaglioElenco WHERE Ordinale > 5"));
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
-        prompt.expectMessage(warning(3, QStringLiteral("19,")), Title31, MsgIcon::Exclamation);
-        prompt.expectMessage(warning(4, QStringLiteral("19,")), Title31, MsgIcon::Exclamation);
-        prompt.expectMessage(NewSheet, Title39, MsgIcon::None, MsgButtons::OkCancel);
+        prompt.expectMessage(warning(3, QStringLiteral("19,")), TitleMain, MsgIcon::Exclamation);
+        prompt.expectMessage(warning(4, QStringLiteral("19,")), TitleMain, MsgIcon::Exclamation);
+        prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
         const RunResult result = PrintChecks(request(QStringLiteral("4")));
         QCOMPARE(result.outcome, RunOutcome::Printed);
         QCOMPARE(result.checksNotWhole, 2);
