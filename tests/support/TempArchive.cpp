@@ -77,6 +77,9 @@ QVariantList TempArchive::column(const QString &sql, const QVariantList &values)
     }
     while (q.next())
         out.append(q.value(0));
+    if (q.lastError().isValid())
+        QTest::qFail(qPrintable(QStringLiteral("unreadable: %1: %2").arg(sql, q.lastError().text())), __FILE__,
+                     __LINE__);
     return out;
 }
 
