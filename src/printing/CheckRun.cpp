@@ -6,6 +6,7 @@
 #include "printing/CheckPrinting.h"
 #include "printing/NumberWords.h"
 #include "shell/AppState.h"
+#include "shell/FileIdentity.h"
 #include "shell/PrintDevice.h"
 #include "shell/Prompt.h"
 #include "shell/TextForms.h"
@@ -104,6 +105,17 @@ RunResult finishRun(PrintDevice &device, BusyPointer &busy, RunResult result)
     return result;
 }
 
+// A PDF that would replace the archive the run reads (however its path
+// reaches it) is refused with a message.
+bool replacesTheArchive(const PrintDevice &device)
+{
+    const QString file = device.outputFile();
+    if (file.isEmpty() || !isSameFile(file, AppState::databasePath))
+        return false;
+    showMessage(Texts::get(902) + u" <"_s + file + u">"_s, MsgTitle::Program, MsgIcon::Exclamation);
+    return true;
+}
+
 // The eleven texts of a check; `whole` turns false when its amount has no words.
 CheckTexts textsOf(PrintDevice &device, const PrintLayout &layout, const EntryRecord &entry, bool printDate,
                    BusyPointer &busy, bool &whole)
@@ -178,6 +190,8 @@ RunResult PrintChecks(const CheckRunRequest &request)
     const std::unique_ptr<PrintDevice> device = prompt().choosePrinter();
     if (!device)
         return {RunOutcome::Cancelled, RunFocus::None};
+    if (replacesTheArchive(*device))
+        return {RunOutcome::Stopped, RunFocus::None};
     BusyPointer busy;
 
     PrintLayout layout;
@@ -239,6 +253,8 @@ RunResult PrintMask(const QString &layoutText, qint32 layoutKey)
     const std::unique_ptr<PrintDevice> device = prompt().choosePrinter();
     if (!device)
         return {RunOutcome::Cancelled, RunFocus::None};
+    if (replacesTheArchive(*device))
+        return {RunOutcome::Stopped, RunFocus::None};
     BusyPointer busy;
 
     PrintLayout layout;

@@ -57,7 +57,7 @@ double PaintPrintDevice::longestPageTwips() const
     // A file is a PDF; paper takes what its dialog chose, and the height read
     // back tells where it ends.
     if (mode_ == SheetMode::SheetPerPage)
-        return Twips::fromMm(LongestPdfPageMm); // exact in twips
+        return Twips::fromMm(LongestPdfPageMm);
     return std::numeric_limits<double>::infinity();
 }
 

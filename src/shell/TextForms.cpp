@@ -7,9 +7,9 @@
 #include <QList>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QtNumeric>
 #include <algorithm>
 #include <cstdlib>
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -221,23 +221,28 @@ QString decimalDigits(qint64 tenThousandths)
     return digits;
 }
 
+std::optional<qint64> tenThousandthsOf(QStringView whole, QStringView decimals, bool negative)
+{
+    if (decimals.size() > 4)
+        return std::nullopt;
+    qint64 value = 0;
+    // Each digit once; an overflow leaves the money range.
+    for (const QChar c : whole)
+        if (qMulOverflow(value, qint64(10), &value) || qAddOverflow(value, qint64(c.unicode() - u'0'), &value))
+            return std::nullopt;
+    const qint64 fraction = decimals.toString().leftJustified(4, u'0').toLongLong();
+    if (qMulOverflow(value, qint64(10000), &value) || qAddOverflow(value, fraction, &value))
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
 std::optional<qint64> parseInvariantAmount(const QString &text)
 {
     static const QRegularExpression form(u"^(-?)([0-9]*)(?:\\.([0-9]{0,4}))?$"_s);
     const QRegularExpressionMatch m = form.match(text);
     if (!m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) == 0))
         return std::nullopt;
-    // Whole units by digits, so that a long number is caught before it wraps.
-    constexpr qint64 LargestWhole = std::numeric_limits<qint64>::max() / 10000 - 1;
-    qint64 whole = 0;
-    for (const QChar c : m.capturedView(2)) {
-        whole = whole * 10 + (c.unicode() - u'0');
-        if (whole > LargestWhole)
-            return std::nullopt;
-    }
-    const qint64 fraction = m.capturedView(3).isEmpty() ? 0 : m.captured(3).leftJustified(4, u'0').toLongLong();
-    const qint64 value = whole * 10000 + fraction;
-    return m.capturedLength(1) ? -value : value;
+    return tenThousandthsOf(m.capturedView(2), m.capturedView(3), m.capturedLength(1) > 0);
 }
 
 std::optional<QDate> parseDate(const QString &text)

@@ -41,6 +41,11 @@ QString amountText(qint64 tenThousandths);
 // whole amount, "5" for 1500,5.
 QString decimalDigits(qint64 tenThousandths);
 
+// An amount from its digits, as the archive stores it (ten-thousandths): the
+// whole digits and at most four decimal digits, each "0" to "9". Empty
+// optional for more decimals or beyond the 64-bit range of the money type.
+std::optional<qint64> tenThousandthsOf(QStringView whole, QStringView decimals, bool negative);
+
 // An amount written in the invariant form, as a script gives it: an optional
 // minus, digits with an optional point and at most four decimals ("1234.5",
 // ".5"). Read exactly, without binary floating point; empty optional for

@@ -1,5 +1,6 @@
 #include "printing/CheckRun.h"
 #include "shell/AppState.h"
+#include "support/Files.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
@@ -8,6 +9,7 @@
 
 #include <QFile>
 #include <memory>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -488,6 +490,37 @@ private Q_SLOTS:
         const PdfContent pdf = readPdf(pdfPath);
         QCOMPARE(citiesByPage(pdf), (QStringList{QStringLiteral("C1 C2"), QStringLiteral("C5")}));
         QCOMPARE(pdf.find(0, QStringLiteral("Payee3")).page, -1);
+    }
+
+    void aPdfOverTheArchiveIsRefused_data()
+    {
+        QTest::addColumn<bool>("mask");
+        QTest::addColumn<bool>("hardLink");
+        QTest::newRow("checks, the archive itself") << false << false;
+        QTest::newRow("checks, a hard link to it") << false << true;
+        QTest::newRow("mask, a hard link to it") << true << true;
+    }
+    // A PDF chosen over the archive would replace it: refused, the archive kept.
+    void aPdfOverTheArchiveIsRefused()
+    {
+        QFETCH(bool, mask);
+        QFETCH(bool, hardLink);
+        const QByteArray before = contentOf(archive->path());
+        QString output = archive->path();
+        if (hardLink) {
+            output = archive->filePath(QStringLiteral("checks.pdf"));
+            QCOMPARE(::link(QFile::encodeName(archive->path()).constData(), QFile::encodeName(output).constData()), 0);
+        }
+        ScriptedPrompt prompt;
+        prompt.expectPrinter(output);
+        prompt.expectMessage(
+            QStringLiteral("Il file PDF scelto è l'archivio in uso: scegliere un altro file <%1>").arg(output),
+            TitleProgram, MsgIcon::Exclamation);
+        const RunResult result = mask ? PrintMask(QStringLiteral("Sample"), layoutKey) : PrintChecks(request());
+        QCOMPARE(result.outcome, RunOutcome::Stopped);
+        verifyPointer(prompt);
+        QCOMPARE(contentOf(archive->path()), before);
+        QCOMPARE(contentOf(output), before);
     }
 
     // Too large for words: the overflow message once, the words left empty.
