@@ -373,6 +373,11 @@ private Q_SLOTS:
             << QStringList{u"mask"_s, u"--archive"_s, u"manca.mdb"_s, u"--layout"_s, u"L"_s, u"--pdf"_s, u"o.pdf"_s}
             << u"Marvolt - Stampa assegni: Errore in fase di apertura del database  <manca.mdb> . Controllare che "
                "non sia bloccato da altre applicazioni prima di procedere.\n"_s;
+        QTest::newRow("an archive of zero bytes")
+            << QString()
+            << QStringList{u"mask"_s, u"--archive"_s, u"vuoto.mdb"_s, u"--layout"_s, u"L"_s, u"--pdf"_s, u"o.pdf"_s}
+            << u"Marvolt - Stampa assegni: Errore in fase di apertura del database  <vuoto.mdb> . Controllare che "
+               "non sia bloccato da altre applicazioni prima di procedere.\n"_s;
     }
     void stoppedByAMessage()
     {
@@ -383,6 +388,12 @@ private Q_SLOTS:
             QVERIFY(LanguageSetting::write(setting == u"en" ? AppState::English : AppState::Italian));
         args.replaceInStrings(u"{A}"_s, archive->path());
         args.replaceInStrings(u"{E}"_s, QString::number(emptyList));
+        if (args.contains(u"vuoto.mdb"_s)) {
+            // The program is started in the archive's folder, where the empty file is.
+            QCOMPARE(QDir::currentPath(), archive->dir());
+            QFile empty(archive->filePath(u"vuoto.mdb"_s));
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+        }
         const Outcome o = runCli(args);
         QCOMPARE(o.err, message);
         QCOMPARE(o.exitCode, 1);
