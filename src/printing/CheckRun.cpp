@@ -61,6 +61,13 @@ std::optional<qint32> sheetCount(const QString &text)
     return count;
 }
 
+// The name of a sheet's print job, as the print queue lists it:
+// "Assegni - elenco 7 - foglio 2" in the language of the texts.
+QString sheetJobName(const QString &listCode, int sheet)
+{
+    return Texts::get(922) + listCode.trimmed() + Texts::get(923) + QString::number(sheet);
+}
+
 // A refused input: its message, title text 39, and the focus back to it.
 RunResult refuse(const QString &text, RunFocus focus)
 {
@@ -211,6 +218,8 @@ RunResult PrintChecks(const CheckRunRequest &request)
     }
 
     SheetPlace place{1, !request.noHeaderOnFirstSheet};
+    int sheet = 1; // counts the sheets that have checks on them
+    device->setDocumentName(sheetJobName(request.listCode, sheet));
     bool firstSheetStarted = false;
     qint32 allowedOnSheet = 0;
     RunResult result;
@@ -232,6 +241,8 @@ RunResult PrintChecks(const CheckRunRequest &request)
                 return finishRun(*device, busy, result);
             }
             busy.hold();
+            if (place.position > 1)
+                device->setDocumentName(sheetJobName(request.listCode, ++sheet));
             allowedOnSheet = layout.checksPerSheet;
             place = {1, true};
         }
@@ -269,6 +280,7 @@ RunResult PrintMask(const QString &layoutText, qint32 layoutKey)
         return {RunOutcome::Stopped, RunFocus::None};
     }
 
+    device->setDocumentName(u"Assegni - "_s + Texts::get(40) + u" - "_s + layoutText.trimmed());
     device->setFontSize(10);
     CheckTexts runs;
     // Eleven fields: a fixed cost per mask.

@@ -2,7 +2,9 @@
 #include "archive/Schema.h"
 #include "shell/AppState.h"
 #include "shell/LanguageSetting.h"
+#include "support/CupsServer.h"
 #include "support/Files.h"
+#include "support/PdfInk.h"
 #include "support/PdfText.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -106,6 +108,19 @@ class TestCli : public QObject {
     qint32 fullList = 0;
     qint32 emptyList = 0;
     qint32 overflowList = 0;
+
+    std::unique_ptr<CupsServer> cups;
+
+    // The suite's own print server, started for the first test that prints on paper.
+    void startPrintServer()
+    {
+        if (!cups) {
+            cups = std::make_unique<CupsServer>();
+            cups->useInThisProcess();
+        }
+        QVERIFY2(cups->ok(), qPrintable(cups->error()));
+        cups->forgetJobs();
+    }
 
     QString pdf(const char *name) const { return archive->filePath(QString::fromLatin1(name)); }
     QStringList printArgs(const QString &out) const
@@ -320,6 +335,18 @@ private Q_SLOTS:
                            u"--list"_s, u"1"_s,         u"--pdf"_s, u"o.pdf"_s,    u"--date=1"_s}
             << u"Uso:"_s;
         QTest::newRow("in the language set") << QStringList{u"mask"_s, u"--lang"_s, u"en"_s} << u"Usage:"_s;
+        QTest::newRow("mask, a PDF and a printer")
+            << QStringList{u"mask"_s,  u"--archive"_s, a,     u"--layout"_s, u"L"_s, u"--pdf"_s,
+                           u"o.pdf"_s, u"--printer"_s, u"P"_s}
+            << u"Uso:"_s;
+        QTest::newRow("mask, a paper for a PDF")
+            << QStringList{u"mask"_s,  u"--archive"_s, a,      u"--layout"_s, u"L"_s, u"--pdf"_s,
+                           u"o.pdf"_s, u"--paper"_s,   u"A4"_s}
+            << u"Uso:"_s;
+        QTest::newRow("print, a paper and no printer")
+            << QStringList{u"print"_s, u"--archive"_s, a,      u"--layout"_s, u"L"_s, u"--list"_s,
+                           u"1"_s,     u"--paper"_s,   u"A4"_s}
+            << u"Uso:"_s;
     }
     void badUsage()
     {
@@ -632,6 +659,92 @@ private Q_SLOTS:
         const QString city = pdf.lineAt(0, 24).section(u' ', 0, 0);
         QVERIFY2(city.size() > 5 && city.count(u'x') == city.size(), qPrintable(city));
         QVERIFY(printedAt(pdf, 0, city, 70, 24));
+    }
+
+    // --printer: one job per sheet on the queue, named, on the paper given, at
+    // 1:1 with the fields where the PDF file has them plus the 4.23 mm edge.
+    void printsEverySheetAsAJobOnAPrinter()
+    {
+        if (!CupsServer::installed())
+            QSKIP("cups is not installed: printing on a printer queue is not tried");
+        startPrintServer();
+        const QString reference = pdf("riferimento.pdf");
+        QCOMPARE(runCli(printArgs(reference)).exitCode, 0);
+        QStringList args = printArgs(QString());
+        args.replace(args.indexOf(u"--pdf"_s), u"--printer"_s);
+        args.replace(args.size() - 1, QString::fromLatin1(CupsServer::Generic));
+        const Outcome o = runCli(args + QStringList{u"--paper"_s, u"A4"_s});
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        const QList<CupsServer::Job> jobs = cups->waitForJobs(QString::fromLatin1(CupsServer::Generic), 3);
+        QCOMPARE(jobs.size(), 3);
+        for (int sheet = 1; sheet <= 3; ++sheet) {
+            const CupsServer::Job &job = jobs[sheet - 1];
+            QCOMPARE(job.title, u"Assegni - elenco %1 - foglio %2"_s.arg(fullList).arg(sheet));
+            QVERIFY2(job.options.split(u' ').contains(u"print-scaling=none"_s), qPrintable(job.options));
+            QVERIFY2(job.options.split(u' ').contains(u"media=A4"_s), qPrintable(job.options));
+        }
+        const QString first = cups->toPdf(jobs[0]);
+        const PdfContent paper = readPdf(first);
+        QVERIFY(paper.ok);
+        QCOMPARE(paper.pageCount(), 1);
+        QVERIFY(qAbs(paper.pageSizes[0].width() - 210) < 0.5 && qAbs(paper.pageSizes[0].height() - 297) < 0.5);
+        const double edge = 12 * 25.4 / 72;
+        const PdfInk printed(first, 0, 400);
+        const PdfInk file(reference, 0, 400);
+        // City, amount in figures and payee of the first and the third check.
+        const QString wrong =
+            printed.misplacedAgainst(file,
+                                     {QRectF(69, 23, 42, 5), QRectF(159, 23, 36, 5), QRectF(69, 49, 112, 5),
+                                      QRectF(69, 193, 42, 5), QRectF(69, 219, 112, 5)},
+                                     edge);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
+
+    // A printer that takes custom sizes: the mask on the sheet's own page.
+    void maskOnAPrinterWithCustomSizes()
+    {
+        if (!CupsServer::installed())
+            QSKIP("cups is not installed: printing on a printer queue is not tried");
+        startPrintServer();
+        const Outcome o = runCli({u"mask"_s, u"--archive"_s, archive->path(), u"--layout"_s, u"Tre assegni"_s,
+                                  u"--printer"_s, QString::fromLatin1(CupsServer::VirtualPdf)});
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        const QList<CupsServer::Job> jobs = cups->waitForJobs(QString::fromLatin1(CupsServer::VirtualPdf), 1);
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs[0].title, u"Assegni - Stampa maschera - Tre assegni"_s);
+        const PdfContent paper = readPdf(cups->toPdf(jobs[0]));
+        QVERIFY(paper.ok);
+        QVERIFY2(qAbs(paper.pageSizes[0].width() - 300) < 0.5 && qAbs(paper.pageSizes[0].height() - 367) < 0.5,
+                 qPrintable(u"%1 x %2"_s.arg(paper.pageSizes[0].width()).arg(paper.pageSizes[0].height())));
+    }
+
+    void unknownPrinterOrPaper_data()
+    {
+        QTest::addColumn<QString>("queue");
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no such queue") << u"Nessuna"_s << QString() << u"Stampante inesistente: Nessuna"_s;
+        QTest::newRow("no such paper") << QString::fromLatin1(CupsServer::Generic) << u"Foglio"_s
+                                       << u"La stampante non offre il formato di carta indicato: Foglio"_s;
+    }
+    void unknownPrinterOrPaper()
+    {
+        if (!CupsServer::installed())
+            QSKIP("cups is not installed: printing on a printer queue is not tried");
+        startPrintServer();
+        QFETCH(QString, queue);
+        QFETCH(QString, paper);
+        QFETCH(QString, message);
+        QStringList args{u"mask"_s,      u"--archive"_s, archive->path(), u"--layout"_s, u"Tre assegni"_s,
+                         u"--printer"_s, queue};
+        if (!paper.isEmpty())
+            args << u"--paper"_s << paper;
+        const Outcome o = runCli(args);
+        QCOMPARE(o.exitCode, 1);
+        QCOMPARE(o.err, u"Stampa assegni: "_s + message + u'\n');
+        QCOMPARE(cups->jobs(QString::fromLatin1(CupsServer::Generic)).size(), 0);
     }
 };
 
