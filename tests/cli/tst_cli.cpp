@@ -11,10 +11,14 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <csignal>
 #include <functional>
@@ -164,6 +168,33 @@ private Q_SLOTS:
         const Outcome o = runCli({u"create"_s, path});
         QCOMPARE(o.err, QString());
         QCOMPARE(o.exitCode, 0);
+        ArchiveConnection made(path);
+        QStringList tables;
+        QVERIFY(made.tableNames(tables));
+        QCOMPARE(Schema::firstMissingTable(tables), QString());
+    }
+
+    // A create killed the moment the first file appears in the folder leaves
+    // nothing, or a whole archive, under the name asked for.
+    void aKilledCreateLeavesNoHalfArchive()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"ucciso.mdb"_s);
+        QProcess cli;
+        QFileSystemWatcher watcher({folder.path()});
+        connect(&watcher, &QFileSystemWatcher::directoryChanged, &cli, [&cli] {
+            if (cli.state() == QProcess::Running)
+                cli.kill();
+        });
+        QEventLoop loop;
+        connect(&cli, &QProcess::finished, &loop, &QEventLoop::quit);
+        cli.start(QStringLiteral(ASSEGNI_CLI), {u"create"_s, path});
+        QVERIFY(cli.waitForStarted());
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+        QCOMPARE(cli.state(), QProcess::NotRunning);
+        if (!QFile::exists(path))
+            return;
         ArchiveConnection made(path);
         QStringList tables;
         QVERIFY(made.tableNames(tables));
@@ -369,6 +400,11 @@ private Q_SLOTS:
             << QStringList{u"mask"_s, u"--archive"_s, u"manca.mdb"_s, u"--layout"_s, u"L"_s, u"--pdf"_s, u"o.pdf"_s}
             << u"Marvolt - Stampa assegni: Errore in fase di apertura del database  <manca.mdb> . Controllare che "
                "non sia bloccato da altre applicazioni prima di procedere.\n"_s;
+        QTest::newRow("an archive of zero bytes")
+            << QString()
+            << QStringList{u"mask"_s, u"--archive"_s, u"vuoto.mdb"_s, u"--layout"_s, u"L"_s, u"--pdf"_s, u"o.pdf"_s}
+            << u"Marvolt - Stampa assegni: Errore in fase di apertura del database  <vuoto.mdb> . Controllare che "
+               "non sia bloccato da altre applicazioni prima di procedere.\n"_s;
     }
     void stoppedByAMessage()
     {
@@ -379,6 +415,12 @@ private Q_SLOTS:
             QVERIFY(LanguageSetting::write(setting == u"en" ? AppState::English : AppState::Italian));
         args.replaceInStrings(u"{A}"_s, archive->path());
         args.replaceInStrings(u"{E}"_s, QString::number(emptyList));
+        if (args.contains(u"vuoto.mdb"_s)) {
+            // The program is started in the archive's folder, where the empty file is.
+            QCOMPARE(QDir::currentPath(), archive->dir());
+            QFile empty(archive->filePath(u"vuoto.mdb"_s));
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+        }
         const Outcome o = runCli(args);
         QCOMPARE(o.err, message);
         QCOMPARE(o.exitCode, 1);
