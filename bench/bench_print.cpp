@@ -1,16 +1,28 @@
 // Times the check run on the longest list an archive can hold (order numbers
 // are 16-bit): a temporary archive, one layout, one list, every sheet a page
-// of one PDF file. Usage: bench_print [CHECKS]
+// of one PDF file. Beside it, in the same process, the floor: a bare
+// QPdfWriter loop drawing the same eleven 8-point texts per check, with no
+// archive, no fitting and no words, and the ratio of the two.
+// Usage: bench_print [CHECKS]
 
 #include "BenchCount.h"
 #include "cli/CliPrompt.h"
 #include "printing/CheckRun.h"
+#include "printing/NumberWords.h"
+#include "printing/PaintPrintDevice.h"
+#include "printing/PrintLayout.h"
 #include "shell/AppState.h"
+#include "shell/TextForms.h"
 #include "support/TempArchive.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -36,6 +48,58 @@ QList<EntryRecord> checks(int count)
     return out;
 }
 
+// The eleven texts the run prints for a check, made beforehand: the floor
+// draws them and does nothing else.
+CheckTexts textsOf(const EntryRecord &e)
+{
+    const auto at = [](LayoutField f) { return static_cast<int>(f); };
+    CheckTexts t;
+    t[at(LayoutField::Citta)] = e.citta;
+    t[at(LayoutField::Data)] = TextForms::dayMonthText(e.data);
+    t[at(LayoutField::Anno)] = TextForms::yearText(e.data);
+    t[at(LayoutField::Importo)] = AggiungiPunti(TextForms::amountText(e.importo));
+    t[at(LayoutField::ImportoLettere)] = AmountInWords(double(e.importo) / 10000.0, AppState::linguaCorrente);
+    t[at(LayoutField::Intestazione)] = e.intestazione;
+    t[at(LayoutField::Firma)] = e.firma.value_or(QString());
+    t[at(LayoutField::BisData)] = TextForms::fullDateText(e.data);
+    t[at(LayoutField::BisImporto)] = t[at(LayoutField::Importo)];
+    t[at(LayoutField::BisIntestazione)] = e.intestazione;
+    t[at(LayoutField::BisCausa)] = e.causa.value_or(QString());
+    return t;
+}
+
+// The floor: the sheets of the run as pages of a PDF at the run's
+// resolution, each text drawn where the run puts it. Linear in the checks.
+double floorSeconds(const PrintLayout &layout, const QList<CheckTexts> &texts, const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QPdfWriter writer(path);
+    writer.setResolution(1200);
+    const double sheetMm = double(layout.checksPerSheet) * layout.checkHeight + layout.headerHeight + 100;
+    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(300, sheetMm), QPageSize::Millimeter), QPageLayout::Portrait,
+                                     QMarginsF(), QPageLayout::Millimeter));
+    QPainter painter(&writer);
+    const QFont font = PaintPrintDevice::checkFont(8);
+    painter.setFont(font);
+    const double perMm = writer.logicalDpiX() / 25.4;
+    const double ascent = QFontMetricsF(font, &writer).ascent();
+    int position = 0;
+    for (const CheckTexts &check : texts) {
+        if (position == layout.checksPerSheet) {
+            writer.newPage();
+            position = 0;
+        }
+        const double top = double(position) * layout.checkHeight + layout.headerHeight;
+        for (int i = 0; i < LayoutFieldCount; ++i)
+            painter.drawText(QPointF(layout.fields[i].x * perMm, (layout.fields[i].y + top) * perMm + ascent),
+                             check[i]);
+        ++position;
+    }
+    painter.end();
+    return timer.nsecsElapsed() / 1e9;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -52,7 +116,8 @@ int main(int argc, char *argv[])
     AppState::linguaCorrente = AppState::Italian;
     const LayoutRecord layout = TempArchive::sampleLayout(u"Tre assegni"_s);
     const qint32 layoutKey = archive.addLayout(layout);
-    const qint32 listKey = archive.addList(u"Banco"_s, checks(count));
+    QList<EntryRecord> entries = checks(count);
+    const qint32 listKey = archive.addList(u"Banco"_s, entries);
 
     // Every new-sheet question answered OK; any other message shows on stderr.
     CliPrompt prompt;
@@ -66,6 +131,19 @@ int main(int argc, char *argv[])
     request.layoutKey = layoutKey;
     request.printDate = true;
 
+    // The floor first, after a few sheets to warm the font caches both use.
+    QList<CheckTexts> texts;
+    texts.reserve(entries.size());
+    for (const EntryRecord &e : entries)
+        texts.append(textsOf(e));
+    const PrintLayout printLayout = PrintLayout::fromRecord(layout);
+    const QString floorPdf = archive.filePath(u"floor.pdf"_s);
+    floorSeconds(printLayout, texts.mid(0, 300), floorPdf);
+    const double floor = floorSeconds(printLayout, texts, floorPdf);
+    // Gone before the run, so that its peak memory is its own.
+    texts = {};
+    entries = {};
+
     QElapsedTimer timer;
     timer.start();
     const RunResult result = PrintChecks(request);
@@ -74,7 +152,11 @@ int main(int argc, char *argv[])
         std::fputs("the run did not print\n", stderr);
         return 1;
     }
-    std::printf("%d checks in %.2f s: %.0f checks/s (PDF %.1f MB)\n", count, seconds, count / seconds,
+    std::printf("run:   %d checks in %.2f s: %.0f checks/s (PDF %.1f MB)\n", count, seconds, count / seconds,
                 QFileInfo(pdf).size() / 1e6);
+
+    std::printf("floor: %d checks in %.2f s: %.0f checks/s (PDF %.1f MB)\n", count, floor, count / floor,
+                QFileInfo(floorPdf).size() / 1e6);
+    std::printf("ratio: %.2f\n", seconds / floor);
     return 0;
 }

@@ -4,12 +4,17 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
+#include <QTextOption>
 #include <limits>
 
 namespace {
 
 // PDF viewers refuse pages taller than 200 inches.
 constexpr double LongestPdfPageMm = 5080;
+
+// Shaped texts kept: the eleven of a check, the forms of its amount in words
+// tried and a cut or two, for a few checks.
+constexpr qsizetype ShapedTextsKept = 64;
 
 // The printable area begins as near the paper's corner as the device allows:
 // a PDF has no margins, a printer its own unprintable edge.
@@ -101,11 +106,71 @@ void PaintPrintDevice::setFontSize(double points)
         return;
     font_.setPointSizeF(points);
     metrics_.reset();
+    shapedTexts_.clear();
+}
+
+std::shared_ptr<const PaintPrintDevice::Shaped> PaintPrintDevice::shaped(const QString &text)
+{
+    if (const auto found = shapedTexts_.constFind(text); found != shapedTexts_.constEnd())
+        return *found;
+    if (shapedTexts_.size() >= ShapedTextsKept)
+        shapedTexts_.clear();
+    auto s = std::make_shared<Shaped>();
+    s->layout = std::make_shared<QTextLayout>(text, font_, device_);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    s->layout->setTextOption(option);
+    s->layout->setCacheEnabled(true);
+    // One line holding the whole text: shaping is linear in its length.
+    s->layout->beginLayout();
+    const QTextLine line = s->layout->createLine();
+    s->layout->endLayout();
+    s->runs = line.glyphRuns();
+    s->advance = line.horizontalAdvance();
+    s->ascent = line.ascent();
+    shapedTexts_.insert(text, s);
+    return s;
 }
 
 double PaintPrintDevice::textWidth(const QString &text)
 {
-    return metrics().horizontalAdvance(text) / pixelsPerMmX();
+    if (text.isEmpty())
+        return 0;
+    return shaped(text)->advance / pixelsPerMmX();
+}
+
+std::optional<qsizetype> PaintPrintDevice::fittingLength(const QString &text, double widthMm)
+{
+    if (textWidth(text) <= widthMm)
+        return text.size();
+    if (widthMm < 0)
+        return 0;
+    // The cut from the advances of the text as shaped: the cursor position
+    // nearest the width, stepped back while it lies beyond it. Cursor
+    // positions never split a character.
+    std::shared_ptr<const Shaped> whole = shaped(text);
+    if (!whole->layout) {
+        // Known only as a cut of a longer text: shaped on its own now.
+        shapedTexts_.remove(text);
+        whole = shaped(text);
+    }
+    const QTextLine line = whole->layout->lineAt(0);
+    const double widthPx = widthMm * pixelsPerMmX();
+    int n = line.xToCursor(widthPx, QTextLine::CursorBetweenCharacters);
+    while (n > 0 && line.cursorToX(n) > widthPx)
+        n = whole->layout->previousCursorPosition(n);
+    // The beginning is drawn from the same shaped run, cut at the same place.
+    const QString kept = text.left(n);
+    if (n > 0 && !shapedTexts_.contains(kept)) {
+        auto cut = std::make_shared<Shaped>();
+        cut->runs = line.glyphRuns(0, n);
+        cut->advance = line.cursorToX(n);
+        cut->ascent = whole->ascent;
+        if (shapedTexts_.size() >= ShapedTextsKept)
+            shapedTexts_.clear();
+        shapedTexts_.insert(kept, std::move(cut));
+    }
+    return n;
 }
 
 void PaintPrintDevice::setCurrentX(double mm)
@@ -122,9 +187,15 @@ void PaintPrintDevice::printText(const QString &text)
 {
     if (!openDocument())
         return;
-    // The position is the text's top-left corner.
-    painter_.setFont(font_);
-    painter_.drawText(QPointF(x_ * pixelsPerMmX(), y_ * pixelsPerMmY() + metrics().ascent()), text);
+    // The position is the text's top-left corner, the baseline the font's
+    // ascent below it; the glyphs are those the text was measured with.
+    // Blanks leave no mark: nothing to draw (the page is open all the same).
+    if (!text.trimmed().isEmpty()) {
+        const std::shared_ptr<const Shaped> s = shaped(text);
+        const QPointF origin(x_ * pixelsPerMmX(), y_ * pixelsPerMmY() + metrics().ascent() - s->ascent);
+        for (const QGlyphRun &run : s->runs)
+            painter_.drawGlyphRun(origin, run);
+    }
     x_ = 0;
     y_ += metrics().lineSpacing() / pixelsPerMmY();
 }

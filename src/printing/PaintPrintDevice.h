@@ -5,8 +5,12 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
 #include <QSizeF>
+#include <QTextLayout>
+#include <memory>
 #include <optional>
 
 class QPagedPaintDevice;
@@ -34,6 +38,7 @@ public:
     void setScaleMillimetres() override;
     void setFontSize(double points) override;
     double textWidth(const QString &text) override;
+    std::optional<qsizetype> fittingLength(const QString &text, double widthMm) override;
     void setCurrentX(double mm) override;
     void setCurrentY(double mm) override;
     void printText(const QString &text) override;
@@ -61,6 +66,15 @@ private:
     double pixelsPerMmX() const;
     double pixelsPerMmY() const;
     const QFontMetricsF &metrics();
+    // The text shaped once at the current font on the device, measured and
+    // drawn from the same layout.
+    struct Shaped {
+        std::shared_ptr<QTextLayout> layout; // none for a beginning cut from a longer text
+        QList<QGlyphRun> runs;               // what is drawn
+        double advance = 0;                  // device pixels
+        double ascent = 0;
+    };
+    std::shared_ptr<const Shaped> shaped(const QString &text);
 
     QPagedPaintDevice *device_;
     SheetMode mode_;
@@ -70,6 +84,9 @@ private:
     QPainter painter_;
     QFont font_;
     std::optional<QFontMetricsF> metrics_; // of font_ on the device
+    // The texts of the last checks, shaped: a check's texts are measured,
+    // then drawn. Emptied when it grows past a few checks' worth.
+    QHash<QString, std::shared_ptr<const Shaped>> shapedTexts_;
     bool documentOpen_ = false;
     bool pageStarted_ = false; // a page of the file has been drawn on
     double x_ = 0;
