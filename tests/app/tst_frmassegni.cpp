@@ -400,6 +400,35 @@ private Q_SLOTS:
             QVERIFY(cmbModuloAssegno->hasFocus());
     }
 
+    // Esci only leaves: a layout or list code that names nothing is not looked
+    // up on the way, so no message stands between the user and the exit.
+    void esciLooksNothingUp_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("unknown layout") << QStringLiteral("cmbModuloAssegno") << QStringLiteral("Nessuno");
+        QTest::newRow("unknown list") << QStringLiteral("txtElencoAssegni") << QStringLiteral("99");
+        QTest::newRow("list code with letters") << QStringLiteral("txtElencoAssegni") << QStringLiteral("7a");
+    }
+    void esciLooksNothingUp()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        TempArchive a;
+        a.writeIni(a.path().toUtf8());
+        ScriptedPrompt prompt;
+        frmAssegni w;
+        w.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *typedInto = w.findChild<QWidget *>(box);
+        QVERIFY(typedInto);
+        typedInto->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QTest::mouseClick(control<QPushButton>(&w, "cmdEsci"), Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+    }
+
     void listLookupOnLeavingTheCodeBox()
     {
         TempArchive a;

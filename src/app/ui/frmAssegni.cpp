@@ -200,6 +200,8 @@ void frmAssegni::buildWindow()
     // Enter looks up what was typed, as leaving the box does.
     connect(cmbModuloAssegno->lineEdit(), &QLineEdit::returnPressed, this, &frmAssegni::lookUpLayout);
     connect(txtElencoAssegni, &QLineEdit::returnPressed, this, &frmAssegni::lookUpList);
+    // Leaving the program looks up neither the layout nor the list on the way.
+    LeavingBox::markLeaveOnly(cmdEsci);
     connect(cmdEsci, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdStampa, &QPushButton::clicked, this, &frmAssegni::onStampa);
     connect(cmdStampaMaschera, &QPushButton::clicked, this, &frmAssegni::onStampaMaschera);

@@ -129,6 +129,7 @@ frmImpostazioneModuli::frmImpostazioneModuli(qint32 key, const QString &descript
     lblTitolo->setText(description);
     localise();
     loadLayout();
+    opened_ = values();
     CentreWindow(this);
 }
 
@@ -260,7 +261,9 @@ void frmImpostazioneModuli::buildWindow()
     }
 
     connect(cmdConferma, &QPushButton::clicked, this, &frmImpostazioneModuli::confirm);
-    connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    // Annulla and Fine leave at once, unasked, and check no box on the way.
+    LeavingBox::markLeaveOnly(cmdAnnulla);
+    connect(cmdAnnulla, &QPushButton::clicked, this, [this] { done(Rejected); });
 }
 
 void frmImpostazioneModuli::buildMenus()
@@ -289,7 +292,7 @@ void frmImpostazioneModuli::buildMenus()
 
     connect(mnuFileMisuraMM, &QAction::triggered, this, [this] { pickUnit(Millimetres); });
     connect(mnuFileMisuraLine, &QAction::triggered, this, [this] { pickUnit(Lines); });
-    connect(mnuFileFine, &QAction::triggered, this, &QDialog::reject);
+    connect(mnuFileFine, &QAction::triggered, this, [this] { done(Rejected); });
     connect(mnuManuale, &QAction::triggered, this, &frmImpostazioneModuli::showHelp);
 }
 
@@ -519,6 +522,24 @@ void frmImpostazioneModuli::confirm()
 void frmImpostazioneModuli::showHelp()
 {
     prompt().showHelp(HelpFiles::forCurrentLanguage(), HelpFiles::Context, 5);
+}
+
+QStringList frmImpostazioneModuli::values() const
+{
+    QStringList all;
+    for (const QLineEdit *b : boxesInOrder()) // 36 boxes
+        all.append(b->text());
+    all.append(QString::number(optDue->isChecked()) + QString::number(optQuattro->isChecked()));
+    all.append(QString::number(unit_));
+    return all;
+}
+
+void frmImpostazioneModuli::reject()
+{
+    if (values() != opened_ && showMessage(Texts::get(911), MsgTitle::Program, MsgIcon::Exclamation,
+                                           MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
+        return;
+    done(Rejected);
 }
 
 void frmImpostazioneModuli::done(int result)

@@ -39,6 +39,10 @@ public:
 
     void done(int result) override;
 
+    // Escape and the window's close button: with values changed since the
+    // window opened, asks first whether to throw them away.
+    void reject() override;
+
     Unit currentUnit() const { return unit_; }
 
 Q_SIGNALS:
@@ -92,8 +96,11 @@ private:
     // fields X, Y, width each.
     QList<QLineEdit *> boxesInOrder() const;
     bool readValues(LayoutRecord &layout);
+    // Everything the user can change: the boxes, the year option, the unit.
+    QStringList values() const;
 
     qint32 key_;
+    QStringList opened_; // values() once the window was filled
     Unit unit_ = Millimetres;
     bool checkingBox_ = false;
     bool closing_ = false;
