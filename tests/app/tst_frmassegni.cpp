@@ -3,6 +3,7 @@
 #include "shell/LanguageSetting.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/ElidedLabel.h"
 #include "shell/ui/frmSelezionaLingua.h"
 #include "support/Controls.h"
 #include "support/ScriptedPrompt.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -539,6 +541,37 @@ private Q_SLOTS:
         prompt.expectMessage(QStringLiteral("Indicare un elenco!"), Title39, MsgIcon::Exclamation);
         w.findChild<QPushButton *>(button)->click();
         QVERIFY(txtElencoAssegni->hasFocus());
+    }
+
+    // The status bar names the archive in use, in the window's language; a
+    // long path is cut in its middle rather than widening the window.
+    void statusBarNamesTheArchiveInUse()
+    {
+        TempArchive a;
+        ScriptedPrompt prompt;
+        prompt.expectMessage(Texts::get(17), Title39, MsgIcon::Exclamation);
+        frmAssegni w;
+        w.load();
+        auto *shown = control<ElidedLabel>(&w, "lblArchivio");
+        QCOMPARE(shown->text(), QStringLiteral("Archivio in uso: nessuno"));
+        const int width = w.sizeHint().width();
+
+        const QString deep = a.filePath(QStringLiteral("%1/Conti.mdb").arg(QString(200, u'c')));
+        QVERIFY(QDir().mkpath(QFileInfo(deep).path()));
+        QFile::copy(a.path(), deep);
+        a.writeIni(deep.toUtf8());
+        frmAssegni other;
+        other.load();
+        shown = control<ElidedLabel>(&other, "lblArchivio");
+        QCOMPARE(shown->text(), QStringLiteral("Archivio in uso: ") + deep);
+        QCOMPARE(other.sizeHint().width(), width);
+        other.show();
+        QVERIFY(shown->shownText().endsWith(QStringLiteral("Conti.mdb")));
+        QVERIFY(shown->shownText().startsWith(QStringLiteral("Archivio in uso: ")));
+
+        AppState::linguaCorrente = AppState::English;
+        other.localise();
+        QCOMPARE(shown->text(), QStringLiteral("Archive in use: ") + deep);
     }
 
     void windowIsCentredOnItsScreen()

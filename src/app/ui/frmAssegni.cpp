@@ -12,6 +12,7 @@
 #include "shell/SettingsFile.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/ElidedLabel.h"
 #include "shell/ui/LeavingBox.h"
 #include "shell/ui/frmInformazioniSu.h"
 #include "shell/ui/frmSelezionaLingua.h"
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -188,6 +190,10 @@ void frmAssegni::buildWindow()
     bottom->addWidget(cmdStampa, 23);
     bottom->addWidget(cmdEsci, 16);
 
+    lblArchivio = named(new ElidedLabel(this), "lblArchivio");
+    statusBar()->addWidget(lblArchivio, 1);
+    statusBar()->setSizeGripEnabled(false);
+
     auto *outer = new QVBoxLayout(central);
     outer->setContentsMargins(10, 8, 10, 10);
     outer->addLayout(top);
@@ -285,6 +291,13 @@ void frmAssegni::localise()
     mnuFileFine->setText(Texts::get(12));
     mnuAbout->setText(Texts::get(867));
     mnuManuale->setText(Texts::get(857));
+    showArchiveInUse();
+}
+
+void frmAssegni::showArchiveInUse()
+{
+    const QString &path = AppState::databasePath;
+    lblArchivio->setText(Texts::get(912) + u' ' + (path.isEmpty() ? Texts::get(913) : QDir::toNativeSeparators(path)));
 }
 
 void frmAssegni::openLanguageDialog()
@@ -305,6 +318,7 @@ void frmAssegni::load()
     CentreWindow(this);
     AppState::startDirectory = QDir::currentPath();
     openArchiveAtStartUp();
+    showArchiveInUse();
     cmbModuloAssegno->setCurrentIndex(-1);
     cmbModuloAssegno->clearEditText();
     selectedLayoutKey_ = 0;
