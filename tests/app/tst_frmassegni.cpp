@@ -6,6 +6,7 @@
 #include "shell/ui/ElidedLabel.h"
 #include "shell/ui/frmSelezionaLingua.h"
 #include "support/Controls.h"
+#include "support/Keyboard.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -90,6 +91,7 @@ private Q_SLOTS:
             auto *french = control<QRadioButton>(d, "optFrancese");
             QVERIFY(french->isVisible());
             QVERIFY(!french->isEnabled());
+            QCOMPARE(keyboardFaults(d), QStringList());
             control<QRadioButton>(d, "optInglese")->click();
             control<QPushButton>(d, "cmdOK")->click();
         });
@@ -146,7 +148,7 @@ private Q_SLOTS:
         auto *mnuFileSelezionaLingua = control<QAction>(&w, "mnuFileSelezionaLingua");
         w.load();
         w.show();
-        QCOMPARE(mnuFileSelezionaLingua->text(), QStringLiteral("Language setup"));
+        QCOMPARE(withoutMnemonic(mnuFileSelezionaLingua->text()), QStringLiteral("Language setup"));
         whenDialogOpens("frmSelezionaLingua", [&](QWidget *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Choose a language"));
             QVERIFY(control<QRadioButton>(d, "optInglese")->isChecked());
@@ -158,8 +160,8 @@ private Q_SLOTS:
         });
         mnuFileSelezionaLingua->trigger();
         QCOMPARE(storedLanguage(), QStringLiteral(" 4000"));
-        QCOMPARE(control<QPushButton>(&w, "cmdEsci")->text(), Texts::row(4002));
-        QCOMPARE(mnuFileSelezionaLingua->text(), QStringLiteral("Language setup"));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdEsci")->text()), Texts::row(4002));
+        QCOMPARE(withoutMnemonic(mnuFileSelezionaLingua->text()), QStringLiteral("Language setup"));
         QCOMPARE(control<QLabel>(&w, "lblModuloAssegno")->text(), Texts::row(4032));
     }
 
@@ -184,32 +186,37 @@ private Q_SLOTS:
         QCOMPARE(control<QLabel>(&w, "lblModuloAssegno")->text(), t(32));
         QCOMPARE(control<QLabel>(&w, "lblElencoAssegni")->text(), t(33));
         QCOMPARE(control<QLabel>(&w, "lblPrimoFoglio")->text(), t(34));
-        QCOMPARE(control<QCheckBox>(&w, "chkPretestata")->text(), t(35));
-        QCOMPARE(control<QCheckBox>(&w, "chkStampaData")->text(), t(36));
+        QCOMPARE(withoutMnemonic(control<QCheckBox>(&w, "chkPretestata")->text()), t(35));
+        QCOMPARE(withoutMnemonic(control<QCheckBox>(&w, "chkStampaData")->text()), t(36));
         QCOMPARE(control<QGroupBox>(&w, "fraModello")->title(), t(37));
         QCOMPARE(control<QGroupBox>(&w, "fraElenco")->title(), t(38));
-        QCOMPARE(control<QPushButton>(&w, "cmdNuovoModello")->text(), t(43));
-        QCOMPARE(control<QPushButton>(&w, "cmdModificaModello")->text(), t(44));
-        QCOMPARE(control<QPushButton>(&w, "cmdCancellaModello")->text(), t(45));
-        QCOMPARE(control<QPushButton>(&w, "cmdNuovoElenco")->text(), t(46));
-        QCOMPARE(control<QPushButton>(&w, "cmdModificaElenco")->text(), t(47));
-        QCOMPARE(control<QPushButton>(&w, "cmdImportaElenco")->text(), t(48));
-        QCOMPARE(control<QPushButton>(&w, "cmdCancellaElenco")->text(), t(49));
-        QCOMPARE(control<QPushButton>(&w, "cmdCopiaElenco")->text(), t(50));
-        QCOMPARE(control<QPushButton>(&w, "cmdStampaMaschera")->text(), QString(19, u' ') + t(40));
-        QCOMPARE(control<QPushButton>(&w, "cmdStampaElenco")->text(), QString(11, u' ') + t(42));
-        QCOMPARE(control<QPushButton>(&w, "cmdStampa")->text(), QString(11, u' ') + t(41));
-        QCOMPARE(control<QPushButton>(&w, "cmdEsci")->text(), t(2));
-        QCOMPARE(control<QPushButton>(&w, "cmdHelp")->text(), QStringLiteral("?"));
-        QCOMPARE(control<QAction>(&w, "mnuFileCrea")->text(), t(7));
-        QCOMPARE(control<QAction>(&w, "mnuFileCollega")->text(), t(8));
-        QCOMPARE(control<QAction>(&w, "mnuFileSelezionaLingua")->text(), QStringLiteral("Language setup"));
-        QCOMPARE(control<QAction>(&w, "mnuFileImpostaStampante")->text(), t(11));
-        QCOMPARE(control<QAction>(&w, "mnuFileFine")->text(), t(12));
-        QCOMPARE(control<QAction>(&w, "mnuAbout")->text(), t(867));
-        QCOMPARE(control<QAction>(&w, "mnuManuale")->text(), QStringLiteral("?"));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdNuovoModello")->text()), t(43));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdModificaModello")->text()), t(44));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdCancellaModello")->text()), t(45));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdNuovoElenco")->text()), t(46));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdModificaElenco")->text()), t(47));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdImportaElenco")->text()), t(48));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdCancellaElenco")->text()), t(49));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdCopiaElenco")->text()), t(50));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdStampaMaschera")->text()), QString(19, u' ') + t(40));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdStampaElenco")->text()), QString(11, u' ') + t(42));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdStampa")->text()), QString(11, u' ') + t(41));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdEsci")->text()), t(2));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdHelp")->text()), QStringLiteral("?"));
+        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileCrea")->text()), t(7));
+        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileCollega")->text()), t(8));
+        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileSelezionaLingua")->text()),
+                 QStringLiteral("Language setup"));
+        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileImpostaStampante")->text()), t(11));
+        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileFine")->text()), t(12));
+        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuAbout")->text()), t(867));
+        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuManuale")->text()), QStringLiteral("?"));
         QCOMPARE(control<QAction>(&w, "mnuFile")->text(), QStringLiteral("&File"));
         QCOMPARE(control<QAction>(&w, "mnuFileSetup")->text(), QStringLiteral("&Setup"));
+        // Alt and a letter reach every button and entry in every language;
+        // the "?" entry, which has no letter, is F1.
+        QCOMPARE(keyboardFaults(&w), QStringList());
+        QCOMPARE(control<QAction>(&w, "mnuManuale")->shortcut(), QKeySequence(Qt::Key_F1));
         control<QComboBox>(&w, "cmbModuloAssegno");
         control<QLineEdit>(&w, "txtElencoAssegni");
         control<QLineEdit>(&w, "txtPrimoFoglio");

@@ -7,6 +7,7 @@
 #include "shell/Clock.h"
 #include "shell/Texts.h"
 #include "support/Controls.h"
+#include "support/Keyboard.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -388,6 +389,23 @@ private Q_SLOTS:
         QTest::mouseClick(control<QPushButton>(&e.editor, "cmdAnnulla"), Qt::LeftButton);
         QVERIFY(!e.editor.isVisible());
         QCOMPARE(layoutCount(e.archive), 0);
+    }
+
+    void everyButtonAndEntryHasAMnemonic_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("Italian") << int(AppState::Italian);
+        QTest::newRow("English") << int(AppState::English);
+        QTest::newRow("Spanish") << int(AppState::Spanish);
+    }
+    void everyButtonAndEntryHasAMnemonic()
+    {
+        QFETCH(int, language);
+        AppState::linguaCorrente = qint16(language);
+        TempArchive a;
+        ScriptedPrompt prompt;
+        frmImpostazioneModuli editor(0, QStringLiteral("Nuovo"));
+        QCOMPARE(keyboardFaults(&editor), QStringList());
     }
 
     void unitsSwitchBackAndForth()

@@ -14,6 +14,7 @@
 #include "shell/ui/CentreWindow.h"
 #include "shell/ui/ElidedLabel.h"
 #include "shell/ui/LeavingBox.h"
+#include "shell/ui/Mnemonics.h"
 #include "shell/ui/frmInformazioniSu.h"
 #include "shell/ui/frmSelezionaLingua.h"
 
@@ -245,6 +246,8 @@ void frmAssegni::buildMenus()
     file->addAction(mnuFileFine);
     mnuAbout = action(this, "mnuAbout");
     mnuManuale = action(this, "mnuManuale");
+    // "?" has no letter for Alt to take; the help is F1, as everywhere.
+    mnuManuale->setShortcut(Qt::Key_F1);
     menuBar()->addAction(mnuAbout);
     menuBar()->addAction(mnuManuale);
 
@@ -291,6 +294,7 @@ void frmAssegni::localise()
     mnuFileFine->setText(Texts::get(12));
     mnuAbout->setText(Texts::get(867));
     mnuManuale->setText(Texts::get(857));
+    Mnemonics::assign(this);
     showArchiveInUse();
 }
 

@@ -11,6 +11,7 @@
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
 #include "shell/ui/LeavingBox.h"
+#include "shell/ui/Mnemonics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -288,6 +289,8 @@ void frmImpostazioneModuli::buildMenus()
     mnuFileFine = action(this, "mnuFileFine");
     file->addAction(mnuFileFine);
     mnuManuale = action(this, "mnuManuale");
+    // "?" has no letter for Alt to take; the help is F1, as everywhere.
+    mnuManuale->setShortcut(Qt::Key_F1);
     bar->addAction(mnuManuale);
 
     connect(mnuFileMisuraMM, &QAction::triggered, this, [this] { pickUnit(Millimetres); });
@@ -327,6 +330,7 @@ void frmImpostazioneModuli::localise()
     mnuFileFine->setText(Texts::get(12));
     mnuManuale->setText(Texts::get(857));
     picDisegno->localise();
+    Mnemonics::assign(this);
 
     const auto field = [this](LayoutField f, Coordinate c) { return box(f, c); };
     required_ = {
