@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -62,6 +63,14 @@ QStringList selectorItems(const frmAssegni &w)
     for (int i = 0; i < selector->count(); ++i)
         items.append(selector->itemText(i));
     return items;
+}
+
+// The Yes of a message box as Qt draws it, its mnemonic mark taken out.
+QString qtYes()
+{
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    return withoutMnemonic(box.button(QMessageBox::Yes)->text());
 }
 
 } // namespace
@@ -149,6 +158,7 @@ private Q_SLOTS:
         w.load();
         w.show();
         QCOMPARE(withoutMnemonic(mnuFileSelezionaLingua->text()), QStringLiteral("Language setup"));
+        QCOMPARE(qtYes(), QStringLiteral("Yes"));
         whenDialogOpens("frmSelezionaLingua", [&](QWidget *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Choose a language"));
             QVERIFY(control<QRadioButton>(d, "optInglese")->isChecked());
@@ -163,6 +173,8 @@ private Q_SLOTS:
         QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdEsci")->text()), Texts::row(4002));
         QCOMPARE(withoutMnemonic(mnuFileSelezionaLingua->text()), QStringLiteral("Language setup"));
         QCOMPARE(control<QLabel>(&w, "lblModuloAssegno")->text(), Texts::row(4032));
+        // Qt's own buttons follow at once.
+        QCOMPARE(qtYes(), QStringLiteral("Sí"));
     }
 
     void everyControlHasItsText_data()

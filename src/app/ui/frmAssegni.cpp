@@ -9,6 +9,7 @@
 #include "shell/HelpFiles.h"
 #include "shell/LanguageSetting.h"
 #include "shell/Prompt.h"
+#include "shell/QtTranslations.h"
 #include "shell/SettingsFile.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
@@ -266,6 +267,7 @@ void frmAssegni::buildMenus()
 
 void frmAssegni::localise()
 {
+    QtTranslations::follow(AppState::linguaCorrente);
     setWindowTitle(Texts::get(31));
     lblModuloAssegno->setText(Texts::get(32));
     lblElencoAssegni->setText(Texts::get(33));
