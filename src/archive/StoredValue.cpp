@@ -64,4 +64,20 @@ std::optional<QDate> date(const QVariant &v)
     return d;
 }
 
+QVariant boundText(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isNull() ? QVariant(QString(QLatin1StringView(""))) : QVariant(trimmed);
+}
+
+QVariant boundOptionalText(const std::optional<QString> &text)
+{
+    return text ? boundText(*text) : QVariant(QMetaType(QMetaType::QString));
+}
+
+QVariant boundDate(const QDate &date)
+{
+    return date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant(QMetaType(QMetaType::QString));
+}
+
 } // namespace StoredValue

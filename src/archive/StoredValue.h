@@ -31,4 +31,11 @@ std::optional<std::optional<QString>> optionalText(const QVariant &v, int maxLen
 // A date stored as YYYY-MM-DD that names a real day.
 std::optional<QDate> date(const QVariant &v);
 
+// Values as they are bound to a statement. A text is stored trimmed, and an
+// empty one is still a text (the SQLite driver binds a null QString as NULL,
+// which the required columns refuse); a missing text or date is NULL.
+QVariant boundText(const QString &text);
+QVariant boundOptionalText(const std::optional<QString> &text);
+QVariant boundDate(const QDate &date);
+
 } // namespace StoredValue

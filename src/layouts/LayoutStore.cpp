@@ -1,6 +1,7 @@
 #include "layouts/LayoutStore.h"
 
 #include "archive/ArchiveConnection.h"
+#include "archive/DescriptionSearch.h"
 #include "archive/StoredValue.h"
 
 #include <QSqlError>
@@ -165,21 +166,7 @@ StoreResult<QStringList> descriptions(ArchiveConnection &archive)
 
 StoreResult<QList<qint32>> findByDescription(ArchiveConnection &archive, const QString &description)
 {
-    QList<qint32> keys;
-    // Layouts are few; comparing here keeps the case rule for every letter.
-    QSqlQuery q = archive.query();
-    if (!archive.exec(q, QStringLiteral("SELECT Indice, Descrizione FROM TipiAssegni ORDER BY Indice")))
-        return StoreResult<QList<qint32>>::failed();
-    // One pass over the layouts.
-    while (q.next()) {
-        if (!Archive::sameText(q.value(1).toString(), description))
-            continue;
-        const std::optional<qint32> key = StoredValue::integer32(q.value(0));
-        if (!key)
-            return StoreResult<QList<qint32>>::failed(StoreFailure::BadValue);
-        keys.append(*key);
-    }
-    return endOfWalk(q, keys);
+    return Archive::keysWithDescription(archive, Archive::LayoutTable, description);
 }
 
 StoreResult<qint32> insert(ArchiveConnection &archive, const LayoutRecord &layout)

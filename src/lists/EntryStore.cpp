@@ -10,19 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A text as stored: trimmed, and an empty one still a text. The SQLite driver
-// binds a null QString as NULL, which the required columns refuse.
-QVariant storedText(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.isNull() ? QVariant(QString(u""_s)) : QVariant(trimmed);
-}
-
-QVariant optionalText(const std::optional<QString> &text)
-{
-    return text ? storedText(*text) : QVariant(QMetaType(QMetaType::QString));
-}
-
 // The row as the archive holds it, each value checked against its column.
 std::optional<EntryRecord> readEntry(const QSqlQuery &q)
 {
@@ -118,12 +105,11 @@ StoreOutcome appendEntries(ArchiveConnection &archive, qint32 list, const QList<
         insert.bindValue(0, list);
         insert.bindValue(1, ++ordinale);
         insert.bindValue(2, e.importo);
-        insert.bindValue(3, e.data.isValid() ? QVariant(e.data.toString(Qt::ISODate))
-                                             : QVariant(QMetaType(QMetaType::QString)));
-        insert.bindValue(4, storedText(e.citta));
-        insert.bindValue(5, storedText(e.intestazione));
-        insert.bindValue(6, optionalText(e.firma));
-        insert.bindValue(7, optionalText(e.causa));
+        insert.bindValue(3, StoredValue::boundDate(e.data));
+        insert.bindValue(4, StoredValue::boundText(e.citta));
+        insert.bindValue(5, StoredValue::boundText(e.intestazione));
+        insert.bindValue(6, StoredValue::boundOptionalText(e.firma));
+        insert.bindValue(7, StoredValue::boundOptionalText(e.causa));
         if (!insert.exec())
             return StoreOutcome::failed();
     }

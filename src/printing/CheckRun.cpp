@@ -4,10 +4,11 @@
 #include "layouts/LayoutStore.h"
 #include "lists/EntryStore.h"
 #include "printing/CheckPrinting.h"
-#include "printing/PrintDevice.h"
-#include "printing/TextForms.h"
+#include "printing/NumberWords.h"
 #include "shell/AppState.h"
+#include "shell/PrintDevice.h"
 #include "shell/Prompt.h"
+#include "shell/TextForms.h"
 #include "shell/Texts.h"
 
 #include <memory>
@@ -97,7 +98,7 @@ CheckTexts textsOf(PrintDevice &device, const PrintLayout &layout, const EntryRe
     t[at(LayoutField::BisIntestazione)] = FitText(device, entry.intestazione, width(LayoutField::BisIntestazione));
     const double value = entry.importo / 10000.0;
     // An amount too large for words shows its overflow message: with the normal pointer.
-    const bool overflows = value > 2147483647.0;
+    const bool overflows = value > LargestAmountInWords;
     if (overflows)
         busy.release();
     t[at(LayoutField::ImportoLettere)] = FitAmountInWords(device, value, width(LayoutField::ImportoLettere));

@@ -2,6 +2,8 @@
 
 #include "shell/Texts.h"
 
+#include <utility>
+
 namespace {
 Prompt *current = nullptr;
 }
@@ -12,9 +14,9 @@ Prompt &prompt()
     return *current;
 }
 
-void setPrompt(Prompt *p)
+Prompt *setPrompt(Prompt *p)
 {
-    current = p;
+    return std::exchange(current, p);
 }
 
 MsgAnswer showMessage(const QString &text, int titleText, MsgIcon icon, MsgButtons buttons)

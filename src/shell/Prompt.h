@@ -52,7 +52,9 @@ public:
 };
 
 Prompt &prompt();
-void setPrompt(Prompt *prompt); // not owned; the caller keeps it alive while in force
+// Puts `prompt` in force and gives the one it replaces (may be null). Not owned:
+// the caller keeps it alive while in force.
+Prompt *setPrompt(Prompt *prompt);
 
 // The titles a message may have: numbers of the text table.
 namespace MsgTitle {

@@ -6,10 +6,12 @@
 #include "shell/ui/ElidedLabel.h"
 #include "shell/ui/frmSelezionaLingua.h"
 #include "support/Controls.h"
+#include "support/DialogSteps.h"
 #include "support/Keyboard.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
+#include "support/Titles.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,9 +31,6 @@
 
 namespace {
 
-const QString Title39 = QStringLiteral("Stampa assegni");
-const QString Title31 = QStringLiteral("Marvolt - Stampa assegni");
-
 void storeLanguage(const QVariant &value)
 {
     QSettings s(QStringLiteral("Assegni"), QStringLiteral("Assegni"));
@@ -48,21 +47,9 @@ QString storedLanguage()
     return s.value(QStringLiteral("Parametri/LinguaCorrente")).toString();
 }
 
-// Moves the focus out of `from` as a user's Tab would.
-void leave(QWidget *from, QWidget *to)
-{
-    from->setFocus(Qt::OtherFocusReason);
-    to->setFocus(Qt::TabFocusReason);
-    QCoreApplication::processEvents();
-}
-
 QStringList selectorItems(const frmAssegni &w)
 {
-    const auto *selector = control<QComboBox>(&w, "cmbModuloAssegno");
-    QStringList items;
-    for (int i = 0; i < selector->count(); ++i)
-        items.append(selector->itemText(i));
-    return items;
+    return itemTexts(control<QComboBox>(&w, "cmbModuloAssegno"));
 }
 
 // The Yes of a message box as Qt draws it, its mnemonic mark taken out.
@@ -247,13 +234,13 @@ private Q_SLOTS:
         const QString text51 =
             QStringLiteral("Attenzione! Il database impostato non contiene gli archivi per la stampa "
                            "degli assegni. Eseguire la creazione nuovi archivi!");
-        QTest::newRow("no Assegni.ini") << "no ini" << text17 << Title39 << false;
-        QTest::newRow("blank first line") << "blank" << text17 << Title39 << false;
-        QTest::newRow("only blanks") << "blanks" << text17 << Title39 << false;
-        QTest::newRow("file that is no archive") << "not archive" << QString() << Title31 << false;
-        QTest::newRow("missing archive") << "missing" << QString() << Title31 << false;
-        QTest::newRow("lacking DettaglioElenco") << "no entries" << text51 << Title39 << true;
-        QTest::newRow("elenchi in small letters") << "small elenchi" << text51 << Title39 << true;
+        QTest::newRow("no Assegni.ini") << "no ini" << text17 << TitleProgram << false;
+        QTest::newRow("blank first line") << "blank" << text17 << TitleProgram << false;
+        QTest::newRow("only blanks") << "blanks" << text17 << TitleProgram << false;
+        QTest::newRow("file that is no archive") << "not archive" << QString() << TitleMain << false;
+        QTest::newRow("missing archive") << "missing" << QString() << TitleMain << false;
+        QTest::newRow("lacking DettaglioElenco") << "no entries" << text51 << TitleProgram << true;
+        QTest::newRow("elenchi in small letters") << "small elenchi" << text51 << TitleProgram << true;
     }
     void startUpMessages()
     {
@@ -358,7 +345,7 @@ private Q_SLOTS:
         leave(cmbModuloAssegno, txtPrimoFoglio);
         QCOMPARE(w.selectedLayoutKey(), key);
 
-        prompt.expectMessage(QStringLiteral("Il modello indicato è inesistente!"), Title39, MsgIcon::Exclamation);
+        prompt.expectMessage(QStringLiteral("Il modello indicato è inesistente!"), TitleProgram, MsgIcon::Exclamation);
         cmbModuloAssegno->setEditText(QStringLiteral("Nessuno"));
         leave(cmbModuloAssegno, txtPrimoFoglio);
         QCOMPARE(w.selectedLayoutKey(), key);
@@ -411,7 +398,8 @@ private Q_SLOTS:
         QTest::keyClicks(QApplication::focusWidget(), typed);
         QCOMPARE(edit->text(), typed);
         if (found.isEmpty())
-            prompt.expectMessage(QStringLiteral("Il modello indicato è inesistente!"), Title39, MsgIcon::Exclamation);
+            prompt.expectMessage(QStringLiteral("Il modello indicato è inesistente!"), TitleProgram,
+                                 MsgIcon::Exclamation);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(leaveBy));
         QCoreApplication::processEvents();
         QCOMPARE(prompt.pendingCount(), 0);
@@ -482,7 +470,7 @@ private Q_SLOTS:
         QTest::keyClick(txtElencoAssegni, Qt::Key_1);
         QCOMPARE(lblDecodElenco->text(), QString());
 
-        prompt.expectMessage(QStringLiteral("Codice inesistente!"), Title39, MsgIcon::Critical);
+        prompt.expectMessage(QStringLiteral("Codice inesistente!"), TitleProgram, MsgIcon::Critical);
         leave(txtElencoAssegni, txtPrimoFoglio);
         QCOMPARE(lblDecodElenco->text(), QString());
         QVERIFY(txtPrimoFoglio->hasFocus());
@@ -491,7 +479,7 @@ private Q_SLOTS:
                                                "Impossibile eseguire l' istruzione SQL");
         for (const QString &code :
              {QStringLiteral("7a"), QStringLiteral("0 OR 1=1"), QStringLiteral("-7"), QString(40, u'9')}) {
-            prompt.expectMessage(text835, Title31, MsgIcon::Critical);
+            prompt.expectMessage(text835, TitleMain, MsgIcon::Critical);
             txtElencoAssegni->setText(code);
             leave(txtElencoAssegni, txtPrimoFoglio);
             QCOMPARE(lblDecodElenco->text(), QString());
@@ -506,7 +494,7 @@ private Q_SLOTS:
 
         // Leaving the same code again after its list is gone empties the label.
         a.exec(QStringLiteral("DELETE FROM Elenchi WHERE Indice = ?"), {8});
-        prompt.expectMessage(QStringLiteral("Codice inesistente!"), Title39, MsgIcon::Critical);
+        prompt.expectMessage(QStringLiteral("Codice inesistente!"), TitleProgram, MsgIcon::Critical);
         txtElencoAssegni->setFocus();
         leave(txtElencoAssegni, txtPrimoFoglio);
         QCOMPARE(lblDecodElenco->text(), QString());
@@ -529,7 +517,7 @@ private Q_SLOTS:
         QTest::keyClick(txtElencoAssegni, Qt::Key_Return);
         QCOMPARE(lblDecodElenco->text(), QStringLiteral("Fornitori di marzo"));
         QVERIFY(txtElencoAssegni->hasFocus());
-        prompt.expectMessage(QStringLiteral("Codice inesistente!"), Title39, MsgIcon::Critical);
+        prompt.expectMessage(QStringLiteral("Codice inesistente!"), TitleProgram, MsgIcon::Critical);
         QTest::keyClick(txtElencoAssegni, Qt::Key_9);
         QTest::keyClick(txtElencoAssegni, Qt::Key_Enter);
         QCOMPARE(prompt.pendingCount(), 0);
@@ -557,7 +545,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         txtElencoAssegni->setText(QStringLiteral("   "));
         control<QLineEdit>(&w, "txtPrimoFoglio")->setFocus();
-        prompt.expectMessage(QStringLiteral("Indicare un elenco!"), Title39, MsgIcon::Exclamation);
+        prompt.expectMessage(QStringLiteral("Indicare un elenco!"), TitleProgram, MsgIcon::Exclamation);
         w.findChild<QPushButton *>(button)->click();
         QVERIFY(txtElencoAssegni->hasFocus());
     }
@@ -568,7 +556,7 @@ private Q_SLOTS:
     {
         TempArchive a;
         ScriptedPrompt prompt;
-        prompt.expectMessage(Texts::get(17), Title39, MsgIcon::Exclamation);
+        prompt.expectMessage(Texts::get(17), TitleProgram, MsgIcon::Exclamation);
         frmAssegni w;
         w.load();
         auto *shown = control<ElidedLabel>(&w, "lblArchivio");

@@ -21,11 +21,7 @@ namespace {
 
 QStringList selectorItems(const frmAssegni &w)
 {
-    const auto *selector = control<QComboBox>(&w, "cmbModuloAssegno");
-    QStringList items;
-    for (int i = 0; i < selector->count(); ++i)
-        items.append(selector->itemText(i));
-    return items;
+    return itemTexts(control<QComboBox>(&w, "cmbModuloAssegno"));
 }
 
 // A second archive with its own layouts.

@@ -1,14 +1,15 @@
-#include "DialogSteps.h"
 #include "app/ui/frmAssegni.h"
 #include "layouts/LayoutStore.h"
 #include "layouts/ui/frmModificaModello.h"
 #include "layouts/ui/frmNuovoModello.h"
 #include "shell/AppState.h"
 #include "support/Controls.h"
+#include "support/DialogSteps.h"
 #include "support/Keyboard.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
+#include "support/Titles.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -17,8 +18,6 @@
 
 namespace {
 
-const QString Title39 = QStringLiteral("Stampa assegni");
-const QString Title31 = QStringLiteral("Marvolt - Stampa assegni");
 const QString EmptyDescription = QStringLiteral("Inserire una descrizione");
 const QString UsedDescription =
     QStringLiteral("Impossibile adoperare la medesima descrizione per due moduli differenti!");
@@ -42,7 +41,7 @@ void confirmEditorWhenOpen()
 {
     actInDialog("frmImpostazioneModuli", [](QWidget *editor) {
         const auto boxes = editor->findChildren<QLineEdit *>();
-        for (QLineEdit *b : boxes) // 36 boxes
+        for (QLineEdit *b : boxes)
             b->setText(QStringLiteral("10"));
         click(editor, "cmdConferma");
     });
@@ -64,11 +63,7 @@ QComboBox *selector(const frmAssegni &w)
 
 QStringList selectorItems(const frmAssegni &w)
 {
-    const QComboBox *box = selector(w);
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i) // one pass over the few layouts
-        items.append(box->itemText(i));
-    return items;
+    return itemTexts(selector(w));
 }
 
 QVariantList descriptions(const TempArchive &a)
@@ -160,14 +155,14 @@ private Q_SLOTS:
             auto *confirm = control<QPushButton>(dialog, "cmdConferma");
             confirm->setFocus();
             box->setText(QStringLiteral("   "));
-            c.prompt.expectMessage(EmptyDescription, Title39, MsgIcon::Exclamation);
+            c.prompt.expectMessage(EmptyDescription, TitleProgram, MsgIcon::Exclamation);
             confirm->click();
             QVERIFY(box->hasFocus());
 
             // Letter case does not make another description.
             confirm->setFocus();
             box->setText(QStringLiteral(" CASSA D'RISPARMIO"));
-            c.prompt.expectMessage(UsedDescription, Title39, MsgIcon::Exclamation);
+            c.prompt.expectMessage(UsedDescription, TitleProgram, MsgIcon::Exclamation);
             confirm->click();
             QVERIFY(box->hasFocus());
             QVERIFY(dialog->isVisible());
@@ -226,12 +221,12 @@ private Q_SLOTS:
             auto *confirm = control<QPushButton>(dialog, "cmdConferma");
             confirm->setFocus();
             description(dialog)->setText(QStringLiteral("primo "));
-            c.prompt.expectMessage(UsedDescription, Title39, MsgIcon::Exclamation);
+            c.prompt.expectMessage(UsedDescription, TitleProgram, MsgIcon::Exclamation);
             confirm->click();
             QVERIFY(confirm->hasFocus()); // the focus is not moved here
             QVERIFY(dialog->isVisible());
             description(dialog)->setText(QString());
-            c.prompt.expectMessage(EmptyDescription, Title39, MsgIcon::Exclamation);
+            c.prompt.expectMessage(EmptyDescription, TitleProgram, MsgIcon::Exclamation);
             confirm->click();
             QVERIFY(description(dialog)->hasFocus());
             click(dialog, "cmdAnnulla");
@@ -267,19 +262,19 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&c.main));
         control<QLineEdit>(&c.main, "txtPrimoFoglio")->setFocus();
         selector(c.main)->setEditText(QStringLiteral("  "));
-        c.prompt.expectMessage(NoLayoutChosen, Title39, MsgIcon::Exclamation);
+        c.prompt.expectMessage(NoLayoutChosen, TitleProgram, MsgIcon::Exclamation);
         control<QPushButton>(&c.main, "cmdModificaModello")->click();
         QVERIFY(selector(c.main)->hasFocus());
 
         selector(c.main)->setEditText(QStringLiteral("Secondo"));
-        c.prompt.expectMessage(QStringLiteral("Errore in fase di lettura dalla tabella'TipiAssegni'."), Title39,
+        c.prompt.expectMessage(QStringLiteral("Errore in fase di lettura dalla tabella'TipiAssegni'."), TitleProgram,
                                MsgIcon::Critical);
         control<QPushButton>(&c.main, "cmdModificaModello")->click();
 
         // Two blanks between the sign and the key.
         c.prompt.expectMessage(
-            QStringLiteral("Errore in fase di lettura dalla tabella 'TipiAssegni'.Codice =  %1").arg(key + 1), Title39,
-            MsgIcon::Critical);
+            QStringLiteral("Errore in fase di lettura dalla tabella 'TipiAssegni'.Codice =  %1").arg(key + 1),
+            TitleProgram, MsgIcon::Critical);
         frmModificaModello missing(key + 1, &c.main);
         missing.OpenLayoutRename();
         QVERIFY(!openDialog("frmModificaModello"));
@@ -293,12 +288,12 @@ private Q_SLOTS:
         const QString text835 = QStringLiteral("Attenzione - impossibile effettuare la ricerca nell' archivio - "
                                                "Impossibile eseguire l' istruzione SQL");
         selector(c.main)->setEditText(QStringLiteral("Primo"));
-        c.prompt.expectMessage(text835, Title31, MsgIcon::Critical);
+        c.prompt.expectMessage(text835, TitleMain, MsgIcon::Critical);
         control<QPushButton>(&c.main, "cmdModificaModello")->click();
 
         actInDialog("frmNuovoModello", [&](QWidget *dialog) {
             description(dialog)->setText(QStringLiteral("Secondo"));
-            c.prompt.expectMessage(text835, Title31, MsgIcon::Critical);
+            c.prompt.expectMessage(text835, TitleMain, MsgIcon::Critical);
             click(dialog, "cmdConferma");
             QVERIFY(dialog->isVisible());
             click(dialog, "cmdAnnulla");
@@ -311,13 +306,13 @@ private Q_SLOTS:
         Catalogue c({QStringLiteral("Primo"), QStringLiteral("Banca d'Italia")});
 
         selector(c.main)->setEditText(QStringLiteral(" banca d'italia "));
-        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
         control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive).size(), 2);
         QCOMPARE(selector(c.main)->currentText(), QStringLiteral(" banca d'italia "));
 
-        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
-        c.prompt.expectMessage(Deleted, Title39, MsgIcon::None);
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("Primo")});
         QCOMPARE(selectorItems(c.main), QStringList{QStringLiteral("Primo")});
@@ -325,13 +320,13 @@ private Q_SLOTS:
 
         // A description that names no layout deletes nothing and is still reported done.
         selector(c.main)->setEditText(QStringLiteral("Nessuno"));
-        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
-        c.prompt.expectMessage(Deleted, Title39, MsgIcon::None);
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("Primo")});
 
         selector(c.main)->setEditText(QString());
-        c.prompt.expectMessage(NoLayoutChosen, Title39, MsgIcon::Exclamation);
+        c.prompt.expectMessage(NoLayoutChosen, TitleProgram, MsgIcon::Exclamation);
         control<QPushButton>(&c.main, "cmdCancellaModello")->click();
     }
 
@@ -339,9 +334,9 @@ private Q_SLOTS:
     {
         Catalogue c({QStringLiteral("L'unico")});
         c.main.setLayoutSelectorText(QStringLiteral("L'unico"));
-        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
-        c.prompt.expectMessage(Deleted, Title39, MsgIcon::None);
-        c.prompt.expectMessage(QStringLiteral("Errore in fase di lettura dalla tabella 'TipiAssegni'"), Title39,
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
+        c.prompt.expectMessage(QStringLiteral("Errore in fase di lettura dalla tabella 'TipiAssegni'"), TitleProgram,
                                MsgIcon::Critical);
         control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive), QVariantList());
@@ -355,11 +350,11 @@ private Q_SLOTS:
         c.main.setLayoutSelectorText(QStringLiteral("Primo"));
         c.archive.exec(
             QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON TipiAssegni BEGIN SELECT RAISE(ABORT, 'kept'); END"));
-        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(
             QStringLiteral("Attenzione - il dato non è stato cancellato. Controllare che il database "
                            "non sia bloccato da un' altra applicazione"),
-            Title31, MsgIcon::Critical);
+            TitleMain, MsgIcon::Critical);
         control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("Primo")});
         QCOMPARE(selectorItems(c.main), QStringList{QStringLiteral("Primo")});

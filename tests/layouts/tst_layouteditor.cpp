@@ -1,4 +1,3 @@
-#include "DialogSteps.h"
 #include "app/ui/frmAssegni.h"
 #include "archive/ArchiveConnection.h"
 #include "layouts/LayoutStore.h"
@@ -7,10 +6,12 @@
 #include "shell/Clock.h"
 #include "shell/Texts.h"
 #include "support/Controls.h"
+#include "support/DialogSteps.h"
 #include "support/Keyboard.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
+#include "support/Titles.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -26,7 +27,6 @@
 
 namespace {
 
-const QString Title39 = QStringLiteral("Stampa assegni");
 const QString FormatError = QStringLiteral("Formato errato!");
 
 struct Typed {
@@ -57,14 +57,6 @@ void typeRequired(QWidget *editor)
         box(editor, QString::fromUtf8(t.box))->setText(QString::fromUtf8(t.text));
 }
 
-// Moves the focus out of `from` as a user's Tab would.
-void leave(QWidget *from, QWidget *to)
-{
-    from->setFocus(Qt::OtherFocusReason);
-    to->setFocus(Qt::TabFocusReason);
-    QCoreApplication::processEvents();
-}
-
 // Every column of a TipiAssegni row by name; empty when there is none.
 QVariantMap storedRow(qint32 key)
 {
@@ -72,7 +64,7 @@ QVariantMap storedRow(qint32 key)
     ArchiveConnection archive(AppState::databasePath);
     QSqlQuery q = archive.query();
     if (archive.exec(q, QStringLiteral("SELECT * FROM TipiAssegni WHERE Indice = ?"), {key}) && q.next())
-        for (int i = 0; i < q.record().count(); ++i) // the row's 40 columns
+        for (int i = 0; i < q.record().count(); ++i)
             row.insert(q.record().fieldName(i), q.value(i));
     return row;
 }
@@ -245,7 +237,7 @@ private Q_SLOTS:
         typeRequired(&e.editor);
         for (const QString &name : emptied)
             box(&e.editor, name)->setText(QStringLiteral("  "));
-        e.prompt.expectMessage(message, Title39, MsgIcon::Exclamation);
+        e.prompt.expectMessage(message, TitleProgram, MsgIcon::Exclamation);
         control<QPushButton>(&e.editor, "cmdConferma")->click();
         QVERIFY(box(&e.editor, focused)->hasFocus());
         QVERIFY(e.editor.isVisible());
@@ -275,7 +267,7 @@ private Q_SLOTS:
         QLineEdit *b = box(&e.editor, name);
         b->setText(text);
         if (refused)
-            e.prompt.expectMessage(FormatError, Title39, MsgIcon::Exclamation);
+            e.prompt.expectMessage(FormatError, TitleProgram, MsgIcon::Exclamation);
         leave(b, control<QPushButton>(&e.editor, "cmdConferma"));
         QCOMPARE(b->hasFocus(), refused);
         QCOMPARE(b->text(), text);
@@ -295,7 +287,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         control<QAction>(&e.editor, "mnuFileMisuraLine")->trigger();
         QCOMPARE(signature->text(), QStringLiteral("7x"));
-        e.prompt.expectMessage(FormatError, Title39, MsgIcon::Exclamation);
+        e.prompt.expectMessage(FormatError, TitleProgram, MsgIcon::Exclamation);
         control<QPushButton>(&e.editor, "cmdConferma")->click();
         QVERIFY(signature->hasFocus());
         QVERIFY(e.editor.isVisible());
@@ -322,7 +314,7 @@ private Q_SLOTS:
         QLineEdit *b = box(&e.editor, name);
         b->setText(text);
         box(&e.editor, QStringLiteral("txtNumeroAssegni"))->setFocus();
-        e.prompt.expectMessage(FormatError, Title39, MsgIcon::Exclamation);
+        e.prompt.expectMessage(FormatError, TitleProgram, MsgIcon::Exclamation);
         control<QPushButton>(&e.editor, "cmdConferma")->click();
         QVERIFY(b->hasFocus());
         QVERIFY(e.editor.isVisible());
@@ -351,10 +343,11 @@ private Q_SLOTS:
         else
             control<QAction>(&e.editor, "mnuFileMisuraLine")->trigger();
         const QString question = Texts::get(911);
-        e.prompt.expectMessage(question, Title39, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
+        e.prompt.expectMessage(question, TitleProgram, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(e.editor.isVisible());
-        e.prompt.expectMessage(question, Title39, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        e.prompt.expectMessage(question, TitleProgram, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo,
+                               MsgAnswer::Yes);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!e.editor.isVisible());
         QCOMPARE(e.editor.result(), int(QDialog::Rejected));
@@ -596,7 +589,7 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         frmImpostazioneModuli editor(key, QStringLiteral("Primo"), nullptr);
         a.exec(QStringLiteral("DELETE FROM TipiAssegni"));
-        prompt.expectMessage(QStringLiteral("Errore di accesso alla tabella 'TipiAssegni'"), Title39,
+        prompt.expectMessage(QStringLiteral("Errore di accesso alla tabella 'TipiAssegni'"), TitleProgram,
                              MsgIcon::Critical);
         control<QPushButton>(&editor, "cmdConferma")->click();
         QCOMPARE(editor.result(), int(QDialog::Rejected));

@@ -36,13 +36,12 @@ QString describe(const ScriptedPrompt::Call &c)
 } // namespace
 
 ScriptedPrompt::ScriptedPrompt()
-{
-    setPrompt(this);
-}
+    : previous_(setPrompt(this))
+{}
 
 ScriptedPrompt::~ScriptedPrompt()
 {
-    setPrompt(nullptr);
+    setPrompt(previous_);
     if (!expected_.isEmpty())
         fail(QStringLiteral("announced but never came: ") + describe(expected_.first().call));
 }

@@ -31,6 +31,7 @@ TempArchive::TempArchive(const QStringList &tables)
     QDir::setCurrent(dir_.path());
     AppState::startDirectory = dir_.path();
     AppState::databasePath = path_;
+    AppState::archiveConnected = true;
 }
 
 TempArchive::~TempArchive()

@@ -2,8 +2,10 @@
 
 #include "app/ui/ButtonPictures.h"
 #include "archive/ArchiveConnection.h"
-#include "archive/Schema.h"
+#include "archive/ArchiveSetup.h"
+#include "layouts/LayoutLookup.h"
 #include "layouts/LayoutStore.h"
+#include "lists/EntryStore.h"
 #include "shell/AppState.h"
 #include "shell/Digits.h"
 #include "shell/HelpFiles.h"
@@ -32,10 +34,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace {
 
@@ -214,8 +215,12 @@ void frmAssegni::buildWindow()
     connect(cmdStampa, &QPushButton::clicked, this, &frmAssegni::onStampa);
     connect(cmdStampaMaschera, &QPushButton::clicked, this, &frmAssegni::onStampaMaschera);
     // The list commands need a list code before their windows open.
-    for (QPushButton *b : {cmdModificaElenco, cmdCopiaElenco, cmdCancellaElenco, cmdStampaElenco})
+    for (QPushButton *b : {cmdStampaElenco})
         connect(b, &QPushButton::clicked, this, [this] { requireListCode(); });
+    connect(cmdNuovoElenco, &QPushButton::clicked, this, &frmAssegni::onNuovoElenco);
+    connect(cmdModificaElenco, &QPushButton::clicked, this, &frmAssegni::onModificaElenco);
+    connect(cmdCopiaElenco, &QPushButton::clicked, this, &frmAssegni::onCopiaElenco);
+    connect(cmdCancellaElenco, &QPushButton::clicked, this, &frmAssegni::onCancellaElenco);
     connect(cmdNuovoModello, &QPushButton::clicked, this, &frmAssegni::onNuovoModello);
     connect(cmdModificaModello, &QPushButton::clicked, this, &frmAssegni::onModificaModello);
     connect(cmdCancellaModello, &QPushButton::clicked, this, &frmAssegni::onCancellaModello);
@@ -338,22 +343,9 @@ void frmAssegni::openArchiveAtStartUp()
         AppState::databasePath.clear();
         return;
     }
-    AppState::databasePath = *path;
-    QStringList tables;
-    {
-        ArchiveConnection archive(AppState::databasePath);
-        if (!archive.isOpen() || !archive.tableNames(tables)) {
-            showMessage(Texts::get(820) + QStringLiteral(" <") + AppState::databasePath + QStringLiteral("> ") +
-                            Texts::get(821),
-                        31, MsgIcon::Exclamation);
-            AppState::databasePath.clear();
-            return;
-        }
-    }
-    if (!Schema::firstMissingTable(tables).isEmpty()) {
-        showMessage(Texts::get(51), 39, MsgIcon::Exclamation);
+    // An archive without the three tables keeps its path but is not read.
+    if (ArchiveSetup::openArchiveInUse(*path) != ArchiveSetup::InUse::Usable)
         return;
-    }
     // At start-up the failure has no title; afterwards it has the program's.
     fillLayoutSelector(0);
 }
@@ -366,6 +358,10 @@ bool frmAssegni::refillLayoutSelector()
 bool frmAssegni::fillLayoutSelector(int failureTitle)
 {
     cmbModuloAssegno->clear();
+    if (!AppState::archiveConnected) {
+        showMessage(Texts::get(835), failureTitle, MsgIcon::Critical);
+        return false;
+    }
     StoreResult<QStringList> descriptions = StoreResult<QStringList>::notFound();
     {
         ArchiveConnection archive(AppState::databasePath);
@@ -422,21 +418,19 @@ void frmAssegni::lookUpLayout()
     const QString description = cmbModuloAssegno->currentText().trimmed();
     if (description.isEmpty())
         return;
-    StoreResult<QList<qint32>> keys = StoreResult<QList<qint32>>::notFound();
-    {
-        ArchiveConnection archive(AppState::databasePath);
-        keys = LayoutStore::findByDescription(archive, description);
-    }
-    if (!keys.isDone()) {
+    if (!AppState::archiveConnected) {
         showMessage(Texts::get(835), 31, MsgIcon::Critical);
         return;
     }
-    if (keys.value().isEmpty()) {
+    const std::optional<QList<qint32>> keys = FindLayoutKeys(description, UnreadableRows::AsUnreadable);
+    if (!keys)
+        return;
+    if (keys->isEmpty()) {
         showMessage(Texts::get(57), 39, MsgIcon::Exclamation);
         cmbModuloAssegno->setFocus();
         return;
     }
-    selectedLayoutKey_ = keys.value().first();
+    selectedLayoutKey_ = keys->first();
 }
 
 void frmAssegni::lookUpList()
@@ -449,18 +443,23 @@ void frmAssegni::lookUpList()
     bool ok = IsAllDigits(code);
     const qlonglong key = ok ? code.toLongLong(&ok) : 0;
     // A code that is no number never reaches the archive.
-    ArchiveConnection archive(AppState::databasePath);
-    QSqlQuery q = archive.query();
-    if (!ok || !archive.exec(q, QStringLiteral("SELECT Descrizione FROM Elenchi WHERE Indice = ?"), {key})) {
+    if (!AppState::archiveConnected || !ok) {
         showMessage(Texts::get(835), 31, MsgIcon::Critical);
         return;
     }
-    if (!q.next()) {
-        if (q.lastError().isValid())
-            showMessage(Texts::get(834), 31, MsgIcon::Critical);
-        else
-            showMessage(Texts::get(13), 39, MsgIcon::Critical);
+    // A code beyond the keys' 32 bits names no list.
+    StoreResult<QString> description = StoreResult<QString>::notFound();
+    if (key <= std::numeric_limits<qint32>::max()) {
+        ArchiveConnection archive(AppState::databasePath);
+        description = EntryStore::listDescription(archive, static_cast<qint32>(key));
+    }
+    if (description.isNotFound()) {
+        showMessage(Texts::get(13), 39, MsgIcon::Critical);
         return;
     }
-    lblDecodElenco->setText(q.value(0).toString().left(40));
+    if (description.isFailed()) {
+        showMessage(Texts::get(description.failure() == StoreFailure::Statement ? 835 : 834), 31, MsgIcon::Critical);
+        return;
+    }
+    lblDecodElenco->setText(description.value().left(40));
 }

@@ -109,7 +109,7 @@ private:
     bool refillLayoutSelectorNamingEmptyTable();
 
     // Commands, each in the file of its subsystem (frmAssegniPrinting.cpp,
-    // frmAssegniLayouts.cpp, frmAssegniArchive.cpp).
+    // frmAssegniLayouts.cpp, frmAssegniArchive.cpp, frmAssegniLists.cpp).
     void onStampa();
     void onStampaMaschera();
     void onNuovoModello();
@@ -117,6 +117,11 @@ private:
     void onCancellaModello();
     void onFileCrea();
     void onFileCollega();
+    void onNuovoElenco();
+    void onModificaElenco();
+    void onCopiaElenco();
+    void onCancellaElenco();
+    std::optional<qint32> requireListKey();
 
     qint32 selectedLayoutKey_ = 0;
 };

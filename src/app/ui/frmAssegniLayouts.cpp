@@ -1,6 +1,7 @@
 #include "app/ui/frmAssegni.h"
 
 #include "archive/ArchiveConnection.h"
+#include "layouts/LayoutLookup.h"
 #include "layouts/LayoutStore.h"
 #include "layouts/ui/LayoutDescriptionDialog.h"
 #include "layouts/ui/frmModificaModello.h"
@@ -42,7 +43,7 @@ void frmAssegni::onModificaModello()
     const std::optional<QString> description = requireLayoutText(cmbModuloAssegno);
     if (!description)
         return;
-    const std::optional<QList<qint32>> keys = findLayoutKeys(*description);
+    const std::optional<QList<qint32>> keys = FindLayoutKeys(*description);
     if (!keys)
         return;
     if (keys->isEmpty()) {

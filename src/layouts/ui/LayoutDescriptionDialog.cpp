@@ -69,14 +69,3 @@ std::optional<QString> LayoutDescriptionDialog::typedDescription()
     }
     return description;
 }
-
-std::optional<QList<qint32>> findLayoutKeys(const QString &description)
-{
-    ArchiveConnection archive(AppState::databasePath);
-    StoreResult<QList<qint32>> keys = LayoutStore::findByDescription(archive, description);
-    if (!keys.isDone()) {
-        showMessage(Texts::get(835), 31, MsgIcon::Critical);
-        return std::nullopt;
-    }
-    return std::move(keys).value();
-}

@@ -43,7 +43,3 @@ private:
     QPushButton *cmdConferma;
     QPushButton *cmdAnnulla;
 };
-
-// The keys of the layouts with this description (letter case ignored); an empty
-// optional, after text 835, when the archive cannot be searched.
-std::optional<QList<qint32>> findLayoutKeys(const QString &description);

@@ -1,6 +1,7 @@
 #include "layouts/ui/frmImpostazioneModuli.h"
 
 #include "archive/ArchiveConnection.h"
+#include "archive/StoredValue.h"
 #include "layouts/LayoutStore.h"
 #include "layouts/ui/LayoutDescriptionDialog.h"
 #include "layouts/ui/LayoutSampleDrawing.h"
@@ -137,7 +138,7 @@ frmImpostazioneModuli::frmImpostazioneModuli(qint32 key, const QString &descript
 frmImpostazioneModuli::~frmImpostazioneModuli()
 {
     // The boxes outlive this object's own destructor; they must not call back into it.
-    for (QLineEdit *b : boxesInOrder()) // 36 boxes
+    for (QLineEdit *b : boxesInOrder())
         b->removeEventFilter(this);
 }
 
@@ -172,7 +173,7 @@ void frmImpostazioneModuli::buildWindow()
     general->addWidget(lblRigheIniziali, 2, 0);
     general->addWidget(txtRigheIniziali, 2, 1);
 
-    for (const FieldNames &names : FieldOrder) { // 11 frames
+    for (const FieldNames &names : FieldOrder) {
         FieldFrame &f = fields_[static_cast<int>(names.field)];
         f.frame = frame(this, QString::fromUtf8(names.frame), names.counterfoil ? DarkRed : DarkBlue);
         const QString prefix = QString::fromUtf8(names.box);
@@ -255,7 +256,7 @@ void frmImpostazioneModuli::buildWindow()
 
     // The boxes are visited in the order of the window, as the user reads it.
     const QList<QLineEdit *> boxes = boxesInOrder();
-    for (qsizetype i = 0; i < boxes.size(); ++i) { // 36 boxes
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
         boxes[i]->installEventFilter(this);
         if (i > 0)
             setTabOrder(boxes[i - 1], boxes[i]);
@@ -320,7 +321,7 @@ void frmImpostazioneModuli::localise()
     lblNumeroAssegni->setText(Texts::get(118));
     lblAltezzaAssegno->setText(Texts::get(119));
     lblRigheIniziali->setText(Texts::get(120));
-    for (const FieldFrame &f : fields_) // 11 frames
+    for (const FieldFrame &f : fields_)
         f.labels[Width]->setText(Texts::get(121));
     optDue->setText(Texts::get(122));
     optQuattro->setText(Texts::get(123));
@@ -366,7 +367,7 @@ QLineEdit *frmImpostazioneModuli::box(LayoutField field, Coordinate coordinate) 
 QList<QLineEdit *> frmImpostazioneModuli::boxesInOrder() const
 {
     QList<QLineEdit *> boxes{txtNumeroAssegni, txtaltezzaAssegno, txtRigheIniziali};
-    for (const FieldNames &names : FieldOrder) // 11 frames of 3 boxes
+    for (const FieldNames &names : FieldOrder)
         for (QLineEdit *b : fields_[static_cast<int>(names.field)].boxes)
             boxes.append(b);
     return boxes;
@@ -401,7 +402,7 @@ void frmImpostazioneModuli::loadLayout()
     showNumber(txtNumeroAssegni, layout.numeroAssegni);
     showNumber(txtaltezzaAssegno, layout.altezzaAssegno);
     showNumber(txtRigheIniziali, layout.pretestata);
-    for (int i = 0; i < LayoutFieldCount; ++i) { // 11 fields
+    for (int i = 0; i < LayoutFieldCount; ++i) {
         showNumber(fields_[i].boxes[X], layout.fields[i].x);
         showNumber(fields_[i].boxes[Y], layout.fields[i].y);
         showNumber(fields_[i].boxes[Width], layout.fields[i].width);
@@ -435,14 +436,14 @@ void frmImpostazioneModuli::ConvertUnits()
     const double factor = unit_ == Millimetres ? MillimetresPerLine : 1.0 / MillimetresPerLine;
     QList<QLineEdit *> boxes = boxesInOrder();
     boxes.removeOne(txtNumeroAssegni); // a count, not a length
-    // 35 boxes, each once.
     for (QLineEdit *b : boxes) {
         bool ok = false;
         const qint16 value = b->text().trimmed().toShort(&ok);
         if (!ok)
             continue;
         const double result = std::round(value * factor);
-        if (result < -32768 || result > 32767)
+        // A length the box's column cannot hold is left as it was.
+        if (result < StoredValue::IntegerMin || result > StoredValue::IntegerMax)
             continue;
         showNumber(b, static_cast<qint64>(result));
     }
@@ -450,7 +451,6 @@ void frmImpostazioneModuli::ConvertUnits()
 
 bool frmImpostazioneModuli::CheckRequiredFields()
 {
-    // 21 boxes, each once.
     for (const auto &[b, message] : required_) {
         if (b->text().trimmed().isEmpty()) {
             showMessage(message, 39, MsgIcon::Exclamation);
@@ -482,13 +482,14 @@ bool frmImpostazioneModuli::readValues(LayoutRecord &layout)
         out = static_cast<std::remove_reference_t<decltype(out)>>(value);
         return true;
     };
-    constexpr qint64 ShortMax = 32767;
-    constexpr qint64 LongMax = 2147483647;
-    if (!read(txtNumeroAssegni, ShortMax, layout.numeroAssegni) ||
-        !read(txtaltezzaAssegno, ShortMax, layout.altezzaAssegno) ||
-        !read(txtRigheIniziali, ShortMax, layout.pretestata))
+    // The columns' own ranges: Integer for the general data, Long for the fields.
+    using StoredValue::IntegerMax;
+    using StoredValue::LongMax;
+    if (!read(txtNumeroAssegni, IntegerMax, layout.numeroAssegni) ||
+        !read(txtaltezzaAssegno, IntegerMax, layout.altezzaAssegno) ||
+        !read(txtRigheIniziali, IntegerMax, layout.pretestata))
         return false;
-    // 11 fields of three boxes, in the order of the window.
+    // The fields in the order of the window, so that the box named is the first wrong one.
     for (const FieldNames &names : FieldOrder) {
         const FieldFrame &f = fields_[static_cast<int>(names.field)];
         FieldPosition &p = layout.field(names.field);

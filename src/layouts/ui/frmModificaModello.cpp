@@ -1,6 +1,7 @@
 #include "layouts/ui/frmModificaModello.h"
 
 #include "archive/ArchiveConnection.h"
+#include "layouts/LayoutLookup.h"
 #include "layouts/LayoutStore.h"
 #include "layouts/ui/frmImpostazioneModuli.h"
 #include "shell/AppState.h"
@@ -18,21 +19,19 @@ void frmModificaModello::confirm()
     const std::optional<QString> description = typedDescription();
     if (!description)
         return;
-    {
-        ArchiveConnection archive(AppState::databasePath);
-        const StoreResult<QList<qint32>> keys = LayoutStore::findByDescription(archive, *description);
-        if (!keys.isDone()) {
-            showMessage(Texts::get(835), 31, MsgIcon::Critical);
+    const std::optional<QList<qint32>> keys = FindLayoutKeys(*description);
+    if (!keys)
+        return;
+    // The layout's own row does not count: it may keep its description.
+    // At most one row shares a description.
+    for (qint32 k : *keys) {
+        if (k != key_) {
+            showMessage(Texts::get(208), 39, MsgIcon::Exclamation);
             return;
         }
-        // The layout's own row does not count: it may keep its description.
-        // At most one row shares a description.
-        for (qint32 k : keys.value()) {
-            if (k != key_) {
-                showMessage(Texts::get(208), 39, MsgIcon::Exclamation);
-                return;
-            }
-        }
+    }
+    {
+        ArchiveConnection archive(AppState::databasePath);
         if (!LayoutStore::rename(archive, key_, *description).isDone()) {
             showMessage(Texts::get(154), 39, MsgIcon::Critical);
             return;

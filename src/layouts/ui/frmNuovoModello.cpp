@@ -1,5 +1,6 @@
 #include "layouts/ui/frmNuovoModello.h"
 
+#include "layouts/LayoutLookup.h"
 #include "layouts/ui/frmImpostazioneModuli.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
@@ -14,7 +15,7 @@ void frmNuovoModello::confirm()
     const std::optional<QString> description = typedDescription();
     if (!description)
         return;
-    const std::optional<QList<qint32>> keys = findLayoutKeys(*description);
+    const std::optional<QList<qint32>> keys = FindLayoutKeys(*description);
     if (!keys)
         return;
     if (!keys->isEmpty()) {

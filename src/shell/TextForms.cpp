@@ -1,4 +1,4 @@
-#include "printing/TextForms.h"
+#include "shell/TextForms.h"
 
 #include "shell/AppState.h"
 #include "shell/Clock.h"
@@ -149,6 +149,11 @@ bool IsDateText(const QString &text)
 }
 
 namespace TextForms {
+
+QChar decimalSeparator()
+{
+    return separatorPair(u"Error in TogliPunti - Undefined separating char"_s).decimal;
+}
 
 QString shortDateFormat()
 {

@@ -6,6 +6,10 @@
 #include <QString>
 #include <optional>
 
+// The text forms of amounts and dates, by the regional settings: what the
+// boxes of every window check and the printed checks show, so they sit in the
+// foundation beside the digit test.
+//
 // Thousands separators in and out of an amount text, by the regional settings
 // (QLocale()) and the current language. A leading minus sign stays in front of
 // the grouped digits (-123 stays -123).
@@ -15,6 +19,9 @@ QString TogliPunti(const QString &text);
 bool IsDateText(const QString &text);
 
 namespace TextForms {
+
+// The decimal separator that AggiungiPunti and TogliPunti work with.
+QChar decimalSeparator();
 
 // The regional short date form with day and month of two digits and a
 // four-digit year (dd/MM/yyyy under Italian settings).
