@@ -21,6 +21,7 @@
 #include "shell/ui/frmInformazioniSu.h"
 #include "shell/ui/frmSelezionaLingua.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,6 +36,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -91,20 +93,27 @@ void frmAssegni::buildWindow()
     cmbModuloAssegno = named(new QComboBox(central), "cmbModuloAssegno");
     cmbModuloAssegno->setEditable(true);
     cmbModuloAssegno->setInsertPolicy(QComboBox::NoInsert);
-    cmbModuloAssegno->setMinimumWidth(170);
+    // A description of 40 characters in ordinary writing is seen whole (Qt
+    // measures by its widest letter, so 30 of those leave room for 40).
+    cmbModuloAssegno->setMinimumContentsLength(30);
+    cmbModuloAssegno->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbModuloAssegno->lineEdit()->setMaxLength(100);
     // What is typed is what is looked up: completion would turn "Banca" into
     // "Banca dell'Adriatico" and print on another layout.
     cmbModuloAssegno->setCompleter(nullptr);
     lblElencoAssegni = named(new QLabel(central), "lblElencoAssegni");
     txtElencoAssegni = named(new QLineEdit(central), "txtElencoAssegni");
-    txtElencoAssegni->setFixedWidth(72);
+    // Sizes from the font, so that a larger font keeps every digit in sight.
+    const QFontMetrics digits(txtElencoAssegni->font());
+    txtElencoAssegni->setFixedWidth(digits.horizontalAdvance(QStringLiteral("0000000000")) + 14);
     cmdHelp = named(new QPushButton(QStringLiteral("?"), central), "cmdHelp");
     QFont helpFont(QStringLiteral("Sans Serif"));
     helpFont.setPointSizeF(8.25);
     helpFont.setBold(true);
     cmdHelp->setFont(helpFont);
-    cmdHelp->setFixedSize(22, 22);
+    // As tall as the code box beside it, whatever the font, and square.
+    const int side = qMax(txtElencoAssegni->sizeHint().height(), QFontMetrics(helpFont).height() + 6);
+    cmdHelp->setFixedSize(side, side);
     lblDecodElenco = named(new QLabel(central), "lblDecodElenco");
     lblDecodElenco->setMinimumHeight(25);
     lblDecodElenco->setTextFormat(Qt::PlainText); // a description is shown as typed
@@ -112,7 +121,7 @@ void frmAssegni::buildWindow()
     paintText(lblDecodElenco, Green);
     lblPrimoFoglio = named(new QLabel(central), "lblPrimoFoglio");
     txtPrimoFoglio = named(new QLineEdit(central), "txtPrimoFoglio");
-    txtPrimoFoglio->setFixedWidth(46);
+    txtPrimoFoglio->setFixedWidth(digits.horizontalAdvance(QStringLiteral("00000")) + 14);
     txtPrimoFoglio->setMaxLength(5);
     chkPretestata = named(new QCheckBox(central), "chkPretestata");
     chkPretestata->setFont(captionFont());
@@ -372,6 +381,13 @@ bool frmAssegni::fillLayoutSelector(int failureTitle)
         return false;
     }
     cmbModuloAssegno->addItems(descriptions.value());
+    // The drop-down is as wide as the longest description (one measure each).
+    const QFontMetrics metrics(cmbModuloAssegno->view()->font());
+    int widest = 0;
+    for (const QString &d : descriptions.value())
+        widest = qMax(widest, metrics.horizontalAdvance(d));
+    cmbModuloAssegno->view()->setMinimumWidth(widest + 2 * metrics.averageCharWidth() +
+                                              cmbModuloAssegno->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     cmbModuloAssegno->setCurrentIndex(-1);
     cmbModuloAssegno->clearEditText();
     return true;

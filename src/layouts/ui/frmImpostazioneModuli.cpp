@@ -27,6 +27,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <cmath>
 #include <type_traits>
@@ -96,7 +99,9 @@ QLineEdit *lengthBox(QWidget *parent, const QString &name, int digits)
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setMaxLength(digits);
-    box->setFixedWidth(digits == ShortColumnDigits ? 48 : 56);
+    // Room for the digits usually typed, in whatever font size.
+    const int shown = digits == ShortColumnDigits ? 5 : 6;
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(shown, u'0')) + 14);
     return box;
 }
 
@@ -243,15 +248,28 @@ void frmImpostazioneModuli::buildWindow()
     bottom->addWidget(cmdConferma);
     bottom->addWidget(cmdAnnulla);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(8, 4, 8, 8);
-    outer->addWidget(lblTitolo);
-    outer->addLayout(top);
-    outer->addLayout(row({LayoutField::Citta, LayoutField::Data, LayoutField::Anno}));
-    outer->addLayout(
+    // The title, the drawing and the frames scroll when the screen is too small
+    // for them (a large font); the unit and the buttons stay in sight below.
+    auto *body = new QWidget;
+    auto *fields = new QVBoxLayout(body);
+    fields->setContentsMargins(8, 4, 8, 0);
+    fields->addWidget(lblTitolo);
+    fields->addLayout(top);
+    fields->addLayout(row({LayoutField::Citta, LayoutField::Data, LayoutField::Anno}));
+    fields->addLayout(
         row({LayoutField::Importo, LayoutField::ImportoLettere, LayoutField::Intestazione, LayoutField::Firma}));
-    outer->addLayout(
+    fields->addLayout(
         row({LayoutField::BisData, LayoutField::BisIntestazione, LayoutField::BisImporto, LayoutField::BisCausa}));
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrFields"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(body);
+    bottom->setContentsMargins(8, 0, 8, 8);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
     outer->addLayout(bottom);
 
     // The boxes are visited in the order of the window, as the user reads it.
@@ -545,6 +563,24 @@ void frmImpostazioneModuli::reject()
                                            MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
         return;
     done(Rejected);
+}
+
+void frmImpostazioneModuli::showEvent(QShowEvent *event)
+{
+    // The fields' true size is known once they are polished for the screen:
+    // the window then takes the whole of them, or as much as the screen
+    // allows, the fields scrolling up and down only (room is kept for the
+    // scroll bar, so that nothing is hidden at the right).
+    if (!sized_) {
+        sized_ = true;
+        auto *scroll = findChild<QScrollArea *>();
+        const QSize fields = scroll->widget()->sizeHint();
+        const int bar = scroll->verticalScrollBar()->sizeHint().width();
+        resize(fields.width() + bar + 4,
+               fields.height() + cmdConferma->sizeHint().height() + 16 + layout()->menuBar()->sizeHint().height());
+        CentreWindow(this);
+    }
+    QDialog::showEvent(event);
 }
 
 void frmImpostazioneModuli::done(int result)

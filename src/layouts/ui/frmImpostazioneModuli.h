@@ -52,6 +52,7 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QLabel *lblTitolo;
@@ -104,6 +105,7 @@ private:
     Unit unit_ = Millimetres;
     bool checkingBox_ = false;
     bool closing_ = false;
+    bool sized_ = false;
     std::array<FieldFrame, LayoutFieldCount> fields_{};
     QList<std::pair<QLineEdit *, QString>> required_; // in the order they are asked for
 };
