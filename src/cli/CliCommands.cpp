@@ -5,10 +5,15 @@ namespace Cli {
 const QList<Command> &commands()
 {
     static const QList<Command> table{
+        // clang-format off
         {"create", createUsage, runCreate},
         {"words", wordsUsage, runWords},
         {"print", printUsage, runPrint},
         {"mask", maskUsage, runMask},
+        {"list", listUsage, runList},
+        {"import", importUsage, runImport},
+        {"find", findUsage, runFind},
+        // clang-format on
     };
     return table;
 }

@@ -6,6 +6,7 @@
 #include "printing/CheckPrinting.h"
 #include "printing/NumberWords.h"
 #include "shell/AppState.h"
+#include "shell/FileIdentity.h"
 #include "shell/PrintDevice.h"
 #include "shell/Prompt.h"
 #include "shell/TextForms.h"
@@ -60,6 +61,13 @@ std::optional<qint32> sheetCount(const QString &text)
     return count;
 }
 
+// The name of a sheet's print job, as the print queue lists it:
+// "Assegni - elenco 7 - foglio 2" in the language of the texts.
+QString sheetJobName(const QString &listCode, int sheet)
+{
+    return Texts::get(922) + listCode.trimmed() + Texts::get(923) + QString::number(sheet);
+}
+
 // A refused input: its message, title text 39, and the focus back to it.
 RunResult refuse(const QString &text, RunFocus focus)
 {
@@ -67,17 +75,57 @@ RunResult refuse(const QString &text, RunFocus focus)
     return {RunOutcome::Stopped, focus};
 }
 
-// The printer or the archive failed during the run: what was printed comes out.
-RunResult stopOnFailure(PrintDevice &device, BusyPointer &busy)
+// A failed output: a PDF file is named, as the fault is the file's, not the archive's.
+void reportOutputFailure(const PrintDevice &device)
 {
-    device.endDocument();
-    busy.release();
-    showMessage(Texts::get(844), 0, MsgIcon::Exclamation);
-    return {RunOutcome::Stopped, RunFocus::None};
+    if (const QString file = device.outputFile(); !file.isEmpty())
+        showMessage(Texts::get(901) + u" <"_s + file + u">"_s, MsgTitle::Main, MsgIcon::Exclamation);
+    else
+        showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
 }
 
+// The printer or the archive failed during the run: what was printed comes
+// out, unless writing it is what failed.
+RunResult stopOnFailure(PrintDevice &device, BusyPointer &busy, RunResult result = {})
+{
+    device.endDocument();
+    device.finish();
+    busy.release();
+    if (device.failed())
+        reportOutputFailure(device);
+    else
+        showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
+    result.outcome = RunOutcome::Stopped;
+    return result;
+}
+
+// The end of a run that printed: the output completed, a failure to write it reported.
+RunResult finishRun(PrintDevice &device, BusyPointer &busy, RunResult result)
+{
+    device.endDocument();
+    device.finish();
+    if (device.failed()) {
+        busy.release();
+        reportOutputFailure(device);
+        result.outcome = RunOutcome::Stopped;
+    }
+    return result;
+}
+
+// A PDF that would replace the archive the run reads (however its path
+// reaches it) is refused with a message.
+bool replacesTheArchive(const PrintDevice &device)
+{
+    const QString file = device.outputFile();
+    if (file.isEmpty() || !isSameFile(file, AppState::databasePath))
+        return false;
+    showMessage(Texts::get(902) + u" <"_s + file + u">"_s, MsgTitle::Program, MsgIcon::Exclamation);
+    return true;
+}
+
+// The eleven texts of a check; `whole` turns false when its amount has no words.
 CheckTexts textsOf(PrintDevice &device, const PrintLayout &layout, const EntryRecord &entry, bool printDate,
-                   BusyPointer &busy)
+                   BusyPointer &busy, bool &whole)
 {
     const auto width = [&layout](LayoutField f) { return double(layout.field(f).width); };
     const auto at = [](LayoutField f) { return static_cast<int>(f); };
@@ -96,12 +144,13 @@ CheckTexts textsOf(PrintDevice &device, const PrintLayout &layout, const EntryRe
     t[at(LayoutField::BisImporto)] = AggiungiPunti(FitText(device, amount, width(LayoutField::BisImporto)).trimmed());
     t[at(LayoutField::Intestazione)] = FitText(device, entry.intestazione, width(LayoutField::Intestazione));
     t[at(LayoutField::BisIntestazione)] = FitText(device, entry.intestazione, width(LayoutField::BisIntestazione));
-    const double value = entry.importo / 10000.0;
     // An amount too large for words shows its overflow message: with the normal pointer.
-    const bool overflows = value > LargestAmountInWords;
-    if (overflows)
+    const bool overflows = entry.importo / 10000.0 > LargestAmountInWords;
+    if (overflows) {
         busy.release();
-    t[at(LayoutField::ImportoLettere)] = FitAmountInWords(device, value, width(LayoutField::ImportoLettere));
+        whole = false;
+    }
+    t[at(LayoutField::ImportoLettere)] = FitAmountInWords(device, entry.importo, width(LayoutField::ImportoLettere));
     if (overflows)
         busy.hold();
     if (entry.firma)
@@ -148,6 +197,8 @@ RunResult PrintChecks(const CheckRunRequest &request)
     const std::unique_ptr<PrintDevice> device = prompt().choosePrinter();
     if (!device)
         return {RunOutcome::Cancelled, RunFocus::None};
+    if (replacesTheArchive(*device))
+        return {RunOutcome::Stopped, RunFocus::None};
     BusyPointer busy;
 
     PrintLayout layout;
@@ -166,38 +217,44 @@ RunResult PrintChecks(const CheckRunRequest &request)
         return {RunOutcome::Stopped, RunFocus::None};
     }
 
-    layout.headerFlag = !request.noHeaderOnFirstSheet;
-    layout.position = 1;
+    SheetPlace place{1, !request.noHeaderOnFirstSheet};
+    int sheet = 1; // counts the sheets that have checks on them
+    device->setDocumentName(sheetJobName(request.listCode, sheet));
     bool firstSheetStarted = false;
     qint32 allowedOnSheet = 0;
+    RunResult result;
     // One pass over the checks, each a fixed number of measurements and prints.
     for (const EntryRecord &entry : entries) {
-        const CheckTexts texts = textsOf(*device, layout, entry, request.printDate, busy);
-        if (layout.position == 1 && !firstSheetStarted) {
+        bool whole = true;
+        const CheckTexts texts = textsOf(*device, layout, entry, request.printDate, busy, whole);
+        if (place.position == 1 && !firstSheetStarted) {
             allowedOnSheet = firstSheetCount.value_or(layout.checksPerSheet);
             firstSheetStarted = true;
         }
-        if (allowedOnSheet < layout.position) {
+        if (allowedOnSheet < place.position) {
             device->endDocument();
             if (device->failed())
-                return stopOnFailure(*device, busy);
+                return stopOnFailure(*device, busy, result);
             busy.release();
-            if (showMessage(Texts::get(69), 39, MsgIcon::None, MsgButtons::OkCancel) != MsgAnswer::Ok)
-                return {RunOutcome::Cancelled, RunFocus::None};
+            if (showMessage(Texts::get(69), 39, MsgIcon::None, MsgButtons::OkCancel) != MsgAnswer::Ok) {
+                result.outcome = RunOutcome::Cancelled;
+                return finishRun(*device, busy, result);
+            }
             busy.hold();
+            if (place.position > 1)
+                device->setDocumentName(sheetJobName(request.listCode, ++sheet));
             allowedOnSheet = layout.checksPerSheet;
-            layout.position = 1;
-            layout.headerFlag = true;
+            place = {1, true};
         }
-        PrintCheck(*device, layout, texts, &busy);
+        if (!PrintCheck(*device, layout, place, texts, &busy))
+            whole = false;
+        if (!whole)
+            ++result.checksNotWhole;
         if (device->failed())
-            return stopOnFailure(*device, busy);
-        ++layout.position;
+            return stopOnFailure(*device, busy, result);
+        ++place.position;
     }
-    device->endDocument();
-    if (device->failed())
-        return stopOnFailure(*device, busy);
-    return {RunOutcome::Printed, RunFocus::None};
+    return finishRun(*device, busy, result);
 }
 
 RunResult PrintMask(const QString &layoutText, qint32 layoutKey)
@@ -207,6 +264,8 @@ RunResult PrintMask(const QString &layoutText, qint32 layoutKey)
     const std::unique_ptr<PrintDevice> device = prompt().choosePrinter();
     if (!device)
         return {RunOutcome::Cancelled, RunFocus::None};
+    if (replacesTheArchive(*device))
+        return {RunOutcome::Stopped, RunFocus::None};
     BusyPointer busy;
 
     PrintLayout layout;
@@ -221,17 +280,18 @@ RunResult PrintMask(const QString &layoutText, qint32 layoutKey)
         return {RunOutcome::Stopped, RunFocus::None};
     }
 
-    // Below the header strip whatever the main window's options say.
-    layout.headerFlag = true;
+    device->setDocumentName(u"Assegni - "_s + Texts::get(40) + u" - "_s + layoutText.trimmed());
     device->setFontSize(10);
     CheckTexts runs;
     // Eleven fields: a fixed cost per mask.
     for (int i = 0; i < LayoutFieldCount; ++i)
         runs[i] = PlaceholderRun(*device, layout.fields[i].width);
-    layout.position = 1;
-    PrintCheck(*device, layout, runs, &busy);
-    device->endDocument();
+    // At the first position, below the header strip whatever the main window's options say.
+    const SheetPlace first{1, true};
+    RunResult result;
+    if (!PrintCheck(*device, layout, first, runs, &busy))
+        result.checksNotWhole = 1;
     if (device->failed())
-        return stopOnFailure(*device, busy);
-    return {RunOutcome::Printed, RunFocus::None};
+        return stopOnFailure(*device, busy, result);
+    return finishRun(*device, busy, result);
 }

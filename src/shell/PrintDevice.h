@@ -40,6 +40,15 @@ public:
     // The page height the printer will use, which may differ from the one asked.
     virtual double pageHeightTwips() = 0;
     virtual void endDocument() = 0;
-    // True once the printer has refused an operation.
+    // The name of the documents that begin from now on (the print job's, on paper).
+    virtual void setDocumentName(const QString &name) = 0;
+    // Ends the output for good: a file is whole and in its place afterwards,
+    // or (after a failure) left as it was.
+    virtual void finish() = 0;
+    // True once the printer has refused an operation or a write has failed.
     virtual bool failed() const = 0;
+    // The file the output goes to; empty for paper.
+    virtual QString outputFile() const { return {}; }
+    // The tallest page the device makes, in twips.
+    virtual double longestPageTwips() const = 0;
 };

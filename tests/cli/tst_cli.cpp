@@ -2,15 +2,29 @@
 #include "archive/Schema.h"
 #include "shell/AppState.h"
 #include "shell/LanguageSetting.h"
+#include "support/CupsServer.h"
+#include "support/Files.h"
+#include "support/PdfInk.h"
 #include "support/PdfText.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <algorithm>
+#include <csignal>
+#include <functional>
 #include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -30,14 +44,23 @@ QString settingsHome()
     return QFileInfo(settings.fileName()).dir().absolutePath().section(u'/', 0, -2);
 }
 
-Outcome runCli(const QStringList &args, const QString &region = u"it_IT.UTF-8"_s)
+void prepare(QProcess &cli, const QString &region)
 {
-    QProcess cli;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"LC_ALL"_s, region);
     env.insert(u"LANG"_s, region);
     env.insert(u"XDG_CONFIG_HOME"_s, settingsHome());
     cli.setProcessEnvironment(env);
+}
+
+// `inChild` runs in the program's process before it starts (limits, signals).
+Outcome runCli(const QStringList &args, const QString &region = u"it_IT.UTF-8"_s,
+               const std::function<void()> &inChild = {})
+{
+    QProcess cli;
+    prepare(cli, region);
+    if (inChild)
+        cli.setChildProcessModifier(inChild);
     cli.start(QStringLiteral(ASSEGNI_CLI), args);
     Outcome o;
     if (!cli.waitForFinished(60000) || cli.exitStatus() != QProcess::NormalExit)
@@ -58,6 +81,21 @@ bool printedAt(const PdfContent &pdf, int page, const QString &text, double x, d
     });
 }
 
+// How many bytes a running process has written so far.
+qint64 bytesWritten(qint64 pid)
+{
+    QFile io(u"/proc/%1/io"_s.arg(pid));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+const QString PdfFailure = u"Marvolt - Stampa assegni: Impossibile scrivere il file PDF; il file precedente, se c'era, "
+                           "è rimasto com'era: <%1>\n"_s;
+
 const QStringList Payees{u"Alfa"_s, u"Bravo"_s, u"Charlie"_s, u"Delta"_s, u"Echo"_s, u"Foxtrot"_s, u"Golf"_s};
 
 } // namespace
@@ -69,6 +107,20 @@ class TestCli : public QObject {
     std::unique_ptr<TempArchive> archive;
     qint32 fullList = 0;
     qint32 emptyList = 0;
+    qint32 overflowList = 0;
+
+    std::unique_ptr<CupsServer> cups;
+
+    // The suite's own print server, started for the first test that prints on paper.
+    void startPrintServer()
+    {
+        if (!cups) {
+            cups = std::make_unique<CupsServer>();
+            cups->useInThisProcess();
+        }
+        QVERIFY2(cups->ok(), qPrintable(cups->error()));
+        cups->forgetJobs();
+    }
 
     QString pdf(const char *name) const { return archive->filePath(QString::fromLatin1(name)); }
     QStringList printArgs(const QString &out) const
@@ -94,6 +146,13 @@ private Q_SLOTS:
             entries.append(TempArchive::entry(15005000, QDate(1997, 3, 5), payee));
         fullList = archive->addList(u"Sette assegni"_s, entries);
         emptyList = archive->addList(u"Nessun assegno"_s);
+        overflowList =
+            archive->addList(u"Troppo"_s, {TempArchive::entry(15005000, QDate(1997, 3, 5), u"Alfa"_s),
+                                           TempArchive::entry(21474836480000, QDate(1997, 3, 5), u"Bravo"_s)});
+        // The payee of every check lies below its page (367 mm).
+        LayoutRecord below = TempArchive::sampleLayout(u"Fuori pagina"_s);
+        below.field(LayoutField::Intestazione).y = 400;
+        archive->addLayout(below);
     }
 
     void init()
@@ -109,6 +168,33 @@ private Q_SLOTS:
         const Outcome o = runCli({u"create"_s, path});
         QCOMPARE(o.err, QString());
         QCOMPARE(o.exitCode, 0);
+        ArchiveConnection made(path);
+        QStringList tables;
+        QVERIFY(made.tableNames(tables));
+        QCOMPARE(Schema::firstMissingTable(tables), QString());
+    }
+
+    // A create killed the moment the first file appears in the folder leaves
+    // nothing, or a whole archive, under the name asked for.
+    void aKilledCreateLeavesNoHalfArchive()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"ucciso.mdb"_s);
+        QProcess cli;
+        QFileSystemWatcher watcher({folder.path()});
+        connect(&watcher, &QFileSystemWatcher::directoryChanged, &cli, [&cli] {
+            if (cli.state() == QProcess::Running)
+                cli.kill();
+        });
+        QEventLoop loop;
+        connect(&cli, &QProcess::finished, &loop, &QEventLoop::quit);
+        cli.start(QStringLiteral(ASSEGNI_CLI), {u"create"_s, path});
+        QVERIFY(cli.waitForStarted());
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+        QCOMPARE(cli.state(), QProcess::NotRunning);
+        if (!QFile::exists(path))
+            return;
         ArchiveConnection made(path);
         QStringList tables;
         QVERIFY(made.tableNames(tables));
@@ -157,6 +243,11 @@ private Q_SLOTS:
         QTest::newRow("es, accented") << u"es"_s << u"1000000"_s << u" Un millón   ,00\n"_s;
         QTest::newRow("en, four decimals") << u"en"_s << u"12.3456"_s << u"  Twelve AND 345\n"_s;
         QTest::newRow("it, below one") << u"it"_s << u".5"_s << u"\n"_s;
+        QTest::newRow("it, four nines stay below the next unit")
+            << u"it"_s << u"1234.9999"_s << u"milleduecentotrentaquattro\n"_s;
+        QTest::newRow("en, the largest") << u"en"_s << u"2147483647"_s
+                                         << u"  Two Billions One Hundred Forty Seven Millions Four Hundred Eighty "
+                                            "Three Thousand Six Hundred Forty Seven AND 00\n"_s;
     }
     void words()
     {
@@ -182,10 +273,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, language);
         QFETCH(QString, message);
-        const Outcome o = runCli({u"words"_s, language, u"2147483647.01"_s});
-        QCOMPARE(o.err, message);
-        QCOMPARE(o.out, QString());
-        QCOMPARE(o.exitCode, 1);
+        // Just above the largest, and beyond what an amount can hold at all.
+        for (const QString &amount : {u"2147483647.01"_s, u"2147483647.0001"_s, u"99999999999999999999"_s}) {
+            const Outcome o = runCli({u"words"_s, language, amount});
+            QCOMPARE(o.err, message);
+            QCOMPARE(o.out, QString());
+            QCOMPARE(o.exitCode, 1);
+        }
     }
 
     void badUsage_data()
@@ -200,6 +294,10 @@ private Q_SLOTS:
         QTest::newRow("words, French") << QStringList{u"words"_s, u"fr"_s, u"5"_s} << u"Uso:"_s;
         QTest::newRow("words, decimal comma") << QStringList{u"words"_s, u"it"_s, u"1,5"_s} << u"Uso:"_s;
         QTest::newRow("words, exponent") << QStringList{u"words"_s, u"it"_s, u"1e5"_s} << u"Uso:"_s;
+        QTest::newRow("words, five decimals") << QStringList{u"words"_s, u"it"_s, u"1234.99999"_s} << u"Uso:"_s;
+        QTest::newRow("words, more decimals than a double holds")
+            << QStringList{u"words"_s, u"it"_s, u"1234.9999999999999999"_s} << u"Uso:"_s;
+        QTest::newRow("words, a point alone") << QStringList{u"words"_s, u"it"_s, u"."_s} << u"Uso:"_s;
         QTest::newRow("words, no amount") << QStringList{u"words"_s, u"it"_s} << u"Uso:"_s;
         QTest::newRow("print, no pdf") << QStringList{u"print"_s, u"--archive"_s, a,     u"--layout"_s,
                                                       u"L"_s,     u"--list"_s,    u"1"_s}
@@ -237,6 +335,18 @@ private Q_SLOTS:
                            u"--list"_s, u"1"_s,         u"--pdf"_s, u"o.pdf"_s,    u"--date=1"_s}
             << u"Uso:"_s;
         QTest::newRow("in the language set") << QStringList{u"mask"_s, u"--lang"_s, u"en"_s} << u"Usage:"_s;
+        QTest::newRow("mask, a PDF and a printer")
+            << QStringList{u"mask"_s,  u"--archive"_s, a,     u"--layout"_s, u"L"_s, u"--pdf"_s,
+                           u"o.pdf"_s, u"--printer"_s, u"P"_s}
+            << u"Uso:"_s;
+        QTest::newRow("mask, a paper for a PDF")
+            << QStringList{u"mask"_s,  u"--archive"_s, a,      u"--layout"_s, u"L"_s, u"--pdf"_s,
+                           u"o.pdf"_s, u"--paper"_s,   u"A4"_s}
+            << u"Uso:"_s;
+        QTest::newRow("print, a paper and no printer")
+            << QStringList{u"print"_s, u"--archive"_s, a,      u"--layout"_s, u"L"_s, u"--list"_s,
+                           u"1"_s,     u"--paper"_s,   u"A4"_s}
+            << u"Uso:"_s;
     }
     void badUsage()
     {
@@ -290,6 +400,11 @@ private Q_SLOTS:
             << QStringList{u"mask"_s, u"--archive"_s, u"manca.mdb"_s, u"--layout"_s, u"L"_s, u"--pdf"_s, u"o.pdf"_s}
             << u"Marvolt - Stampa assegni: Errore in fase di apertura del database  <manca.mdb> . Controllare che "
                "non sia bloccato da altre applicazioni prima di procedere.\n"_s;
+        QTest::newRow("an archive of zero bytes")
+            << QString()
+            << QStringList{u"mask"_s, u"--archive"_s, u"vuoto.mdb"_s, u"--layout"_s, u"L"_s, u"--pdf"_s, u"o.pdf"_s}
+            << u"Marvolt - Stampa assegni: Errore in fase di apertura del database  <vuoto.mdb> . Controllare che "
+               "non sia bloccato da altre applicazioni prima di procedere.\n"_s;
     }
     void stoppedByAMessage()
     {
@@ -300,6 +415,12 @@ private Q_SLOTS:
             QVERIFY(LanguageSetting::write(setting == u"en" ? AppState::English : AppState::Italian));
         args.replaceInStrings(u"{A}"_s, archive->path());
         args.replaceInStrings(u"{E}"_s, QString::number(emptyList));
+        if (args.contains(u"vuoto.mdb"_s)) {
+            // The program is started in the archive's folder, where the empty file is.
+            QCOMPARE(QDir::currentPath(), archive->dir());
+            QFile empty(archive->filePath(u"vuoto.mdb"_s));
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+        }
         const Outcome o = runCli(args);
         QCOMPARE(o.err, message);
         QCOMPARE(o.exitCode, 1);
@@ -309,17 +430,31 @@ private Q_SLOTS:
     void pdfOverTheArchiveIsRefused_data()
     {
         QTest::addColumn<bool>("mask");
-        QTest::newRow("print") << false;
-        QTest::newRow("mask") << true;
+        QTest::addColumn<QString>("how");
+        for (const QString &how : {u"path"_s, u"hard link"_s, u"symbolic link"_s}) {
+            QTest::newRow(qPrintable(u"print, "_s + how)) << false << how;
+            QTest::newRow(qPrintable(u"mask, "_s + how)) << true << how;
+        }
     }
     void pdfOverTheArchiveIsRefused()
     {
         QFETCH(bool, mask);
+        QFETCH(QString, how);
         QFile file(archive->path());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray before = file.readAll();
         file.close();
-        const QString sameFile = QFileInfo(archive->path()).dir().filePath(u"./"_s + QFileInfo(file).fileName());
+        QString sameFile = QFileInfo(archive->path()).dir().filePath(u"./"_s + QFileInfo(file).fileName());
+        const QString link = archive->filePath(u"collegamento.pdf"_s);
+        QFile::remove(link);
+        if (how == u"hard link") {
+            QCOMPARE(::link(QFile::encodeName(archive->path()).constData(), QFile::encodeName(link).constData()), 0);
+            sameFile = link;
+        } else if (how == u"symbolic link") {
+            QVERIFY(QFile::link(archive->path(), link));
+            sameFile = link;
+        }
+        const auto removeLink = qScopeGuard([&link] { QFile::remove(link); });
         const QStringList args = mask ? QStringList{u"mask"_s,        u"--archive"_s, archive->path(), u"--layout"_s,
                                                     u"Tre assegni"_s, u"--pdf"_s,     sameFile}
                                       : printArgs(sameFile);
@@ -361,7 +496,7 @@ private Q_SLOTS:
         QVERIFY(printedAt(pdf, 2, u"Golf"_s, 70, 50));
         QCOMPARE(pdf.wordsOnPage(2).size() * 3, pdf.wordsOnPage(0).size());
         QVERIFY(printedAt(pdf, 0, u"1.500,5"_s, 160, 24));
-        QVERIFY(printedAt(pdf, 0, u"millecinquecento"_s, 78, 38));
+        QVERIFY(printedAt(pdf, 0, u"millecinquecento/50"_s, 78, 38));
         QVERIFY(printedAt(pdf, 0, u"05/03/1997"_s, 8, 26));
         QCOMPARE(pdf.find(0, u"05/03"_s).page, -1); // the day and month only with --date
     }
@@ -396,6 +531,122 @@ private Q_SLOTS:
         QCOMPARE(pdf.lineAt(0, 38), u"1,500.5 One Thousand Five Hundred AND 50"_s);
     }
 
+    // A script learns that a check did not print whole: status 1 after
+    // everything else was printed, the messages on standard error.
+    void aCheckNotPrintedWholeExitsWithOne_data()
+    {
+        QTest::addColumn<QStringList>("args"); // "{L}": the layout, "{K}": the list code, "{O}": the PDF
+        QTest::addColumn<QString>("err");
+        QTest::addColumn<int>("pages");
+        const QStringList print{u"print"_s,  u"--archive"_s, u"{A}"_s,   u"--layout"_s, u"{L}"_s,
+                                u"--list"_s, u"{K}"_s,       u"--pdf"_s, u"{O}"_s};
+        const auto warning = [](int position) {
+            return u"Marvolt - Stampa assegni: Attenzione - L' assegno n. %1 del modulo non viene stampato perche si "
+                   "trova oltre la lunghezza massima dei fogli gestiti da questa stampante, che è di 36,7 cm\n"_s.arg(
+                       position);
+        };
+        QString everyCheck;
+        for (const int position : {1, 2, 3, 1, 2, 3, 1})
+            everyCheck += warning(position);
+        QTest::newRow("a field below the page") << print << everyCheck << 3;
+        QTest::newRow("an amount without words") << print << u"Overflow in NumeroInLettere\n"_s << 1;
+        QTest::newRow("the mask, a field below the page")
+            << QStringList{u"mask"_s, u"--archive"_s, u"{A}"_s, u"--layout"_s, u"{L}"_s, u"--pdf"_s, u"{O}"_s}
+            << warning(1) << 1;
+    }
+    void aCheckNotPrintedWholeExitsWithOne()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, err);
+        QFETCH(int, pages);
+        const bool overflow = err.startsWith(u"Overflow");
+        const QString out = pdf("incompleto.pdf");
+        QFile::remove(out);
+        args.replaceInStrings(u"{A}"_s, archive->path());
+        args.replaceInStrings(u"{L}"_s, overflow ? u"Tre assegni"_s : u"Fuori pagina"_s);
+        args.replaceInStrings(u"{K}"_s, QString::number(overflow ? overflowList : fullList));
+        args.replaceInStrings(u"{O}"_s, out);
+        const Outcome o = runCli(args);
+        QCOMPARE(o.err, err);
+        QCOMPARE(o.exitCode, 1);
+        const PdfContent printed = readPdf(out);
+        QVERIFY(printed.ok);
+        QCOMPARE(printed.pageCount(), pages);
+        if (overflow)
+            QVERIFY(printedAt(printed, 0, u"Bravo"_s, 70, 50 + 85));
+    }
+
+    // The output is a device that takes no bytes: reported, named, status 1,
+    // and the device stays what it was.
+    void aPdfThatCannotBeWrittenIsReported_data()
+    {
+        QTest::addColumn<bool>("mask");
+        QTest::newRow("print") << false;
+        QTest::newRow("mask") << true;
+    }
+    void aPdfThatCannotBeWrittenIsReported()
+    {
+        QFETCH(bool, mask);
+        const QString full = u"/dev/full"_s;
+        QVERIFY(QFileInfo::exists(full));
+        const QStringList args =
+            mask ? QStringList{u"mask"_s, u"--archive"_s, archive->path(), u"--layout"_s, u"Tre assegni"_s, u"--pdf"_s,
+                               full}
+                 : printArgs(full);
+        const Outcome o = runCli(args);
+        QCOMPARE(o.err, PdfFailure.arg(full));
+        QCOMPARE(o.exitCode, 1);
+        QVERIFY(!QFileInfo(full).isFile());
+    }
+
+    // A disk that fills up half way (a limit on the size of the files the
+    // program may write): the PDF there before stays whole, nothing is left
+    // beside it.
+    void aFullDiskLeavesTheEarlierPdf()
+    {
+        const QString out = pdf("pieno.pdf");
+        writeFile(out, "the earlier PDF");
+        const QStringList before = namesIn(archive->dir());
+        const Outcome o = runCli(printArgs(out), u"it_IT.UTF-8"_s, [] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{8192, 8192};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        QCOMPARE(o.err, PdfFailure.arg(out));
+        QCOMPARE(o.exitCode, 1);
+        QCOMPARE(contentOf(out), QByteArray("the earlier PDF"));
+        QCOMPARE(namesIn(archive->dir()), before);
+    }
+
+    // A run killed half way: the PDF there before stays whole, nothing is
+    // left beside it.
+    void aKilledRunLeavesTheEarlierPdf()
+    {
+        QList<EntryRecord> many;
+        for (int i = 0; i < 20000; ++i)
+            many.append(TempArchive::entry(15005000, QDate(1997, 3, 5), Payees[i % Payees.size()]));
+        const qint32 list = archive->addList(u"Molti assegni"_s, many);
+        const QString out = pdf("interrotto.pdf");
+        writeFile(out, "the earlier PDF");
+        const QStringList before = namesIn(archive->dir());
+        QStringList args = printArgs(out);
+        args[args.indexOf(u"--list"_s) + 1] = QString::number(list);
+        QProcess cli;
+        prepare(cli, u"it_IT.UTF-8"_s);
+        cli.start(QStringLiteral(ASSEGNI_CLI), args);
+        QVERIFY(cli.waitForStarted());
+        // Well into the run: many pages written, many more to come.
+        QElapsedTimer waited;
+        waited.start();
+        while (bytesWritten(cli.processId()) < 500000 && cli.state() == QProcess::Running && waited.elapsed() < 60000)
+            QThread::msleep(2);
+        QCOMPARE(cli.state(), QProcess::Running);
+        cli.kill();
+        QVERIFY(cli.waitForFinished());
+        QCOMPARE(contentOf(out), QByteArray("the earlier PDF"));
+        QCOMPARE(namesIn(archive->dir()), before);
+    }
+
     void maskPrintsOnePageOfPlaceholders()
     {
         const QString out = pdf("maschera.pdf");
@@ -408,6 +659,190 @@ private Q_SLOTS:
         const QString city = pdf.lineAt(0, 24).section(u' ', 0, 0);
         QVERIFY2(city.size() > 5 && city.count(u'x') == city.size(), qPrintable(city));
         QVERIFY(printedAt(pdf, 0, city, 70, 24));
+    }
+
+    // --printer: one job per sheet on the queue, named, on the paper given, at
+    // 1:1 with the fields where the PDF file has them plus the 4.23 mm edge.
+    void printsEverySheetAsAJobOnAPrinter()
+    {
+        if (!CupsServer::installed())
+            QSKIP("cups is not installed: printing on a printer queue is not tried");
+        startPrintServer();
+        const QString reference = pdf("riferimento.pdf");
+        QCOMPARE(runCli(printArgs(reference)).exitCode, 0);
+        QStringList args = printArgs(QString());
+        args.replace(args.indexOf(u"--pdf"_s), u"--printer"_s);
+        args.replace(args.size() - 1, QString::fromLatin1(CupsServer::Generic));
+        const Outcome o = runCli(args + QStringList{u"--paper"_s, u"A4"_s});
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        const QList<CupsServer::Job> jobs = cups->waitForJobs(QString::fromLatin1(CupsServer::Generic), 3);
+        QCOMPARE(jobs.size(), 3);
+        for (int sheet = 1; sheet <= 3; ++sheet) {
+            const CupsServer::Job &job = jobs[sheet - 1];
+            QCOMPARE(job.title, u"Assegni - elenco %1 - foglio %2"_s.arg(fullList).arg(sheet));
+            QVERIFY2(job.options.split(u' ').contains(u"print-scaling=none"_s), qPrintable(job.options));
+            QVERIFY2(job.options.split(u' ').contains(u"media=A4"_s), qPrintable(job.options));
+        }
+        const QString first = cups->toPdf(jobs[0]);
+        const PdfContent paper = readPdf(first);
+        QVERIFY(paper.ok);
+        QCOMPARE(paper.pageCount(), 1);
+        QVERIFY(qAbs(paper.pageSizes[0].width() - 210) < 0.5 && qAbs(paper.pageSizes[0].height() - 297) < 0.5);
+        const double edge = 12 * 25.4 / 72;
+        const PdfInk printed(first, 0, 400);
+        const PdfInk file(reference, 0, 400);
+        // City, amount in figures and payee of the first and the third check.
+        const QString wrong =
+            printed.misplacedAgainst(file,
+                                     {QRectF(69, 23, 42, 5), QRectF(159, 23, 36, 5), QRectF(69, 49, 112, 5),
+                                      QRectF(69, 193, 42, 5), QRectF(69, 219, 112, 5)},
+                                     edge);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
+
+    // A printer that takes custom sizes: the mask on the sheet's own page.
+    void maskOnAPrinterWithCustomSizes()
+    {
+        if (!CupsServer::installed())
+            QSKIP("cups is not installed: printing on a printer queue is not tried");
+        startPrintServer();
+        const Outcome o = runCli({u"mask"_s, u"--archive"_s, archive->path(), u"--layout"_s, u"Tre assegni"_s,
+                                  u"--printer"_s, QString::fromLatin1(CupsServer::VirtualPdf), u"--lang"_s, u"en"_s});
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        const QList<CupsServer::Job> jobs = cups->waitForJobs(QString::fromLatin1(CupsServer::VirtualPdf), 1);
+        QCOMPARE(jobs.size(), 1);
+        // Named in the language of the texts.
+        QCOMPARE(jobs[0].title, u"Assegni - Print mask - Tre assegni"_s);
+        const PdfContent paper = readPdf(cups->toPdf(jobs[0]));
+        QVERIFY(paper.ok);
+        QVERIFY2(qAbs(paper.pageSizes[0].width() - 300) < 0.5 && qAbs(paper.pageSizes[0].height() - 367) < 0.5,
+                 qPrintable(u"%1 x %2"_s.arg(paper.pageSizes[0].width()).arg(paper.pageSizes[0].height())));
+    }
+
+    void unknownPrinterOrPaper_data()
+    {
+        QTest::addColumn<QString>("queue");
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no such queue") << u"Nessuna"_s << QString() << u"Stampante inesistente: Nessuna"_s;
+        QTest::newRow("no such paper") << QString::fromLatin1(CupsServer::Generic) << u"Foglio"_s
+                                       << u"La stampante non offre il formato di carta indicato: Foglio"_s;
+    }
+    void unknownPrinterOrPaper()
+    {
+        if (!CupsServer::installed())
+            QSKIP("cups is not installed: printing on a printer queue is not tried");
+        startPrintServer();
+        QFETCH(QString, queue);
+        QFETCH(QString, paper);
+        QFETCH(QString, message);
+        QStringList args{u"mask"_s,      u"--archive"_s, archive->path(), u"--layout"_s, u"Tre assegni"_s,
+                         u"--printer"_s, queue};
+        if (!paper.isEmpty())
+            args << u"--paper"_s << paper;
+        const Outcome o = runCli(args);
+        QCOMPARE(o.exitCode, 1);
+        QCOMPARE(o.err, u"Stampa assegni: "_s + message + u'\n');
+        QCOMPARE(cups->jobs(QString::fromLatin1(CupsServer::Generic)).size(), 0);
+    }
+
+    // The list catalogue for scripts: codes on standard output, a list's
+    // checks one line each, tab-separated, in order.
+    void listCatalogue()
+    {
+        const TempArchive lists;
+        const QString a = lists.path();
+        const auto list = [&a](const QStringList &args) {
+            return runCli(QStringList{u"list"_s, args.value(0), u"--archive"_s, a} + args.mid(1));
+        };
+        Outcome o = list({u"new"_s, u"--description"_s, u" Società d'Alfa "_s});
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.out, u"1\n"_s);
+        QCOMPARE(o.exitCode, 0);
+        lists.exec(u"INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, Data, \"Città\", Intestazione, Causa) "
+                   "VALUES (1, 2, 10000, '2026-01-02', 'Imola', 'Verdi', NULL), "
+                   "(1, 1, 12345678900, '1997-03-05', 'Bologna', 'Rossi\tBianchi', 'Saldo')"_s);
+
+        o = list({u"copy"_s, u"--list"_s, u"1"_s, u"--description"_s, u"Copia"_s});
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.out, u"2\n"_s);
+        o = list({u"rename"_s, u"--list"_s, u" 2 "_s, u"--description"_s, u"Copia di Alfa"_s});
+        QCOMPARE(o.err + o.out, QString());
+        QCOMPARE(o.exitCode, 0);
+        QCOMPARE(lists.column(u"SELECT Descrizione FROM Elenchi ORDER BY Indice"_s),
+                 (QVariantList{u"Società d'Alfa"_s, u"Copia di Alfa"_s}));
+
+        const QString shown = u"1\t05/03/1997\tBologna\tRossi Bianchi\t1.234.567,89\tSaldo\t\n"
+                              "2\t02/01/2026\tImola\tVerdi\t1\t\t\n"_s;
+        o = list({u"show"_s, u"--list"_s, u"2"_s});
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.out, shown);
+        // The regional settings of the machine, as in the window.
+        o = runCli({u"list"_s, u"show"_s, u"--archive"_s, a, u"--list"_s, u"1"_s}, u"en_US.UTF-8"_s);
+        QVERIFY(o.out.startsWith(u"1\t03/05/1997\tBologna\tRossi Bianchi\t1,234,567.89\t"_s));
+
+        o = list({u"delete"_s, u"--list"_s, u"1"_s});
+        QCOMPARE(o.err + o.out, QString());
+        QCOMPARE(o.exitCode, 0);
+        QCOMPARE(lists.column(u"SELECT DISTINCT Elenco FROM DettaglioElenco"_s), QVariantList{2});
+        QCOMPARE(lists.column(u"SELECT Indice FROM Elenchi"_s), QVariantList{2});
+    }
+
+    // Each refusal says what the window would, on standard error, with status 1.
+    void listRefusals_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("new, empty description")
+            << QStringList{u"new"_s, u"--description"_s, u"  "_s} << u"Stampa assegni: Inserire una descrizione\n"_s;
+        QTest::newRow("copy to a used description")
+            << QStringList{u"copy"_s, u"--list"_s, u"1"_s, u"--description"_s, u"ALFA"_s}
+            << u"Stampa assegni: Impossibile adoperare la stessa descrizione per elenchi differenti\n"_s;
+        QTest::newRow("rename to another's description")
+            << QStringList{u"rename"_s, u"--list"_s, u"2"_s, u"--description"_s, u"alfa"_s}
+            << u"Stampa assegni: Impossibile adoperare la stessa descrizione per elenchi differenti!\n"_s;
+        QTest::newRow("rename of no list")
+            << QStringList{u"rename"_s, u"--list"_s, u"9"_s, u"--description"_s, u"Gamma"_s}
+            << u"Stampa assegni: Errore in fase di lettura dalla tabella'Elenchi'. Codice= 9\n"_s;
+        QTest::newRow("show of no list") << QStringList{u"show"_s, u"--list"_s, u"9"_s}
+                                         << u"Stampa assegni: Errore in fase di lettura dalla tabella 'Elenchi' "
+                                            "Codice =  9\n"_s;
+        QTest::newRow("code no whole number")
+            << QStringList{u"delete"_s, u"--list"_s, u"1a"_s} << u"Stampa assegni: Codice inesistente!\n"_s;
+    }
+    void listRefusals()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        const TempArchive lists;
+        lists.addList(u"Alfa"_s);
+        lists.addList(u"Beta"_s);
+        const Outcome o = runCli(QStringList{u"list"_s, args.value(0), u"--archive"_s, lists.path()} + args.mid(1));
+        QCOMPARE(o.err, message);
+        QCOMPARE(o.out, QString());
+        QCOMPARE(o.exitCode, 1);
+        QCOMPARE(lists.column(u"SELECT Descrizione FROM Elenchi ORDER BY Indice"_s),
+                 (QVariantList{u"Alfa"_s, u"Beta"_s}));
+    }
+
+    void listBadUsage_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("no action") << QStringList{u"list"_s};
+        QTest::newRow("unknown action") << QStringList{u"list"_s, u"print"_s, u"--archive"_s, u"a.mdb"_s};
+        QTest::newRow("new, no description") << QStringList{u"list"_s, u"new"_s, u"--archive"_s, u"a.mdb"_s};
+        QTest::newRow("delete, no list") << QStringList{u"list"_s, u"delete"_s, u"--archive"_s, u"a.mdb"_s};
+        QTest::newRow("show, a description") << QStringList{u"list"_s,   u"show"_s, u"--archive"_s,     u"a.mdb"_s,
+                                                            u"--list"_s, u"1"_s,    u"--description"_s, u"x"_s};
+    }
+    void listBadUsage()
+    {
+        QFETCH(QStringList, args);
+        const Outcome o = runCli(args);
+        QCOMPARE(o.exitCode, 2);
+        QVERIFY(o.err.contains(u"\n  assegni-cli list show --archive A --list CODE"_s));
     }
 };
 

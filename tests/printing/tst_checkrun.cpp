@@ -1,5 +1,6 @@
 #include "printing/CheckRun.h"
 #include "shell/AppState.h"
+#include "support/Files.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
@@ -8,11 +9,16 @@
 
 #include <QFile>
 #include <memory>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString NewSheet = QStringLiteral("Inserire un nuovo foglio!");
 const QString DataError = QStringLiteral("Errore generico di accesso ai dati");
+const QString PdfFailure =
+    QStringLiteral("Impossibile scrivere il file PDF; il file precedente, se c'era, è rimasto com'era: <%1>");
 
 QString warning(int position, const QString &centimetres)
 {
@@ -150,8 +156,8 @@ private Q_SLOTS:
             << QStringLiteral("code") << DataError << QString() << int(MsgIcon::Exclamation);
         QTest::newRow("checks cannot be read")
             << QStringLiteral("checks") << DataError << QString() << int(MsgIcon::Exclamation);
-        QTest::newRow("printer fails") << QStringLiteral("printer") << DataError << QString()
-                                       << int(MsgIcon::Exclamation);
+        QTest::newRow("the PDF cannot be written")
+            << QStringLiteral("printer") << PdfFailure << TitleMain << int(MsgIcon::Exclamation);
         QTest::newRow("empty list") << QStringLiteral("empty") << QStringLiteral("Non risultano assegni da stampare!")
                                     << TitleProgram << int(MsgIcon::Exclamation);
     }
@@ -175,13 +181,81 @@ private Q_SLOTS:
         else if (breakage == u"empty")
             r.listCode = QString::number(archive->addList(QStringLiteral("Empty")));
         if (breakage == u"printer")
-            QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+            message = message.arg(pdfPath);
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
         prompt.expectMessage(message, title, MsgIcon(icon));
         QCOMPARE(PrintChecks(r).outcome, RunOutcome::Stopped);
         verifyPointer(prompt);
         QVERIFY(!QFile::exists(pdfPath));
+    }
+
+    // Rows another program wrote under a looser schema: a layout holding a
+    // value its column cannot is refused as unusable (text 61), a check holding
+    // one stops the run as a failed read; nothing is printed either way.
+    void valuesOutsideTheirColumns_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value"); // as an SQL literal
+        const QString layouts = QStringLiteral("TipiAssegni");
+        const QString checks = QStringLiteral("DettaglioElenco");
+        QTest::newRow("checks per sheet beyond 16 bits") << layouts << u"NumeroAssegni"_s << u"40000"_s;
+        QTest::newRow("check height below 16 bits") << layouts << u"AltezzaAssegno"_s << u"-32769"_s;
+        QTest::newRow("header missing") << layouts << u"Pretestata"_s << u"NULL"_s;
+        QTest::newRow("year digits in letters") << layouts << u"TipoAnno"_s << u"'abc'"_s;
+        QTest::newRow("position beyond 32 bits") << layouts << u"ImportoY"_s << u"2147483648"_s;
+        QTest::newRow("width below 32 bits") << layouts << u"ImportoLettereLarghezza"_s << u"-2147483649"_s;
+        QTest::newRow("position with decimals") << layouts << u"CittàX"_s << u"1.5"_s;
+        QTest::newRow("position as digits in a text") << layouts << u"FirmaY"_s << u"'12'"_s;
+        QTest::newRow("unit of two letters") << layouts << u"UnitàMisura"_s << u"'mm'"_s;
+        QTest::newRow("unit empty") << layouts << u"UnitàMisura"_s << u"''"_s;
+        QTest::newRow("amount beyond 64 bits") << checks << u"Importo"_s << u"1e300"_s;
+        QTest::newRow("amount with a fraction") << checks << u"Importo"_s << u"12.5"_s;
+        QTest::newRow("amount in letters") << checks << u"Importo"_s << u"'dieci'"_s;
+        QTest::newRow("number in the list beyond 16 bits") << checks << u"Ordinale"_s << u"40000"_s;
+        QTest::newRow("date missing") << checks << u"Data"_s << u"NULL"_s;
+        QTest::newRow("date of no day") << checks << u"Data"_s << u"'2024-02-30'"_s;
+        QTest::newRow("date in another form") << checks << u"Data"_s << u"'05/03/1997'"_s;
+        QTest::newRow("city missing") << checks << u"\"Città\""_s << u"NULL"_s;
+        QTest::newRow("payee too long") << checks << u"Intestazione"_s << u"printf('%.51c', 'x')"_s;
+        QTest::newRow("signature too long") << checks << u"Firma"_s << u"printf('%.31c', 'x')"_s;
+        QTest::newRow("cause too long") << checks << u"Causa"_s << u"printf('%.21c', 'x')"_s;
+        QTest::newRow("cause as a number") << checks << u"Causa"_s << u"7"_s;
+    }
+    void valuesOutsideTheirColumns()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        archive->loosenTable(table);
+        const QString quoted = column.startsWith(u'"') ? column : u'"' + column + u'"';
+        archive->exec(QStringLiteral("UPDATE \"%1\" SET %2 = %3").arg(table, quoted, value));
+        ScriptedPrompt prompt;
+        prompt.expectPrinter(pdfPath);
+        if (table == u"TipiAssegni")
+            prompt.expectMessage(
+                QStringLiteral("Errore in lettura dei parametri di stampa per il modello scelto!Codice =  %1")
+                    .arg(layoutKey),
+                TitleProgram, MsgIcon::Critical);
+        else
+            prompt.expectMessage(DataError, QString(), MsgIcon::Exclamation);
+        QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Stopped);
+        verifyPointer(prompt);
+        QVERIFY(!QFile::exists(pdfPath));
+    }
+
+    // The same tables loosened but holding good values print as before.
+    void looseTablesWithGoodValuesPrint()
+    {
+        archive->loosenTable(QStringLiteral("TipiAssegni"));
+        archive->loosenTable(QStringLiteral("DettaglioElenco"));
+        ScriptedPrompt prompt;
+        prompt.expectPrinter(pdfPath);
+        prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel, MsgAnswer::Ok);
+        prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel, MsgAnswer::Ok);
+        QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Printed);
+        QCOMPARE(citiesByPage(readPdf(pdfPath)), (QStringList{u"C1 C2 C3"_s, u"C4 C5 C6"_s, u"C7"_s}));
     }
 
     void sheetsAndQuestions_data()
@@ -284,7 +358,7 @@ private Q_SLOTS:
                                dayMonth,
                                year,
                                QStringLiteral("1.234.567,5"),
-                               QStringLiteral("unmilioneduecentotrentaquattromilacinquecentosessantasette"),
+                               QStringLiteral("unmilioneduecentotrentaquattromilacinquecentosessantasette/50"),
                                QStringLiteral("Mario Rossi"),
                                signatureAndCause ? QStringLiteral("Anna Bianchi") : QString(),
                                QStringLiteral("05/03/1997"),
@@ -329,7 +403,9 @@ private Q_SLOTS:
         prompt.expectPrinter(pdfPath);
         CheckRunRequest r = request();
         r.printDate = printDate;
-        QCOMPARE(PrintChecks(r).outcome, RunOutcome::Printed);
+        const RunResult result = PrintChecks(r);
+        QCOMPARE(result.outcome, RunOutcome::Printed);
+        QCOMPARE(result.checksNotWhole, 0);
         const PdfContent pdf = readPdf(pdfPath);
         QCOMPARE(pdf.pageCount(), 1);
         for (int i = 0; i < LayoutFieldCount; ++i) {
@@ -407,22 +483,57 @@ private Q_SLOTS:
         prompt.expectMessage(warning(3, QStringLiteral("19,")), TitleMain, MsgIcon::Exclamation);
         prompt.expectMessage(warning(4, QStringLiteral("19,")), TitleMain, MsgIcon::Exclamation);
         prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
-        QCOMPARE(PrintChecks(request(QStringLiteral("4"))).outcome, RunOutcome::Printed);
+        const RunResult result = PrintChecks(request(QStringLiteral("4")));
+        QCOMPARE(result.outcome, RunOutcome::Printed);
+        QCOMPARE(result.checksNotWhole, 2);
         verifyPointer(prompt);
         const PdfContent pdf = readPdf(pdfPath);
         QCOMPARE(citiesByPage(pdf), (QStringList{QStringLiteral("C1 C2"), QStringLiteral("C5")}));
         QCOMPARE(pdf.find(0, QStringLiteral("Payee3")).page, -1);
     }
 
+    void aPdfOverTheArchiveIsRefused_data()
+    {
+        QTest::addColumn<bool>("mask");
+        QTest::addColumn<bool>("hardLink");
+        QTest::newRow("checks, the archive itself") << false << false;
+        QTest::newRow("checks, a hard link to it") << false << true;
+        QTest::newRow("mask, a hard link to it") << true << true;
+    }
+    // A PDF chosen over the archive would replace it: refused, the archive kept.
+    void aPdfOverTheArchiveIsRefused()
+    {
+        QFETCH(bool, mask);
+        QFETCH(bool, hardLink);
+        const QByteArray before = contentOf(archive->path());
+        QString output = archive->path();
+        if (hardLink) {
+            output = archive->filePath(QStringLiteral("checks.pdf"));
+            QCOMPARE(::link(QFile::encodeName(archive->path()).constData(), QFile::encodeName(output).constData()), 0);
+        }
+        ScriptedPrompt prompt;
+        prompt.expectPrinter(output);
+        prompt.expectMessage(
+            QStringLiteral("Il file PDF scelto è l'archivio in uso: scegliere un altro file <%1>").arg(output),
+            TitleProgram, MsgIcon::Exclamation);
+        const RunResult result = mask ? PrintMask(QStringLiteral("Sample"), layoutKey) : PrintChecks(request());
+        QCOMPARE(result.outcome, RunOutcome::Stopped);
+        verifyPointer(prompt);
+        QCOMPARE(contentOf(archive->path()), before);
+        QCOMPARE(contentOf(output), before);
+    }
+
     // Too large for words: the overflow message once, the words left empty.
     void amountTooLargeForWords()
     {
         EntryRecord e = TempArchive::entry(21474836480000LL, QDate(1997, 3, 5), QStringLiteral("Mario"));
-        listKey = archive->addList(QStringLiteral("Huge"), {e});
+        listKey = archive->addList(QStringLiteral("Huge"), {e, TempArchive::entry(10000, QDate(1997, 3, 5), {})});
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
         prompt.expectMessage(QStringLiteral("Overflow in NumeroInLettere"), QString(), MsgIcon::Exclamation);
-        QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Printed);
+        const RunResult result = PrintChecks(request());
+        QCOMPARE(result.outcome, RunOutcome::Printed);
+        QCOMPARE(result.checksNotWhole, 1);
         verifyPointer(prompt);
         const PdfContent pdf = readPdf(pdfPath);
         const FieldPosition words = TempArchive::sampleLayout({}).field(LayoutField::ImportoLettere);

@@ -223,6 +223,8 @@ void frmAssegni::buildWindow()
     connect(cmdEsci, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdStampa, &QPushButton::clicked, this, &frmAssegni::onStampa);
     connect(cmdStampaMaschera, &QPushButton::clicked, this, &frmAssegni::onStampaMaschera);
+    connect(cmdHelp, &QPushButton::clicked, this, &frmAssegni::onHelp);
+    connect(cmdImportaElenco, &QPushButton::clicked, this, &frmAssegni::onImportaElenco);
     // The list commands need a list code before their windows open.
     for (QPushButton *b : {cmdStampaElenco})
         connect(b, &QPushButton::clicked, this, [this] { requireListCode(); });

@@ -109,7 +109,8 @@ private:
     bool refillLayoutSelectorNamingEmptyTable();
 
     // Commands, each in the file of its subsystem (frmAssegniPrinting.cpp,
-    // frmAssegniLayouts.cpp, frmAssegniArchive.cpp, frmAssegniLists.cpp).
+    // frmAssegniLayouts.cpp, frmAssegniArchive.cpp, frmAssegniLists.cpp,
+    // frmAssegniLookup.cpp, frmAssegniImport.cpp).
     void onStampa();
     void onStampaMaschera();
     void onNuovoModello();
@@ -122,6 +123,8 @@ private:
     void onCopiaElenco();
     void onCancellaElenco();
     std::optional<qint32> requireListKey();
+    void onHelp();
+    void onImportaElenco();
 
     qint32 selectedLayoutKey_ = 0;
 };
