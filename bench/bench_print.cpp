@@ -23,7 +23,9 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +50,29 @@ QList<EntryRecord> checks(int count)
     return out;
 }
 
+// Wall and processor time of one stretch of work: on a busy machine the
+// processor time compares the two more steadily.
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
+
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+template <typename Work> Timing timed(Work work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const double cpu = cpuSeconds();
+    work();
+    return {timer.nsecsElapsed() / 1e9, cpuSeconds() - cpu};
+}
+
 // The eleven texts the run prints for a check, made beforehand: the floor
 // draws them and does nothing else.
 CheckTexts textsOf(const EntryRecord &e)
@@ -70,10 +95,8 @@ CheckTexts textsOf(const EntryRecord &e)
 
 // The floor: the sheets of the run as pages of a PDF at the run's
 // resolution, each text drawn where the run puts it. Linear in the checks.
-double floorSeconds(const PrintLayout &layout, const QList<CheckTexts> &texts, const QString &path)
+void printFloor(const PrintLayout &layout, const QList<CheckTexts> &texts, const QString &path)
 {
-    QElapsedTimer timer;
-    timer.start();
     QPdfWriter writer(path);
     writer.setResolution(1200);
     const double sheetMm = double(layout.checksPerSheet) * layout.checkHeight + layout.headerHeight + 100;
@@ -97,7 +120,6 @@ double floorSeconds(const PrintLayout &layout, const QList<CheckTexts> &texts, c
         ++position;
     }
     painter.end();
-    return timer.nsecsElapsed() / 1e9;
 }
 
 } // namespace
@@ -131,32 +153,39 @@ int main(int argc, char *argv[])
     request.layoutKey = layoutKey;
     request.printDate = true;
 
-    // The floor first, after a few sheets to warm the font caches both use.
+    // The eleven texts of every check for the floor, made before any timing.
     QList<CheckTexts> texts;
     texts.reserve(entries.size());
     for (const EntryRecord &e : entries)
         texts.append(textsOf(e));
+    entries = {};
     const PrintLayout printLayout = PrintLayout::fromRecord(layout);
     const QString floorPdf = archive.filePath(u"floor.pdf"_s);
-    floorSeconds(printLayout, texts.mid(0, 300), floorPdf);
-    const double floor = floorSeconds(printLayout, texts, floorPdf);
-    // Gone before the run, so that its peak memory is its own.
-    texts = {};
-    entries = {};
-
-    QElapsedTimer timer;
-    timer.start();
-    const RunResult result = PrintChecks(request);
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    if (result.outcome != RunOutcome::Printed) {
-        std::fputs("the run did not print\n", stderr);
-        return 1;
+    // A few sheets first to warm the font caches both use; then the floor and
+    // the run in turn, three times, the quickest of each kept: other work on
+    // the machine only ever adds time.
+    printFloor(printLayout, texts.mid(0, 300), floorPdf);
+    Timing floor{1e9, 1e9};
+    Timing run{1e9, 1e9};
+    const auto keepQuickest = [](Timing &best, const Timing &t) {
+        best.wall = std::min(best.wall, t.wall);
+        best.cpu = std::min(best.cpu, t.cpu);
+    };
+    for (int round = 0; round < 3; ++round) {
+        keepQuickest(floor, timed([&] { printFloor(printLayout, texts, floorPdf); }));
+        RunResult result;
+        keepQuickest(run, timed([&] { result = PrintChecks(request); }));
+        if (result.outcome != RunOutcome::Printed) {
+            std::fputs("the run did not print\n", stderr);
+            return 1;
+        }
     }
-    std::printf("run:   %d checks in %.2f s: %.0f checks/s (PDF %.1f MB)\n", count, seconds, count / seconds,
-                QFileInfo(pdf).size() / 1e6);
-
-    std::printf("floor: %d checks in %.2f s: %.0f checks/s (PDF %.1f MB)\n", count, floor, count / floor,
-                QFileInfo(floorPdf).size() / 1e6);
-    std::printf("ratio: %.2f\n", seconds / floor);
+    const auto report = [count](const char *what, const Timing &t, const QString &file) {
+        std::printf("%s %d checks in %.2f s (processor %.2f s): %.0f checks/s (PDF %.1f MB)\n", what, count, t.wall,
+                    t.cpu, count / t.wall, QFileInfo(file).size() / 1e6);
+    };
+    report("run:  ", run, pdf);
+    report("floor:", floor, floorPdf);
+    std::printf("ratio: %.2f (processor time), %.2f (wall clock)\n", run.cpu / floor.cpu, run.wall / floor.wall);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QTextOption>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -106,7 +107,27 @@ void PaintPrintDevice::setFontSize(double points)
         return;
     font_.setPointSizeF(points);
     metrics_.reset();
+    rawFont_.reset();
     shapedTexts_.clear();
+}
+
+const QRawFont &PaintPrintDevice::rawFont()
+{
+    if (!rawFont_)
+        rawFont_ = QRawFont::fromFont(QFont(font_, device_));
+    return *rawFont_;
+}
+
+bool PaintPrintDevice::takesFontGlyphs(const QString &text)
+{
+    // Below the combining marks every character stands for one glyph of its
+    // own; one the font lacks needs another font's, which full shaping finds.
+    // One pass over the text.
+    const QRawFont &font = rawFont();
+    return font.isValid() && std::all_of(text.cbegin(), text.cend(), [&font](QChar c) {
+               return c.unicode() >= 0x20 && c.unicode() < 0x300 && (c.unicode() < 0x7f || c.unicode() > 0x9f) &&
+                      font.supportsCharacter(c);
+           });
 }
 
 std::shared_ptr<const PaintPrintDevice::Shaped> PaintPrintDevice::shaped(const QString &text)
@@ -116,18 +137,40 @@ std::shared_ptr<const PaintPrintDevice::Shaped> PaintPrintDevice::shaped(const Q
     if (shapedTexts_.size() >= ShapedTextsKept)
         shapedTexts_.clear();
     auto s = std::make_shared<Shaped>();
-    s->layout = std::make_shared<QTextLayout>(text, font_, device_);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    s->layout->setTextOption(option);
-    s->layout->setCacheEnabled(true);
-    // One line holding the whole text: shaping is linear in its length.
-    s->layout->beginLayout();
-    const QTextLine line = s->layout->createLine();
-    s->layout->endLayout();
-    s->runs = line.glyphRuns();
-    s->advance = line.horizontalAdvance();
-    s->ascent = line.ascent();
+    const QList<quint32> glyphs = takesFontGlyphs(text) ? rawFont().glyphIndexesForString(text) : QList<quint32>();
+    if (!glyphs.isEmpty() && glyphs.size() == text.size()) {
+        // Linear in the text: its glyphs, their kerned advances placed one
+        // after another, and the width of each beginning drawn alone (the
+        // kerning with the character after it left out).
+        const QRawFont &font = rawFont();
+        const QList<QPointF> kerned = font.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
+        const QList<QPointF> plain = font.advancesForGlyphIndexes(glyphs);
+        QList<QPointF> positions;
+        positions.reserve(glyphs.size());
+        s->prefixWidths.reserve(glyphs.size());
+        double x = 0;
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            positions.append(QPointF(x, 0));
+            s->prefixWidths.append(x + plain[i].x());
+            x += kerned[i].x();
+        }
+        s->run.setRawFont(font);
+        s->run.setGlyphIndexes(glyphs);
+        s->run.setPositions(positions);
+        s->advance = s->prefixWidths.isEmpty() ? 0 : s->prefixWidths.last();
+    } else {
+        s->layout = std::make_shared<QTextLayout>(text, font_, device_);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        s->layout->setTextOption(option);
+        s->layout->setCacheEnabled(true);
+        // One line holding the whole text: shaping is linear in its length.
+        s->layout->beginLayout();
+        const QTextLine line = s->layout->createLine();
+        s->layout->endLayout();
+        s->advance = line.horizontalAdvance();
+        s->ascent = line.ascent();
+    }
     shapedTexts_.insert(text, s);
     return s;
 }
@@ -145,27 +188,42 @@ std::optional<qsizetype> PaintPrintDevice::fittingLength(const QString &text, do
         return text.size();
     if (widthMm < 0)
         return 0;
-    // The cut from the advances of the text as shaped: the cursor position
-    // nearest the width, stepped back while it lies beyond it. Cursor
-    // positions never split a character.
     std::shared_ptr<const Shaped> whole = shaped(text);
-    if (!whole->layout) {
-        // Known only as a cut of a longer text: shaped on its own now.
+    if (!whole->layout && whole->prefixWidths.size() != text.size()) {
+        // Known only as a cut of a longer text: laid out on its own now.
         shapedTexts_.remove(text);
         whole = shaped(text);
     }
-    const QTextLine line = whole->layout->lineAt(0);
     const double widthPx = widthMm * pixelsPerMmX();
-    int n = line.xToCursor(widthPx, QTextLine::CursorBetweenCharacters);
-    while (n > 0 && line.cursorToX(n) > widthPx)
-        n = whole->layout->previousCursorPosition(n);
-    // The beginning is drawn from the same shaped run, cut at the same place.
+    auto cut = std::make_shared<Shaped>();
+    qsizetype n = 0;
+    if (!whole->layout) {
+        // The longest beginning that fits, from the widths of the beginnings:
+        // one pass back from the end.
+        n = whole->prefixWidths.size() - 1;
+        while (n > 0 && whole->prefixWidths[n - 1] > widthPx)
+            --n;
+        if (n > 0) {
+            cut->run = whole->run;
+            cut->run.setGlyphIndexes(whole->run.glyphIndexes().first(n));
+            cut->run.setPositions(whole->run.positions().first(n));
+            cut->advance = whole->prefixWidths[n - 1];
+        }
+    } else {
+        // The cursor position nearest the width on the shaped line, stepped
+        // back while it lies beyond it; cursor positions never split a character.
+        const QTextLine line = whole->layout->lineAt(0);
+        int at = line.xToCursor(widthPx, QTextLine::CursorBetweenCharacters);
+        while (at > 0 && line.cursorToX(at) > widthPx)
+            at = whole->layout->previousCursorPosition(at);
+        n = at;
+        cut->cutRuns = line.glyphRuns(0, at);
+        cut->advance = line.cursorToX(at);
+        cut->ascent = whole->ascent;
+    }
+    // The beginning is drawn from the same glyphs, cut at the same place.
     const QString kept = text.left(n);
     if (n > 0 && !shapedTexts_.contains(kept)) {
-        auto cut = std::make_shared<Shaped>();
-        cut->runs = line.glyphRuns(0, n);
-        cut->advance = line.cursorToX(n);
-        cut->ascent = whole->ascent;
         if (shapedTexts_.size() >= ShapedTextsKept)
             shapedTexts_.clear();
         shapedTexts_.insert(kept, std::move(cut));
@@ -192,9 +250,14 @@ void PaintPrintDevice::printText(const QString &text)
     // Blanks leave no mark: nothing to draw (the page is open all the same).
     if (!text.trimmed().isEmpty()) {
         const std::shared_ptr<const Shaped> s = shaped(text);
-        const QPointF origin(x_ * pixelsPerMmX(), y_ * pixelsPerMmY() + metrics().ascent() - s->ascent);
-        for (const QGlyphRun &run : s->runs)
-            painter_.drawGlyphRun(origin, run);
+        const QPointF baseline(x_ * pixelsPerMmX(), y_ * pixelsPerMmY() + metrics().ascent());
+        if (!s->run.isEmpty())
+            painter_.drawGlyphRun(baseline, s->run);
+        const QPointF top = baseline - QPointF(0, s->ascent);
+        if (s->layout)
+            s->layout->draw(&painter_, top);
+        for (const QGlyphRun &run : s->cutRuns)
+            painter_.drawGlyphRun(top, run);
     }
     x_ = 0;
     y_ += metrics().lineSpacing() / pixelsPerMmY();
