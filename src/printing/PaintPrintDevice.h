@@ -37,6 +37,7 @@ public:
     double pageHeightTwips() override;
     void endDocument() override;
     bool failed() const override { return failed_; }
+    QPagedPaintDevice *pagedPaintDevice() override { return device_; }
 
     // Ends the painting for good (a PDF file is complete after this).
     void finish();

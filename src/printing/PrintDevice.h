@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QPagedPaintDevice;
+
 // The printer operations a check sheet needs. Positions are millimetres from
 // the top-left corner of the printable area; page sizes are twips (56.7 to the
 // millimetre). A document is one sheet: it opens with its first output and is
@@ -26,4 +28,8 @@ public:
     virtual void endDocument() = 0;
     // True once the printer has refused an operation.
     virtual bool failed() const = 0;
+    // The paper or file underneath, for output drawn page by page on its own
+    // (the list report); null when there is none. Nothing may have been
+    // printed through this device before.
+    virtual QPagedPaintDevice *pagedPaintDevice() { return nullptr; }
 };
