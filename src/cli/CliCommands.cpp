@@ -5,10 +5,8 @@ namespace Cli {
 const QList<Command> &commands()
 {
     static const QList<Command> table{
-        {"create", createUsage, runCreate},
-        {"words", wordsUsage, runWords},
-        {"print", printUsage, runPrint},
-        {"mask", maskUsage, runMask},
+        {"create", createUsage, runCreate}, {"words", wordsUsage, runWords},    {"print", printUsage, runPrint},
+        {"mask", maskUsage, runMask},       {"report", reportUsage, runReport},
     };
     return table;
 }

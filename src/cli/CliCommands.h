@@ -17,4 +17,7 @@ int runPrint(const QStringList &args, CliPrompt &cli);
 QString maskUsage();
 int runMask(const QStringList &args, CliPrompt &cli);
 
+QString reportUsage();
+int runReport(const QStringList &args, CliPrompt &cli);
+
 } // namespace Cli

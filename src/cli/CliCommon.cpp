@@ -6,6 +6,7 @@
 #include "shell/AppState.h"
 #include "shell/Texts.h"
 
+#include <QFileInfo>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -62,6 +63,13 @@ std::optional<Options> parseOptions(const QStringList &args, const QStringList &
     if (out.contains(u"lang"_s) && !languageNamed(out.value(u"lang"_s)))
         return std::nullopt;
     return out;
+}
+
+bool pdfIsArchive(const Options &options)
+{
+    const QFileInfo pdfFile(options.value(u"pdf"_s));
+    return pdfFile.exists() &&
+           pdfFile.canonicalFilePath() == QFileInfo(options.value(u"archive"_s)).canonicalFilePath();
 }
 
 void writeOutput(const QString &text)

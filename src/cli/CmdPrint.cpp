@@ -5,8 +5,6 @@
 #include "printing/CheckRun.h"
 #include "shell/AppState.h"
 
-#include <QFileInfo>
-
 using namespace Qt::StringLiterals;
 
 namespace Cli {
@@ -35,8 +33,7 @@ int print(Job job, const QStringList &args, CliPrompt &cli)
     if (!options)
         return usage();
     // The PDF is written over whatever file it names: never over the archive it reads.
-    const QFileInfo pdfFile(options->value(u"pdf"_s));
-    if (pdfFile.exists() && pdfFile.canonicalFilePath() == QFileInfo(options->value(u"archive"_s)).canonicalFilePath())
+    if (pdfIsArchive(*options))
         return usage();
     if (options->contains(u"lang"_s))
         AppState::linguaCorrente = *languageNamed(options->value(u"lang"_s));

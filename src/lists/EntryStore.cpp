@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveConnection.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +32,20 @@ std::optional<QString> readOptional(const QVariant &v)
 } // namespace
 
 namespace EntryStore {
+
+StoreResult<ListRecord> listRecord(ArchiveConnection &archive, qint32 list)
+{
+    QSqlQuery q = archive.query();
+    if (!archive.exec(q, QStringLiteral("SELECT Indice, Descrizione FROM Elenchi WHERE Indice = ?"), {list}))
+        return StoreResult<ListRecord>::failed();
+    if (!q.next())
+        return q.lastError().isValid() ? StoreResult<ListRecord>::failed() : StoreResult<ListRecord>::notFound();
+    const QVariant description = q.value(1);
+    // Read back from a file others may write: a text of at most 100 characters.
+    if (description.typeId() != QMetaType::QString || description.toString().size() > 100)
+        return StoreResult<ListRecord>::failed();
+    return StoreResult<ListRecord>::done({list, description.toString()});
+}
 
 bool entriesOfList(ArchiveConnection &archive, qint32 list, QList<EntryRecord> &out)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/ListRecords.h"
+#include "shell/StoreResult.h"
 
 #include <QList>
 
@@ -9,6 +10,9 @@ class ArchiveConnection;
 // Reads and writes of Elenchi and DettaglioElenco. Every function returns false
 // when the archive refused or could not run a statement.
 namespace EntryStore {
+
+// The row of Elenchi whose Indice is `list`.
+StoreResult<ListRecord> listRecord(ArchiveConnection &archive, qint32 list);
 
 // The checks of a list in Ordinale order.
 bool entriesOfList(ArchiveConnection &archive, qint32 list, QList<EntryRecord> &out);

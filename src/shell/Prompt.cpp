@@ -1,9 +1,15 @@
 #include "shell/Prompt.h"
 
+#include "printing/PrintDevice.h"
 #include "shell/Texts.h"
 
 namespace {
 Prompt *current = nullptr;
+}
+
+std::unique_ptr<PrintDevice> Prompt::printerInForce()
+{
+    return nullptr;
 }
 
 Prompt &prompt()

@@ -198,8 +198,9 @@ void frmAssegni::buildWindow()
     connect(cmdStampa, &QPushButton::clicked, this, &frmAssegni::onStampa);
     connect(cmdStampaMaschera, &QPushButton::clicked, this, &frmAssegni::onStampaMaschera);
     // The list commands need a list code before their windows open.
-    for (QPushButton *b : {cmdModificaElenco, cmdCopiaElenco, cmdCancellaElenco, cmdStampaElenco})
+    for (QPushButton *b : {cmdModificaElenco, cmdCopiaElenco, cmdCancellaElenco})
         connect(b, &QPushButton::clicked, this, [this] { requireListCode(); });
+    connect(cmdStampaElenco, &QPushButton::clicked, this, &frmAssegni::onStampaElenco);
     connect(cmdNuovoModello, &QPushButton::clicked, this, &frmAssegni::onNuovoModello);
     connect(cmdModificaModello, &QPushButton::clicked, this, &frmAssegni::onModificaModello);
     connect(cmdCancellaModello, &QPushButton::clicked, this, &frmAssegni::onCancellaModello);

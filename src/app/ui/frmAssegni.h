@@ -102,6 +102,7 @@ private:
     void onCancellaModello();
     void onFileCrea();
     void onFileCollega();
+    void onStampaElenco(); // frmAssegniListReport.cpp
 
     qint32 selectedLayoutKey_ = 0;
 };

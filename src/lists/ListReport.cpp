@@ -1,0 +1,519 @@
+#include "lists/ListReport.h"
+
+#include "archive/ArchiveConnection.h"
+#include "lists/EntryStore.h"
+#include "printing/TextForms.h"
+#include "shell/AppState.h"
+#include "shell/Clock.h"
+#include "shell/Prompt.h"
+#include "shell/Texts.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QStringDecoder>
+#include <QTextDocument>
+#include <QTextLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Template = ListReportTemplate;
+
+constexpr double BlockGapMm = 3;  // between the page heading and the table, the table and the totals
+constexpr double FooterGapMm = 2; // between the rows and the page footer
+
+// Text 848 and the file's name; and the line where the template stops making sense.
+void showTemplateFailure(const QString &fileName, qint64 line = 0)
+{
+    QString text = Texts::get(848) + fileName;
+    if (line > 0)
+        text += u'\n' + Texts::get(935) + u' ' + QString::number(line);
+    showMessage(text, MsgTitle::Main, MsgIcon::Critical);
+}
+
+// The text of every field of a check, as the row shows it.
+QList<QString> rowFields(const EntryRecord &e)
+{
+    QList<QString> fields(7);
+    fields[int(Template::Field::Order)] = QString::number(e.ordinale);
+    fields[int(Template::Field::Date)] = TextForms::fullDateText(e.data);
+    fields[int(Template::Field::City)] = e.citta;
+    fields[int(Template::Field::Payee)] = e.intestazione;
+    fields[int(Template::Field::Amount)] = ListReport::amountText(e.importo);
+    fields[int(Template::Field::Cause)] = e.causa.value_or(QString());
+    fields[int(Template::Field::Signature)] = e.firma.value_or(QString());
+    return fields;
+}
+
+// Lays out and draws the report on one device. Every page costs the same
+// whatever the length of the list: the blocks are small documents of their
+// own, and a row is measured and drawn from its own texts.
+class Renderer {
+public:
+    Renderer(QPagedPaintDevice &device, const Template &layout, const ListReportContent &content)
+        : device_(device)
+        , layout_(layout)
+        , content_(content)
+        , pxPerMmX_(device.logicalDpiX() / 25.4)
+        , pxPerMmY_(device.logicalDpiY() / 25.4)
+        , font_(layout.fontFamily)
+        , bold_(layout.fontFamily)
+    {
+        font_.setStyleHint(QFont::SansSerif);
+        font_.setPointSizeF(layout.fontSize);
+        bold_ = font_;
+        bold_.setBold(true);
+        setMargins();
+        const QRectF paint = device_.pageLayout().paintRect(QPageLayout::Millimeter);
+        width_ = paint.width() * pxPerMmX_;
+        height_ = paint.height() * pxPerMmY_;
+        lineSpacing_ = QFontMetricsF(font_, &device_).lineSpacing();
+        boldLineSpacing_ = QFontMetricsF(bold_, &device_).lineSpacing();
+        padX_ = layout.cellPaddingMm * pxPerMmX_;
+        padY_ = layout.rowSpacingMm * pxPerMmY_;
+        double x = 0;
+        for (const Template::Column &column : layout.columns) {
+            const double w = column.width * width_;
+            columnX_.append(x);
+            columnWidth_.append(w);
+            x += w;
+        }
+        values_ = QList<QString>(7);
+        values_[int(Template::Value::ListCode)] = QString::number(content.code);
+        values_[int(Template::Value::ListDescription)] = content.description;
+        values_[int(Template::Value::PrintDate)] = TextForms::fullDateText(content.printDate);
+        values_[int(Template::Value::Count)] = QString::number(content.entries.size());
+        ReportTotal total = 0;
+        // One pass over the checks, in integers: the total is exact.
+        for (const EntryRecord &e : content.entries)
+            total += e.importo;
+        values_[int(Template::Value::Total)] = ListReport::amountText(total);
+        paginate();
+    }
+
+    int pageCount() const { return static_cast<int>(pages_.size()); }
+
+    bool draw()
+    {
+        QPainter painter;
+        if (!painter.begin(&device_))
+            return false;
+        // Linear in the pages, and each page in its own rows.
+        for (qsizetype n = 0; n < pages_.size(); ++n) {
+            if (n > 0 && !device_.newPage())
+                return false;
+            drawPage(painter, n);
+        }
+        return painter.end();
+    }
+
+private:
+    struct Page {
+        qsizetype firstRow = 0;
+        qsizetype endRow = 0;
+        bool noChecks = false;
+        bool totals = false;
+    };
+
+    void setMargins()
+    {
+        QPageLayout page = device_.pageLayout();
+        const QMarginsF least = page.minimumMargins();
+        const double m = layout_.marginMm;
+        // A printer's edge it cannot print on wins over the template's margin.
+        const QMarginsF wanted(qMax(m, least.left()), qMax(m, least.top()), qMax(m, least.right()),
+                               qMax(m, least.bottom()));
+        device_.setPageMargins(wanted, QPageLayout::Millimeter);
+    }
+
+    QString pageValue(qsizetype n) const { return QString::number(n + 1); }
+
+    // The block's height with the widest page numbers, for laying the pages out.
+    double blockHeight(const Template::BlockHtml &block, const QString &widestNumber)
+    {
+        if (block.isEmpty())
+            return 0;
+        QList<QString> values = values_;
+        values[int(Template::Value::Page)] = widestNumber;
+        values[int(Template::Value::Pages)] = widestNumber;
+        setBlock(block, values);
+        return document_.size().height();
+    }
+
+    void setBlock(const Template::BlockHtml &block, const QList<QString> &values)
+    {
+        document_.setDefaultStyleSheet(layout_.styleSheet);
+        document_.setDefaultFont(font_);
+        document_.documentLayout()->setPaintDevice(&device_);
+        document_.setDocumentMargin(0);
+        document_.setHtml(Template::fill(block, values));
+        document_.setTextWidth(width_);
+    }
+
+    // Lines a text takes in a column of this width.
+    int lineCount(const QString &text, const QFont &font, double width) const
+    {
+        if (text.isEmpty())
+            return 1;
+        const QFontMetricsF metrics(font, &device_);
+        if (!text.contains(u'\n') && metrics.horizontalAdvance(text) <= width)
+            return 1;
+        QTextLayout textLayout(text, font, &device_);
+        textLayout.setTextOption(wrapping(Qt::AlignLeft));
+        textLayout.beginLayout();
+        int lines = 0;
+        for (QTextLine line = textLayout.createLine(); line.isValid(); line = textLayout.createLine()) {
+            line.setLineWidth(width);
+            ++lines;
+        }
+        textLayout.endLayout();
+        return qMax(lines, 1);
+    }
+
+    static QTextOption wrapping(int alignment)
+    {
+        QTextOption option{Qt::Alignment(alignment)};
+        // A word wider than its column is broken rather than run into the next.
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        return option;
+    }
+
+    double rowHeight(const QList<QString> &cells, const QFont &font, double lineSpacing) const
+    {
+        int lines = 1;
+        for (qsizetype c = 0; c < cells.size(); ++c)
+            lines = qMax(lines, lineCount(cells[c], font, columnWidth_[c] - 2 * padX_));
+        return lines * lineSpacing + 2 * padY_;
+    }
+
+    QList<QString> cellsOf(const EntryRecord &e) const
+    {
+        const QList<QString> fields = rowFields(e);
+        QList<QString> cells;
+        cells.reserve(layout_.columns.size());
+        for (const Template::Column &column : layout_.columns)
+            cells.append(Template::fill(column.cell, fields));
+        return cells;
+    }
+
+    QList<QString> headings() const
+    {
+        QList<QString> out;
+        for (const Template::Column &column : layout_.columns)
+            out.append(column.heading);
+        return out;
+    }
+
+    void paginate()
+    {
+        // Page numbers no wider than this: a page holds at least one row.
+        const QString widest = QString(QString::number(content_.entries.size() + 2).size(), u'8');
+        headerHeight_ = blockHeight(layout_.pageHeader, widest);
+        footerHeight_ = blockHeight(layout_.pageFooter, widest);
+        noChecksHeight_ = blockHeight(layout_.noChecks, widest);
+        totalsHeight_ = blockHeight(layout_.totals, widest);
+        headingHeight_ = rowHeight(headings(), bold_, boldLineSpacing_);
+        bodyTop_ = headerHeight_ + BlockGapMm * pxPerMmY_ + headingHeight_;
+        bodyBottom_ = height_ - footerHeight_ - (footerHeight_ > 0 ? FooterGapMm * pxPerMmY_ : 0);
+        const double room = bodyBottom_ - bodyTop_;
+
+        // One pass over the checks, each measured from its own texts.
+        rowHeights_.reserve(content_.entries.size());
+        Page page;
+        double y = 0;
+        for (qsizetype i = 0; i < content_.entries.size(); ++i) {
+            const double h = rowHeight(cellsOf(content_.entries[i]), font_, lineSpacing_);
+            rowHeights_.append(h);
+            if (y + h > room && i > page.firstRow) {
+                page.endRow = i;
+                pages_.append(page);
+                page = Page{i, i, false, false};
+                y = 0;
+            }
+            y += h;
+        }
+        page.endRow = content_.entries.size();
+        if (content_.entries.isEmpty()) {
+            page.noChecks = true;
+            y += noChecksHeight_;
+        }
+        const double totals = BlockGapMm * pxPerMmY_ + totalsHeight_;
+        if (!layout_.totals.isEmpty() && y + totals > room && y > 0) {
+            pages_.append(page);
+            page = Page{page.endRow, page.endRow, false, false};
+        }
+        page.totals = true;
+        pages_.append(page);
+    }
+
+    void drawBlock(QPainter &painter, const Template::BlockHtml &block, qsizetype n, double y)
+    {
+        if (block.isEmpty())
+            return;
+        QList<QString> values = values_;
+        values[int(Template::Value::Page)] = pageValue(n);
+        values[int(Template::Value::Pages)] = QString::number(pages_.size());
+        setBlock(block, values);
+        painter.save();
+        painter.translate(0, y);
+        document_.drawContents(&painter);
+        painter.restore();
+    }
+
+    void drawCell(QPainter &painter, const QString &text, const QFont &font, double lineSpacing, qsizetype column,
+                  double y, int alignment) const
+    {
+        if (text.isEmpty())
+            return;
+        const double x = columnX_[column] + padX_;
+        const double w = columnWidth_[column] - 2 * padX_;
+        const QFontMetricsF metrics(font, &device_);
+        painter.setFont(font);
+        if (!text.contains(u'\n')) {
+            const double advance = metrics.horizontalAdvance(text);
+            if (advance <= w) {
+                double left = x;
+                if (alignment & Qt::AlignRight)
+                    left = x + w - advance;
+                else if (alignment & Qt::AlignHCenter)
+                    left = x + (w - advance) / 2;
+                painter.drawText(QPointF(left, y + metrics.ascent()), text);
+                return;
+            }
+        }
+        QTextLayout textLayout(text, font, &device_);
+        textLayout.setTextOption(wrapping(alignment));
+        textLayout.beginLayout();
+        double lineY = 0;
+        for (QTextLine line = textLayout.createLine(); line.isValid(); line = textLayout.createLine()) {
+            line.setLineWidth(w);
+            line.setPosition(QPointF(0, lineY));
+            lineY += lineSpacing;
+        }
+        textLayout.endLayout();
+        textLayout.draw(&painter, QPointF(x, y));
+    }
+
+    void drawRow(QPainter &painter, const QList<QString> &cells, const QFont &font, double lineSpacing, double y,
+                 bool heading) const
+    {
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            const Template::Column &column = layout_.columns[c];
+            drawCell(painter, cells[c], font, lineSpacing, c, y + padY_,
+                     heading ? column.headingAlignment : column.alignment);
+        }
+    }
+
+    void rule(QPainter &painter, double y, double widthMm, const QColor &colour) const
+    {
+        painter.setPen(QPen(colour, widthMm * pxPerMmY_));
+        painter.drawLine(QPointF(0, y), QPointF(width_, y));
+        painter.setPen(QPen(Qt::black));
+    }
+
+    void drawPage(QPainter &painter, qsizetype n)
+    {
+        const Page &page = pages_[n];
+        drawBlock(painter, layout_.pageHeader, n, 0);
+        double y = headerHeight_ + BlockGapMm * pxPerMmY_;
+        drawRow(painter, headings(), bold_, boldLineSpacing_, y, true);
+        y += headingHeight_;
+        rule(painter, y, 0.3, Qt::black);
+        // The page's own rows.
+        for (qsizetype i = page.firstRow; i < page.endRow; ++i) {
+            drawRow(painter, cellsOf(content_.entries[i]), font_, lineSpacing_, y, false);
+            y += rowHeights_[i];
+            rule(painter, y, 0.1, QColor(160, 160, 160));
+        }
+        if (page.noChecks) {
+            drawBlock(painter, layout_.noChecks, n, y);
+            y += noChecksHeight_;
+        }
+        if (page.totals)
+            drawBlock(painter, layout_.totals, n, y + BlockGapMm * pxPerMmY_);
+        drawBlock(painter, layout_.pageFooter, n, height_ - footerHeight_);
+    }
+
+    QPagedPaintDevice &device_;
+    const Template &layout_;
+    const ListReportContent &content_;
+    double pxPerMmX_;
+    double pxPerMmY_;
+    QFont font_;
+    QFont bold_;
+    double width_ = 0;
+    double height_ = 0;
+    double lineSpacing_ = 0;
+    double boldLineSpacing_ = 0;
+    double padX_ = 0;
+    double padY_ = 0;
+    QList<double> columnX_;
+    QList<double> columnWidth_;
+    QList<QString> values_;
+    QTextDocument document_;
+    double headerHeight_ = 0;
+    double footerHeight_ = 0;
+    double noChecksHeight_ = 0;
+    double totalsHeight_ = 0;
+    double headingHeight_ = 0;
+    double bodyTop_ = 0;
+    double bodyBottom_ = 0;
+    QList<double> rowHeights_;
+    QList<Page> pages_;
+};
+
+} // namespace
+
+ListReport::ListReport(ListReportTemplate layout, ListReportContent content)
+    : layout_(std::move(layout))
+    , content_(std::move(content))
+    , fileName_(templateFileName(AppState::linguaCorrente))
+{}
+
+QString ListReport::templateFileName(qint16 languageBase)
+{
+    switch (languageBase) {
+    case AppState::English: return u"ElAsseEN.html"_s;
+    case AppState::Spanish: return u"ElAsseES.html"_s;
+    default: return u"ElAsse.html"_s;
+    }
+}
+
+QString ListReport::templatePath(qint16 languageBase)
+{
+    const QString name = templateFileName(languageBase);
+    if (!AppState::startDirectory.isEmpty()) {
+        const QString own = QDir(AppState::startDirectory).filePath(name);
+        if (QFileInfo::exists(own))
+            return own;
+    }
+    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+}
+
+std::optional<ListReport> ListReport::prepare(qint32 list)
+{
+    BusyPointer busy;
+    const QString name = templateFileName(AppState::linguaCorrente);
+    QFile file(templatePath(AppState::linguaCorrente));
+    if (!file.open(QIODevice::ReadOnly)) {
+        busy.release();
+        showTemplateFailure(name);
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        busy.release();
+        showTemplateFailure(name);
+        return std::nullopt;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    if (utf8.hasError()) {
+        busy.release();
+        showTemplateFailure(name);
+        return std::nullopt;
+    }
+    ListReportTemplate::Parsed parsed = ListReportTemplate::parse(text);
+    if (!parsed.value) {
+        busy.release();
+        showTemplateFailure(name, parsed.error.line);
+        return std::nullopt;
+    }
+
+    ListReportContent content;
+    content.code = list;
+    content.printDate = Clock::today();
+    {
+        ArchiveConnection archive(AppState::databasePath);
+        const StoreResult<ListRecord> record = EntryStore::listRecord(archive, list);
+        bool ok = !record.isFailed();
+        if (record.isDone())
+            content.description = record.value().descrizione;
+        ok = ok && EntryStore::entriesOfList(archive, list, content.entries);
+        if (!ok) {
+            busy.release();
+            showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
+            return std::nullopt;
+        }
+    }
+    return ListReport(std::move(*parsed.value), std::move(content));
+}
+
+std::optional<qint32> ListReport::listCode(const QString &typed)
+{
+    const QString code = typed.trimmed();
+    bool ok = !code.isEmpty() && IsAllDigits(code);
+    const qint32 value = ok ? code.toInt(&ok) : 0;
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+void ListReport::setUpPdf(QPdfWriter &writer)
+{
+    writer.setResolution(1200);
+    writer.setCreator(u"Assegni"_s);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageOrientation(QPageLayout::Portrait);
+}
+
+void ListReport::showPrintFailure()
+{
+    showTemplateFailure(templateFileName(AppState::linguaCorrente));
+}
+
+void ListReport::useReportPaper(QPagedPaintDevice &device)
+{
+    const QPageLayout page = device.pageLayout();
+    if (page.pageSize().id() == QPageSize::Custom || page.orientation() != QPageLayout::Portrait) {
+        device.setPageOrientation(QPageLayout::Portrait);
+        device.setPageSize(QPageSize(QPageSize::A4));
+    }
+}
+
+bool ListReport::print(QPagedPaintDevice &device) const
+{
+    BusyPointer busy;
+    Renderer renderer(device, layout_, content_);
+    if (renderer.draw())
+        return true;
+    busy.release();
+    showTemplateFailure(fileName_);
+    return false;
+}
+
+int ListReport::pageCount(QPagedPaintDevice &device) const
+{
+    return Renderer(device, layout_, content_).pageCount();
+}
+
+QString ListReport::amountText(ReportTotal tenThousandths)
+{
+    const bool negative = tenThousandths < 0;
+    __extension__ typedef unsigned __int128 Magnitude;
+    Magnitude magnitude = negative ? Magnitude(0) - Magnitude(tenThousandths) : Magnitude(tenThousandths);
+    const int fraction = int(magnitude % 10000);
+    magnitude /= 10000;
+    QString whole;
+    // One pass over the digits.
+    do {
+        whole.prepend(QChar(u'0' + int(magnitude % 10)));
+        magnitude /= 10;
+    } while (magnitude > 0);
+    QString decimals = QString::number(fraction).rightJustified(4, u'0');
+    // Cents always; the further digits only where the amount has them.
+    while (decimals.size() > 2 && decimals.endsWith(u'0'))
+        decimals.chop(1);
+    const QString text = AggiungiPunti(whole + QLocale().decimalPoint() + decimals);
+    return negative ? u'-' + text : text;
+}
