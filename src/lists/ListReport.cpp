@@ -22,6 +22,8 @@
 #include <QStringDecoder>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <map>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -77,8 +79,8 @@ public:
         const QRectF paint = device_.pageLayout().paintRect(QPageLayout::Millimeter);
         width_ = paint.width() * pxPerMmX_;
         height_ = paint.height() * pxPerMmY_;
-        lineSpacing_ = QFontMetricsF(font_, &device_).lineSpacing();
-        boldLineSpacing_ = QFontMetricsF(bold_, &device_).lineSpacing();
+        metrics_.emplace(font_, &device_);
+        boldMetrics_.emplace(bold_, &device_);
         padX_ = layout.cellPaddingMm * pxPerMmX_;
         padY_ = layout.rowSpacingMm * pxPerMmY_;
         double x = 0;
@@ -146,28 +148,50 @@ private:
         QList<QString> values = values_;
         values[int(Template::Value::Page)] = widestNumber;
         values[int(Template::Value::Pages)] = widestNumber;
-        setBlock(block, values);
-        return document_.size().height();
+        return setBlock(block, values).size().height();
     }
 
-    void setBlock(const Template::BlockHtml &block, const QList<QString> &values)
+    // The block's own document, laid out for these values; a block whose
+    // text is the same as on the page before is not laid out again.
+    QTextDocument &setBlock(const Template::BlockHtml &block, const QList<QString> &values)
     {
-        document_.setDefaultStyleSheet(layout_.styleSheet);
-        document_.setDefaultFont(font_);
-        document_.documentLayout()->setPaintDevice(&device_);
-        document_.setDocumentMargin(0);
-        document_.setHtml(Template::fill(block, values));
-        document_.setTextWidth(width_);
+        const QString html = Template::fill(block, values);
+        BlockDocument &d = documents_[&block];
+        if (!d.document) {
+            d.document = std::make_unique<QTextDocument>();
+            d.document->setDefaultStyleSheet(layout_.styleSheet);
+            d.document->setDefaultFont(font_);
+            d.document->documentLayout()->setPaintDevice(&device_);
+            d.document->setDocumentMargin(0);
+        } else if (d.html == html) {
+            return *d.document;
+        }
+        d.html = html;
+        d.document->setHtml(html);
+        d.document->setTextWidth(width_);
+        return *d.document;
+    }
+
+    // A row as it is drawn: its texts, the width of each on one line (or
+    // Wrapped), and its height.
+    static constexpr double Wrapped = -1;
+    struct Row {
+        QList<QString> cells;
+        QList<double> advances;
+        double height = 0;
+    };
+
+    static QTextOption wrapping(int alignment)
+    {
+        QTextOption option{Qt::Alignment(alignment)};
+        // A word wider than its column is broken rather than run into the next.
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        return option;
     }
 
     // Lines a text takes in a column of this width.
-    int lineCount(const QString &text, const QFont &font, double width) const
+    int wrappedLineCount(const QString &text, const QFont &font, double width) const
     {
-        if (text.isEmpty())
-            return 1;
-        const QFontMetricsF metrics(font, &device_);
-        if (!text.contains(u'\n') && metrics.horizontalAdvance(text) <= width)
-            return 1;
         QTextLayout textLayout(text, font, &device_);
         textLayout.setTextOption(wrapping(Qt::AlignLeft));
         textLayout.beginLayout();
@@ -180,20 +204,28 @@ private:
         return qMax(lines, 1);
     }
 
-    static QTextOption wrapping(int alignment)
+    // Measures the cells once; drawing reuses what is found here.
+    Row measure(QList<QString> cells, bool heading) const
     {
-        QTextOption option{Qt::Alignment(alignment)};
-        // A word wider than its column is broken rather than run into the next.
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        return option;
-    }
-
-    double rowHeight(const QList<QString> &cells, const QFont &font, double lineSpacing) const
-    {
+        const QFont &font = heading ? bold_ : font_;
+        const QFontMetricsF &metrics = heading ? *boldMetrics_ : *metrics_;
+        Row row;
+        row.advances.reserve(cells.size());
         int lines = 1;
-        for (qsizetype c = 0; c < cells.size(); ++c)
-            lines = qMax(lines, lineCount(cells[c], font, columnWidth_[c] - 2 * padX_));
-        return lines * lineSpacing + 2 * padY_;
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            const QString &text = cells[c];
+            const double width = columnWidth_[c] - 2 * padX_;
+            const double advance = text.contains(u'\n') ? width + 1 : metrics.horizontalAdvance(text);
+            if (advance <= width) {
+                row.advances.append(advance);
+            } else {
+                row.advances.append(Wrapped);
+                lines = qMax(lines, wrappedLineCount(text, font, width));
+            }
+        }
+        row.cells = std::move(cells);
+        row.height = lines * metrics.lineSpacing() + 2 * padY_;
+        return row;
     }
 
     QList<QString> cellsOf(const EntryRecord &e) const
@@ -222,18 +254,19 @@ private:
         footerHeight_ = blockHeight(layout_.pageFooter, widest);
         noChecksHeight_ = blockHeight(layout_.noChecks, widest);
         totalsHeight_ = blockHeight(layout_.totals, widest);
-        headingHeight_ = rowHeight(headings(), bold_, boldLineSpacing_);
-        bodyTop_ = headerHeight_ + BlockGapMm * pxPerMmY_ + headingHeight_;
+        headings_ = measure(headings(), true);
+        bodyTop_ = headerHeight_ + BlockGapMm * pxPerMmY_ + headings_.height;
         bodyBottom_ = height_ - footerHeight_ - (footerHeight_ > 0 ? FooterGapMm * pxPerMmY_ : 0);
         const double room = bodyBottom_ - bodyTop_;
 
-        // One pass over the checks, each measured from its own texts.
-        rowHeights_.reserve(content_.entries.size());
+        // One pass over the checks, each measured from its own texts, kept
+        // for drawing (linear in the checks).
+        rows_.reserve(content_.entries.size());
         Page page;
         double y = 0;
         for (qsizetype i = 0; i < content_.entries.size(); ++i) {
-            const double h = rowHeight(cellsOf(content_.entries[i]), font_, lineSpacing_);
-            rowHeights_.append(h);
+            rows_.append(measure(cellsOf(content_.entries[i]), false));
+            const double h = rows_.last().height;
             if (y + h > room && i > page.firstRow) {
                 page.endRow = i;
                 pages_.append(page);
@@ -263,35 +296,32 @@ private:
         QList<QString> values = values_;
         values[int(Template::Value::Page)] = pageValue(n);
         values[int(Template::Value::Pages)] = QString::number(pages_.size());
-        setBlock(block, values);
+        QTextDocument &document = setBlock(block, values);
         painter.save();
         painter.translate(0, y);
-        document_.drawContents(&painter);
+        document.drawContents(&painter);
         painter.restore();
     }
 
-    void drawCell(QPainter &painter, const QString &text, const QFont &font, double lineSpacing, qsizetype column,
-                  double y, int alignment) const
+    void drawCell(QPainter &painter, const Row &row, qsizetype column, double y, int alignment, bool heading) const
     {
+        const QString &text = row.cells[column];
         if (text.isEmpty())
             return;
         const double x = columnX_[column] + padX_;
         const double w = columnWidth_[column] - 2 * padX_;
-        const QFontMetricsF metrics(font, &device_);
-        painter.setFont(font);
-        if (!text.contains(u'\n')) {
-            const double advance = metrics.horizontalAdvance(text);
-            if (advance <= w) {
-                double left = x;
-                if (alignment & Qt::AlignRight)
-                    left = x + w - advance;
-                else if (alignment & Qt::AlignHCenter)
-                    left = x + (w - advance) / 2;
-                painter.drawText(QPointF(left, y + metrics.ascent()), text);
-                return;
-            }
+        const double advance = row.advances[column];
+        if (advance != Wrapped) {
+            double left = x;
+            if (alignment & Qt::AlignRight)
+                left = x + w - advance;
+            else if (alignment & Qt::AlignHCenter)
+                left = x + (w - advance) / 2;
+            painter.drawText(QPointF(left, y + (heading ? boldMetrics_ : metrics_)->ascent()), text);
+            return;
         }
-        QTextLayout textLayout(text, font, &device_);
+        const double lineSpacing = (heading ? boldMetrics_ : metrics_)->lineSpacing();
+        QTextLayout textLayout(text, heading ? bold_ : font_, &device_);
         textLayout.setTextOption(wrapping(alignment));
         textLayout.beginLayout();
         double lineY = 0;
@@ -304,13 +334,12 @@ private:
         textLayout.draw(&painter, QPointF(x, y));
     }
 
-    void drawRow(QPainter &painter, const QList<QString> &cells, const QFont &font, double lineSpacing, double y,
-                 bool heading) const
+    void drawRow(QPainter &painter, const Row &row, double y, bool heading) const
     {
-        for (qsizetype c = 0; c < cells.size(); ++c) {
+        painter.setFont(heading ? bold_ : font_);
+        for (qsizetype c = 0; c < row.cells.size(); ++c) {
             const Template::Column &column = layout_.columns[c];
-            drawCell(painter, cells[c], font, lineSpacing, c, y + padY_,
-                     heading ? column.headingAlignment : column.alignment);
+            drawCell(painter, row, c, y + padY_, heading ? column.headingAlignment : column.alignment, heading);
         }
     }
 
@@ -326,15 +355,20 @@ private:
         const Page &page = pages_[n];
         drawBlock(painter, layout_.pageHeader, n, 0);
         double y = headerHeight_ + BlockGapMm * pxPerMmY_;
-        drawRow(painter, headings(), bold_, boldLineSpacing_, y, true);
-        y += headingHeight_;
+        drawRow(painter, headings_, y, true);
+        y += headings_.height;
         rule(painter, y, 0.3, Qt::black);
-        // The page's own rows.
+        // The page's own rows; the rules between them drawn at once.
+        QList<QLineF> rules;
+        rules.reserve(page.endRow - page.firstRow);
         for (qsizetype i = page.firstRow; i < page.endRow; ++i) {
-            drawRow(painter, cellsOf(content_.entries[i]), font_, lineSpacing_, y, false);
-            y += rowHeights_[i];
-            rule(painter, y, 0.1, QColor(160, 160, 160));
+            drawRow(painter, rows_[i], y, false);
+            y += rows_[i].height;
+            rules.append(QLineF(0, y, width_, y));
         }
+        painter.setPen(QPen(QColor(160, 160, 160), 0.1 * pxPerMmY_));
+        painter.drawLines(rules);
+        painter.setPen(QPen(Qt::black));
         if (page.noChecks) {
             drawBlock(painter, layout_.noChecks, n, y);
             y += noChecksHeight_;
@@ -353,22 +387,26 @@ private:
     QFont bold_;
     double width_ = 0;
     double height_ = 0;
-    double lineSpacing_ = 0;
-    double boldLineSpacing_ = 0;
+    std::optional<QFontMetricsF> metrics_; // of the fonts on the device itself
+    std::optional<QFontMetricsF> boldMetrics_;
     double padX_ = 0;
     double padY_ = 0;
     QList<double> columnX_;
     QList<double> columnWidth_;
     QList<QString> values_;
-    QTextDocument document_;
+    struct BlockDocument {
+        std::unique_ptr<QTextDocument> document;
+        QString html;
+    };
+    std::map<const Template::BlockHtml *, BlockDocument> documents_; // the four blocks
     double headerHeight_ = 0;
     double footerHeight_ = 0;
     double noChecksHeight_ = 0;
     double totalsHeight_ = 0;
-    double headingHeight_ = 0;
+    Row headings_;
     double bodyTop_ = 0;
     double bodyBottom_ = 0;
-    QList<double> rowHeights_;
+    QList<Row> rows_;
     QList<Page> pages_;
 };
 
@@ -389,6 +427,15 @@ QString ListReport::templateFileName(qint16 languageBase)
     }
 }
 
+namespace {
+QString programFolder; // empty: the program's own
+}
+
+void ListReport::setProgramFolder(const QString &folder)
+{
+    programFolder = folder;
+}
+
 QString ListReport::templatePath(qint16 languageBase)
 {
     const QString name = templateFileName(languageBase);
@@ -397,7 +444,7 @@ QString ListReport::templatePath(qint16 languageBase)
         if (QFileInfo::exists(own))
             return own;
     }
-    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    return QDir(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder).filePath(name);
 }
 
 std::optional<ListReport> ListReport::prepare(qint32 list)
@@ -514,6 +561,6 @@ QString ListReport::amountText(ReportTotal tenThousandths)
     // Cents always; the further digits only where the amount has them.
     while (decimals.size() > 2 && decimals.endsWith(u'0'))
         decimals.chop(1);
-    const QString text = AggiungiPunti(whole + QLocale().decimalPoint() + decimals);
+    const QString text = AggiungiPunti(whole) + QLocale().decimalPoint() + decimals;
     return negative ? u'-' + text : text;
 }

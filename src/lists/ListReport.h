@@ -33,6 +33,9 @@ public:
     // Where the template of the language is read from: the user's own copy
     // in the start folder when there is one, else the one beside the program.
     static QString templatePath(qint16 languageBase);
+    // The folder the program's own templates are read from; empty (the
+    // default) is the program's folder.
+    static void setProgramFolder(const QString &folder);
 
     // The report of the list in the archive in use, in the language in force,
     // printed today. Shows the message and gives an empty optional when the
