@@ -1,5 +1,5 @@
+#include "app/ui/GuiPrompt.h"
 #include "app/ui/frmAssegni.h"
-#include "shell/ui/GuiPrompt.h"
 
 #include <QApplication>
 

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <cstdio>
 
 namespace {
 
@@ -46,6 +48,16 @@ bool isArchiveInUse(const QString &path)
     return !canonical.isEmpty() && canonical == QFileInfo(inUse).canonicalFilePath();
 }
 
+// A path that Assegni.ini would give back as another path is refused before
+// anything is made or asked.
+bool settingsFileCanHold(const QString &path)
+{
+    if (SettingsFile::canHold(path))
+        return true;
+    showMessage(Texts::get(910) + QStringLiteral(" <") + path + u'>', 39, MsgIcon::Critical);
+    return false;
+}
+
 void showOpenFailure(const QString &path)
 {
     showMessage(Texts::get(820) + u'<' + path + u'>' + Texts::get(821), 31, MsgIcon::Critical);
@@ -72,6 +84,7 @@ bool makeArchiveInUse(const QString &path)
         return false;
     }
     AppState::databasePath = path;
+    AppState::archiveConnected = true;
     return true;
 }
 
@@ -86,9 +99,12 @@ bool setUpExistingFile(const QString &path, BusyPointer &busy)
     }
     busy.release();
     const QString question = Texts::get(800) + u' ' + path + u'\n' + Texts::get(801);
-    if (showMessage(question, 39, MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Yes)
+    if (showMessage(question, 39, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
         return false;
     busy.hold();
+    // A file with nothing in it holds nothing of the user's: it becomes a new archive.
+    if (QFileInfo(path).size() == 0)
+        return ArchiveSetup::makeArchiveFile(path, &busy);
     ArchiveConnection archive(path);
     if (!archive.isOpen()) {
         busy.release();
@@ -103,26 +119,24 @@ bool setUpExistingFile(const QString &path, BusyPointer &busy)
     return true;
 }
 
-// A new file with the three tables. A file that we made and could not finish
-// is removed: it holds nothing of the user's.
-bool setUpNewFile(const QString &path, BusyPointer &busy)
+// A name beside `path` that no file has, for building the archive before it
+// is moved into place. Hidden, so a file left by a killed run is not offered
+// as an archive.
+QString temporaryNameBeside(const QString &path)
 {
-    bool tablesMade = false;
-    {
-        ArchiveConnection archive(path, ArchiveConnection::Mode::Create);
-        if (!archive.isOpen()) {
-            busy.release();
-            showMessage(Texts::get(900) + QStringLiteral(" <") + path + u'>', 31, MsgIcon::Critical);
-            return false;
-        }
-        tablesMade = createTables(archive);
+    const QFileInfo target(path);
+    const QString plain = target.dir().filePath(u'.' + target.fileName() + QStringLiteral(".tmp"));
+    if (!QFileInfo::exists(plain))
+        return plain;
+    // Taken by a run that was killed or is under way: a random name is free on
+    // the first try in practice.
+    for (;;) {
+        const QString name =
+            QStringLiteral(".%1.%2.tmp").arg(target.fileName()).arg(QRandomGenerator::global()->generate64(), 0, 36);
+        const QString candidate = target.dir().filePath(name);
+        if (!QFileInfo::exists(candidate))
+            return candidate;
     }
-    if (!tablesMade) {
-        QFile::remove(path);
-        busy.release();
-        showTablesFailure(path);
-    }
-    return tablesMade;
 }
 
 } // namespace
@@ -149,13 +163,65 @@ bool createArchive(QString &dialogFileName)
         return false;
     dialogFileName = *chosen;
     const std::optional<QString> path = withArchiveExtension(*chosen);
-    if (!path)
+    if (!path || !settingsFileCanHold(*path))
         return false;
 
     BusyPointer busy;
-    const bool ready = QFileInfo::exists(*path) ? setUpExistingFile(*path, busy) : setUpNewFile(*path, busy);
+    const bool ready = QFileInfo::exists(*path) ? setUpExistingFile(*path, busy) : makeArchiveFile(*path, &busy);
     busy.release();
     return ready && makeArchiveInUse(*path);
+}
+
+InUse openArchiveInUse(const QString &path)
+{
+    AppState::databasePath = path;
+    AppState::archiveConnected = false;
+    QStringList tables;
+    {
+        ArchiveConnection archive(path);
+        if (!archive.isOpen() || !archive.tableNames(tables)) {
+            showMessage(Texts::get(820) + QStringLiteral(" <") + path + QStringLiteral("> ") + Texts::get(821), 31,
+                        MsgIcon::Exclamation);
+            AppState::databasePath.clear();
+            return InUse::CannotOpen;
+        }
+    }
+    if (!Schema::firstMissingTable(tables).isEmpty()) {
+        showMessage(Texts::get(51), 39, MsgIcon::Exclamation);
+        return InUse::TablesMissing;
+    }
+    AppState::archiveConnected = true;
+    return InUse::Usable;
+}
+
+bool makeArchiveFile(const QString &path, BusyPointer *busy)
+{
+    const auto fail = [busy](const QString &message) {
+        if (busy)
+            busy->release();
+        showMessage(message, 31, MsgIcon::Critical);
+        return false;
+    };
+    const QString building = temporaryNameBeside(path);
+    bool tablesMade = false;
+    {
+        ArchiveConnection archive(building, ArchiveConnection::Mode::Create);
+        if (!archive.isOpen()) {
+            QFile::remove(building);
+            return fail(Texts::get(900) + QStringLiteral(" <") + path + u'>');
+        }
+        tablesMade = createTables(archive);
+    }
+    if (!tablesMade) {
+        QFile::remove(building);
+        return fail(Texts::get(844) + QStringLiteral(" <") + path + u'>');
+    }
+    // rename() replaces the zero-byte file the user agreed to overwrite in one step.
+    if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(building);
+        return fail(Texts::get(900) + QStringLiteral(" <") + path + u'>');
+    }
+    return true;
 }
 
 bool linkArchive(QString &dialogFileName)
@@ -166,6 +232,8 @@ bool linkArchive(QString &dialogFileName)
         return false;
     dialogFileName = *chosen;
     const QString &path = *chosen;
+    if (!settingsFileCanHold(path))
+        return false;
 
     QStringList tables;
     {

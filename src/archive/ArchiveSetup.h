@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+
+class BusyPointer;
 #include <optional>
 
 // The two commands that choose the archive the program works on: create a new
@@ -24,5 +26,23 @@ bool linkArchive(QString &dialogFileName);
 // dots are dropped. Empty optional for a name that means no file (empty, or
 // the bare "*.mdb" pattern).
 std::optional<QString> withArchiveExtension(const QString &chosen);
+
+// What became of making a file the archive in use at start-up or for a
+// command of assegni-cli.
+enum class InUse { Usable, CannotOpen, TablesMissing };
+
+// Sets AppState::databasePath to `path`, opens the file and checks its three
+// tables. A file that cannot be opened as an archive gives texts 820 and 821
+// around the path (title text 31, exclamation) and empties the path; a missing
+// table gives text 51 (title text 39, exclamation) and keeps the path, but the
+// archive is not to be read.
+InUse openArchiveInUse(const QString &path);
+
+// A new archive file at `path` with the three tables. It is built under a
+// temporary name beside the path and moved into place only when whole, so a
+// killed or failed run leaves no half archive there. `path` names no file, or
+// a file the user agreed to replace that holds no archive (zero bytes). False
+// after a message naming the path; `busy`, when given, is released first.
+bool makeArchiveFile(const QString &path, BusyPointer *busy = nullptr);
 
 } // namespace ArchiveSetup

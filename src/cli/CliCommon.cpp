@@ -1,12 +1,13 @@
 #include "cli/CliCommon.h"
 
-#include "archive/ArchiveConnection.h"
-#include "archive/Schema.h"
-#include "layouts/LayoutStore.h"
+#include "archive/ArchiveSetup.h"
+#include "layouts/LayoutLookup.h"
 #include "shell/AppState.h"
 #include "shell/Texts.h"
 
+#include <QCommandLineParser>
 #include <QFileInfo>
+#include <QSet>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -41,22 +42,37 @@ std::optional<qint16> languageNamed(const QString &name)
 std::optional<Options> parseOptions(const QStringList &args, const QStringList &required, const QStringList &optional,
                                     const QStringList &flags)
 {
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    QSet<QString> takesValue;
+    for (const QStringList *names : {&required, &optional})
+        for (const QString &name : *names) {
+            parser.addOption(QCommandLineOption(name, QString(), name));
+            takesValue.insert(name);
+        }
+    for (const QString &name : flags)
+        parser.addOption(QCommandLineOption(name));
+    // The parser wants the program's name first.
+    if (!parser.parse(QStringList{u"assegni-cli"_s} + args))
+        return std::nullopt;
+
+    // Only the "--name value" form is taken, each option once: the arguments
+    // must be exactly the options found, written that way. This refuses
+    // "--name=value", short options, "--" and words that belong to no option.
+    // One pass over the options found; each takes one or two arguments.
     Options out;
-    // One pass over the arguments; the lists of names hold a handful each.
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (!args[i].startsWith(u"--"))
-            return std::nullopt;
-        const QString name = args[i].mid(2);
+    QStringList written;
+    for (const QString &name : parser.optionNames()) {
         if (out.contains(name))
             return std::nullopt;
-        if (flags.contains(name)) {
-            out.insert(name, QString());
-        } else if ((required.contains(name) || optional.contains(name)) && i + 1 < args.size()) {
-            out.insert(name, args[++i]);
-        } else {
-            return std::nullopt;
-        }
+        written.append(u"--"_s + name);
+        const QString value = takesValue.contains(name) ? parser.value(name) : QString();
+        if (takesValue.contains(name))
+            written.append(value);
+        out.insert(name, value);
     }
+    if (written != args)
+        return std::nullopt;
     for (const QString &name : required)
         if (!out.contains(name))
             return std::nullopt;
@@ -79,20 +95,7 @@ void writeOutput(const QString &text)
 
 bool useArchive(const QString &path)
 {
-    AppState::databasePath = path;
-    QStringList tables;
-    {
-        ArchiveConnection archive(path);
-        if (!archive.isOpen() || !archive.tableNames(tables)) {
-            showMessage(Texts::get(820) + u" <"_s + path + u"> "_s + Texts::get(821), 31, MsgIcon::Exclamation);
-            return false;
-        }
-    }
-    if (!Schema::firstMissingTable(tables).isEmpty()) {
-        showMessage(Texts::get(51), 39, MsgIcon::Exclamation);
-        return false;
-    }
-    return true;
+    return ArchiveSetup::openArchiveInUse(path) == ArchiveSetup::InUse::Usable;
 }
 
 // The key of the layout with this description, as the layout selector finds
@@ -101,17 +104,14 @@ std::optional<qint32> layoutKey(const QString &description)
 {
     if (description.trimmed().isEmpty())
         return 0;
-    QList<qint32> keys;
-    ArchiveConnection archive(AppState::databasePath);
-    if (!LayoutStore::findByDescription(archive, description.trimmed(), keys)) {
-        showMessage(Texts::get(835), 31, MsgIcon::Critical);
+    const std::optional<QList<qint32>> keys = FindLayoutKeys(description.trimmed());
+    if (!keys)
         return std::nullopt;
-    }
-    if (keys.isEmpty()) {
+    if (keys->isEmpty()) {
         showMessage(Texts::get(57), 39, MsgIcon::Exclamation);
         return std::nullopt;
     }
-    return keys.first();
+    return keys->first();
 }
 
 } // namespace Cli

@@ -12,7 +12,7 @@ MsgAnswer CliPrompt::message(const QString &text, const QString &title, MsgIcon,
         return MsgAnswer::Ok;
     writeError(text, title);
     ++shown_;
-    return buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
+    return isYesNo(buttons) ? MsgAnswer::No : MsgAnswer::Ok;
 }
 
 std::optional<QString> CliPrompt::openFile(const FileRequest &)

@@ -3,7 +3,6 @@
 #include "cli/CliCommon.h"
 
 #include "printing/NumberWords.h"
-#include "shell/AppState.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -28,9 +27,7 @@ int runWords(const QStringList &args, CliPrompt &cli)
     if (!base || !plainNumber.match(amountText).hasMatch())
         return usage();
     const double amount = QLocale::c().toDouble(amountText);
-    const QString text = *base == AppState::Italian   ? NumeroInLettere(amount)
-                         : *base == AppState::English ? NumeroInLettereEN(amount)
-                                                      : NumeroInLettereES(amount);
+    const QString text = AmountInWords(amount, *base);
     if (cli.shownCount() > 0)
         return Stopped;
     writeOutput(text);

@@ -1,26 +1,42 @@
 #include "layouts/LayoutStore.h"
 
 #include "archive/ArchiveConnection.h"
+#include "archive/DescriptionSearch.h"
+#include "archive/StoredValue.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace {
 
-// The columns written by insert and update, in table order (Indice and Descrizione aside).
-QStringList valueColumns()
+// One column of a row after Indice and Descrizione: its name and where its
+// value lives in the record. Kept in table order, the one list that insert,
+// update and load all follow.
+struct ValueColumn {
+    enum Kind { Integer, Long, Unit } kind;
+    QString name;
+    qint16 LayoutRecord::*integer = nullptr; // Integer columns
+    LayoutField field = LayoutField::Citta;  // Long columns: the field...
+    qint32 FieldPosition::*part = nullptr;   // ...and its X, Y or width
+};
+
+QList<ValueColumn> makeValueColumns()
 {
-    QStringList cols{QStringLiteral("NumeroAssegni"), QStringLiteral("AltezzaAssegno"), QStringLiteral("Pretestata"),
-                     QStringLiteral("UnitàMisura")};
+    QList<ValueColumn> cols{
+        {ValueColumn::Integer, QStringLiteral("NumeroAssegni"), &LayoutRecord::numeroAssegni},
+        {ValueColumn::Integer, QStringLiteral("AltezzaAssegno"), &LayoutRecord::altezzaAssegno},
+        {ValueColumn::Integer, QStringLiteral("Pretestata"), &LayoutRecord::pretestata},
+        {ValueColumn::Unit, QStringLiteral("UnitàMisura")},
+    };
     const auto add = [&cols](LayoutField f) {
         const QString p = LayoutRecord::columnPrefix(f);
-        cols << p + u'X' << p + u'Y' << p + QStringLiteral("Larghezza");
+        cols.append({ValueColumn::Long, p + u'X', nullptr, f, &FieldPosition::x});
+        cols.append({ValueColumn::Long, p + u'Y', nullptr, f, &FieldPosition::y});
+        cols.append({ValueColumn::Long, p + QStringLiteral("Larghezza"), nullptr, f, &FieldPosition::width});
     };
-    add(LayoutField::Firma);
-    add(LayoutField::Citta);
-    add(LayoutField::Data);
-    add(LayoutField::Anno);
-    cols << QStringLiteral("TipoAnno");
+    for (LayoutField f : {LayoutField::Firma, LayoutField::Citta, LayoutField::Data, LayoutField::Anno})
+        add(f);
+    cols.append({ValueColumn::Integer, QStringLiteral("TipoAnno"), &LayoutRecord::tipoAnno});
     for (LayoutField f :
          {LayoutField::Importo, LayoutField::ImportoLettere, LayoutField::Intestazione, LayoutField::BisData,
           LayoutField::BisIntestazione, LayoutField::BisImporto, LayoutField::BisCausa})
@@ -28,22 +44,54 @@ QStringList valueColumns()
     return cols;
 }
 
+const QList<ValueColumn> &valueColumns()
+{
+    static const QList<ValueColumn> cols = makeValueColumns();
+    return cols;
+}
+
+QVariant valueOf(const ValueColumn &c, const LayoutRecord &l)
+{
+    switch (c.kind) {
+    case ValueColumn::Integer: return l.*c.integer;
+    case ValueColumn::Long: return l.field(c.field).*c.part;
+    case ValueColumn::Unit: return l.unitaMisura;
+    }
+    return {};
+}
+
+// Sets the column's value from what the archive holds; false when it is not
+// of the column's type and range.
+bool readInto(const ValueColumn &c, const QVariant &v, LayoutRecord &l)
+{
+    switch (c.kind) {
+    case ValueColumn::Integer:
+        if (const auto n = StoredValue::integer16(v)) {
+            l.*c.integer = *n;
+            return true;
+        }
+        return false;
+    case ValueColumn::Long:
+        if (const auto n = StoredValue::integer32(v)) {
+            l.field(c.field).*c.part = *n;
+            return true;
+        }
+        return false;
+    case ValueColumn::Unit:
+        if (const auto s = StoredValue::text(v, 1, false)) {
+            l.unitaMisura = *s;
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
 QVariantList values(const LayoutRecord &l)
 {
-    QVariantList v{l.numeroAssegni, l.altezzaAssegno, l.pretestata, l.unitaMisura};
-    const auto add = [&v, &l](LayoutField f) {
-        const FieldPosition &p = l.field(f);
-        v << p.x << p.y << p.width;
-    };
-    add(LayoutField::Firma);
-    add(LayoutField::Citta);
-    add(LayoutField::Data);
-    add(LayoutField::Anno);
-    v << l.tipoAnno;
-    for (LayoutField f :
-         {LayoutField::Importo, LayoutField::ImportoLettere, LayoutField::Intestazione, LayoutField::BisData,
-          LayoutField::BisIntestazione, LayoutField::BisImporto, LayoutField::BisCausa})
-        add(f);
+    QVariantList v;
+    for (const ValueColumn &c : valueColumns())
+        v.append(valueOf(c, l));
     return v;
 }
 
@@ -55,65 +103,77 @@ QString quotedList(const QStringList &cols, const QString &suffix = {})
     return q.join(QStringLiteral(", "));
 }
 
+QStringList allColumns()
+{
+    QStringList names{QStringLiteral("Indice"), QStringLiteral("Descrizione")};
+    for (const ValueColumn &c : valueColumns())
+        names.append(c.name);
+    return names;
+}
+
+// A walk that stopped on an error is not the end of the rows.
+template <typename T> StoreResult<T> endOfWalk(const QSqlQuery &q, T value)
+{
+    if (q.lastError().isValid())
+        return StoreResult<T>::failed(StoreFailure::Reading);
+    return StoreResult<T>::done(std::move(value));
+}
+
 } // namespace
 
 namespace LayoutStore {
 
-bool load(ArchiveConnection &archive, qint32 key, LayoutRecord &layout, bool &found)
+StoreResult<LayoutRecord> load(ArchiveConnection &archive, qint32 key)
 {
-    found = false;
     QSqlQuery q = archive.query();
-    if (!archive.exec(q, QStringLiteral("SELECT * FROM TipiAssegni WHERE Indice = ?"), {key}))
-        return false;
-    if (!q.next())
-        return true;
-    const QSqlRecord r = q.record();
-    const auto num = [&](const QString &col) { return r.value(col).toLongLong(); };
-    LayoutRecord l;
-    l.indice = static_cast<qint32>(num(QStringLiteral("Indice")));
-    l.descrizione = r.value(QStringLiteral("Descrizione")).toString();
-    l.numeroAssegni = static_cast<qint16>(num(QStringLiteral("NumeroAssegni")));
-    l.altezzaAssegno = static_cast<qint16>(num(QStringLiteral("AltezzaAssegno")));
-    l.pretestata = static_cast<qint16>(num(QStringLiteral("Pretestata")));
-    l.unitaMisura = r.value(QStringLiteral("UnitàMisura")).toString();
-    l.tipoAnno = static_cast<qint16>(num(QStringLiteral("TipoAnno")));
-    for (int i = 0; i < LayoutFieldCount; ++i) {
-        const QString p = LayoutRecord::columnPrefix(static_cast<LayoutField>(i));
-        l.fields[i] = {static_cast<qint32>(num(p + u'X')), static_cast<qint32>(num(p + u'Y')),
-                       static_cast<qint32>(num(p + QStringLiteral("Larghezza")))};
+    const QStringList cols = allColumns();
+    if (!archive.exec(q, QStringLiteral("SELECT %1 FROM TipiAssegni WHERE Indice = ?").arg(quotedList(cols)), {key}))
+        return StoreResult<LayoutRecord>::failed();
+    if (!q.next()) {
+        if (q.lastError().isValid())
+            return StoreResult<LayoutRecord>::failed(StoreFailure::Reading);
+        return StoreResult<LayoutRecord>::notFound();
     }
-    layout = l;
-    found = true;
-    return true;
+    LayoutRecord l;
+    const std::optional<qint32> indice = StoredValue::integer32(q.value(0));
+    const std::optional<QString> descrizione = StoredValue::text(q.value(1), 100, false);
+    if (!indice || !descrizione)
+        return StoreResult<LayoutRecord>::failed(StoreFailure::BadValue);
+    l.indice = *indice;
+    l.descrizione = *descrizione;
+    // Thirty-eight columns: a fixed cost per layout.
+    for (qsizetype i = 0; i < valueColumns().size(); ++i)
+        if (!readInto(valueColumns()[i], q.value(int(i) + 2), l))
+            return StoreResult<LayoutRecord>::failed(StoreFailure::BadValue);
+    return StoreResult<LayoutRecord>::done(l);
 }
 
-bool descriptions(ArchiveConnection &archive, QStringList &out)
+StoreResult<QStringList> descriptions(ArchiveConnection &archive)
 {
-    out.clear();
+    QStringList out;
     QSqlQuery q = archive.query();
     if (!archive.exec(q, QStringLiteral("SELECT Descrizione FROM TipiAssegni ORDER BY Indice")))
-        return false;
-    while (q.next())
-        out.append(q.value(0).toString());
-    return true;
+        return StoreResult<QStringList>::failed();
+    // One pass over the layouts.
+    while (q.next()) {
+        const std::optional<QString> d = StoredValue::text(q.value(0), 100, false);
+        if (!d)
+            return StoreResult<QStringList>::failed(StoreFailure::BadValue);
+        out.append(*d);
+    }
+    return endOfWalk(q, out);
 }
 
-bool findByDescription(ArchiveConnection &archive, const QString &description, QList<qint32> &keys)
+StoreResult<QList<qint32>> findByDescription(ArchiveConnection &archive, const QString &description)
 {
-    keys.clear();
-    // Layouts are few; comparing here keeps the case rule for every letter.
-    QSqlQuery q = archive.query();
-    if (!archive.exec(q, QStringLiteral("SELECT Indice, Descrizione FROM TipiAssegni ORDER BY Indice")))
-        return false;
-    while (q.next())
-        if (Archive::sameText(q.value(1).toString(), description))
-            keys.append(q.value(0).toInt());
-    return true;
+    return Archive::keysWithDescription(archive, Archive::LayoutTable, description);
 }
 
-bool insert(ArchiveConnection &archive, const LayoutRecord &layout, qint32 &newKey)
+StoreResult<qint32> insert(ArchiveConnection &archive, const LayoutRecord &layout)
 {
-    const QStringList cols = QStringList{QStringLiteral("Descrizione")} + valueColumns();
+    QStringList cols{QStringLiteral("Descrizione")};
+    for (const ValueColumn &c : valueColumns())
+        cols.append(c.name);
     QStringList marks;
     for (qsizetype i = 0; i < cols.size(); ++i)
         marks.append(QStringLiteral("?"));
@@ -121,47 +181,51 @@ bool insert(ArchiveConnection &archive, const LayoutRecord &layout, qint32 &newK
     const QString sql = QStringLiteral("INSERT INTO TipiAssegni (%1) VALUES (%2)")
                             .arg(quotedList(cols), marks.join(QStringLiteral(", ")));
     if (!archive.exec(q, sql, QVariantList{layout.descrizione.trimmed()} + values(layout)))
-        return false;
-    newKey = q.lastInsertId().toInt();
-    return true;
+        return StoreResult<qint32>::failed();
+    const std::optional<qint32> key = StoredValue::integer32(q.lastInsertId());
+    if (!key)
+        return StoreResult<qint32>::failed(StoreFailure::BadValue);
+    return StoreResult<qint32>::done(*key);
 }
 
-bool update(ArchiveConnection &archive, const LayoutRecord &layout, bool &found)
+StoreOutcome update(ArchiveConnection &archive, const LayoutRecord &layout)
 {
-    found = false;
+    QStringList cols;
+    for (const ValueColumn &c : valueColumns())
+        cols.append(c.name);
     QSqlQuery q = archive.query();
-    const QString sql = QStringLiteral("UPDATE TipiAssegni SET %1 WHERE Indice = ?")
-                            .arg(quotedList(valueColumns(), QStringLiteral(" = ?")));
+    const QString sql =
+        QStringLiteral("UPDATE TipiAssegni SET %1 WHERE Indice = ?").arg(quotedList(cols, QStringLiteral(" = ?")));
     if (!archive.exec(q, sql, values(layout) + QVariantList{layout.indice}))
-        return false;
-    found = q.numRowsAffected() > 0;
-    return true;
+        return StoreOutcome::failed();
+    return q.numRowsAffected() > 0 ? StoreOutcome::done({}) : StoreOutcome::notFound();
 }
 
-bool rename(ArchiveConnection &archive, qint32 key, const QString &description)
+StoreOutcome rename(ArchiveConnection &archive, qint32 key, const QString &description)
 {
     QSqlQuery q = archive.query();
-    return archive.exec(q, QStringLiteral("UPDATE TipiAssegni SET Descrizione = ? WHERE Indice = ?"),
-                        {description.trimmed(), key});
+    if (!archive.exec(q, QStringLiteral("UPDATE TipiAssegni SET Descrizione = ? WHERE Indice = ?"),
+                      {description.trimmed(), key}))
+        return StoreOutcome::failed();
+    return q.numRowsAffected() > 0 ? StoreOutcome::done({}) : StoreOutcome::notFound();
 }
 
-bool removeByDescription(ArchiveConnection &archive, const QString &description, int &removed)
+StoreResult<int> removeByDescription(ArchiveConnection &archive, const QString &description)
 {
-    removed = 0;
-    QList<qint32> keys;
-    if (!findByDescription(archive, description, keys))
-        return false;
+    const StoreResult<QList<qint32>> keys = findByDescription(archive, description);
+    if (!keys.isDone())
+        return StoreResult<int>::sameOutcome(keys);
     ArchiveTransaction transaction(archive);
     if (!transaction.isActive())
-        return false;
+        return StoreResult<int>::failed();
     QSqlQuery q = archive.query();
-    for (qint32 key : keys)
+    // One statement per row found; at most one row shares a description.
+    for (qint32 key : keys.value())
         if (!archive.exec(q, QStringLiteral("DELETE FROM TipiAssegni WHERE Indice = ?"), {key}))
-            return false;
+            return StoreResult<int>::failed();
     if (!transaction.commit())
-        return false;
-    removed = static_cast<int>(keys.size());
-    return true;
+        return StoreResult<int>::failed();
+    return StoreResult<int>::done(static_cast<int>(keys.value().size()));
 }
 
 } // namespace LayoutStore

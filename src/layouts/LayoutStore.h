@@ -1,35 +1,38 @@
 #pragma once
 
 #include "layouts/LayoutRecord.h"
+#include "shell/StoreResult.h"
 
+#include <QList>
 #include <QStringList>
-#include <optional>
 
 class ArchiveConnection;
 
-// Reads and writes of TipiAssegni. Every function returns false when the
-// archive refused or could not run a statement.
+// Reads and writes of TipiAssegni. A failed result tells why (StoreFailure):
+// a statement that could not run, rows that could not all be read, or a row
+// holding a value its column's type cannot (BadValue: the layout is unusable).
 namespace LayoutStore {
 
-// The row with this key; `found` tells whether there was one.
-bool load(ArchiveConnection &archive, qint32 key, LayoutRecord &layout, bool &found);
+// The row with this key; NotFound when there is none.
+[[nodiscard]] StoreResult<LayoutRecord> load(ArchiveConnection &archive, qint32 key);
 
 // Every description, in the order the rows were added.
-bool descriptions(ArchiveConnection &archive, QStringList &out);
+[[nodiscard]] StoreResult<QStringList> descriptions(ArchiveConnection &archive);
 
-// The keys of the rows whose description is `description` (letter case ignored),
-// in key order.
-bool findByDescription(ArchiveConnection &archive, const QString &description, QList<qint32> &keys);
+// The keys of the rows whose description is `description` (letter case
+// ignored), in key order; an empty list when none has it.
+[[nodiscard]] StoreResult<QList<qint32>> findByDescription(ArchiveConnection &archive, const QString &description);
 
 // Inserts a new row (its indice is ignored) and gives the key the archive assigned.
-bool insert(ArchiveConnection &archive, const LayoutRecord &layout, qint32 &newKey);
+[[nodiscard]] StoreResult<qint32> insert(ArchiveConnection &archive, const LayoutRecord &layout);
 
-// Rewrites every column but Indice and Descrizione; `found` is false when no row has the key.
-bool update(ArchiveConnection &archive, const LayoutRecord &layout, bool &found);
+// Rewrites every column but Indice and Descrizione; NotFound when no row has the key.
+[[nodiscard]] StoreOutcome update(ArchiveConnection &archive, const LayoutRecord &layout);
 
-bool rename(ArchiveConnection &archive, qint32 key, const QString &description);
+[[nodiscard]] StoreOutcome rename(ArchiveConnection &archive, qint32 key, const QString &description);
 
-// Deletes every row with this description (letter case ignored), in one transaction.
-bool removeByDescription(ArchiveConnection &archive, const QString &description, int &removed);
+// Deletes every row with this description (letter case ignored), in one
+// transaction; gives how many went.
+[[nodiscard]] StoreResult<int> removeByDescription(ArchiveConnection &archive, const QString &description);
 
 } // namespace LayoutStore

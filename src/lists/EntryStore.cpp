@@ -1,6 +1,7 @@
 #include "lists/EntryStore.h"
 
 #include "archive/ArchiveConnection.h"
+#include "archive/StoredValue.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -9,109 +10,110 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A text as stored: trimmed, and an empty one still a text. The SQLite driver
-// binds a null QString as NULL, which the required columns refuse.
-QVariant storedText(const QString &text)
+// The row as the archive holds it, each value checked against its column.
+std::optional<EntryRecord> readEntry(const QSqlQuery &q)
 {
-    const QString trimmed = text.trimmed();
-    return trimmed.isNull() ? QVariant(QString(u""_s)) : QVariant(trimmed);
-}
-
-QVariant optionalText(const std::optional<QString> &text)
-{
-    return text ? storedText(*text) : QVariant(QMetaType(QMetaType::QString));
-}
-
-std::optional<QString> readOptional(const QVariant &v)
-{
-    if (v.isNull())
+    const auto indice = StoredValue::integer32(q.value(0));
+    const auto elenco = StoredValue::integer32(q.value(1));
+    const auto ordinale = StoredValue::integer16(q.value(2));
+    const auto importo = StoredValue::currency(q.value(3));
+    const auto data = StoredValue::date(q.value(4));
+    const auto citta = StoredValue::text(q.value(5), 30, true);
+    const auto intestazione = StoredValue::text(q.value(6), 50, true);
+    const auto firma = StoredValue::optionalText(q.value(7), 30);
+    const auto causa = StoredValue::optionalText(q.value(8), 20);
+    if (!indice || !elenco || !ordinale || !importo || !data || !citta || !intestazione || !firma || !causa)
         return std::nullopt;
-    return v.toString();
+    return EntryRecord{*indice, *elenco, *ordinale, *importo, *data, *citta, *intestazione, *firma, *causa};
 }
 
 } // namespace
 
 namespace EntryStore {
 
-StoreResult<ListRecord> listRecord(ArchiveConnection &archive, qint32 list)
+StoreResult<QString> listDescription(ArchiveConnection &archive, qint32 list)
 {
     QSqlQuery q = archive.query();
-    if (!archive.exec(q, QStringLiteral("SELECT Indice, Descrizione FROM Elenchi WHERE Indice = ?"), {list}))
-        return StoreResult<ListRecord>::failed();
-    if (!q.next())
-        return q.lastError().isValid() ? StoreResult<ListRecord>::failed() : StoreResult<ListRecord>::notFound();
-    const QVariant description = q.value(1);
-    // Read back from a file others may write: a text of at most 100 characters.
-    if (description.typeId() != QMetaType::QString || description.toString().size() > 100)
-        return StoreResult<ListRecord>::failed();
-    return StoreResult<ListRecord>::done({list, description.toString()});
+    if (!archive.exec(q, QStringLiteral("SELECT Descrizione FROM Elenchi WHERE Indice = ?"), {list}))
+        return StoreResult<QString>::failed();
+    if (!q.next()) {
+        if (q.lastError().isValid())
+            return StoreResult<QString>::failed(StoreFailure::Reading);
+        return StoreResult<QString>::notFound();
+    }
+    const std::optional<QString> description = StoredValue::text(q.value(0), 100, false);
+    if (!description)
+        return StoreResult<QString>::failed(StoreFailure::BadValue);
+    return StoreResult<QString>::done(*description);
 }
 
-bool entriesOfList(ArchiveConnection &archive, qint32 list, QList<EntryRecord> &out)
+StoreResult<QList<EntryRecord>> entriesOfList(ArchiveConnection &archive, qint32 list)
 {
-    out.clear();
+    using Result = StoreResult<QList<EntryRecord>>;
+    QList<EntryRecord> out;
     QSqlQuery q = archive.query();
     if (!archive.exec(q,
                       QStringLiteral("SELECT Indice, Elenco, Ordinale, Importo, Data, \"Città\", Intestazione, "
                                      "Firma, Causa FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale, Indice"),
                       {list}))
-        return false;
+        return Result::failed();
     // One pass over the list's rows.
     while (q.next()) {
-        EntryRecord e;
-        e.indice = q.value(0).toInt();
-        e.elenco = q.value(1).toInt();
-        e.ordinale = static_cast<qint16>(q.value(2).toInt());
-        e.importo = q.value(3).toLongLong();
-        e.data = q.value(4).isNull() ? QDate() : QDate::fromString(q.value(4).toString(), Qt::ISODate);
-        e.citta = q.value(5).toString();
-        e.intestazione = q.value(6).toString();
-        e.firma = readOptional(q.value(7));
-        e.causa = readOptional(q.value(8));
-        out.append(e);
+        std::optional<EntryRecord> e = readEntry(q);
+        if (!e)
+            return Result::failed(StoreFailure::BadValue);
+        out.append(std::move(*e));
     }
-    return true;
+    // A walk that stopped on an error is not the end of the rows.
+    if (q.lastError().isValid())
+        return Result::failed(StoreFailure::Reading);
+    return Result::done(std::move(out));
 }
 
-bool insertList(ArchiveConnection &archive, const QString &description, qint32 &newKey)
+StoreResult<qint32> insertList(ArchiveConnection &archive, const QString &description)
 {
     QSqlQuery q = archive.query();
     if (!archive.exec(q, QStringLiteral("INSERT INTO Elenchi (Descrizione) VALUES (?)"), {description.trimmed()}))
-        return false;
-    newKey = q.lastInsertId().toInt();
-    return true;
+        return StoreResult<qint32>::failed();
+    const std::optional<qint32> key = StoredValue::integer32(q.lastInsertId());
+    if (!key)
+        return StoreResult<qint32>::failed(StoreFailure::BadValue);
+    return StoreResult<qint32>::done(*key);
 }
 
-bool appendEntries(ArchiveConnection &archive, qint32 list, const QList<EntryRecord> &entries)
+StoreOutcome appendEntries(ArchiveConnection &archive, qint32 list, const QList<EntryRecord> &entries)
 {
     ArchiveTransaction transaction(archive);
     if (!transaction.isActive())
-        return false;
+        return StoreOutcome::failed();
     QSqlQuery q = archive.query();
     if (!archive.exec(q, QStringLiteral("SELECT coalesce(max(Ordinale), 0) FROM DettaglioElenco WHERE Elenco = ?"),
-                      {list}) ||
-        !q.next())
-        return false;
-    int ordinale = q.value(0).toInt();
+                      {list}))
+        return StoreOutcome::failed();
+    if (!q.next())
+        return StoreOutcome::failed(StoreFailure::Reading);
+    const std::optional<qint16> last = StoredValue::integer16(q.value(0));
+    if (!last)
+        return StoreOutcome::failed(StoreFailure::BadValue);
+    int ordinale = *last;
     QSqlQuery insert = archive.query();
     if (!insert.prepare(QStringLiteral("INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, Data, \"Città\", "
                                        "Intestazione, Firma, Causa) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")))
-        return false;
+        return StoreOutcome::failed();
     // One prepared statement for every row: linear in the number of checks.
     for (const EntryRecord &e : entries) {
         insert.bindValue(0, list);
         insert.bindValue(1, ++ordinale);
         insert.bindValue(2, e.importo);
-        insert.bindValue(3, e.data.isValid() ? QVariant(e.data.toString(Qt::ISODate))
-                                             : QVariant(QMetaType(QMetaType::QString)));
-        insert.bindValue(4, storedText(e.citta));
-        insert.bindValue(5, storedText(e.intestazione));
-        insert.bindValue(6, optionalText(e.firma));
-        insert.bindValue(7, optionalText(e.causa));
+        insert.bindValue(3, StoredValue::boundDate(e.data));
+        insert.bindValue(4, StoredValue::boundText(e.citta));
+        insert.bindValue(5, StoredValue::boundText(e.intestazione));
+        insert.bindValue(6, StoredValue::boundOptionalText(e.firma));
+        insert.bindValue(7, StoredValue::boundOptionalText(e.causa));
         if (!insert.exec())
-            return false;
+            return StoreOutcome::failed();
     }
-    return transaction.commit();
+    return transaction.commit() ? StoreOutcome::done({}) : StoreOutcome::failed();
 }
 
 } // namespace EntryStore

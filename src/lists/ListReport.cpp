@@ -482,16 +482,17 @@ std::optional<ListReport> ListReport::prepare(qint32 list)
     content.printDate = Clock::today();
     {
         ArchiveConnection archive(AppState::databasePath);
-        const StoreResult<ListRecord> record = EntryStore::listRecord(archive, list);
-        bool ok = !record.isFailed();
-        if (record.isDone())
-            content.description = record.value().descrizione;
-        ok = ok && EntryStore::entriesOfList(archive, list, content.entries);
-        if (!ok) {
+        const StoreResult<QString> description = EntryStore::listDescription(archive, list);
+        StoreResult<QList<EntryRecord>> entries = description.isFailed() ? StoreResult<QList<EntryRecord>>::failed()
+                                                                         : EntryStore::entriesOfList(archive, list);
+        if (!entries.isDone()) {
             busy.release();
             showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
             return std::nullopt;
         }
+        if (description.isDone())
+            content.description = description.value();
+        content.entries = std::move(entries).value();
     }
     return ListReport(std::move(*parsed.value), std::move(content));
 }

@@ -16,19 +16,14 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr double CheckPoints = 8;
-constexpr double TwipsPerMm = 56.7;
-constexpr double PageWidthTwips = 17010;       // 30 cm
-constexpr double SpaceBelowChecksTwips = 5670; // 10 cm below the sheet's last check
+constexpr double PageWidthTwips = Twips::fromMm(300);        // 30 cm
+constexpr double SpaceBelowChecksTwips = Twips::fromMm(100); // 10 cm below the sheet's last check
+static_assert(PageWidthTwips == 17010 && SpaceBelowChecksTwips == 5670);
 
 // The words of the current language, and the separator before their decimal figures.
 QString amountWords(double amount)
 {
-    switch (AppState::linguaCorrente) {
-    case AppState::Italian: return NumeroInLettere(amount);
-    case AppState::English: return NumeroInLettereEN(amount);
-    case AppState::Spanish: return NumeroInLettereES(amount);
-    default: return {};
-    }
+    return AmountInWords(amount, AppState::linguaCorrente);
 }
 
 QString tailSeparator()
@@ -59,7 +54,7 @@ bool isOptional(int field)
 
 QString centimetresText(double twips)
 {
-    const qint64 hundredths = std::llround(twips / 567.0 * 100);
+    const qint64 hundredths = std::llround(twips / (Twips::PerMm * 10) * 100);
     const qint64 whole = hundredths / 100;
     QString decimals = u"%1"_s.arg(hundredths % 100, 2, 10, QChar(u'0'));
     while (decimals.endsWith(u'0')) // two digits at most
@@ -81,7 +76,7 @@ QString FitText(PrintDevice &device, const QString &text, double widthMm)
 
 QString WordsBeforeTail(double amount)
 {
-    if (amount > 2147483647.0)
+    if (amount > LargestAmountInWords)
         return {};
     const QString words = amountWords(amount);
     const QString separator = tailSeparator();
@@ -116,7 +111,7 @@ QString PlaceholderRun(PrintDevice &device, double widthMm)
 {
     device.setScaleMillimetres();
     // Nothing of a run can show beyond the width of the sheet.
-    const double width = std::min(widthMm, PageWidthTwips / TwipsPerMm);
+    const double width = std::min(widthMm, PageWidthTwips / Twips::PerMm);
     const auto run = [](qsizetype n) { return QString(n, u'x'); };
     // Start from the count one letter's width suggests and step to the exact
     // one: a few measurements instead of one per letter.
@@ -135,7 +130,7 @@ void PrintCheck(PrintDevice &device, const PrintLayout &layout, const CheckTexts
     if (position == 1) {
         // The page holds the sheet's checks and its header strip, header flag or not.
         const double sheetMm = double(layout.checksPerSheet) * layout.checkHeight + layout.headerHeight;
-        device.setPageHeightTwips(sheetMm * 567 / 10 + SpaceBelowChecksTwips);
+        device.setPageHeightTwips(Twips::fromMm(sheetMm) + SpaceBelowChecksTwips);
         device.setPageWidthTwips(PageWidthTwips);
         device.setFontSize(CheckPoints);
         device.setScaleMillimetres();
@@ -152,7 +147,7 @@ void PrintCheck(PrintDevice &device, const PrintLayout &layout, const CheckTexts
         device.setCurrentX(field.x);
         const qint64 y = field.y + (position - 1) * layout.checkHeight + header;
         const double pageTwips = device.pageHeightTwips();
-        if (double(y) * 567 / 10 > pageTwips) {
+        if (Twips::fromMm(double(y)) > pageTwips) {
             warnBelowPage(layout.position, pageTwips, busy);
             return;
         }

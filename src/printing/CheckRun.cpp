@@ -4,6 +4,7 @@
 #include "layouts/LayoutStore.h"
 #include "lists/EntryStore.h"
 #include "printing/CheckPrinting.h"
+#include "printing/NumberWords.h"
 #include "printing/PrintDevice.h"
 #include "printing/TextForms.h"
 #include "shell/AppState.h"
@@ -17,18 +18,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class LayoutLoad { Loaded, QueryFailed, NotFound };
+// A layout row that holds a value its column cannot is refused as unusable,
+// with the message of a layout that is not there.
+enum class LayoutLoad { Loaded, QueryFailed, Unusable };
 
 LayoutLoad loadPrintLayout(ArchiveConnection &archive, qint32 key, PrintLayout &layout)
 {
-    LayoutRecord record;
-    bool found = false;
-    if (!LayoutStore::load(archive, key, record, found))
+    const StoreResult<LayoutRecord> record = LayoutStore::load(archive, key);
+    if (record.isDone()) {
+        layout = PrintLayout::fromRecord(record.value());
+        return LayoutLoad::Loaded;
+    }
+    if (record.isFailed() && record.failure() != StoreFailure::BadValue)
         return LayoutLoad::QueryFailed;
-    if (!found)
-        return LayoutLoad::NotFound;
-    layout = PrintLayout::fromRecord(record);
-    return LayoutLoad::Loaded;
+    return LayoutLoad::Unusable;
 }
 
 // A number joined into a message: one leading blank unless negative.
@@ -95,7 +98,7 @@ CheckTexts textsOf(PrintDevice &device, const PrintLayout &layout, const EntryRe
     t[at(LayoutField::BisIntestazione)] = FitText(device, entry.intestazione, width(LayoutField::BisIntestazione));
     const double value = entry.importo / 10000.0;
     // An amount too large for words shows its overflow message: with the normal pointer.
-    const bool overflows = value > 2147483647.0;
+    const bool overflows = value > LargestAmountInWords;
     if (overflows)
         busy.release();
     t[at(LayoutField::ImportoLettere)] = FitAmountInWords(device, value, width(LayoutField::ImportoLettere));
@@ -118,7 +121,12 @@ LayoutLoad readRun(const CheckRunRequest &request, PrintLayout &layout, QList<En
         return load;
     bool isNumber = false;
     const qint32 list = request.listCode.trimmed().toInt(&isNumber);
-    entriesRead = isNumber && EntryStore::entriesOfList(archive, list, entries);
+    if (!isNumber)
+        return load;
+    StoreResult<QList<EntryRecord>> read = EntryStore::entriesOfList(archive, list);
+    entriesRead = read.isDone();
+    if (entriesRead)
+        entries = std::move(read).value();
     return load;
 }
 

@@ -1,5 +1,7 @@
 #include "printing/NumberWords.h"
 
+#include "shell/AppState.h"
+
 #include "shell/Prompt.h"
 
 #include <QLocale>
@@ -10,8 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr double Largest = 2147483647.0;
 
 // The integer part cut into groups of three digits from the right. `count` is
 // how many groups the digits make (1 to 4); groups above it are absent, which
@@ -38,7 +38,7 @@ std::optional<Groups> groupsOf(double amount, const QString &overflowText)
 {
     if (std::isnan(amount) || amount < 0)
         return std::nullopt;
-    if (amount > Largest) {
+    if (amount > LargestAmountInWords) {
         prompt().message(overflowText, QString(), MsgIcon::Exclamation, MsgButtons::Ok);
         return std::nullopt;
     }
@@ -230,4 +230,14 @@ QString NumeroInLettereES(double amount)
     if (!g)
         return {};
     return blankJoinedWords(*g, scales) + u" ,"_s + decimalFigures(amount);
+}
+
+QString AmountInWords(double amount, qint16 language)
+{
+    switch (language) {
+    case AppState::Italian: return NumeroInLettere(amount);
+    case AppState::English: return NumeroInLettereEN(amount);
+    case AppState::Spanish: return NumeroInLettereES(amount);
+    default: return {};
+    }
 }

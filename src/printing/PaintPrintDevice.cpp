@@ -7,9 +7,6 @@
 
 namespace {
 
-// 567 twips to the centimetre.
-constexpr double TwipsPerMm = 56.7;
-
 // The printable area begins as near the paper's corner as the device allows:
 // a PDF has no margins, a printer its own unprintable edge.
 QMarginsF smallestMargins(const QPagedPaintDevice &device)
@@ -110,17 +107,17 @@ void PaintPrintDevice::printText(const QString &text)
 
 void PaintPrintDevice::setPageHeightTwips(double twips)
 {
-    applyPageSize(QSizeF(pageSizeMm().width(), twips / TwipsPerMm));
+    applyPageSize(QSizeF(pageSizeMm().width(), twips / Twips::PerMm));
 }
 
 void PaintPrintDevice::setPageWidthTwips(double twips)
 {
-    applyPageSize(QSizeF(twips / TwipsPerMm, pageSizeMm().height()));
+    applyPageSize(QSizeF(twips / Twips::PerMm, pageSizeMm().height()));
 }
 
 double PaintPrintDevice::pageHeightTwips()
 {
-    return pageSizeMm().height() * TwipsPerMm;
+    return pageSizeMm().height() * Twips::PerMm;
 }
 
 QSizeF PaintPrintDevice::pageSizeMm() const

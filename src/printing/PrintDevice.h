@@ -4,6 +4,22 @@
 
 class QPagedPaintDevice;
 
+// Page sizes are in twips: 56.7 to the millimetre, 567 to the centimetre.
+namespace Twips {
+
+constexpr double PerMm = 56.7;
+
+// A length in millimetres as twips. It goes through the twips of a centimetre
+// (PerMm * 10 is exactly 567), so whole millimetres give the twips a sheet's
+// arithmetic expects, to the last digit.
+constexpr double fromMm(double mm)
+{
+    return mm * (PerMm * 10) / 10;
+}
+static_assert(PerMm * 10 == 567);
+
+} // namespace Twips
+
 // The printer operations a check sheet needs. Positions are millimetres from
 // the top-left corner of the printable area; page sizes are twips (56.7 to the
 // millimetre). A document is one sheet: it opens with its first output and is

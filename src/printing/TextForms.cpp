@@ -136,12 +136,6 @@ QString AggiungiPunti(const QString &amount)
     return grouped;
 }
 
-bool IsAllDigits(const QString &text)
-{
-    // One pass, stopping at the first character that is no digit.
-    return std::all_of(text.cbegin(), text.cend(), isDigit);
-}
-
 bool IsDateText(const QString &text)
 {
     if (text.size() != 6 && text.size() != 8 && text.size() != 10)
@@ -155,6 +149,11 @@ bool IsDateText(const QString &text)
 }
 
 namespace TextForms {
+
+QChar decimalSeparator()
+{
+    return separatorPair(u"Error in TogliPunti - Undefined separating char"_s).decimal;
+}
 
 QString shortDateFormat()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Digits.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -9,12 +11,13 @@
 // the grouped digits (-123 stays -123).
 QString AggiungiPunti(const QString &amount);
 QString TogliPunti(const QString &text);
-// True when every character is a digit 0-9; true for the empty text.
-bool IsAllDigits(const QString &text);
 // Whether a typed date (ddmmyy, ddmmyyyy or the short date form) is acceptable.
 bool IsDateText(const QString &text);
 
 namespace TextForms {
+
+// The decimal separator that AggiungiPunti and TogliPunti work with.
+QChar decimalSeparator();
 
 // The regional short date form with day and month of two digits and a
 // four-digit year (dd/MM/yyyy under Italian settings).

@@ -15,6 +15,9 @@ struct AppState {
     static qint16 linguaCorrente;  // current language base
     static QString databasePath;   // archive in use; empty when none is usable
     static QString startDirectory; // current directory at start-up, where Assegni.ini lives
+    // False while the archive in use was found without its three tables: its
+    // path is kept, but the main window's own queries do not read it.
+    static bool archiveConnected;
 
     static bool isLanguageBase(int value) { return value == Italian || value == English || value == Spanish; }
 };

@@ -3,6 +3,8 @@
 #include "printing/PrintDevice.h"
 #include "shell/Texts.h"
 
+#include <utility>
+
 namespace {
 Prompt *current = nullptr;
 }
@@ -18,9 +20,9 @@ Prompt &prompt()
     return *current;
 }
 
-void setPrompt(Prompt *p)
+Prompt *setPrompt(Prompt *p)
 {
-    current = p;
+    return std::exchange(current, p);
 }
 
 MsgAnswer showMessage(const QString &text, int titleText, MsgIcon icon, MsgButtons buttons)

@@ -7,8 +7,15 @@
 class PrintDevice;
 
 enum class MsgIcon { None, Information, Exclamation, Critical };
-enum class MsgButtons { Ok, OkCancel, YesNo };
+// YesNo has Yes as the button Enter presses; a question whose Yes destroys
+// something (a layout, an archive, a table) is YesNoDefaultNo, so Enter keeps it.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoDefaultNo };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
+
+inline bool isYesNo(MsgButtons buttons)
+{
+    return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoDefaultNo;
+}
 
 // What a file dialog is opened with.
 struct FileRequest {
@@ -49,7 +56,9 @@ public:
 };
 
 Prompt &prompt();
-void setPrompt(Prompt *prompt); // not owned; the caller keeps it alive while in force
+// Puts `prompt` in force and gives the one it replaces (may be null). Not owned:
+// the caller keeps it alive while in force.
+Prompt *setPrompt(Prompt *prompt);
 
 // The titles a message may have: numbers of the text table.
 namespace MsgTitle {

@@ -12,7 +12,12 @@ QString path(); // StartDirectory joined with "Assegni.ini"
 std::optional<QString> readArchivePath();
 
 // Writes the path as the file's only line, ended by CR LF, replacing the file
-// atomically; false when it cannot be written.
+// atomically; false when it cannot be written. A file that can be written while
+// its folder cannot (no temporary file beside it) is rewritten in place.
 bool writeArchivePath(const QString &archivePath);
+
+// Whether the file can hold this path: read back, it is the same path. A line
+// break would end it early, and blanks at its ends would be trimmed away.
+bool canHold(const QString &archivePath);
 
 } // namespace SettingsFile

@@ -8,15 +8,37 @@
 // statement). Callers switch on status() and take value() only when done.
 enum class StoreStatus { Done, NotFound, Failed };
 
+// Why an operation failed. Most callers only need to know that it did; the
+// messages that tell a statement that could not run from rows that could not
+// be read, and a row whose values no column of its type can hold, need more.
+enum class StoreFailure {
+    Statement, // the statement could not be prepared or run
+    Reading,   // it ran, but walking its rows stopped on an error
+    BadValue,  // a value read back is not of its column's type or range
+};
+
 template <typename T> class StoreResult {
 public:
     static StoreResult done(T value) { return StoreResult(StoreStatus::Done, std::move(value)); }
     static StoreResult notFound() { return StoreResult(StoreStatus::NotFound, std::nullopt); }
-    static StoreResult failed() { return StoreResult(StoreStatus::Failed, std::nullopt); }
+    static StoreResult failed(StoreFailure why = StoreFailure::Statement)
+    {
+        StoreResult r(StoreStatus::Failed, std::nullopt);
+        r.failure_ = why;
+        return r;
+    }
+    // The same failure or not-found outcome as another result, for passing it on.
+    template <typename U> static StoreResult sameOutcome(const StoreResult<U> &other)
+    {
+        return other.isFailed() ? failed(other.failure()) : notFound();
+    }
 
     [[nodiscard]] StoreStatus status() const { return status_; }
     [[nodiscard]] bool isDone() const { return status_ == StoreStatus::Done; }
     [[nodiscard]] bool isFailed() const { return status_ == StoreStatus::Failed; }
+    [[nodiscard]] bool isNotFound() const { return status_ == StoreStatus::NotFound; }
+    // Meaningful only when failed.
+    [[nodiscard]] StoreFailure failure() const { return failure_; }
     const T &value() const & { return *value_; }
     T &&value() && { return std::move(*value_); }
 
@@ -26,6 +48,7 @@ private:
         , value_(std::move(value))
     {}
     StoreStatus status_;
+    StoreFailure failure_ = StoreFailure::Statement;
     std::optional<T> value_;
 };
 

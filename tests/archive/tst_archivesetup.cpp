@@ -7,6 +7,7 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
+#include "support/Titles.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Title39 = QStringLiteral("Stampa assegni");
-const QString Title31 = QStringLiteral("Marvolt - Stampa assegni");
 const QByteArray IniOfTheArchiveInUse = "in uso\r\n";
 
 QByteArray fileBytes(const QString &path)
@@ -72,8 +71,7 @@ const QString OneCheck = QStringLiteral("INSERT INTO DettaglioElenco (Elenco, Or
 void addLayout(const QString &path)
 {
     ArchiveConnection archive(path);
-    qint32 key = 0;
-    QVERIFY(LayoutStore::insert(archive, TempArchive::sampleLayout(QStringLiteral("Banca del Monte")), key));
+    QVERIFY(LayoutStore::insert(archive, TempArchive::sampleLayout(QStringLiteral("Banca del Monte"))).isDone());
 }
 
 // An archive file with the three tables and one row in each.
@@ -214,7 +212,7 @@ private Q_SLOTS:
         a->addList(QStringLiteral("Stipendi"));
         ScriptedPrompt prompt;
         prompt.expectSaveFile(chosenPath);
-        prompt.expectMessage(Texts::get(802), Title39, MsgIcon::Critical);
+        prompt.expectMessage(Texts::get(802), TitleProgram, MsgIcon::Critical);
         QString dialogName;
         QVERIFY(!ArchiveSetup::createArchive(dialogName));
         verifyNothingChanged();
@@ -230,7 +228,8 @@ private Q_SLOTS:
         const QByteArray before = fileBytes(other);
         ScriptedPrompt prompt;
         prompt.expectSaveFile(other);
-        prompt.expectMessage(overwriteQuestion(other), Title39, MsgIcon::Exclamation, MsgButtons::YesNo, MsgAnswer::No);
+        prompt.expectMessage(overwriteQuestion(other), TitleProgram, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo,
+                             MsgAnswer::No);
         QString dialogName;
         QVERIFY(!ArchiveSetup::createArchive(dialogName));
         verifyNothingChanged();
@@ -263,11 +262,14 @@ private Q_SLOTS:
         addLayout(other);
         ScriptedPrompt prompt;
         prompt.expectSaveFile(other);
-        prompt.expectMessage(overwriteQuestion(other), Title39, MsgIcon::Exclamation, MsgButtons::YesNo,
+        prompt.expectMessage(overwriteQuestion(other), TitleProgram, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo,
                              MsgAnswer::Yes);
-        prompt.expectMessage(replaceQuestion(Archive::LayoutTable), Title39, MsgIcon::None, MsgButtons::YesNo, layouts);
-        prompt.expectMessage(replaceQuestion(Archive::ListTable), Title39, MsgIcon::None, MsgButtons::YesNo, lists);
-        prompt.expectMessage(replaceQuestion(Archive::EntryTable), Title39, MsgIcon::None, MsgButtons::YesNo, entries);
+        prompt.expectMessage(replaceQuestion(Archive::LayoutTable), TitleProgram, MsgIcon::None,
+                             MsgButtons::YesNoDefaultNo, layouts);
+        prompt.expectMessage(replaceQuestion(Archive::ListTable), TitleProgram, MsgIcon::None,
+                             MsgButtons::YesNoDefaultNo, lists);
+        prompt.expectMessage(replaceQuestion(Archive::EntryTable), TitleProgram, MsgIcon::None,
+                             MsgButtons::YesNoDefaultNo, entries);
         QString dialogName;
         QVERIFY(ArchiveSetup::createArchive(dialogName));
         verifyInUse(other);
@@ -291,10 +293,10 @@ private Q_SLOTS:
         onFile(other, {Schema::createStatement(Archive::ListTable)});
         ScriptedPrompt prompt;
         prompt.expectSaveFile(other);
-        prompt.expectMessage(overwriteQuestion(other), Title39, MsgIcon::Exclamation, MsgButtons::YesNo,
+        prompt.expectMessage(overwriteQuestion(other), TitleProgram, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo,
                              MsgAnswer::Yes);
-        prompt.expectMessage(replaceQuestion(Archive::ListTable), Title39, MsgIcon::None, MsgButtons::YesNo,
-                             MsgAnswer::No);
+        prompt.expectMessage(replaceQuestion(Archive::ListTable), TitleProgram, MsgIcon::None,
+                             MsgButtons::YesNoDefaultNo, MsgAnswer::No);
         QString dialogName;
         QVERIFY(ArchiveSetup::createArchive(dialogName));
         verifyInUse(other);
@@ -311,8 +313,9 @@ private Q_SLOTS:
         }
         ScriptedPrompt prompt;
         prompt.expectSaveFile(text);
-        prompt.expectMessage(overwriteQuestion(text), Title39, MsgIcon::Exclamation, MsgButtons::YesNo, MsgAnswer::Yes);
-        prompt.expectMessage(openFailure(text), Title31, MsgIcon::Critical);
+        prompt.expectMessage(overwriteQuestion(text), TitleProgram, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo,
+                             MsgAnswer::Yes);
+        prompt.expectMessage(openFailure(text), TitleMain, MsgIcon::Critical);
         QString dialogName;
         QVERIFY(!ArchiveSetup::createArchive(dialogName));
         verifyNothingChanged();
@@ -329,9 +332,9 @@ private Q_SLOTS:
                {QStringLiteral("CREATE TABLE elenchi (Indice INTEGER)"), Schema::createStatement(Archive::EntryTable)});
         ScriptedPrompt prompt;
         prompt.expectSaveFile(other);
-        prompt.expectMessage(overwriteQuestion(other), Title39, MsgIcon::Exclamation, MsgButtons::YesNo,
+        prompt.expectMessage(overwriteQuestion(other), TitleProgram, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo,
                              MsgAnswer::Yes);
-        prompt.expectMessage(Texts::get(844) + QStringLiteral(" <") + other + u'>', Title31, MsgIcon::Critical);
+        prompt.expectMessage(Texts::get(844) + QStringLiteral(" <") + other + u'>', TitleMain, MsgIcon::Critical);
         QString dialogName;
         QVERIFY(!ArchiveSetup::createArchive(dialogName));
         verifyNothingChanged();
@@ -340,14 +343,15 @@ private Q_SLOTS:
     }
 
     // A missing folder refuses the file itself; a folder where the engine keeps
-    // its journal refuses every write, and the new file, empty and ours, goes again.
+    // the journal of the file being built refuses every write, and the file
+    // being built, empty and ours, goes again.
     void aNewFileThatCannotBeMadeIsNamed_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("folder"); // made beforehand
         QTest::addColumn<int>("text");
         QTest::newRow("no such folder") << u"manca/nuovo.mdb"_s << QString() << 900;
-        QTest::newRow("tables refused") << u"nuovo.mdb"_s << u"nuovo.mdb-journal"_s << 844;
+        QTest::newRow("tables refused") << u"nuovo.mdb"_s << u".nuovo.mdb.tmp-journal"_s << 844;
     }
     void aNewFileThatCannotBeMadeIsNamed()
     {
@@ -359,11 +363,12 @@ private Q_SLOTS:
         const QString path = a->filePath(name);
         ScriptedPrompt prompt;
         prompt.expectSaveFile(path);
-        prompt.expectMessage(Texts::get(text) + QStringLiteral(" <") + path + u'>', Title31, MsgIcon::Critical);
+        prompt.expectMessage(Texts::get(text) + QStringLiteral(" <") + path + u'>', TitleMain, MsgIcon::Critical);
         QString dialogName;
         QVERIFY(!ArchiveSetup::createArchive(dialogName));
         verifyNothingChanged();
         QVERIFY(!QFile::exists(path));
+        QVERIFY(!QFile::exists(a->filePath(u".nuovo.mdb.tmp"_s)));
         QVERIFY(prompt.pointerNormalAtEveryPrompt());
         QVERIFY(!prompt.isBusy());
     }
@@ -441,7 +446,7 @@ private Q_SLOTS:
         prompt.expectOpenFile(other);
         prompt.expectMessage(Texts::get(20) + QStringLiteral(" '") + named + QStringLiteral("'.\n") + Texts::get(21) +
                                  QStringLiteral(" (") + other + QStringLiteral(")."),
-                             Title39, MsgIcon::Critical);
+                             TitleProgram, MsgIcon::Critical);
         QString dialogName;
         QVERIFY(!ArchiveSetup::linkArchive(dialogName));
         verifyNothingChanged();
@@ -466,11 +471,38 @@ private Q_SLOTS:
         }
         ScriptedPrompt prompt;
         prompt.expectOpenFile(path);
-        prompt.expectMessage(openFailure(path), Title31, MsgIcon::Critical);
+        prompt.expectMessage(openFailure(path), TitleMain, MsgIcon::Critical);
         QString dialogName;
         QVERIFY(!ArchiveSetup::linkArchive(dialogName));
         verifyNothingChanged();
         QVERIFY(!QFile::exists(path) || fileBytes(path) == content);
+    }
+
+    // A path that Assegni.ini would give back as another path is refused
+    // before anything is asked, made or written.
+    void aPathTheIniCannotHoldIsRefused_data()
+    {
+        QTest::addColumn<bool>("create");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("create, line break") << true << u"due\nrighe.mdb"_s;
+        QTest::newRow("create, carriage return") << true << u"ritorno\rcarrello.mdb"_s;
+        QTest::newRow("link, line break") << false << u"due\nrighe.mdb"_s;
+        QTest::newRow("link, blank at the end") << false << u"altro.mdb "_s;
+    }
+    void aPathTheIniCannotHoldIsRefused()
+    {
+        QFETCH(bool, create);
+        QFETCH(QString, name);
+        const QString path = a->filePath(name);
+        if (!create)
+            makeFullArchive(path);
+        ScriptedPrompt prompt;
+        expectDialog(create, prompt, path);
+        prompt.expectMessage(Texts::get(910) + QStringLiteral(" <") + path + u'>', TitleProgram, MsgIcon::Critical);
+        QString dialogName;
+        QVERIFY(!runCommand(create, dialogName));
+        verifyNothingChanged();
+        QCOMPARE(QFileInfo::exists(path), !create);
     }
 
     // The archive in use stays the one Assegni.ini still names.
@@ -485,7 +517,7 @@ private Q_SLOTS:
             makeFullArchive(other);
         ScriptedPrompt prompt;
         expectDialog(create, prompt, other);
-        prompt.expectMessage(Texts::get(798), Title31, MsgIcon::Critical);
+        prompt.expectMessage(Texts::get(798), TitleMain, MsgIcon::Critical);
         QString dialogName;
         QVERIFY(!runCommand(create, dialogName));
         QCOMPARE(AppState::databasePath, a->path());

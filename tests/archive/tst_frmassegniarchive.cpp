@@ -20,10 +20,7 @@ namespace {
 
 QStringList selectorItems(const frmAssegni &w)
 {
-    QStringList items;
-    for (int i = 0; i < w.cmbModuloAssegno->count(); ++i)
-        items.append(w.cmbModuloAssegno->itemText(i));
-    return items;
+    return itemTexts(control<QComboBox>(&w, "cmbModuloAssegno"));
 }
 
 // A second archive with its own layouts.
@@ -36,9 +33,8 @@ QString makeOtherArchive(const TempArchive &a, const QStringList &layouts)
         if (!archive.exec(q, Schema::createStatement(t)))
             qFatal("cannot create %s", qPrintable(t));
     }
-    qint32 key = 0;
     for (const QString &d : layouts)
-        if (!LayoutStore::insert(archive, TempArchive::sampleLayout(d), key))
+        if (!LayoutStore::insert(archive, TempArchive::sampleLayout(d)).isDone())
             qFatal("cannot add layout");
     return path;
 }
@@ -65,8 +61,8 @@ private Q_SLOTS:
         w = std::make_unique<frmAssegni>();
         w->load();
         QCOMPARE(selectorItems(*w), QStringList{QStringLiteral("Banca A")});
-        w->txtElencoAssegni->setText(QStringLiteral("7"));
-        w->lblDecodElenco->setText(QStringLiteral("Stipendi"));
+        control<QLineEdit>(w.get(), "txtElencoAssegni")->setText(QStringLiteral("7"));
+        control<QLabel>(w.get(), "lblDecodElenco")->setText(QStringLiteral("Stipendi"));
     }
     void cleanup()
     {
@@ -81,10 +77,10 @@ private Q_SLOTS:
         prompt->expectSaveFile(path);
         control<QAction>(w.get(), "mnuFileCrea")->trigger();
         QCOMPARE(AppState::databasePath, path);
-        QCOMPARE(w->cmbModuloAssegno->count(), 0);
-        QCOMPARE(w->cmbModuloAssegno->currentText(), QString());
-        QCOMPARE(w->txtElencoAssegni->text(), QStringLiteral("7"));
-        QCOMPARE(w->lblDecodElenco->text(), QStringLiteral("Stipendi"));
+        QCOMPARE(control<QComboBox>(w.get(), "cmbModuloAssegno")->count(), 0);
+        QCOMPARE(control<QComboBox>(w.get(), "cmbModuloAssegno")->currentText(), QString());
+        QCOMPARE(control<QLineEdit>(w.get(), "txtElencoAssegni")->text(), QStringLiteral("7"));
+        QCOMPARE(control<QLabel>(w.get(), "lblDecodElenco")->text(), QStringLiteral("Stipendi"));
     }
 
     // After a link the selector lists the linked archive's layouts; the create
@@ -96,8 +92,8 @@ private Q_SLOTS:
         control<QAction>(w.get(), "mnuFileCollega")->trigger();
         QCOMPARE(AppState::databasePath, other);
         QCOMPARE(selectorItems(*w), (QStringList{QStringLiteral("Banca B"), QStringLiteral("Cassa C")}));
-        QCOMPARE(w->txtElencoAssegni->text(), QStringLiteral("7"));
-        QCOMPARE(w->lblDecodElenco->text(), QStringLiteral("Stipendi"));
+        QCOMPARE(control<QLineEdit>(w.get(), "txtElencoAssegni")->text(), QStringLiteral("7"));
+        QCOMPARE(control<QLabel>(w.get(), "lblDecodElenco")->text(), QStringLiteral("Stipendi"));
 
         prompt->expectSaveFile(std::nullopt);
         control<QAction>(w.get(), "mnuFileCrea")->trigger();
@@ -121,8 +117,8 @@ private Q_SLOTS:
         prompt->expectMessage(Texts::get(835), QStringLiteral("Marvolt - Stampa assegni"), MsgIcon::Critical);
         control<QAction>(w.get(), "mnuFileCollega")->trigger();
         QCOMPARE(AppState::databasePath, other);
-        QCOMPARE(w->cmbModuloAssegno->count(), 0);
-        QCOMPARE(w->cmbModuloAssegno->currentText(), QString());
+        QCOMPARE(control<QComboBox>(w.get(), "cmbModuloAssegno")->count(), 0);
+        QCOMPARE(control<QComboBox>(w.get(), "cmbModuloAssegno")->currentText(), QString());
     }
 
     void aRefusedLinkKeepsTheSelector()

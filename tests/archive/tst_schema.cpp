@@ -151,7 +151,7 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         {
             prompt.expectMessage(replaceQuestion(QStringLiteral("Elenchi")), QStringLiteral("Stampa assegni"),
-                                 MsgIcon::None, MsgButtons::YesNo, MsgAnswer::No);
+                                 MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
             ArchiveConnection archive(a.path());
             QVERIFY(CreateListTable(archive));
         }
@@ -162,7 +162,7 @@ private Q_SLOTS:
         a.exec(QStringLiteral("CREATE TABLE DettaglioElenco (Strana TEXT)"));
         a.exec(QStringLiteral("INSERT INTO DettaglioElenco VALUES ('x')"));
         prompt.expectMessage(replaceQuestion(QStringLiteral("DettaglioElenco")), QStringLiteral("Stampa assegni"),
-                             MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+                             MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         {
             ArchiveConnection archive(a.path());
             QVERIFY(CreateEntryTable(archive));
@@ -179,7 +179,7 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         prompt.expectMessage(
             QStringLiteral("Selected database already contains a table  'TipiAssegni' Replace with a new one?"),
-            QStringLiteral("Checks management"), MsgIcon::None, MsgButtons::YesNo, MsgAnswer::No);
+            QStringLiteral("Checks management"), MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
         ArchiveConnection archive(a.path());
         QVERIFY(CreateLayoutTable(archive));
     }
@@ -240,9 +240,9 @@ private Q_SLOTS:
         const qint32 layout = a.addLayout(TempArchive::sampleLayout(description));
         const qint32 list = a.addList(description);
         ArchiveConnection archive(a.path());
-        QList<qint32> keys;
-        QVERIFY(LayoutStore::findByDescription(archive, description, keys));
-        QCOMPARE(keys, QList<qint32>{layout});
+        const StoreResult<QList<qint32>> keys = LayoutStore::findByDescription(archive, description);
+        QVERIFY(keys.isDone());
+        QCOMPARE(keys.value(), QList<qint32>{layout});
         QVERIFY(archive.hasTable(QStringLiteral("Elenchi")));
         QSqlQuery q = archive.query();
         QVERIFY(archive.exec(q, QStringLiteral("SELECT Descrizione FROM Elenchi WHERE Indice = ?"), {list}));
@@ -256,11 +256,12 @@ private Q_SLOTS:
         const qint32 key = a.addLayout(TempArchive::sampleLayout(QStringLiteral("Città Èrre")));
         a.addLayout(TempArchive::sampleLayout(QStringLiteral("Altro")));
         ArchiveConnection archive(a.path());
-        QList<qint32> keys;
-        QVERIFY(LayoutStore::findByDescription(archive, QStringLiteral("CITTÀ èrre"), keys));
-        QCOMPARE(keys, QList<qint32>{key});
-        QVERIFY(LayoutStore::findByDescription(archive, QStringLiteral("Citta Erre"), keys));
-        QVERIFY(keys.isEmpty());
+        const StoreResult<QList<qint32>> found = LayoutStore::findByDescription(archive, QStringLiteral("CITTÀ èrre"));
+        QVERIFY(found.isDone());
+        QCOMPARE(found.value(), QList<qint32>{key});
+        const StoreResult<QList<qint32>> none = LayoutStore::findByDescription(archive, QStringLiteral("Citta Erre"));
+        QVERIFY(none.isDone());
+        QVERIFY(none.value().isEmpty());
     }
 
     void keysComeFromTheEngineAndAreNeverReused()

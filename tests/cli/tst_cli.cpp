@@ -222,6 +222,20 @@ private Q_SLOTS:
         QTest::newRow("mask, a print flag")
             << QStringList{u"mask"_s, u"--archive"_s, a, u"--layout"_s, u"L"_s, u"--pdf"_s, u"o.pdf"_s, u"--date"_s}
             << u"Uso:"_s;
+        // Options are "--name value", whole words each, and nothing else.
+        const QStringList mask{u"mask"_s, u"--archive"_s, a, u"--layout"_s, u"L"_s};
+        QTest::newRow("mask, name=value") << mask + QStringList{u"--pdf=o.pdf"_s} << u"Uso:"_s;
+        QTest::newRow("mask, name=value then --") << mask + QStringList{u"--pdf=o.pdf"_s, u"--"_s} << u"Uso:"_s;
+        QTest::newRow("mask, a word of no option") << mask + QStringList{u"--pdf"_s, u"o.pdf"_s, u"x"_s} << u"Uso:"_s;
+        QTest::newRow("mask, a lone --") << mask + QStringList{u"--pdf"_s, u"o.pdf"_s, u"--"_s} << u"Uso:"_s;
+        QTest::newRow("mask, a short option") << mask + QStringList{u"--pdf"_s, u"o.pdf"_s, u"-p"_s} << u"Uso:"_s;
+        QTest::newRow("mask, one dash") << QStringList{u"mask"_s, u"-archive"_s, a,         u"--layout"_s,
+                                                       u"L"_s,    u"--pdf"_s,    u"o.pdf"_s}
+                                        << u"Uso:"_s;
+        QTest::newRow("print, a flag with a value")
+            << QStringList{u"print"_s,  u"--archive"_s, a,          u"--layout"_s, u"L"_s,
+                           u"--list"_s, u"1"_s,         u"--pdf"_s, u"o.pdf"_s,    u"--date=1"_s}
+            << u"Uso:"_s;
         QTest::newRow("in the language set") << QStringList{u"mask"_s, u"--lang"_s, u"en"_s} << u"Usage:"_s;
     }
     void badUsage()

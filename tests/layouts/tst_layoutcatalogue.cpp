@@ -1,12 +1,13 @@
-#include "DialogSteps.h"
 #include "app/ui/frmAssegni.h"
 #include "layouts/LayoutStore.h"
 #include "layouts/ui/frmModificaModello.h"
 #include "shell/AppState.h"
 #include "support/Controls.h"
+#include "support/DialogSteps.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
+#include "support/Titles.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -15,8 +16,6 @@
 
 namespace {
 
-const QString Title39 = QStringLiteral("Stampa assegni");
-const QString Title31 = QStringLiteral("Marvolt - Stampa assegni");
 const QString EmptyDescription = QStringLiteral("Inserire una descrizione");
 const QString UsedDescription =
     QStringLiteral("Impossibile adoperare la medesima descrizione per due moduli differenti!");
@@ -40,7 +39,7 @@ void confirmEditorWhenOpen()
 {
     actInDialog("frmImpostazioneModuli", [](QWidget *editor) {
         const auto boxes = editor->findChildren<QLineEdit *>();
-        for (QLineEdit *b : boxes) // 36 boxes
+        for (QLineEdit *b : boxes)
             b->setText(QStringLiteral("10"));
         click(editor, "cmdConferma");
     });
@@ -55,12 +54,14 @@ void cancelEditorWhenOpen(QString *title = nullptr)
     });
 }
 
+QComboBox *selector(const frmAssegni &w)
+{
+    return control<QComboBox>(&w, "cmbModuloAssegno");
+}
+
 QStringList selectorItems(const frmAssegni &w)
 {
-    QStringList items;
-    for (int i = 0; i < w.cmbModuloAssegno->count(); ++i) // one pass over the few layouts
-        items.append(w.cmbModuloAssegno->itemText(i));
-    return items;
+    return itemTexts(selector(w));
 }
 
 QVariantList descriptions(const TempArchive &a)
@@ -106,7 +107,7 @@ private Q_SLOTS:
             cancelEditorWhenOpen(&title);
             click(dialog, "cmdConferma");
         });
-        c.main.cmdNuovoModello->click();
+        control<QPushButton>(&c.main, "cmdNuovoModello")->click();
         QCOMPARE(title, QStringLiteral("Banca d'Italia"));
         QVERIFY(!openDialog("frmNuovoModello"));
         QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("Primo")});
@@ -116,10 +117,10 @@ private Q_SLOTS:
             confirmEditorWhenOpen();
             click(dialog, "cmdConferma");
         });
-        c.main.cmdNuovoModello->click();
+        control<QPushButton>(&c.main, "cmdNuovoModello")->click();
         QCOMPARE(descriptions(c.archive), (QVariantList{QStringLiteral("Primo"), QStringLiteral("Banca d'Italia")}));
         QCOMPARE(selectorItems(c.main), (QStringList{QStringLiteral("Primo"), QStringLiteral("Banca d'Italia")}));
-        QCOMPARE(c.main.cmbModuloAssegno->currentText(), QStringLiteral("Banca d'Italia"));
+        QCOMPARE(selector(c.main)->currentText(), QStringLiteral("Banca d'Italia"));
         QCOMPARE(c.main.selectedLayoutKey(), 2);
     }
 
@@ -133,21 +134,21 @@ private Q_SLOTS:
             auto *confirm = control<QPushButton>(dialog, "cmdConferma");
             confirm->setFocus();
             box->setText(QStringLiteral("   "));
-            c.prompt.expectMessage(EmptyDescription, Title39, MsgIcon::Exclamation);
+            c.prompt.expectMessage(EmptyDescription, TitleProgram, MsgIcon::Exclamation);
             confirm->click();
             QVERIFY(box->hasFocus());
 
             // Letter case does not make another description.
             confirm->setFocus();
             box->setText(QStringLiteral(" CASSA D'RISPARMIO"));
-            c.prompt.expectMessage(UsedDescription, Title39, MsgIcon::Exclamation);
+            c.prompt.expectMessage(UsedDescription, TitleProgram, MsgIcon::Exclamation);
             confirm->click();
             QVERIFY(box->hasFocus());
             QVERIFY(dialog->isVisible());
             QCOMPARE(box->text(), QStringLiteral(" CASSA D'RISPARMIO"));
             click(dialog, "cmdAnnulla");
         });
-        c.main.cmdNuovoModello->click();
+        control<QPushButton>(&c.main, "cmdNuovoModello")->click();
         QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("Cassa d'Risparmio")});
     }
 
@@ -170,7 +171,7 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         Catalogue c({QStringLiteral("Primo"), QStringLiteral("Cassa d'Risparmio")});
         const qint32 key = c.keys[1];
-        c.main.cmbModuloAssegno->setEditText(QStringLiteral(" cassa d'risparmio "));
+        selector(c.main)->setEditText(QStringLiteral(" cassa d'risparmio "));
         QString title;
         actInDialog("frmModificaModello", [&](QWidget *dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Modifica modello"));
@@ -181,12 +182,12 @@ private Q_SLOTS:
             cancelEditorWhenOpen(&title);
             click(dialog, "cmdConferma");
         });
-        c.main.cmdModificaModello->click();
+        control<QPushButton>(&c.main, "cmdModificaModello")->click();
         QVERIFY(!openDialog("frmModificaModello"));
         QCOMPARE(title, stored);
         QCOMPARE(descriptions(c.archive), (QVariantList{QStringLiteral("Primo"), stored}));
         QCOMPARE(selectorItems(c.main), (QStringList{QStringLiteral("Primo"), stored}));
-        QCOMPARE(c.main.cmbModuloAssegno->currentText(), stored);
+        QCOMPARE(selector(c.main)->currentText(), stored);
         QCOMPARE(c.main.selectedLayoutKey(), key);
     }
 
@@ -199,17 +200,18 @@ private Q_SLOTS:
             auto *confirm = control<QPushButton>(dialog, "cmdConferma");
             confirm->setFocus();
             description(dialog)->setText(QStringLiteral("primo "));
-            c.prompt.expectMessage(UsedDescription, Title39, MsgIcon::Exclamation);
+            c.prompt.expectMessage(UsedDescription, TitleProgram, MsgIcon::Exclamation);
             confirm->click();
             QVERIFY(confirm->hasFocus()); // the focus is not moved here
             QVERIFY(dialog->isVisible());
             description(dialog)->setText(QString());
-            c.prompt.expectMessage(EmptyDescription, Title39, MsgIcon::Exclamation);
+            c.prompt.expectMessage(EmptyDescription, TitleProgram, MsgIcon::Exclamation);
             confirm->click();
             QVERIFY(description(dialog)->hasFocus());
             click(dialog, "cmdAnnulla");
         });
-        OpenLayoutRename(key, &c.main);
+        frmModificaModello dialog(key, &c.main);
+        dialog.OpenLayoutRename();
         QCOMPARE(descriptions(c.archive), (QVariantList{QStringLiteral("Primo"), QStringLiteral("Secondo")}));
     }
 
@@ -217,17 +219,17 @@ private Q_SLOTS:
     {
         Catalogue c({QStringLiteral("Primo")});
         const qint32 key = c.keys[0];
-        c.main.cmbModuloAssegno->setEditText(QStringLiteral("Primo"));
+        selector(c.main)->setEditText(QStringLiteral("Primo"));
         actInDialog("frmModificaModello", [&](QWidget *dialog) {
             description(dialog)->setText(QStringLiteral("L'ultimo"));
             confirmEditorWhenOpen();
             click(dialog, "cmdConferma");
         });
-        c.main.cmdModificaModello->click();
+        control<QPushButton>(&c.main, "cmdModificaModello")->click();
         QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("L'ultimo")});
         QCOMPARE(c.archive.column(QStringLiteral("SELECT CittàX FROM TipiAssegni WHERE Indice = ?"), {key}),
                  QVariantList{10});
-        QCOMPARE(c.main.cmbModuloAssegno->currentText(), QStringLiteral("L'ultimo"));
+        QCOMPARE(selector(c.main)->currentText(), QStringLiteral("L'ultimo"));
         QCOMPARE(c.main.selectedLayoutKey(), key);
     }
 
@@ -237,22 +239,23 @@ private Q_SLOTS:
         const qint32 key = c.keys[0];
         c.main.show();
         QVERIFY(QTest::qWaitForWindowActive(&c.main));
-        c.main.txtPrimoFoglio->setFocus();
-        c.main.cmbModuloAssegno->setEditText(QStringLiteral("  "));
-        c.prompt.expectMessage(NoLayoutChosen, Title39, MsgIcon::Exclamation);
-        c.main.cmdModificaModello->click();
-        QVERIFY(c.main.cmbModuloAssegno->hasFocus());
+        control<QLineEdit>(&c.main, "txtPrimoFoglio")->setFocus();
+        selector(c.main)->setEditText(QStringLiteral("  "));
+        c.prompt.expectMessage(NoLayoutChosen, TitleProgram, MsgIcon::Exclamation);
+        control<QPushButton>(&c.main, "cmdModificaModello")->click();
+        QVERIFY(selector(c.main)->hasFocus());
 
-        c.main.cmbModuloAssegno->setEditText(QStringLiteral("Secondo"));
-        c.prompt.expectMessage(QStringLiteral("Errore in fase di lettura dalla tabella'TipiAssegni'."), Title39,
+        selector(c.main)->setEditText(QStringLiteral("Secondo"));
+        c.prompt.expectMessage(QStringLiteral("Errore in fase di lettura dalla tabella'TipiAssegni'."), TitleProgram,
                                MsgIcon::Critical);
-        c.main.cmdModificaModello->click();
+        control<QPushButton>(&c.main, "cmdModificaModello")->click();
 
         // Two blanks between the sign and the key.
         c.prompt.expectMessage(
-            QStringLiteral("Errore in fase di lettura dalla tabella 'TipiAssegni'.Codice =  %1").arg(key + 1), Title39,
-            MsgIcon::Critical);
-        OpenLayoutRename(key + 1, &c.main);
+            QStringLiteral("Errore in fase di lettura dalla tabella 'TipiAssegni'.Codice =  %1").arg(key + 1),
+            TitleProgram, MsgIcon::Critical);
+        frmModificaModello missing(key + 1, &c.main);
+        missing.OpenLayoutRename();
         QVERIFY(!openDialog("frmModificaModello"));
         QCOMPARE(c.prompt.pendingCount(), 0);
     }
@@ -263,61 +266,61 @@ private Q_SLOTS:
         c.archive.exec(QStringLiteral("DROP TABLE TipiAssegni"));
         const QString text835 = QStringLiteral("Attenzione - impossibile effettuare la ricerca nell' archivio - "
                                                "Impossibile eseguire l' istruzione SQL");
-        c.main.cmbModuloAssegno->setEditText(QStringLiteral("Primo"));
-        c.prompt.expectMessage(text835, Title31, MsgIcon::Critical);
-        c.main.cmdModificaModello->click();
+        selector(c.main)->setEditText(QStringLiteral("Primo"));
+        c.prompt.expectMessage(text835, TitleMain, MsgIcon::Critical);
+        control<QPushButton>(&c.main, "cmdModificaModello")->click();
 
         actInDialog("frmNuovoModello", [&](QWidget *dialog) {
             description(dialog)->setText(QStringLiteral("Secondo"));
-            c.prompt.expectMessage(text835, Title31, MsgIcon::Critical);
+            c.prompt.expectMessage(text835, TitleMain, MsgIcon::Critical);
             click(dialog, "cmdConferma");
             QVERIFY(dialog->isVisible());
             click(dialog, "cmdAnnulla");
         });
-        c.main.cmdNuovoModello->click();
+        control<QPushButton>(&c.main, "cmdNuovoModello")->click();
     }
 
     void deleteAsksThenRefillsTheSelector()
     {
         Catalogue c({QStringLiteral("Primo"), QStringLiteral("Banca d'Italia")});
 
-        c.main.cmbModuloAssegno->setEditText(QStringLiteral(" banca d'italia "));
-        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::No);
-        c.main.cmdCancellaModello->click();
+        selector(c.main)->setEditText(QStringLiteral(" banca d'italia "));
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
+        control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive).size(), 2);
-        QCOMPARE(c.main.cmbModuloAssegno->currentText(), QStringLiteral(" banca d'italia "));
+        QCOMPARE(selector(c.main)->currentText(), QStringLiteral(" banca d'italia "));
 
-        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
-        c.prompt.expectMessage(Deleted, Title39, MsgIcon::None);
-        c.main.cmdCancellaModello->click();
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
+        control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("Primo")});
         QCOMPARE(selectorItems(c.main), QStringList{QStringLiteral("Primo")});
-        QCOMPARE(c.main.cmbModuloAssegno->currentText(), QString());
+        QCOMPARE(selector(c.main)->currentText(), QString());
 
         // A description that names no layout deletes nothing and is still reported done.
-        c.main.cmbModuloAssegno->setEditText(QStringLiteral("Nessuno"));
-        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
-        c.prompt.expectMessage(Deleted, Title39, MsgIcon::None);
-        c.main.cmdCancellaModello->click();
+        selector(c.main)->setEditText(QStringLiteral("Nessuno"));
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
+        control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("Primo")});
 
-        c.main.cmbModuloAssegno->setEditText(QString());
-        c.prompt.expectMessage(NoLayoutChosen, Title39, MsgIcon::Exclamation);
-        c.main.cmdCancellaModello->click();
+        selector(c.main)->setEditText(QString());
+        c.prompt.expectMessage(NoLayoutChosen, TitleProgram, MsgIcon::Exclamation);
+        control<QPushButton>(&c.main, "cmdCancellaModello")->click();
     }
 
     void deletingTheOnlyLayoutNamesTheEmptyTable()
     {
         Catalogue c({QStringLiteral("L'unico")});
         c.main.setLayoutSelectorText(QStringLiteral("L'unico"));
-        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
-        c.prompt.expectMessage(Deleted, Title39, MsgIcon::None);
-        c.prompt.expectMessage(QStringLiteral("Errore in fase di lettura dalla tabella 'TipiAssegni'"), Title39,
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
+        c.prompt.expectMessage(QStringLiteral("Errore in fase di lettura dalla tabella 'TipiAssegni'"), TitleProgram,
                                MsgIcon::Critical);
-        c.main.cmdCancellaModello->click();
+        control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive), QVariantList());
-        QCOMPARE(c.main.cmbModuloAssegno->count(), 0);
-        QCOMPARE(c.main.cmbModuloAssegno->currentText(), QString());
+        QCOMPARE(selector(c.main)->count(), 0);
+        QCOMPARE(selector(c.main)->currentText(), QString());
     }
 
     void deleteThatTheArchiveRefuses()
@@ -326,15 +329,15 @@ private Q_SLOTS:
         c.main.setLayoutSelectorText(QStringLiteral("Primo"));
         c.archive.exec(
             QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON TipiAssegni BEGIN SELECT RAISE(ABORT, 'kept'); END"));
-        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(
             QStringLiteral("Attenzione - il dato non è stato cancellato. Controllare che il database "
                            "non sia bloccato da un' altra applicazione"),
-            Title31, MsgIcon::Critical);
-        c.main.cmdCancellaModello->click();
+            TitleMain, MsgIcon::Critical);
+        control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("Primo")});
         QCOMPARE(selectorItems(c.main), QStringList{QStringLiteral("Primo")});
-        QCOMPARE(c.main.cmbModuloAssegno->currentText(), QStringLiteral("Primo"));
+        QCOMPARE(selector(c.main)->currentText(), QStringLiteral("Primo"));
     }
 };
 

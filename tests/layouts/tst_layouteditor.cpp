@@ -1,4 +1,3 @@
-#include "DialogSteps.h"
 #include "app/ui/frmAssegni.h"
 #include "archive/ArchiveConnection.h"
 #include "layouts/LayoutStore.h"
@@ -6,9 +5,11 @@
 #include "shell/AppState.h"
 #include "shell/Clock.h"
 #include "support/Controls.h"
+#include "support/DialogSteps.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
+#include "support/Titles.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -18,12 +19,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
 
-const QString Title39 = QStringLiteral("Stampa assegni");
 const QString FormatError = QStringLiteral("Formato errato!");
 
 struct Typed {
@@ -54,14 +55,6 @@ void typeRequired(QWidget *editor)
         box(editor, QString::fromUtf8(t.box))->setText(QString::fromUtf8(t.text));
 }
 
-// Moves the focus out of `from` as a user's Tab would.
-void leave(QWidget *from, QWidget *to)
-{
-    from->setFocus(Qt::OtherFocusReason);
-    to->setFocus(Qt::TabFocusReason);
-    QCoreApplication::processEvents();
-}
-
 // Every column of a TipiAssegni row by name; empty when there is none.
 QVariantMap storedRow(qint32 key)
 {
@@ -69,7 +62,7 @@ QVariantMap storedRow(qint32 key)
     ArchiveConnection archive(AppState::databasePath);
     QSqlQuery q = archive.query();
     if (archive.exec(q, QStringLiteral("SELECT * FROM TipiAssegni WHERE Indice = ?"), {key}) && q.next())
-        for (int i = 0; i < q.record().count(); ++i) // the row's 40 columns
+        for (int i = 0; i < q.record().count(); ++i)
             row.insert(q.record().fieldName(i), q.value(i));
     return row;
 }
@@ -77,16 +70,24 @@ QVariantMap storedRow(qint32 key)
 LayoutRecord storedLayout(qint32 key)
 {
     ArchiveConnection archive(AppState::databasePath);
-    LayoutRecord layout;
-    bool found = false;
-    if (!LayoutStore::load(archive, key, layout, found) || !found)
+    const StoreResult<LayoutRecord> layout = LayoutStore::load(archive, key);
+    if (!layout.isDone())
         qFatal("layout %d is not stored", key);
-    return layout;
+    return layout.value();
 }
 
 int layoutCount(const TempArchive &a)
 {
     return a.column(QStringLiteral("SELECT count(*) FROM TipiAssegni")).value(0).toInt();
+}
+
+// Shows the editor modally with its report going to the main window, as the
+// main window connects it when a layout dialog opens it.
+void openEditorReportingTo(frmAssegni &main, qint32 key, const QString &description)
+{
+    frmImpostazioneModuli editor(key, description, &main);
+    QObject::connect(&editor, &frmImpostazioneModuli::layoutStored, &main, &frmAssegni::showStoredLayout);
+    editor.exec();
 }
 
 // A new layout's editor, shown and active so that the focus really moves.
@@ -171,7 +172,7 @@ private Q_SLOTS:
             QTest::keyClicks(box(editor, QStringLiteral("txtCittàX")), QStringLiteral("99999999999"));
             control<QPushButton>(editor, "cmdConferma")->click();
         });
-        OpenLayoutEditor(0, QStringLiteral("Banca d'Italia"), &main);
+        openEditorReportingTo(main, 0, QStringLiteral("Banca d'Italia"));
 
         const QVariantList keys = a.column(QStringLiteral("SELECT Indice FROM TipiAssegni WHERE Descrizione = ?"),
                                            {QStringLiteral("Banca d'Italia")});
@@ -196,9 +197,9 @@ private Q_SLOTS:
             }
         QCOMPARE(optional, 15);
 
-        QCOMPARE(main.cmbModuloAssegno->count(), 2);
-        QCOMPARE(main.cmbModuloAssegno->itemText(1), QStringLiteral("Banca d'Italia"));
-        QCOMPARE(main.cmbModuloAssegno->currentText(), QStringLiteral("Banca d'Italia"));
+        QCOMPARE(control<QComboBox>(&main, "cmbModuloAssegno")->count(), 2);
+        QCOMPARE(control<QComboBox>(&main, "cmbModuloAssegno")->itemText(1), QStringLiteral("Banca d'Italia"));
+        QCOMPARE(control<QComboBox>(&main, "cmbModuloAssegno")->currentText(), QStringLiteral("Banca d'Italia"));
         QCOMPARE(main.selectedLayoutKey(), key);
     }
 
@@ -234,8 +235,8 @@ private Q_SLOTS:
         typeRequired(&e.editor);
         for (const QString &name : emptied)
             box(&e.editor, name)->setText(QStringLiteral("  "));
-        e.prompt.expectMessage(message, Title39, MsgIcon::Exclamation);
-        e.editor.cmdConferma->click();
+        e.prompt.expectMessage(message, TitleProgram, MsgIcon::Exclamation);
+        control<QPushButton>(&e.editor, "cmdConferma")->click();
         QVERIFY(box(&e.editor, focused)->hasFocus());
         QVERIFY(e.editor.isVisible());
         QCOMPARE(layoutCount(e.archive), 0);
@@ -264,8 +265,8 @@ private Q_SLOTS:
         QLineEdit *b = box(&e.editor, name);
         b->setText(text);
         if (refused)
-            e.prompt.expectMessage(FormatError, Title39, MsgIcon::Exclamation);
-        leave(b, e.editor.cmdAnnulla);
+            e.prompt.expectMessage(FormatError, TitleProgram, MsgIcon::Exclamation);
+        leave(b, control<QPushButton>(&e.editor, "cmdAnnulla"));
         QCOMPARE(b->hasFocus(), refused);
         QCOMPARE(b->text(), text);
         QCOMPARE(e.prompt.pendingCount(), 0);
@@ -282,11 +283,38 @@ private Q_SLOTS:
         signature->setFocus();
         e.editor.findChild<QMenuBar *>()->setFocus(Qt::MenuBarFocusReason);
         QCoreApplication::processEvents();
-        e.editor.mnuFileMisuraLine->trigger();
+        control<QAction>(&e.editor, "mnuFileMisuraLine")->trigger();
         QCOMPARE(signature->text(), QStringLiteral("7x"));
-        e.prompt.expectMessage(FormatError, Title39, MsgIcon::Exclamation);
-        e.editor.cmdConferma->click();
+        e.prompt.expectMessage(FormatError, TitleProgram, MsgIcon::Exclamation);
+        control<QPushButton>(&e.editor, "cmdConferma")->click();
         QVERIFY(signature->hasFocus());
+        QVERIFY(e.editor.isVisible());
+        QCOMPARE(layoutCount(e.archive), 0);
+    }
+
+    // A sign is no digit: confirmation refuses it where the box was not left
+    // (a click on Conferma from inside the box), whatever number it would read as.
+    void confirmRefusesASign_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("minus, required") << QStringLiteral("txtaltezzaAssegno") << QStringLiteral("-80");
+        QTest::newRow("plus, required") << QStringLiteral("txtCittàX") << QStringLiteral("+7");
+        QTest::newRow("plus, optional") << QStringLiteral("txtFirmaX") << QStringLiteral("+7");
+        QTest::newRow("minus zero, optional") << QStringLiteral("txtCausaleLarghezza") << QStringLiteral("-0");
+    }
+    void confirmRefusesASign()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        ShownEditor e;
+        typeRequired(&e.editor);
+        QLineEdit *b = box(&e.editor, name);
+        b->setText(text);
+        box(&e.editor, QStringLiteral("txtNumeroAssegni"))->setFocus();
+        e.prompt.expectMessage(FormatError, TitleProgram, MsgIcon::Exclamation);
+        control<QPushButton>(&e.editor, "cmdConferma")->click();
+        QVERIFY(b->hasFocus());
         QVERIFY(e.editor.isVisible());
         QCOMPARE(layoutCount(e.archive), 0);
     }
@@ -296,6 +324,9 @@ private Q_SLOTS:
         TempArchive a;
         ScriptedPrompt prompt;
         frmImpostazioneModuli editor(0, QStringLiteral("Nuovo"), nullptr);
+        auto *mnuFileMisuraLine = control<QAction>(&editor, "mnuFileMisuraLine");
+        auto *mnuFileMisuraMM = control<QAction>(&editor, "mnuFileMisuraMM");
+        auto *lblUnitàMisura = control<QLabel>(&editor, "lblUnitàMisura");
         const auto set = [&](const char *name, const char *text) {
             box(&editor, QString::fromUtf8(name))->setText(QString::fromUtf8(text));
         };
@@ -306,41 +337,41 @@ private Q_SLOTS:
         set("txtBisImportoLarghezza", "0");
         set("txtCittàX", "40000"); // beyond the 16-bit numbers that are converted
 
-        editor.mnuFileMisuraLine->trigger();
+        mnuFileMisuraLine->trigger();
         QCOMPARE(text("txtaltezzaAssegno"), QStringLiteral("47"));
         QCOMPARE(text("txtRigheIniziali"), QStringLiteral("5"));
         QCOMPARE(text("txtNumeroAssegni"), QStringLiteral("100"));
         QCOMPARE(text("txtBisImportoLarghezza"), QStringLiteral("0"));
         QCOMPARE(text("txtCittàX"), QStringLiteral("40000"));
         QCOMPARE(text("txtCittàY"), QString());
-        QVERIFY(editor.mnuFileMisuraLine->isChecked());
-        QVERIFY(!editor.mnuFileMisuraMM->isChecked());
-        QCOMPARE(editor.lblUnitaMisura->text(), QStringLiteral("L'unità di misura corrente è il line"));
+        QVERIFY(mnuFileMisuraLine->isChecked());
+        QVERIFY(!mnuFileMisuraMM->isChecked());
+        QCOMPARE(lblUnitàMisura->text(), QStringLiteral("L'unità di misura corrente è il line"));
 
         // The unit already in force changes nothing.
-        editor.mnuFileMisuraLine->trigger();
+        mnuFileMisuraLine->trigger();
         QCOMPARE(text("txtaltezzaAssegno"), QStringLiteral("47"));
-        QVERIFY(editor.mnuFileMisuraLine->isChecked());
+        QVERIFY(mnuFileMisuraLine->isChecked());
 
-        editor.mnuFileMisuraMM->trigger();
+        mnuFileMisuraMM->trigger();
         QCOMPARE(text("txtaltezzaAssegno"), QStringLiteral("100"));
         QCOMPARE(text("txtRigheIniziali"), QStringLiteral("11"));
         QCOMPARE(text("txtNumeroAssegni"), QStringLiteral("100"));
         QCOMPARE(text("txtBisImportoLarghezza"), QStringLiteral("0"));
-        QVERIFY(editor.mnuFileMisuraMM->isChecked());
-        QVERIFY(!editor.mnuFileMisuraLine->isChecked());
+        QVERIFY(mnuFileMisuraMM->isChecked());
+        QVERIFY(!mnuFileMisuraLine->isChecked());
 
         // 5000 lines are 10600 mm, a digit more than a 16-bit box takes from the
         // keyboard, yet a 16-bit number; 20000 lines would be 42400 mm, which is not.
-        editor.mnuFileMisuraLine->trigger();
+        mnuFileMisuraLine->trigger();
         set("txtDataX", "5000");
         set("txtRigheIniziali", "5000");
         set("txtDataY", "20000");
-        editor.mnuFileMisuraMM->trigger();
+        mnuFileMisuraMM->trigger();
         QCOMPARE(text("txtDataX"), QStringLiteral("10600"));
         QCOMPARE(text("txtRigheIniziali"), QStringLiteral("10600"));
         QCOMPARE(text("txtDataY"), QStringLiteral("20000"));
-        QCOMPARE(editor.lblUnitaMisura->text(), QStringLiteral("L'unità di misura corrente è il mm"));
+        QCOMPARE(lblUnitàMisura->text(), QStringLiteral("L'unità di misura corrente è il mm"));
     }
 
     void startingUnit_data()
@@ -379,9 +410,9 @@ private Q_SLOTS:
         AppState::linguaCorrente = static_cast<qint16>(language);
         ScriptedPrompt prompt;
         frmImpostazioneModuli editor(key, QStringLiteral("Salvato"), nullptr);
-        QCOMPARE(editor.lblUnitaMisura->text(), label);
-        QCOMPARE(editor.mnuFileMisuraMM->isChecked(), mmTicked);
-        QCOMPARE(editor.mnuFileMisuraLine->isChecked(), lineTicked);
+        QCOMPARE(control<QLabel>(&editor, "lblUnitàMisura")->text(), label);
+        QCOMPARE(control<QAction>(&editor, "mnuFileMisuraMM")->isChecked(), mmTicked);
+        QCOMPARE(control<QAction>(&editor, "mnuFileMisuraLine")->isChecked(), lineTicked);
     }
 
     void storedLayoutConfirmedUntouchedIsStoredAgain_data()
@@ -402,14 +433,18 @@ private Q_SLOTS:
         frmAssegni main;
         QVERIFY(main.refillLayoutSelector());
         frmImpostazioneModuli editor(key, layout.descrizione, &main);
-        QCOMPARE(editor.optDue->isChecked(), tipoAnno == 2);
-        QCOMPARE(editor.optQuattro->isChecked(), tipoAnno == 4);
+        QSignalSpy stored(&editor, &frmImpostazioneModuli::layoutStored);
+        QObject::connect(&editor, &frmImpostazioneModuli::layoutStored, &main, &frmAssegni::showStoredLayout);
+        QCOMPARE(control<QRadioButton>(&editor, "optDue")->isChecked(), tipoAnno == 2);
+        QCOMPARE(control<QRadioButton>(&editor, "optQuattro")->isChecked(), tipoAnno == 4);
         QCOMPARE(box(&editor, QStringLiteral("txtCausaleLarghezza"))->text(), QStringLiteral("45"));
         QCOMPARE(box(&editor, QStringLiteral("txtBisDataY"))->text(), QStringLiteral("14"));
-        editor.cmdConferma->click();
+        control<QPushButton>(&editor, "cmdConferma")->click();
         QCOMPARE(editor.result(), int(QDialog::Accepted));
         QVERIFY(storedLayout(key) == layout);
-        QCOMPARE(main.cmbModuloAssegno->currentText(), layout.descrizione);
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first(), (QVariantList{layout.descrizione, false}));
+        QCOMPARE(control<QComboBox>(&main, "cmbModuloAssegno")->currentText(), layout.descrizione);
         QCOMPARE(main.selectedLayoutKey(), key);
         QCOMPARE(layoutCount(a), 1);
     }
@@ -421,10 +456,10 @@ private Q_SLOTS:
         const qint32 key = a.addLayout(before);
         ScriptedPrompt prompt;
         frmImpostazioneModuli editor(key, QStringLiteral("Primo"), nullptr);
-        editor.mnuFileMisuraLine->trigger();
+        control<QAction>(&editor, "mnuFileMisuraLine")->trigger();
         box(&editor, QStringLiteral("txtBisDataLarghezza"))->setText(QStringLiteral("33"));
-        editor.optDue->setChecked(true);
-        editor.cmdConferma->click();
+        control<QRadioButton>(&editor, "optDue")->setChecked(true);
+        control<QPushButton>(&editor, "cmdConferma")->click();
         const LayoutRecord after = storedLayout(key);
         QCOMPARE(after.descrizione, QStringLiteral("Primo"));
         QCOMPARE(after.unitaMisura, QStringLiteral("1"));
@@ -459,9 +494,9 @@ private Q_SLOTS:
             else
                 control<QPushButton>(editor, "cmdAnnulla")->click();
         });
-        OpenLayoutEditor(key, layout.descrizione, &main);
+        openEditorReportingTo(main, key, layout.descrizione);
         QVERIFY(storedLayout(key) == layout);
-        QCOMPARE(main.cmbModuloAssegno->currentText(), QString());
+        QCOMPARE(control<QComboBox>(&main, "cmbModuloAssegno")->currentText(), QString());
         QCOMPARE(main.selectedLayoutKey(), 0);
     }
 
@@ -472,9 +507,9 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         frmImpostazioneModuli editor(key, QStringLiteral("Primo"), nullptr);
         a.exec(QStringLiteral("DELETE FROM TipiAssegni"));
-        prompt.expectMessage(QStringLiteral("Errore di accesso alla tabella 'TipiAssegni'"), Title39,
+        prompt.expectMessage(QStringLiteral("Errore di accesso alla tabella 'TipiAssegni'"), TitleProgram,
                              MsgIcon::Critical);
-        editor.cmdConferma->click();
+        control<QPushButton>(&editor, "cmdConferma")->click();
         QCOMPARE(editor.result(), int(QDialog::Rejected));
         QCOMPARE(layoutCount(a), 0);
     }
@@ -488,7 +523,7 @@ private Q_SLOTS:
         QCOMPARE(longest.size(), 100);
         frmImpostazioneModuli longTitle(0, longest, nullptr);
         QCOMPARE(longTitle.width(), shortTitle.width());
-        QCOMPARE(longTitle.lblTitolo->text(), longest);
+        QCOMPARE(control<QLabel>(&longTitle, "lblTitolo")->text(), longest);
     }
 
     // The words of the drawing's top line, left to right, stand apart in every
@@ -553,7 +588,7 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         frmImpostazioneModuli editor(0, QStringLiteral("Nuovo"), nullptr);
         prompt.expectHelp(file, 1, 5);
-        editor.mnuManuale->trigger();
+        control<QAction>(&editor, "mnuManuale")->trigger();
     }
 };
 

@@ -20,8 +20,9 @@ private Q_SLOTS:
                  (QVariantList{QStringLiteral("''''''''"), QStringLiteral("'Bologna''Rossi'NULLNULL")}));
 
         ArchiveConnection archive(a.path());
-        QList<EntryRecord> read;
-        QVERIFY(EntryStore::entriesOfList(archive, list, read));
+        const StoreResult<QList<EntryRecord>> result = EntryStore::entriesOfList(archive, list);
+        QVERIFY(result.isDone());
+        const QList<EntryRecord> &read = result.value();
         QCOMPARE(read.size(), 2);
         QCOMPARE(read[0].citta, QString());
         QVERIFY(read[0].firma.has_value() && read[0].firma->isEmpty());
@@ -40,17 +41,19 @@ private Q_SLOTS:
                                                 TempArchive::entry(2, QDate(2024, 1, 1), QStringLiteral("B"))});
         ArchiveConnection archive(a.path());
         QVERIFY(
-            EntryStore::appendEntries(archive, list, {TempArchive::entry(3, QDate(2024, 1, 1), QStringLiteral("C"))}));
+            EntryStore::appendEntries(archive, list, {TempArchive::entry(3, QDate(2024, 1, 1), QStringLiteral("C"))})
+                .isDone());
         // Renumbered by hand as a delete would leave it: the order read is Ordinale's, not the keys'.
         a.exec(QStringLiteral("UPDATE DettaglioElenco SET Ordinale = 4 - Ordinale WHERE Elenco = ?"), {list});
-        QList<EntryRecord> read;
-        QVERIFY(EntryStore::entriesOfList(archive, list, read));
+        const StoreResult<QList<EntryRecord>> read = EntryStore::entriesOfList(archive, list);
+        QVERIFY(read.isDone());
         QStringList payees;
-        for (const EntryRecord &e : read)
+        for (const EntryRecord &e : read.value())
             payees.append(e.intestazione);
         QCOMPARE(payees, (QStringList{QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A")}));
-        QVERIFY(EntryStore::entriesOfList(archive, other, read));
-        QCOMPARE(read.size(), 1);
+        const StoreResult<QList<EntryRecord>> others = EntryStore::entriesOfList(archive, other);
+        QVERIFY(others.isDone());
+        QCOMPARE(others.value().size(), 1);
     }
 
     // A refused check leaves none of the batch behind.
@@ -59,9 +62,10 @@ private Q_SLOTS:
         TempArchive a;
         const qint32 list = a.addList(QStringLiteral("Prova"));
         ArchiveConnection archive(a.path());
-        QVERIFY(!EntryStore::appendEntries(archive, list,
-                                           {TempArchive::entry(1, QDate(2024, 1, 1), QStringLiteral("A")),
-                                            TempArchive::entry(1, QDate(2024, 1, 1), QString(51, u'p'))}));
+        QVERIFY(EntryStore::appendEntries(archive, list,
+                                          {TempArchive::entry(1, QDate(2024, 1, 1), QStringLiteral("A")),
+                                           TempArchive::entry(1, QDate(2024, 1, 1), QString(51, u'p'))})
+                    .isFailed());
         QCOMPARE(a.column(QStringLiteral("SELECT count(*) FROM DettaglioElenco")), QVariantList{0});
     }
 };

@@ -4,14 +4,13 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
+#include "support/Titles.h"
 
 #include <QFile>
 #include <memory>
 
 namespace {
 
-const QString Title39 = QStringLiteral("Stampa assegni");
-const QString Title31 = QStringLiteral("Marvolt - Stampa assegni");
 const QString NewSheet = QStringLiteral("Inserire un nuovo foglio!");
 const QString DataError = QStringLiteral("Errore generico di accesso ai dati");
 
@@ -115,7 +114,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(int, focus);
         ScriptedPrompt prompt;
-        prompt.expectMessage(message, Title39, MsgIcon::Exclamation);
+        prompt.expectMessage(message, TitleProgram, MsgIcon::Exclamation);
         CheckRunRequest r = request(firstSheetCount);
         r.listCode = listCode;
         r.layoutText = layoutText;
@@ -140,13 +139,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("icon");
         QTest::newRow("no layout with the key")
             << QStringLiteral("key")
-            << QStringLiteral("Errore in lettura dei parametri di stampa per il modello scelto!Codice =  99") << Title39
-            << int(MsgIcon::Critical);
+            << QStringLiteral("Errore in lettura dei parametri di stampa per il modello scelto!Codice =  99")
+            << TitleProgram << int(MsgIcon::Critical);
         QTest::newRow("layouts cannot be read")
             << QStringLiteral("layouts")
             << QStringLiteral("Attenzione - impossibile effettuare la ricerca nell' archivio - Impossibile eseguire "
                               "l' istruzione SQL")
-            << Title31 << int(MsgIcon::Exclamation);
+            << TitleMain << int(MsgIcon::Exclamation);
         QTest::newRow("list code no number")
             << QStringLiteral("code") << DataError << QString() << int(MsgIcon::Exclamation);
         QTest::newRow("checks cannot be read")
@@ -154,7 +153,7 @@ private Q_SLOTS:
         QTest::newRow("printer fails") << QStringLiteral("printer") << DataError << QString()
                                        << int(MsgIcon::Exclamation);
         QTest::newRow("empty list") << QStringLiteral("empty") << QStringLiteral("Non risultano assegni da stampare!")
-                                    << Title39 << int(MsgIcon::Exclamation);
+                                    << TitleProgram << int(MsgIcon::Exclamation);
     }
     void stopsWithAMessage()
     {
@@ -227,7 +226,7 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
         for (const QChar a : answers)
-            prompt.expectMessage(NewSheet, Title39, MsgIcon::None, MsgButtons::OkCancel,
+            prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel,
                                  a == u'O' ? MsgAnswer::Ok : MsgAnswer::Cancel);
         QCOMPARE(int(PrintChecks(request(firstSheetCount)).outcome), outcome);
         verifyPointer(prompt);
@@ -257,7 +256,7 @@ private Q_SLOTS:
         archive->exec(QStringLiteral("DELETE FROM DettaglioElenco WHERE Ordinale > 3"));
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
-        prompt.expectMessage(NewSheet, Title39, MsgIcon::None, MsgButtons::OkCancel);
+        prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
         CheckRunRequest r = request(QStringLiteral("1"));
         r.noHeaderOnFirstSheet = noHeaderOnFirstSheet;
         QCOMPARE(PrintChecks(r).outcome, RunOutcome::Printed);
@@ -405,9 +404,9 @@ private Q_SLOTS:
         archive->exec(QStringLiteral("DELETE FROM DettaglioElenco WHERE Ordinale > 5"));
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
-        prompt.expectMessage(warning(3, QStringLiteral("19,")), Title31, MsgIcon::Exclamation);
-        prompt.expectMessage(warning(4, QStringLiteral("19,")), Title31, MsgIcon::Exclamation);
-        prompt.expectMessage(NewSheet, Title39, MsgIcon::None, MsgButtons::OkCancel);
+        prompt.expectMessage(warning(3, QStringLiteral("19,")), TitleMain, MsgIcon::Exclamation);
+        prompt.expectMessage(warning(4, QStringLiteral("19,")), TitleMain, MsgIcon::Exclamation);
+        prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
         QCOMPARE(PrintChecks(request(QStringLiteral("4"))).outcome, RunOutcome::Printed);
         verifyPointer(prompt);
         const PdfContent pdf = readPdf(pdfPath);

@@ -5,13 +5,12 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
+#include "support/Titles.h"
 
 #include <QFile>
 #include <memory>
 
 namespace {
-
-const QString Title39 = QStringLiteral("Stampa assegni");
 
 // Signature left out at 0, 0; day and month with no width.
 LayoutRecord maskLayout(const QString &description)
@@ -50,7 +49,7 @@ private Q_SLOTS:
     void noLayoutChosen()
     {
         ScriptedPrompt prompt;
-        prompt.expectMessage(QStringLiteral("Indicare un modello di assegno"), Title39, MsgIcon::Exclamation);
+        prompt.expectMessage(QStringLiteral("Indicare un modello di assegno"), TitleProgram, MsgIcon::Exclamation);
         const RunResult result = PrintMask(QStringLiteral("  "), 1);
         QCOMPARE(result.outcome, RunOutcome::Stopped);
         QCOMPARE(result.focus, RunFocus::LayoutSelector);
@@ -73,7 +72,7 @@ private Q_SLOTS:
         QTest::newRow("no layout with the key")
             << QStringLiteral("key")
             << QStringLiteral("Errore in lettura dei parametri di stampa per il modello scelto! Codice =  99")
-            << Title39 << int(MsgIcon::Critical);
+            << TitleProgram << int(MsgIcon::Critical);
         QTest::newRow("layouts cannot be read")
             << QStringLiteral("layouts")
             << QStringLiteral("Attenzione - impossibile effettuare la ricerca nell' archivio - Impossibile eseguire "

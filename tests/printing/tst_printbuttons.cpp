@@ -5,6 +5,7 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
+#include "support/Titles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,11 +14,7 @@
 #include <QSettings>
 #include <memory>
 
-namespace {
-
-const QString Title39 = QStringLiteral("Stampa assegni");
-
-} // namespace
+namespace {} // namespace
 
 // The print buttons of the main window hand its choices to the run and put
 // the focus back where a refused choice was made.
@@ -93,7 +90,7 @@ private Q_SLOTS:
         if (withList)
             control<QLineEdit>(window.get(), "txtElencoAssegni")->setText(listCode);
         control<QLineEdit>(window.get(), "txtPrimoFoglio")->setText(firstSheetCount);
-        prompt.expectMessage(message, Title39, MsgIcon::Exclamation);
+        prompt.expectMessage(message, TitleProgram, MsgIcon::Exclamation);
         click(button.constData());
         QWidget *expected = control<QWidget>(window.get(), focus.constData());
         QVERIFY2(expected->hasFocus() || expected->isAncestorOf(QApplication::focusWidget()),
@@ -111,7 +108,8 @@ private Q_SLOTS:
         control<QCheckBox>(window.get(), "chkPretestata")->setChecked(true);
         control<QCheckBox>(window.get(), "chkStampaData")->setChecked(false);
         prompt.expectPrinter(pdf);
-        prompt.expectMessage(QStringLiteral("Inserire un nuovo foglio!"), Title39, MsgIcon::None, MsgButtons::OkCancel);
+        prompt.expectMessage(QStringLiteral("Inserire un nuovo foglio!"), TitleProgram, MsgIcon::None,
+                             MsgButtons::OkCancel);
         click("cmdStampa");
         const PdfContent content = readPdf(pdf);
         QCOMPARE(content.pageCount(), 2);

@@ -5,16 +5,14 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
+#include "support/Titles.h"
 
 #include <QTemporaryDir>
 #include <memory>
 
 namespace {
 
-constexpr double TwipsPerMm = 56.7;
 constexpr double HalfPointMm = 25.4 / 72 / 2;
-
-const QString Title31 = QStringLiteral("Marvolt - Stampa assegni");
 
 PrintLayout sampleLayout()
 {
@@ -176,7 +174,7 @@ private Q_SLOTS:
         for (FieldPosition &f : layout.fields)
             f.y = 5;
         PrintCheck(*device, layout, labelled(1));
-        QCOMPARE(device->pageHeightTwips(), pageHeightMm * TwipsPerMm);
+        QCOMPARE(device->pageHeightTwips(), pageHeightMm * Twips::PerMm);
         const PdfContent pdf = finishPdf();
         QCOMPARE(pdf.pageCount(), 1);
         QVERIFY(qAbs(pdf.pageSizes[0].width() - 300) <= HalfPointMm);
@@ -215,7 +213,7 @@ private Q_SLOTS:
             QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         }
         ScriptedPrompt prompt;
-        prompt.expectMessage(message, english ? QStringLiteral("Checks management") : Title31, MsgIcon::Exclamation);
+        prompt.expectMessage(message, english ? QStringLiteral("Checks management") : TitleMain, MsgIcon::Exclamation);
         BusyPointer busy;
         PrintLayout layout = sampleLayout();
         layout.checksPerSheet = checks;
@@ -260,7 +258,7 @@ private Q_SLOTS:
         prompt.expectMessage(QStringLiteral("Attenzione - L' assegno n. 1 del modulo non viene stampato perche si "
                                             "trova oltre la lunghezza massima dei fogli gestiti da questa stampante, "
                                             "che è di 15, cm"),
-                             Title31, MsgIcon::Exclamation);
+                             TitleMain, MsgIcon::Exclamation);
         PrintLayout layout = sampleLayout();
         layout.checksPerSheet = 1;
         layout.checkHeight = 50;

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr double TwipsPerMm = 56.7;
 // Qt writes a PDF page box in whole points: a size comes out within half a point.
 constexpr double HalfPointMm = 25.4 / 72 / 2;
 
@@ -34,9 +33,9 @@ private Q_SLOTS:
         const QString path = pdfPath("size.pdf");
         {
             PdfPrintDevice device(path);
-            device.setPageHeightTwips(heightMm * TwipsPerMm);
-            device.setPageWidthTwips(widthMm * TwipsPerMm);
-            QCOMPARE(device.pageHeightTwips(), heightMm * TwipsPerMm);
+            device.setPageHeightTwips(heightMm * Twips::PerMm);
+            device.setPageWidthTwips(widthMm * Twips::PerMm);
+            QCOMPARE(device.pageHeightTwips(), heightMm * Twips::PerMm);
             device.printText(QStringLiteral("x"));
         }
         const PdfContent pdf = readPdf(path);
@@ -62,8 +61,8 @@ private Q_SLOTS:
         const QString path = pdfPath("text.pdf");
         {
             PdfPrintDevice device(path);
-            device.setPageHeightTwips(300 * TwipsPerMm);
-            device.setPageWidthTwips(300 * TwipsPerMm);
+            device.setPageHeightTwips(300 * Twips::PerMm);
+            device.setPageWidthTwips(300 * Twips::PerMm);
             for (Placed &p : placed) {
                 device.setFontSize(p.points);
                 p.measured = device.textWidth(p.text);
@@ -95,8 +94,8 @@ private Q_SLOTS:
             PdfPrintDevice device(path);
             device.endDocument();
             for (const double heightMm : {367.0, 200.0}) {
-                device.setPageHeightTwips(heightMm * TwipsPerMm);
-                device.setPageWidthTwips(300 * TwipsPerMm);
+                device.setPageHeightTwips(heightMm * Twips::PerMm);
+                device.setPageWidthTwips(300 * Twips::PerMm);
                 device.setCurrentX(10);
                 device.setCurrentY(10);
                 device.printText(QString::number(heightMm));
@@ -124,8 +123,8 @@ private Q_SLOTS:
         writer.setResolution(1200);
         PaintPrintDevice device(&writer, PaintPrintDevice::SheetMode::SheetPerJob);
         for (const QString &sheet : {QStringLiteral("first"), QStringLiteral("second")}) {
-            device.setPageHeightTwips(200 * TwipsPerMm);
-            device.setPageWidthTwips(300 * TwipsPerMm);
+            device.setPageHeightTwips(200 * Twips::PerMm);
+            device.setPageWidthTwips(300 * Twips::PerMm);
             device.printText(sheet);
             device.endDocument();
             // Read while the device is still in use: the job is already out.

@@ -76,16 +76,16 @@ private Q_SLOTS:
             QVERIFY(control<QLabel>(d, "lblInformazioni")->text().endsWith(a.path()));
             control<QPushButton>(d, "cmdOK")->click();
         });
-        w.mnuAbout->trigger();
+        control<QAction>(&w, "mnuAbout")->trigger();
         QVERIFY(opened);
 
         prompt.expectHelp(QStringLiteral("marvo_it.hlp"), 3, 0);
-        w.mnuManuale->trigger();
+        control<QAction>(&w, "mnuManuale")->trigger();
         prompt.expectSetupPrinter();
-        w.mnuFileImpostaStampante->trigger();
+        control<QAction>(&w, "mnuFileImpostaStampante")->trigger();
         AppState::linguaCorrente = AppState::Spanish;
         prompt.expectHelp(QStringLiteral("marvo_es.hlp"), 3, 0);
-        w.mnuManuale->trigger();
+        control<QAction>(&w, "mnuManuale")->trigger();
     }
 };
 

@@ -1,4 +1,5 @@
 #include "shell/ui/HelpWindow.h"
+#include "support/Controls.h"
 #include "support/TestMain.h"
 
 #include <QTextBrowser>
@@ -32,10 +33,11 @@ private Q_SLOTS:
         HelpWindow help;
         QVERIFY(help.showPage(file, command, context));
         QVERIFY(help.isVisible());
-        QCOMPARE(help.browser()->source().fragment(), fragment);
+        QCOMPARE(control<QTextBrowser>(&help, "browser")->source().fragment(), fragment);
         QCOMPARE(help.windowTitle(), title);
         // The section the page opens at exists in it.
-        QVERIFY(help.browser()->toHtml().contains(QStringLiteral("name=\"%1\"").arg(fragment)));
+        QVERIFY(
+            control<QTextBrowser>(&help, "browser")->toHtml().contains(QStringLiteral("name=\"%1\"").arg(fragment)));
     }
 
     void unknownHelpFile()

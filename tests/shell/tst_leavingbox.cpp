@@ -1,4 +1,4 @@
-#include "shell/ui/GuiPrompt.h"
+#include "app/ui/GuiPrompt.h"
 #include "shell/ui/LeavingBox.h"
 #include "support/TestMain.h"
 

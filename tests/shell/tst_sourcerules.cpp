@@ -2,9 +2,13 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
+#include <QSet>
+#include <functional>
 
-// Rules that keep every dialog answerable by the tests and the command line.
+// Rules of the source tree: every dialog answerable by the tests and the
+// command line, and includes that follow the rooms of the tree.
 class TestSourceRules : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -19,7 +23,7 @@ private Q_SLOTS:
         while (it.hasNext()) {
             const QString path = it.next();
             ++scanned;
-            if (path.endsWith(QStringLiteral("/shell/ui/GuiPrompt.cpp")))
+            if (path.endsWith(QStringLiteral("/app/ui/GuiPrompt.cpp")))
                 continue;
             QFile f(path);
             QVERIFY(f.open(QIODevice::ReadOnly));
@@ -29,6 +33,63 @@ private Q_SLOTS:
                      qPrintable(QStringLiteral("%1 calls %2 outside the prompt").arg(path, m.captured())));
         }
         QVERIFY(scanned > 20);
+    }
+
+    // The shell is the foundation and includes no other subsystem; the core of
+    // a subsystem includes no window; the subsystems include each other
+    // without a cycle, so that each can be understood from the ones below it.
+    void includesRunDownward()
+    {
+        const QString root = QStringLiteral(ASSEGNI_SOURCE_DIR "/src/");
+        const QRegularExpression include(QStringLiteral("^#include \"(\\w+)/(ui/)?"),
+                                         QRegularExpression::MultilineOption);
+        QMap<QString, QSet<QString>> uses; // subsystem -> the subsystems it includes
+        QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString relative = path.mid(root.size());
+            const QString room = relative.section(u'/', 0, 0);
+            const bool isWindow = relative.section(u'/', 1, 1) == QStringLiteral("ui");
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString source = QString::fromUtf8(f.readAll());
+            for (auto m = include.globalMatch(source); m.hasNext();) { // each include line of the file
+                const auto match = m.next();
+                const QString used = match.captured(1);
+                const bool usesWindow = !match.captured(2).isEmpty();
+                const QString where = QStringLiteral("%1 includes %2").arg(relative, match.captured(0));
+                if (room == QStringLiteral("shell"))
+                    QVERIFY2(used == QStringLiteral("shell"), qPrintable(where));
+                if (!isWindow && room != QStringLiteral("app"))
+                    QVERIFY2(!usesWindow, qPrintable(where));
+                if (used != room)
+                    uses[room].insert(used);
+            }
+        }
+        QVERIFY(uses.contains(QStringLiteral("app")));
+
+        // Depth-first search for a cycle over the few subsystems; gives the
+        // first cycle found, or nothing.
+        QMap<QString, int> state; // 1 on the current path, 2 done
+        QStringList path;
+        std::function<QString(const QString &)> cycleFrom = [&](const QString &room) -> QString {
+            state[room] = 1;
+            path.append(room);
+            for (const QString &next : uses.value(room)) {
+                if (state.value(next) == 1)
+                    return path.join(QStringLiteral(" -> ")) + QStringLiteral(" -> ") + next;
+                if (state.value(next) == 0)
+                    if (const QString cycle = cycleFrom(next); !cycle.isEmpty())
+                        return cycle;
+            }
+            path.removeLast();
+            state[room] = 2;
+            return {};
+        };
+        for (auto r = uses.cbegin(); r != uses.cend(); ++r)
+            if (state.value(r.key()) == 0)
+                QCOMPARE(cycleFrom(r.key()), QString());
     }
 };
 

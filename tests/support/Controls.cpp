@@ -1,6 +1,7 @@
 #include "support/Controls.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QTimer>
 
 namespace Controls {
@@ -20,6 +21,14 @@ QObject *require(const QObject *parent, const QString &name, const QMetaObject &
 }
 
 } // namespace Controls
+
+QStringList itemTexts(const QComboBox *box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) // one pass over the items
+        items.append(box->itemText(i));
+    return items;
+}
 
 QWidget *openDialog(const char *objectName)
 {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 namespace Controls {
@@ -13,6 +14,11 @@ template <typename T> T *control(const QObject *parent, const char *name)
 {
     return static_cast<T *>(Controls::require(parent, QString::fromUtf8(name), T::staticMetaObject));
 }
+
+class QComboBox;
+
+// The texts of a list box's items, in order.
+QStringList itemTexts(const QComboBox *box);
 
 // The modal dialog that is open now (of this class name), or null.
 QWidget *openDialog(const char *objectName);

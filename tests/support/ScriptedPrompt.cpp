@@ -37,13 +37,12 @@ QString describe(const ScriptedPrompt::Call &c)
 } // namespace
 
 ScriptedPrompt::ScriptedPrompt()
-{
-    setPrompt(this);
-}
+    : previous_(setPrompt(this))
+{}
 
 ScriptedPrompt::~ScriptedPrompt()
 {
-    setPrompt(nullptr);
+    setPrompt(previous_);
     if (!expected_.isEmpty())
         fail(QStringLiteral("announced but never came: ") + describe(expected_.first().call));
 }
@@ -148,9 +147,7 @@ MsgAnswer ScriptedPrompt::message(const QString &text, const QString &title, Msg
     Call c{Call::Kind::Message, text, title, icon, buttons, {}, {}, 0, 0};
     const auto e = take(Call::Kind::Message, c);
     if (!e)
-        return buttons == MsgButtons::YesNo      ? MsgAnswer::No
-               : buttons == MsgButtons::OkCancel ? MsgAnswer::Cancel
-                                                 : MsgAnswer::Ok;
+        return isYesNo(buttons) ? MsgAnswer::No : buttons == MsgButtons::OkCancel ? MsgAnswer::Cancel : MsgAnswer::Ok;
     return e->answer;
 }
 

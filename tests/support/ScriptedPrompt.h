@@ -23,8 +23,8 @@ public:
         int context = 0;
     };
 
-    ScriptedPrompt();           // installs itself
-    ~ScriptedPrompt() override; // fails the test if announced calls never came
+    ScriptedPrompt();           // installs itself in place of the prompt in force
+    ~ScriptedPrompt() override; // puts that prompt back; fails the test if announced calls never came
 
     void expectMessage(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons = MsgButtons::Ok,
                        MsgAnswer answer = MsgAnswer::Ok);

@@ -31,6 +31,7 @@ TempArchive::TempArchive(const QStringList &tables)
     QDir::setCurrent(dir_.path());
     AppState::startDirectory = dir_.path();
     AppState::databasePath = path_;
+    AppState::archiveConnected = true;
 }
 
 TempArchive::~TempArchive()
@@ -82,19 +83,19 @@ QVariantList TempArchive::column(const QString &sql, const QVariantList &values)
 qint32 TempArchive::addLayout(const LayoutRecord &layout) const
 {
     ArchiveConnection archive(path_);
-    qint32 key = 0;
-    if (!LayoutStore::insert(archive, layout, key))
+    const StoreResult<qint32> key = LayoutStore::insert(archive, layout);
+    if (!key.isDone())
         qFatal("cannot add layout: %s", qPrintable(archive.errorText()));
-    return key;
+    return key.value();
 }
 
 qint32 TempArchive::addList(const QString &description, const QList<EntryRecord> &entries) const
 {
     ArchiveConnection archive(path_);
-    qint32 key = 0;
-    if (!EntryStore::insertList(archive, description, key) || !EntryStore::appendEntries(archive, key, entries))
+    const StoreResult<qint32> key = EntryStore::insertList(archive, description);
+    if (!key.isDone() || !EntryStore::appendEntries(archive, key.value(), entries).isDone())
         qFatal("cannot add list: %s", qPrintable(archive.errorText()));
-    return key;
+    return key.value();
 }
 
 LayoutRecord TempArchive::sampleLayout(const QString &description)

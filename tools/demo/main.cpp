@@ -80,11 +80,10 @@ bool makeArchive(const QString &path)
     for (const QString &table : {Archive::LayoutTable, Archive::ListTable, Archive::EntryTable})
         if (!archive.exec(q, Schema::createStatement(table)))
             return false;
-    qint32 layoutKey = 0;
-    qint32 listKey = 0;
-    return LayoutStore::insert(archive, sampleLayout(), layoutKey) &&
-           EntryStore::insertList(archive, QStringLiteral("Pagamenti di dicembre"), listKey) &&
-           EntryStore::appendEntries(archive, listKey, sampleChecks());
+    if (!LayoutStore::insert(archive, sampleLayout()).isDone())
+        return false;
+    const StoreResult<qint32> list = EntryStore::insertList(archive, QStringLiteral("Pagamenti di dicembre"));
+    return list.isDone() && EntryStore::appendEntries(archive, list.value(), sampleChecks()).isDone();
 }
 
 } // namespace

@@ -1,13 +1,13 @@
 // Saves pictures of the program's windows, as a user sees them, in Italian and
 // in English: scripts/screenshots runs it under Xvfb in a demo folder.
 
+#include "app/ui/GuiPrompt.h"
 #include "app/ui/frmAssegni.h"
 #include "layouts/ui/frmImpostazioneModuli.h"
 #include "layouts/ui/frmModificaModello.h"
 #include "layouts/ui/frmNuovoModello.h"
 #include "shell/AppState.h"
 #include "shell/LanguageSetting.h"
-#include "shell/ui/GuiPrompt.h"
 #include "shell/ui/frmSelezionaLingua.h"
 
 #include <QApplication>
@@ -40,47 +40,57 @@ void save(QWidget *window, const QString &name)
         saved.append(path);
 }
 
+template <typename T> T *named(const QWidget &window, const char *name)
+{
+    T *found = window.findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
 void mainWindowPictures(const QString &suffix)
 {
     frmAssegni w;
     w.load();
     w.show();
-    if (w.cmbModuloAssegno->count() > 0)
-        w.setLayoutSelectorText(w.cmbModuloAssegno->itemText(0));
+    auto *selector = named<QComboBox>(w, "cmbModuloAssegno");
+    auto *listCode = named<QLineEdit>(w, "txtElencoAssegni");
+    if (selector->count() > 0)
+        w.setLayoutSelectorText(selector->itemText(0));
     // No window manager runs under Xvfb: the window is made active by hand, so
     // that leaving the list code box looks the list up as it does for a user.
     w.activateWindow();
     QApplication::setActiveWindow(&w);
     settle();
-    w.txtElencoAssegni->setText(QStringLiteral("1"));
-    w.txtElencoAssegni->setFocus();
-    w.cmbModuloAssegno->setFocus(Qt::TabFocusReason);
+    listCode->setText(QStringLiteral("1"));
+    listCode->setFocus();
+    selector->setFocus(Qt::TabFocusReason);
     save(&w, QStringLiteral("main-") + suffix);
 
-    frmSelezionaLingua language({}, &w);
+    frmSelezionaLingua language(&w);
     language.show();
     save(&language, QStringLiteral("language-") + suffix);
     language.hide();
 
-    frmNuovoModello newLayout(&w, &w);
-    newLayout.txtDescri->setText(QStringLiteral("Banca dell'Adriatico, fogli da 3"));
+    frmNuovoModello newLayout(&w);
+    newLayout.setDescription(QStringLiteral("Banca dell'Adriatico, fogli da 3"));
     newLayout.show();
     save(&newLayout, QStringLiteral("layout-new-") + suffix);
     newLayout.hide();
 
-    const QString stored = w.cmbModuloAssegno->itemText(0);
-    frmModificaModello rename(w.selectedLayoutKey(), &w, &w);
-    rename.txtDescri->setText(stored);
+    const QString stored = selector->itemText(0);
+    frmModificaModello rename(w.selectedLayoutKey(), &w);
+    rename.setDescription(stored);
     rename.show();
     save(&rename, QStringLiteral("layout-rename-") + suffix);
     rename.hide();
 
-    frmImpostazioneModuli editorNew(0, QStringLiteral("Banca dell'Adriatico, fogli da 3"), &w, &w);
+    frmImpostazioneModuli editorNew(0, QStringLiteral("Banca dell'Adriatico, fogli da 3"), &w);
     editorNew.show();
     save(&editorNew, QStringLiteral("editor-new-") + suffix);
     editorNew.hide();
 
-    frmImpostazioneModuli editorLoaded(w.selectedLayoutKey(), stored, &w, &w);
+    frmImpostazioneModuli editorLoaded(w.selectedLayoutKey(), stored, &w);
     editorLoaded.show();
     save(&editorLoaded, QStringLiteral("editor-loaded-") + suffix);
     editorLoaded.hide();

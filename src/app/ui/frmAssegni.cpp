@@ -2,10 +2,12 @@
 
 #include "app/ui/ButtonPictures.h"
 #include "archive/ArchiveConnection.h"
-#include "archive/Schema.h"
+#include "archive/ArchiveSetup.h"
+#include "layouts/LayoutLookup.h"
 #include "layouts/LayoutStore.h"
-#include "printing/TextForms.h"
+#include "lists/EntryStore.h"
 #include "shell/AppState.h"
+#include "shell/Digits.h"
 #include "shell/HelpFiles.h"
 #include "shell/LanguageSetting.h"
 #include "shell/Prompt.h"
@@ -29,9 +31,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace {
 
@@ -88,6 +89,9 @@ void frmAssegni::buildWindow()
     cmbModuloAssegno->setInsertPolicy(QComboBox::NoInsert);
     cmbModuloAssegno->setMinimumWidth(170);
     cmbModuloAssegno->lineEdit()->setMaxLength(100);
+    // What is typed is what is looked up: completion would turn "Banca" into
+    // "Banca dell'Adriatico" and print on another layout.
+    cmbModuloAssegno->setCompleter(nullptr);
     lblElencoAssegni = named(new QLabel(central), "lblElencoAssegni");
     txtElencoAssegni = named(new QLineEdit(central), "txtElencoAssegni");
     txtElencoAssegni->setFixedWidth(72);
@@ -194,12 +198,17 @@ void frmAssegni::buildWindow()
     txtElencoAssegni->installEventFilter(this);
     cmbModuloAssegno->installEventFilter(this);
     connect(txtElencoAssegni, &QLineEdit::textChanged, lblDecodElenco, &QLabel::clear);
+    // Enter looks up what was typed, as leaving the box does.
+    connect(cmbModuloAssegno->lineEdit(), &QLineEdit::returnPressed, this, &frmAssegni::lookUpLayout);
+    connect(txtElencoAssegni, &QLineEdit::returnPressed, this, &frmAssegni::lookUpList);
     connect(cmdEsci, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdStampa, &QPushButton::clicked, this, &frmAssegni::onStampa);
     connect(cmdStampaMaschera, &QPushButton::clicked, this, &frmAssegni::onStampaMaschera);
     // The list commands need a list code before their windows open.
-    for (QPushButton *b : {cmdModificaElenco, cmdCopiaElenco, cmdCancellaElenco})
-        connect(b, &QPushButton::clicked, this, [this] { requireListCode(); });
+    connect(cmdNuovoElenco, &QPushButton::clicked, this, &frmAssegni::onNuovoElenco);
+    connect(cmdModificaElenco, &QPushButton::clicked, this, &frmAssegni::onModificaElenco);
+    connect(cmdCopiaElenco, &QPushButton::clicked, this, &frmAssegni::onCopiaElenco);
+    connect(cmdCancellaElenco, &QPushButton::clicked, this, &frmAssegni::onCancellaElenco);
     connect(cmdStampaElenco, &QPushButton::clicked, this, &frmAssegni::onStampaElenco);
     connect(cmdNuovoModello, &QPushButton::clicked, this, &frmAssegni::onNuovoModello);
     connect(cmdModificaModello, &QPushButton::clicked, this, &frmAssegni::onModificaModello);
@@ -282,7 +291,8 @@ void frmAssegni::localise()
 
 void frmAssegni::openLanguageDialog()
 {
-    frmSelezionaLingua dialog([this] { localise(); }, isVisible() ? this : nullptr);
+    frmSelezionaLingua dialog(isVisible() ? this : nullptr);
+    connect(&dialog, &frmSelezionaLingua::languageChanged, this, &frmAssegni::localise);
     dialog.exec();
 }
 
@@ -310,22 +320,9 @@ void frmAssegni::openArchiveAtStartUp()
         AppState::databasePath.clear();
         return;
     }
-    AppState::databasePath = *path;
-    QStringList tables;
-    {
-        ArchiveConnection archive(AppState::databasePath);
-        if (!archive.isOpen() || !archive.tableNames(tables)) {
-            showMessage(Texts::get(820) + QStringLiteral(" <") + AppState::databasePath + QStringLiteral("> ") +
-                            Texts::get(821),
-                        31, MsgIcon::Exclamation);
-            AppState::databasePath.clear();
-            return;
-        }
-    }
-    if (!Schema::firstMissingTable(tables).isEmpty()) {
-        showMessage(Texts::get(51), 39, MsgIcon::Exclamation);
+    // An archive without the three tables keeps its path but is not read.
+    if (ArchiveSetup::openArchiveInUse(*path) != ArchiveSetup::InUse::Usable)
         return;
-    }
     // At start-up the failure has no title; afterwards it has the program's.
     fillLayoutSelector(0);
 }
@@ -338,15 +335,20 @@ bool frmAssegni::refillLayoutSelector()
 bool frmAssegni::fillLayoutSelector(int failureTitle)
 {
     cmbModuloAssegno->clear();
-    QStringList descriptions;
+    if (!AppState::archiveConnected) {
+        showMessage(Texts::get(835), failureTitle, MsgIcon::Critical);
+        return false;
+    }
+    StoreResult<QStringList> descriptions = StoreResult<QStringList>::notFound();
     {
         ArchiveConnection archive(AppState::databasePath);
-        if (!LayoutStore::descriptions(archive, descriptions)) {
-            showMessage(Texts::get(835), failureTitle, MsgIcon::Critical);
-            return false;
-        }
+        descriptions = LayoutStore::descriptions(archive);
     }
-    cmbModuloAssegno->addItems(descriptions);
+    if (!descriptions.isDone()) {
+        showMessage(Texts::get(835), failureTitle, MsgIcon::Critical);
+        return false;
+    }
+    cmbModuloAssegno->addItems(descriptions.value());
     cmbModuloAssegno->setCurrentIndex(-1);
     cmbModuloAssegno->clearEditText();
     return true;
@@ -393,18 +395,19 @@ void frmAssegni::lookUpLayout()
     const QString description = cmbModuloAssegno->currentText().trimmed();
     if (description.isEmpty())
         return;
-    QList<qint32> keys;
-    ArchiveConnection archive(AppState::databasePath);
-    if (!LayoutStore::findByDescription(archive, description, keys)) {
+    if (!AppState::archiveConnected) {
         showMessage(Texts::get(835), 31, MsgIcon::Critical);
         return;
     }
-    if (keys.isEmpty()) {
+    const std::optional<QList<qint32>> keys = FindLayoutKeys(description, UnreadableRows::AsUnreadable);
+    if (!keys)
+        return;
+    if (keys->isEmpty()) {
         showMessage(Texts::get(57), 39, MsgIcon::Exclamation);
         cmbModuloAssegno->setFocus();
         return;
     }
-    selectedLayoutKey_ = keys.first();
+    selectedLayoutKey_ = keys->first();
 }
 
 void frmAssegni::lookUpList()
@@ -417,18 +420,23 @@ void frmAssegni::lookUpList()
     bool ok = IsAllDigits(code);
     const qlonglong key = ok ? code.toLongLong(&ok) : 0;
     // A code that is no number never reaches the archive.
-    ArchiveConnection archive(AppState::databasePath);
-    QSqlQuery q = archive.query();
-    if (!ok || !archive.exec(q, QStringLiteral("SELECT Descrizione FROM Elenchi WHERE Indice = ?"), {key})) {
+    if (!AppState::archiveConnected || !ok) {
         showMessage(Texts::get(835), 31, MsgIcon::Critical);
         return;
     }
-    if (!q.next()) {
-        if (q.lastError().isValid())
-            showMessage(Texts::get(834), 31, MsgIcon::Critical);
-        else
-            showMessage(Texts::get(13), 39, MsgIcon::Critical);
+    // A code beyond the keys' 32 bits names no list.
+    StoreResult<QString> description = StoreResult<QString>::notFound();
+    if (key <= std::numeric_limits<qint32>::max()) {
+        ArchiveConnection archive(AppState::databasePath);
+        description = EntryStore::listDescription(archive, static_cast<qint32>(key));
+    }
+    if (description.isNotFound()) {
+        showMessage(Texts::get(13), 39, MsgIcon::Critical);
         return;
     }
-    lblDecodElenco->setText(q.value(0).toString().left(40));
+    if (description.isFailed()) {
+        showMessage(Texts::get(description.failure() == StoreFailure::Statement ? 835 : 834), 31, MsgIcon::Critical);
+        return;
+    }
+    lblDecodElenco->setText(description.value().left(40));
 }

@@ -42,6 +42,23 @@ public:
     // it is empty, and then gives an empty optional.
     std::optional<QString> requireListCode();
 
+    // The name the archive file dialogs start with: the last one chosen in
+    // either of them.
+    QString archiveDialogFileName;
+
+public Q_SLOTS:
+    // A layout dialog stored a layout of this description: a new one joins the
+    // selector's list, then the selector shows it.
+    void showStoredLayout(const QString &description, bool isNew);
+
+    // A layout was given this description: the selector is filled again and
+    // shows it.
+    void showRenamedLayout(const QString &description);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
     QComboBox *cmbModuloAssegno;
     QLabel *lblModuloAssegno;
     QLabel *lblElencoAssegni;
@@ -77,14 +94,6 @@ public:
     QAction *mnuAbout;
     QAction *mnuManuale;
 
-    // The name the archive file dialogs start with: the last one chosen in
-    // either of them.
-    QString archiveDialogFileName;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     void buildWindow();
     void buildMenus();
     void openArchiveAtStartUp();
@@ -92,9 +101,12 @@ private:
     void lookUpLayout();
     void lookUpList();
     void openLanguageDialog();
+    // Fills the layout selector again, its text empty; names the table when no
+    // layout is left. False when the descriptions could not be read.
+    bool refillLayoutSelectorNamingEmptyTable();
 
     // Commands, each in the file of its subsystem (frmAssegniPrinting.cpp,
-    // frmAssegniLayouts.cpp, frmAssegniArchive.cpp).
+    // frmAssegniLayouts.cpp, frmAssegniArchive.cpp, frmAssegniLists.cpp).
     void onStampa();
     void onStampaMaschera();
     void onNuovoModello();
@@ -102,6 +114,11 @@ private:
     void onCancellaModello();
     void onFileCrea();
     void onFileCollega();
+    void onNuovoElenco();
+    void onModificaElenco();
+    void onCopiaElenco();
+    void onCancellaElenco();
+    std::optional<qint32> requireListKey();
     void onStampaElenco(); // frmAssegniListReport.cpp
 
     qint32 selectedLayoutKey_ = 0;

@@ -1,6 +1,7 @@
 #include "app/ui/frmAssegni.h"
 
 #include "archive/ArchiveConnection.h"
+#include "layouts/LayoutLookup.h"
 #include "layouts/LayoutStore.h"
 #include "layouts/ui/LayoutDescriptionDialog.h"
 #include "layouts/ui/frmModificaModello.h"
@@ -33,6 +34,7 @@ std::optional<QString> requireLayoutText(QComboBox *selector)
 void frmAssegni::onNuovoModello()
 {
     frmNuovoModello dialog(this);
+    connect(&dialog, &LayoutDescriptionDialog::layoutStored, this, &frmAssegni::showStoredLayout);
     dialog.exec();
 }
 
@@ -41,14 +43,17 @@ void frmAssegni::onModificaModello()
     const std::optional<QString> description = requireLayoutText(cmbModuloAssegno);
     if (!description)
         return;
-    const std::optional<QList<qint32>> keys = findLayoutKeys(*description);
+    const std::optional<QList<qint32>> keys = FindLayoutKeys(*description);
     if (!keys)
         return;
     if (keys->isEmpty()) {
         showMessage(Texts::get(15) + QStringLiteral("'TipiAssegni'."), 39, MsgIcon::Critical);
         return;
     }
-    OpenLayoutRename(keys->first(), this);
+    frmModificaModello dialog(keys->first(), this);
+    connect(&dialog, &frmModificaModello::layoutRenamed, this, &frmAssegni::showRenamedLayout);
+    connect(&dialog, &LayoutDescriptionDialog::layoutStored, this, &frmAssegni::showStoredLayout);
+    dialog.OpenLayoutRename();
 }
 
 void frmAssegni::onCancellaModello()
@@ -56,16 +61,37 @@ void frmAssegni::onCancellaModello()
     const std::optional<QString> description = requireLayoutText(cmbModuloAssegno);
     if (!description)
         return;
-    if (showMessage(Texts::get(58), 39, MsgIcon::None, MsgButtons::YesNo) != MsgAnswer::Yes)
+    if (showMessage(Texts::get(58), 39, MsgIcon::None, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
         return;
     {
         ArchiveConnection archive(AppState::databasePath);
-        int removed = 0;
-        if (!LayoutStore::removeByDescription(archive, *description, removed)) {
+        if (!LayoutStore::removeByDescription(archive, *description).isDone()) {
             showMessage(Texts::get(839), 31, MsgIcon::Critical);
             return;
         }
     }
     showMessage(Texts::get(14), 39, MsgIcon::None);
-    refillLayoutSelectorNamingEmptyTable(*this);
+    refillLayoutSelectorNamingEmptyTable();
+}
+
+void frmAssegni::showStoredLayout(const QString &description, bool isNew)
+{
+    if (!isNew || refillLayoutSelector())
+        setLayoutSelectorText(description);
+}
+
+void frmAssegni::showRenamedLayout(const QString &description)
+{
+    if (refillLayoutSelectorNamingEmptyTable() &&
+        cmbModuloAssegno->findText(description, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0)
+        setLayoutSelectorText(description);
+}
+
+bool frmAssegni::refillLayoutSelectorNamingEmptyTable()
+{
+    if (!refillLayoutSelector())
+        return false;
+    if (cmbModuloAssegno->count() == 0)
+        showMessage(Texts::get(15) + QStringLiteral(" 'TipiAssegni'"), 39, MsgIcon::Critical);
+    return true;
 }

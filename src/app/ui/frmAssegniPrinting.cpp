@@ -10,12 +10,12 @@
 
 namespace {
 
-void focusAfterRun(frmAssegni &window, RunFocus focus)
+void focusAfterRun(RunFocus focus, QWidget *listCode, QWidget *layoutSelector, QWidget *firstSheetCount)
 {
     switch (focus) {
-    case RunFocus::ListCode: window.txtElencoAssegni->setFocus(); break;
-    case RunFocus::LayoutSelector: window.cmbModuloAssegno->setFocus(); break;
-    case RunFocus::FirstSheetCount: window.txtPrimoFoglio->setFocus(); break;
+    case RunFocus::ListCode: listCode->setFocus(); break;
+    case RunFocus::LayoutSelector: layoutSelector->setFocus(); break;
+    case RunFocus::FirstSheetCount: firstSheetCount->setFocus(); break;
     case RunFocus::None: break;
     }
 }
@@ -31,10 +31,11 @@ void frmAssegni::onStampa()
     request.firstSheetCount = txtPrimoFoglio->text();
     request.noHeaderOnFirstSheet = chkPretestata->isChecked();
     request.printDate = chkStampaData->isChecked();
-    focusAfterRun(*this, PrintChecks(request).focus);
+    focusAfterRun(PrintChecks(request).focus, txtElencoAssegni, cmbModuloAssegno, txtPrimoFoglio);
 }
 
 void frmAssegni::onStampaMaschera()
 {
-    focusAfterRun(*this, PrintMask(cmbModuloAssegno->currentText(), selectedLayoutKey()).focus);
+    focusAfterRun(PrintMask(cmbModuloAssegno->currentText(), selectedLayoutKey()).focus, txtElencoAssegni,
+                  cmbModuloAssegno, txtPrimoFoglio);
 }

@@ -1,6 +1,5 @@
 #include "layouts/ui/LayoutDescriptionDialog.h"
 
-#include "app/ui/frmAssegni.h"
 #include "archive/ArchiveConnection.h"
 #include "layouts/LayoutStore.h"
 #include "shell/AppState.h"
@@ -15,10 +14,8 @@
 #include <QVBoxLayout>
 
 LayoutDescriptionDialog::LayoutDescriptionDialog(const QString &objectName, const QString &labelName,
-                                                 const QString &title, const QString &labelText, frmAssegni *mainWindow,
-                                                 QWidget *parent)
-    : QDialog(parent ? parent : mainWindow)
-    , mainWindow_(mainWindow)
+                                                 const QString &title, const QString &labelText, QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(objectName);
     setModal(true);
@@ -50,6 +47,16 @@ LayoutDescriptionDialog::LayoutDescriptionDialog(const QString &objectName, cons
     CentreWindow(this);
 }
 
+void LayoutDescriptionDialog::setDescription(const QString &description)
+{
+    txtDescri->setText(description);
+}
+
+void LayoutDescriptionDialog::focusDescription()
+{
+    txtDescri->setFocus();
+}
+
 std::optional<QString> LayoutDescriptionDialog::typedDescription()
 {
     const QString description = txtDescri->text().trimmed();
@@ -59,15 +66,4 @@ std::optional<QString> LayoutDescriptionDialog::typedDescription()
         return std::nullopt;
     }
     return description;
-}
-
-std::optional<QList<qint32>> findLayoutKeys(const QString &description)
-{
-    QList<qint32> keys;
-    ArchiveConnection archive(AppState::databasePath);
-    if (!LayoutStore::findByDescription(archive, description, keys)) {
-        showMessage(Texts::get(835), 31, MsgIcon::Critical);
-        return std::nullopt;
-    }
-    return keys;
 }

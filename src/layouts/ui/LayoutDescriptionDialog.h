@@ -7,23 +7,26 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class frmAssegni;
 
 // A small dialog in which the user types a layout's description and confirms
 // it or cancels; the new-layout and rename dialogs differ only in what
-// confirming does.
+// confirming does. Both go on to the layout editor (OpenLayoutEditor), whose
+// report they pass on.
 class LayoutDescriptionDialog : public QDialog {
     Q_OBJECT
 public:
-    QLabel *descriptionLabel;
-    QLineEdit *txtDescri;
-    QPushButton *cmdConferma;
-    QPushButton *cmdAnnulla;
+    // The description the box starts with.
+    void setDescription(const QString &description);
+
+Q_SIGNALS:
+    // The layout editor opened from here stored a layout of this description;
+    // `isNew` when it wrote a new row.
+    void layoutStored(const QString &description, bool isNew);
 
 protected:
     // Builds the window with its caption and the text of its label.
     LayoutDescriptionDialog(const QString &objectName, const QString &labelName, const QString &title,
-                            const QString &labelText, frmAssegni *mainWindow, QWidget *parent);
+                            const QString &labelText, QWidget *parent);
 
     virtual void confirm() = 0;
 
@@ -31,9 +34,12 @@ protected:
     // back in the box and gives an empty optional.
     std::optional<QString> typedDescription();
 
-    frmAssegni *mainWindow_;
-};
+    // Puts the focus back in the description box.
+    void focusDescription();
 
-// The keys of the layouts with this description (letter case ignored); an empty
-// optional, after text 835, when the archive cannot be searched.
-std::optional<QList<qint32>> findLayoutKeys(const QString &description);
+private:
+    QLabel *descriptionLabel;
+    QLineEdit *txtDescri;
+    QPushButton *cmdConferma;
+    QPushButton *cmdAnnulla;
+};

@@ -89,7 +89,7 @@ void LayoutSampleDrawing::localise()
     lblDisegnoFirma2->setText(Texts::get(113));
     // The century pre-printed before the year field.
     lblDisegno19->setText(QString::number(Clock::today().year()).left(2));
-    for (QLabel *label : findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) // 17 labels
+    for (QLabel *label : findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
         label->adjustSize();
     // A field's caption follows the pre-printed word before it, whose length depends on the language.
     const auto after = [](QLabel *word, QLabel *field, int gap) {

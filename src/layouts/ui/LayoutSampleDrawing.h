@@ -17,6 +17,10 @@ public:
 
     QSize sizeHint() const override;
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
     QLabel *lblDisegnoCitta;
     QLabel *lblDisegnoData;
     QLabel *lblDisegnoAnno;
@@ -34,7 +38,4 @@ public:
     QLabel *lblDisegnoA;
     QLabel *lblDisegnoFirma2;
     QLabel *lblDisegno19;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 };

@@ -1,11 +1,12 @@
 #include "layouts/ui/frmImpostazioneModuli.h"
 
-#include "app/ui/frmAssegni.h"
 #include "archive/ArchiveConnection.h"
+#include "archive/StoredValue.h"
 #include "layouts/LayoutStore.h"
+#include "layouts/ui/LayoutDescriptionDialog.h"
 #include "layouts/ui/LayoutSampleDrawing.h"
-#include "printing/TextForms.h"
 #include "shell/AppState.h"
+#include "shell/Digits.h"
 #include "shell/HelpFiles.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
@@ -118,11 +119,9 @@ void showNumber(QLineEdit *box, qint64 value)
 
 } // namespace
 
-frmImpostazioneModuli::frmImpostazioneModuli(qint32 key, const QString &description, frmAssegni *mainWindow,
-                                             QWidget *parent)
+frmImpostazioneModuli::frmImpostazioneModuli(qint32 key, const QString &description, QWidget *parent)
     : QDialog(parent)
     , key_(key)
-    , mainWindow_(mainWindow)
 {
     setObjectName(QStringLiteral("frmImpostazioneModuli"));
     setModal(true);
@@ -137,7 +136,7 @@ frmImpostazioneModuli::frmImpostazioneModuli(qint32 key, const QString &descript
 frmImpostazioneModuli::~frmImpostazioneModuli()
 {
     // The boxes outlive this object's own destructor; they must not call back into it.
-    for (QLineEdit *b : boxesInOrder()) // 36 boxes
+    for (QLineEdit *b : boxesInOrder())
         b->removeEventFilter(this);
 }
 
@@ -172,7 +171,7 @@ void frmImpostazioneModuli::buildWindow()
     general->addWidget(lblRigheIniziali, 2, 0);
     general->addWidget(txtRigheIniziali, 2, 1);
 
-    for (const FieldNames &names : FieldOrder) { // 11 frames
+    for (const FieldNames &names : FieldOrder) {
         FieldFrame &f = fields_[static_cast<int>(names.field)];
         f.frame = frame(this, QString::fromUtf8(names.frame), names.counterfoil ? DarkRed : DarkBlue);
         const QString prefix = QString::fromUtf8(names.box);
@@ -255,7 +254,7 @@ void frmImpostazioneModuli::buildWindow()
 
     // The boxes are visited in the order of the window, as the user reads it.
     const QList<QLineEdit *> boxes = boxesInOrder();
-    for (qsizetype i = 0; i < boxes.size(); ++i) { // 36 boxes
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
         boxes[i]->installEventFilter(this);
         if (i > 0)
             setTabOrder(boxes[i - 1], boxes[i]);
@@ -316,7 +315,7 @@ void frmImpostazioneModuli::localise()
     lblNumeroAssegni->setText(Texts::get(118));
     lblAltezzaAssegno->setText(Texts::get(119));
     lblRigheIniziali->setText(Texts::get(120));
-    for (const FieldFrame &f : fields_) // 11 frames
+    for (const FieldFrame &f : fields_)
         f.labels[Width]->setText(Texts::get(121));
     optDue->setText(Texts::get(122));
     optQuattro->setText(Texts::get(123));
@@ -361,7 +360,7 @@ QLineEdit *frmImpostazioneModuli::box(LayoutField field, Coordinate coordinate) 
 QList<QLineEdit *> frmImpostazioneModuli::boxesInOrder() const
 {
     QList<QLineEdit *> boxes{txtNumeroAssegni, txtaltezzaAssegno, txtRigheIniziali};
-    for (const FieldNames &names : FieldOrder) // 11 frames of 3 boxes
+    for (const FieldNames &names : FieldOrder)
         for (QLineEdit *b : fields_[static_cast<int>(names.field)].boxes)
             boxes.append(b);
     return boxes;
@@ -375,24 +374,28 @@ void frmImpostazioneModuli::loadLayout()
         showUnit();
         return;
     }
-    LayoutRecord layout;
-    bool found = false;
+    StoreResult<LayoutRecord> loaded = StoreResult<LayoutRecord>::notFound();
     {
         ArchiveConnection archive(AppState::databasePath);
-        if (!LayoutStore::load(archive, key_, layout, found)) {
-            showMessage(Texts::get(835), 31, MsgIcon::Critical);
-            found = false;
-        }
+        loaded = LayoutStore::load(archive, key_);
     }
-    if (!found) {
+    if (loaded.isFailed()) {
+        // A row with a value its column cannot hold is refused as the run refuses it.
+        if (loaded.failure() == StoreFailure::BadValue)
+            showMessage(Texts::get(61), 39, MsgIcon::Critical);
+        else
+            showMessage(Texts::get(835), 31, MsgIcon::Critical);
+    }
+    if (!loaded.isDone()) {
         unit_ = Millimetres;
         showUnit();
         return;
     }
+    const LayoutRecord &layout = loaded.value();
     showNumber(txtNumeroAssegni, layout.numeroAssegni);
     showNumber(txtaltezzaAssegno, layout.altezzaAssegno);
     showNumber(txtRigheIniziali, layout.pretestata);
-    for (int i = 0; i < LayoutFieldCount; ++i) { // 11 fields
+    for (int i = 0; i < LayoutFieldCount; ++i) {
         showNumber(fields_[i].boxes[X], layout.fields[i].x);
         showNumber(fields_[i].boxes[Y], layout.fields[i].y);
         showNumber(fields_[i].boxes[Width], layout.fields[i].width);
@@ -426,14 +429,14 @@ void frmImpostazioneModuli::ConvertUnits()
     const double factor = unit_ == Millimetres ? MillimetresPerLine : 1.0 / MillimetresPerLine;
     QList<QLineEdit *> boxes = boxesInOrder();
     boxes.removeOne(txtNumeroAssegni); // a count, not a length
-    // 35 boxes, each once.
     for (QLineEdit *b : boxes) {
         bool ok = false;
         const qint16 value = b->text().trimmed().toShort(&ok);
         if (!ok)
             continue;
         const double result = std::round(value * factor);
-        if (result < -32768 || result > 32767)
+        // A length the box's column cannot hold is left as it was.
+        if (result < StoredValue::IntegerMin || result > StoredValue::IntegerMax)
             continue;
         showNumber(b, static_cast<qint64>(result));
     }
@@ -441,7 +444,6 @@ void frmImpostazioneModuli::ConvertUnits()
 
 bool frmImpostazioneModuli::CheckRequiredFields()
 {
-    // 21 boxes, each once.
     for (const auto &[b, message] : required_) {
         if (b->text().trimmed().isEmpty()) {
             showMessage(message, 39, MsgIcon::Exclamation);
@@ -459,8 +461,12 @@ bool frmImpostazioneModuli::readValues(LayoutRecord &layout)
     // hold, is refused.
     const auto read = [](QLineEdit *b, qint64 max, auto &out) {
         const QString text = b->text().trimmed();
+        // Digits alone, read only once they are known to be digits ("+7" and
+        // "-80" read as numbers but are not lengths).
         bool ok = IsAllDigits(text);
-        const qint64 value = text.isEmpty() ? 0 : text.toLongLong(&ok);
+        qint64 value = 0;
+        if (ok && !text.isEmpty())
+            value = text.toLongLong(&ok);
         if (!ok || value > max) {
             showMessage(Texts::get(25), 39, MsgIcon::Exclamation);
             b->setFocus();
@@ -469,13 +475,14 @@ bool frmImpostazioneModuli::readValues(LayoutRecord &layout)
         out = static_cast<std::remove_reference_t<decltype(out)>>(value);
         return true;
     };
-    constexpr qint64 ShortMax = 32767;
-    constexpr qint64 LongMax = 2147483647;
-    if (!read(txtNumeroAssegni, ShortMax, layout.numeroAssegni) ||
-        !read(txtaltezzaAssegno, ShortMax, layout.altezzaAssegno) ||
-        !read(txtRigheIniziali, ShortMax, layout.pretestata))
+    // The columns' own ranges: Integer for the general data, Long for the fields.
+    using StoredValue::IntegerMax;
+    using StoredValue::LongMax;
+    if (!read(txtNumeroAssegni, IntegerMax, layout.numeroAssegni) ||
+        !read(txtaltezzaAssegno, IntegerMax, layout.altezzaAssegno) ||
+        !read(txtRigheIniziali, IntegerMax, layout.pretestata))
         return false;
-    // 11 fields of three boxes, in the order of the window.
+    // The fields in the order of the window, so that the box named is the first wrong one.
     for (const FieldNames &names : FieldOrder) {
         const FieldFrame &f = fields_[static_cast<int>(names.field)];
         FieldPosition &p = layout.field(names.field);
@@ -499,21 +506,14 @@ void frmImpostazioneModuli::confirm()
     layout.unitaMisura = QString::number(unit_);
     {
         ArchiveConnection archive(AppState::databasePath);
-        bool written = false;
-        if (key_ != 0) {
-            LayoutStore::update(archive, layout, written);
-        } else {
-            qint32 newKey = 0;
-            written = LayoutStore::insert(archive, layout, newKey);
-        }
+        const bool written =
+            key_ != 0 ? LayoutStore::update(archive, layout).isDone() : LayoutStore::insert(archive, layout).isDone();
         if (!written) {
             showMessage(Texts::get(154), 39, MsgIcon::Critical);
             return;
         }
     }
-    // A new description joins the selector's list; then the selector shows the layout.
-    if (mainWindow_ && (key_ != 0 || mainWindow_->refillLayoutSelector()))
-        mainWindow_->setLayoutSelectorText(layout.descrizione);
+    Q_EMIT layoutStored(layout.descrizione, key_ == 0);
     accept();
 }
 
@@ -547,8 +547,9 @@ void frmImpostazioneModuli::leaveBox(QLineEdit *box)
     checkingBox_ = false;
 }
 
-void OpenLayoutEditor(qint32 key, const QString &description, frmAssegni *mainWindow, QWidget *parent)
+void OpenLayoutEditor(qint32 key, const QString &description, LayoutDescriptionDialog &caller)
 {
-    frmImpostazioneModuli editor(key, description, mainWindow, parent ? parent : mainWindow);
+    frmImpostazioneModuli editor(key, description, &caller);
+    QObject::connect(&editor, &frmImpostazioneModuli::layoutStored, &caller, &LayoutDescriptionDialog::layoutStored);
     editor.exec();
 }

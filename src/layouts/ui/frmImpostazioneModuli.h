@@ -7,6 +7,7 @@
 #include <array>
 #include <utility>
 
+class LayoutDescriptionDialog;
 class LayoutSampleDrawing;
 class QAction;
 class QGroupBox;
@@ -14,7 +15,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class frmAssegni;
 
 // The layout editor: how many checks a sheet holds, how tall one is, the space
 // above the first, and where every printed field starts and how wide it is,
@@ -26,9 +26,8 @@ public:
     enum Unit { Millimetres = 0, Lines = 1 };
 
     // `key` 0 defines a new layout of that description; otherwise the stored row
-    // is loaded. On confirmation the layout selector of `mainWindow` (may be
-    // null) shows the layout.
-    frmImpostazioneModuli(qint32 key, const QString &description, frmAssegni *mainWindow, QWidget *parent = nullptr);
+    // is loaded.
+    frmImpostazioneModuli(qint32 key, const QString &description, QWidget *parent = nullptr);
     ~frmImpostazioneModuli() override;
 
     // True when every required box holds something; otherwise names the first
@@ -41,8 +40,16 @@ public:
     void done(int result) override;
 
     Unit currentUnit() const { return unit_; }
-    QLineEdit *box(LayoutField field, Coordinate coordinate) const;
 
+Q_SIGNALS:
+    // Confirmation wrote the layout, of this description; `isNew` when it is a
+    // new row.
+    void layoutStored(const QString &description, bool isNew);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
     QLabel *lblTitolo;
     LayoutSampleDrawing *picDisegno;
     QGroupBox *fraDatiGenerali;
@@ -65,16 +72,13 @@ public:
     QAction *mnuFileFine;
     QAction *mnuManuale;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     struct FieldFrame {
         QGroupBox *frame = nullptr;
         std::array<QLineEdit *, 3> boxes{};
         std::array<QLabel *, 3> labels{};
     };
 
+    QLineEdit *box(LayoutField field, Coordinate coordinate) const;
     void buildWindow();
     void buildMenus();
     void localise();
@@ -90,7 +94,6 @@ private:
     bool readValues(LayoutRecord &layout);
 
     qint32 key_;
-    frmAssegni *mainWindow_;
     Unit unit_ = Millimetres;
     bool checkingBox_ = false;
     bool closing_ = false;
@@ -98,7 +101,7 @@ private:
     QList<std::pair<QLineEdit *, QString>> required_; // in the order they are asked for
 };
 
-// Fills the editor for the layout `key` (0: a new layout of that description),
-// shows it modally and returns when it has closed. The editor writes the row and
-// updates the layout selector of `mainWindow` itself.
-void OpenLayoutEditor(qint32 key, const QString &description, frmAssegni *mainWindow, QWidget *parent = nullptr);
+// The editor's entry: fills it for the layout `key` (0: a new layout of that
+// description), shows it modally over `caller` and returns when it has closed.
+// A layout it stores is reported through the caller's layoutStored.
+void OpenLayoutEditor(qint32 key, const QString &description, LayoutDescriptionDialog &caller);

@@ -6,9 +6,18 @@
 class frmModificaModello : public LayoutDescriptionDialog {
     Q_OBJECT
 public:
-    frmModificaModello(qint32 key, frmAssegni *mainWindow, QWidget *parent = nullptr);
+    explicit frmModificaModello(qint32 key, QWidget *parent = nullptr);
 
     qint32 key() const { return key_; }
+
+    // The dialog's entry: reads the stored description of the layout into the
+    // box and shows the dialog modally, returning when it has closed. When no
+    // layout has the key or the archive cannot be read, says so and shows nothing.
+    void OpenLayoutRename();
+
+Q_SIGNALS:
+    // The layout now has this description; sent before the editor opens.
+    void layoutRenamed(const QString &description);
 
 protected:
     void confirm() override;
@@ -16,11 +25,3 @@ protected:
 private:
     qint32 key_;
 };
-
-// Reads the description of the layout `key` into the rename dialog and shows it
-// modally; when no layout has that key, says so and shows nothing.
-void OpenLayoutRename(qint32 key, frmAssegni *mainWindow, QWidget *parent = nullptr);
-
-// Fills the main window's layout selector again, its text empty; names the
-// table when no layout is left. False when the descriptions could not be read.
-bool refillLayoutSelectorNamingEmptyTable(frmAssegni &mainWindow);

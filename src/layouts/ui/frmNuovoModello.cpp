@@ -1,14 +1,13 @@
 #include "layouts/ui/frmNuovoModello.h"
 
+#include "layouts/LayoutLookup.h"
 #include "layouts/ui/frmImpostazioneModuli.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 
-#include <QLineEdit>
-
-frmNuovoModello::frmNuovoModello(frmAssegni *mainWindow, QWidget *parent)
+frmNuovoModello::frmNuovoModello(QWidget *parent)
     : LayoutDescriptionDialog(QStringLiteral("frmNuovoModello"), QStringLiteral("lblDescrizione"), Texts::get(211),
-                              Texts::get(212), mainWindow, parent)
+                              Texts::get(212), parent)
 {}
 
 void frmNuovoModello::confirm()
@@ -16,14 +15,14 @@ void frmNuovoModello::confirm()
     const std::optional<QString> description = typedDescription();
     if (!description)
         return;
-    const std::optional<QList<qint32>> keys = findLayoutKeys(*description);
+    const std::optional<QList<qint32>> keys = FindLayoutKeys(*description);
     if (!keys)
         return;
     if (!keys->isEmpty()) {
         showMessage(Texts::get(213), 39, MsgIcon::Exclamation);
-        txtDescri->setFocus();
+        focusDescription();
         return;
     }
-    OpenLayoutEditor(0, *description, mainWindow_, this);
+    OpenLayoutEditor(0, *description, *this);
     accept();
 }

@@ -7,7 +7,7 @@
 class frmNuovoModello : public LayoutDescriptionDialog {
     Q_OBJECT
 public:
-    explicit frmNuovoModello(frmAssegni *mainWindow, QWidget *parent = nullptr);
+    explicit frmNuovoModello(QWidget *parent = nullptr);
 
 protected:
     void confirm() override;

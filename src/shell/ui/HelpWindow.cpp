@@ -1,6 +1,7 @@
 #include "shell/ui/HelpWindow.h"
 
-#include <QFile>
+#include "shell/DataFiles.h"
+
 #include <QFileInfo>
 #include <QTextBrowser>
 #include <QUrl>
@@ -22,8 +23,7 @@ HelpWindow::HelpWindow(QWidget *parent)
 QString HelpWindow::pageFor(const QString &helpFile)
 {
     const QString base = QFileInfo(helpFile).completeBaseName().toLower();
-    const QString page = QStringLiteral(":/help/%1.html").arg(base);
-    return QFile::exists(page) ? page : QString();
+    return DataFiles::find(QStringLiteral("help/%1.html").arg(base));
 }
 
 bool HelpWindow::showPage(const QString &helpFile, int command, int context)
@@ -31,7 +31,7 @@ bool HelpWindow::showPage(const QString &helpFile, int command, int context)
     const QString page = pageFor(helpFile);
     if (page.isEmpty())
         return false;
-    QUrl url(QStringLiteral("qrc") + page);
+    QUrl url = QUrl::fromLocalFile(page);
     url.setFragment(command == 1 ? QStringLiteral("context-%1").arg(context) : QStringLiteral("contents"));
     browser_->setSource(url);
     setWindowTitle(browser_->documentTitle());

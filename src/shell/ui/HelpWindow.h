@@ -19,8 +19,6 @@ public:
     // The resource path of a help file, or empty when there is none.
     static QString pageFor(const QString &helpFile);
 
-    QTextBrowser *browser() const { return browser_; }
-
 private:
     QTextBrowser *browser_;
 };

@@ -1,12 +1,12 @@
 #include "shell/ui/LeavingBox.h"
 
-#include "shell/ui/GuiPrompt.h"
-
 #include <QApplication>
 #include <QFocusEvent>
 #include <QTimer>
 
 namespace {
+
+int messagesShown = 0;
 
 // Eats the mouse press being delivered now; gone once the current event is over,
 // so no later click is ever lost.
@@ -47,11 +47,16 @@ bool isLeave(const QEvent *event)
 
 void check(const QEvent *event, const std::function<void()> &check)
 {
-    const int before = GuiPrompt::messagesShown();
+    const int before = messagesShown;
     check();
     const bool byMouse = static_cast<const QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
-    if (byMouse && GuiPrompt::messagesShown() != before)
+    if (byMouse && messagesShown != before)
         new PendingPressDropper;
+}
+
+void noteMessageShown()
+{
+    ++messagesShown;
 }
 
 } // namespace LeavingBox

@@ -17,4 +17,7 @@ bool isLeave(const QEvent *event);
 // stay pressed, its release having gone to the message box).
 void check(const QEvent *event, const std::function<void()> &check);
 
+// Called by the windows' prompt for every message box it shows.
+void noteMessageShown();
+
 } // namespace LeavingBox

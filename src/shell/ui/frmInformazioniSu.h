@@ -14,6 +14,7 @@ public:
     // The label's text, lines joined by line breaks.
     static QString aboutText();
 
+private:
     QLabel *lblInformazioni;
     QPushButton *cmdOK;
 };

@@ -35,9 +35,8 @@ QLabel *flag(Flags::Country country, QWidget *parent)
 
 } // namespace
 
-frmSelezionaLingua::frmSelezionaLingua(std::function<void()> relocalise, QWidget *parent)
+frmSelezionaLingua::frmSelezionaLingua(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , relocalise_(std::move(relocalise))
 {
     setObjectName(QStringLiteral("frmSelezionaLingua"));
     setModal(true);
@@ -102,7 +101,6 @@ void frmSelezionaLingua::confirm()
         base = AppState::Spanish;
     AppState::linguaCorrente = base;
     LanguageSetting::write(base);
-    if (relocalise_)
-        relocalise_();
+    Q_EMIT languageChanged();
     accept();
 }

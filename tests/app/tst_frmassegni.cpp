@@ -5,9 +5,11 @@
 #include "shell/ui/CentreWindow.h"
 #include "shell/ui/frmSelezionaLingua.h"
 #include "support/Controls.h"
+#include "support/DialogSteps.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
+#include "support/Titles.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -25,9 +27,6 @@
 
 namespace {
 
-const QString Title39 = QStringLiteral("Stampa assegni");
-const QString Title31 = QStringLiteral("Marvolt - Stampa assegni");
-
 void storeLanguage(const QVariant &value)
 {
     QSettings s(QStringLiteral("Assegni"), QStringLiteral("Assegni"));
@@ -44,20 +43,9 @@ QString storedLanguage()
     return s.value(QStringLiteral("Parametri/LinguaCorrente")).toString();
 }
 
-// Moves the focus out of `from` as a user's Tab would.
-void leave(QWidget *from, QWidget *to)
-{
-    from->setFocus(Qt::OtherFocusReason);
-    to->setFocus(Qt::TabFocusReason);
-    QCoreApplication::processEvents();
-}
-
 QStringList selectorItems(const frmAssegni &w)
 {
-    QStringList items;
-    for (int i = 0; i < w.cmbModuloAssegno->count(); ++i)
-        items.append(w.cmbModuloAssegno->itemText(i));
-    return items;
+    return itemTexts(control<QComboBox>(&w, "cmbModuloAssegno"));
 }
 
 } // namespace
@@ -140,9 +128,10 @@ private Q_SLOTS:
         a.writeIni(a.path().toUtf8() + "\r\n");
         ScriptedPrompt prompt;
         frmAssegni w;
+        auto *mnuFileSelezionaLingua = control<QAction>(&w, "mnuFileSelezionaLingua");
         w.load();
         w.show();
-        QCOMPARE(w.mnuFileSelezionaLingua->text(), QStringLiteral("Language setup"));
+        QCOMPARE(mnuFileSelezionaLingua->text(), QStringLiteral("Language setup"));
         whenDialogOpens("frmSelezionaLingua", [&](QWidget *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Choose a language"));
             QVERIFY(control<QRadioButton>(d, "optInglese")->isChecked());
@@ -152,11 +141,11 @@ private Q_SLOTS:
             control<QRadioButton>(d, "optSpagnolo")->click();
             control<QPushButton>(d, "cmdOK")->click();
         });
-        w.mnuFileSelezionaLingua->trigger();
+        mnuFileSelezionaLingua->trigger();
         QCOMPARE(storedLanguage(), QStringLiteral(" 4000"));
-        QCOMPARE(w.cmdEsci->text(), Texts::row(4002));
-        QCOMPARE(w.mnuFileSelezionaLingua->text(), QStringLiteral("Language setup"));
-        QCOMPARE(w.lblModuloAssegno->text(), Texts::row(4032));
+        QCOMPARE(control<QPushButton>(&w, "cmdEsci")->text(), Texts::row(4002));
+        QCOMPARE(mnuFileSelezionaLingua->text(), QStringLiteral("Language setup"));
+        QCOMPARE(control<QLabel>(&w, "lblModuloAssegno")->text(), Texts::row(4032));
     }
 
     void everyControlHasItsText_data()
@@ -224,13 +213,13 @@ private Q_SLOTS:
         const QString text51 =
             QStringLiteral("Attenzione! Il database impostato non contiene gli archivi per la stampa "
                            "degli assegni. Eseguire la creazione nuovi archivi!");
-        QTest::newRow("no Assegni.ini") << "no ini" << text17 << Title39 << false;
-        QTest::newRow("blank first line") << "blank" << text17 << Title39 << false;
-        QTest::newRow("only blanks") << "blanks" << text17 << Title39 << false;
-        QTest::newRow("file that is no archive") << "not archive" << QString() << Title31 << false;
-        QTest::newRow("missing archive") << "missing" << QString() << Title31 << false;
-        QTest::newRow("lacking DettaglioElenco") << "no entries" << text51 << Title39 << true;
-        QTest::newRow("elenchi in small letters") << "small elenchi" << text51 << Title39 << true;
+        QTest::newRow("no Assegni.ini") << "no ini" << text17 << TitleProgram << false;
+        QTest::newRow("blank first line") << "blank" << text17 << TitleProgram << false;
+        QTest::newRow("only blanks") << "blanks" << text17 << TitleProgram << false;
+        QTest::newRow("file that is no archive") << "not archive" << QString() << TitleMain << false;
+        QTest::newRow("missing archive") << "missing" << QString() << TitleMain << false;
+        QTest::newRow("lacking DettaglioElenco") << "no entries" << text51 << TitleProgram << true;
+        QTest::newRow("elenchi in small letters") << "small elenchi" << text51 << TitleProgram << true;
     }
     void startUpMessages()
     {
@@ -269,7 +258,7 @@ private Q_SLOTS:
         prompt.expectMessage(message, title, MsgIcon::Exclamation);
         frmAssegni w;
         w.load();
-        QCOMPARE(w.cmbModuloAssegno->count(), 0);
+        QCOMPARE(control<QComboBox>(&w, "cmbModuloAssegno")->count(), 0);
         QCOMPARE(AppState::databasePath, pathKept ? path : QString());
         QCOMPARE(w.selectedLayoutKey(), 0);
     }
@@ -288,7 +277,7 @@ private Q_SLOTS:
         QCOMPARE(AppState::startDirectory, QDir::currentPath());
         QCOMPARE(selectorItems(w),
                  (QStringList{QStringLiteral("Zeta"), QStringLiteral("Alfa"), QStringLiteral("Banca dell'Adriatico")}));
-        QCOMPARE(w.cmbModuloAssegno->currentText(), QString());
+        QCOMPARE(control<QComboBox>(&w, "cmbModuloAssegno")->currentText(), QString());
         QCOMPARE(w.selectedLayoutKey(), 0);
     }
 
@@ -303,7 +292,7 @@ private Q_SLOTS:
                              QString(), MsgIcon::Critical);
         frmAssegni w;
         w.load();
-        QCOMPARE(w.cmbModuloAssegno->count(), 0);
+        QCOMPARE(control<QComboBox>(&w, "cmbModuloAssegno")->count(), 0);
     }
 
     void emptyLayoutTableGivesNoMessage()
@@ -313,7 +302,7 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         frmAssegni w;
         w.load();
-        QCOMPARE(w.cmbModuloAssegno->count(), 0);
+        QCOMPARE(control<QComboBox>(&w, "cmbModuloAssegno")->count(), 0);
         QCOMPARE(AppState::databasePath, a.path());
     }
 
@@ -325,28 +314,78 @@ private Q_SLOTS:
         const qint32 key = a.addLayout(TempArchive::sampleLayout(QStringLiteral("Banca dell'Adriatico")));
         ScriptedPrompt prompt;
         frmAssegni w;
+        auto *cmbModuloAssegno = control<QComboBox>(&w, "cmbModuloAssegno");
+        auto *txtPrimoFoglio = control<QLineEdit>(&w, "txtPrimoFoglio");
         w.load();
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
 
-        w.cmbModuloAssegno->setEditText(QStringLiteral("  Banca dell'Adriatico "));
-        leave(w.cmbModuloAssegno, w.txtPrimoFoglio);
+        cmbModuloAssegno->setEditText(QStringLiteral("  Banca dell'Adriatico "));
+        leave(cmbModuloAssegno, txtPrimoFoglio);
         QCOMPARE(w.selectedLayoutKey(), key);
 
-        prompt.expectMessage(QStringLiteral("Il modello indicato è inesistente!"), Title39, MsgIcon::Exclamation);
-        w.cmbModuloAssegno->setEditText(QStringLiteral("Nessuno"));
-        leave(w.cmbModuloAssegno, w.txtPrimoFoglio);
+        prompt.expectMessage(QStringLiteral("Il modello indicato è inesistente!"), TitleProgram, MsgIcon::Exclamation);
+        cmbModuloAssegno->setEditText(QStringLiteral("Nessuno"));
+        leave(cmbModuloAssegno, txtPrimoFoglio);
         QCOMPARE(w.selectedLayoutKey(), key);
-        QVERIFY(w.cmbModuloAssegno->hasFocus());
+        QVERIFY(cmbModuloAssegno->hasFocus());
 
         // An empty text leaves the key as it was.
-        w.cmbModuloAssegno->setEditText(QStringLiteral(" "));
-        leave(w.cmbModuloAssegno, w.txtPrimoFoglio);
+        cmbModuloAssegno->setEditText(QStringLiteral(" "));
+        leave(cmbModuloAssegno, txtPrimoFoglio);
         QCOMPARE(w.selectedLayoutKey(), key);
 
         w.setLayoutSelectorText(QStringLiteral("Primo"));
         QCOMPARE(w.selectedLayoutKey(), key - 1);
-        QCOMPARE(w.cmbModuloAssegno->currentText(), QStringLiteral("Primo"));
+        QCOMPARE(cmbModuloAssegno->currentText(), QStringLiteral("Primo"));
+    }
+
+    // What the user types into the selector is what is looked up: no completion
+    // turns "Banca" into the longer description that begins with it.
+    void typedLayoutTextIsNeverCompleted_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("leaveBy");
+        QTest::addColumn<QString>("found"); // empty: no layout, text 57
+        const int tab = Qt::Key_Tab, enter = Qt::Key_Return;
+        QTest::newRow("shorter description") << "Banca" << tab << "Banca";
+        QTest::newRow("other letter case") << "banca" << tab << "Banca";
+        QTest::newRow("prefix of both") << "Banc" << tab << "";
+        QTest::newRow("prefix of the longer") << "Banca dell" << tab << "";
+        QTest::newRow("shorter, with Enter") << "Banca" << enter << "Banca";
+        QTest::newRow("prefix, with Enter") << "banc" << enter << "";
+    }
+    void typedLayoutTextIsNeverCompleted()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, leaveBy);
+        QFETCH(QString, found);
+        TempArchive a;
+        a.writeIni(a.path().toUtf8());
+        QMap<QString, qint32> keys;
+        for (const QString &d : {QStringLiteral("Banca dell'Adriatico"), QStringLiteral("Banca")})
+            keys.insert(d, a.addLayout(TempArchive::sampleLayout(d)));
+        ScriptedPrompt prompt;
+        frmAssegni w;
+        w.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *cmbModuloAssegno = control<QComboBox>(&w, "cmbModuloAssegno");
+        QLineEdit *edit = cmbModuloAssegno->lineEdit();
+        cmbModuloAssegno->setFocus(Qt::TabFocusReason);
+        // The keys go where a keyboard sends them: to the widget with the focus.
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QCOMPARE(edit->text(), typed);
+        if (found.isEmpty())
+            prompt.expectMessage(QStringLiteral("Il modello indicato è inesistente!"), TitleProgram,
+                                 MsgIcon::Exclamation);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(leaveBy));
+        QCoreApplication::processEvents();
+        QCOMPARE(prompt.pendingCount(), 0);
+        QCOMPARE(cmbModuloAssegno->currentText(), typed);
+        QCOMPARE(w.selectedLayoutKey(), found.isEmpty() ? 0 : keys.value(found));
+        if (found.isEmpty())
+            QVERIFY(cmbModuloAssegno->hasFocus());
     }
 
     void listLookupOnLeavingTheCodeBox()
@@ -361,51 +400,78 @@ private Q_SLOTS:
         QCOMPARE(a.addList(markup), 8);
         ScriptedPrompt prompt;
         frmAssegni w;
+        auto *txtElencoAssegni = control<QLineEdit>(&w, "txtElencoAssegni");
+        auto *txtPrimoFoglio = control<QLineEdit>(&w, "txtPrimoFoglio");
+        auto *lblDecodElenco = control<QLabel>(&w, "lblDecodElenco");
         w.load();
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
 
-        w.txtElencoAssegni->setText(QStringLiteral(" 7 "));
-        leave(w.txtElencoAssegni, w.txtPrimoFoglio);
-        QCOMPARE(w.lblDecodElenco->text(), description.left(40));
+        txtElencoAssegni->setText(QStringLiteral(" 7 "));
+        leave(txtElencoAssegni, txtPrimoFoglio);
+        QCOMPARE(lblDecodElenco->text(), description.left(40));
 
         // Any change of the code empties the description at once.
-        w.txtElencoAssegni->setText(QStringLiteral("7"));
-        leave(w.txtElencoAssegni, w.txtPrimoFoglio);
-        QCOMPARE(w.lblDecodElenco->text(), description.left(40));
-        w.txtElencoAssegni->setFocus();
-        QTest::keyClick(w.txtElencoAssegni, Qt::Key_End);
-        QTest::keyClick(w.txtElencoAssegni, Qt::Key_1);
-        QCOMPARE(w.lblDecodElenco->text(), QString());
+        txtElencoAssegni->setText(QStringLiteral("7"));
+        leave(txtElencoAssegni, txtPrimoFoglio);
+        QCOMPARE(lblDecodElenco->text(), description.left(40));
+        txtElencoAssegni->setFocus();
+        QTest::keyClick(txtElencoAssegni, Qt::Key_End);
+        QTest::keyClick(txtElencoAssegni, Qt::Key_1);
+        QCOMPARE(lblDecodElenco->text(), QString());
 
-        prompt.expectMessage(QStringLiteral("Codice inesistente!"), Title39, MsgIcon::Critical);
-        leave(w.txtElencoAssegni, w.txtPrimoFoglio);
-        QCOMPARE(w.lblDecodElenco->text(), QString());
-        QVERIFY(w.txtPrimoFoglio->hasFocus());
+        prompt.expectMessage(QStringLiteral("Codice inesistente!"), TitleProgram, MsgIcon::Critical);
+        leave(txtElencoAssegni, txtPrimoFoglio);
+        QCOMPARE(lblDecodElenco->text(), QString());
+        QVERIFY(txtPrimoFoglio->hasFocus());
 
         const QString text835 = QStringLiteral("Attenzione - impossibile effettuare la ricerca nell' archivio - "
                                                "Impossibile eseguire l' istruzione SQL");
         for (const QString &code :
              {QStringLiteral("7a"), QStringLiteral("0 OR 1=1"), QStringLiteral("-7"), QString(40, u'9')}) {
-            prompt.expectMessage(text835, Title31, MsgIcon::Critical);
-            w.txtElencoAssegni->setText(code);
-            leave(w.txtElencoAssegni, w.txtPrimoFoglio);
-            QCOMPARE(w.lblDecodElenco->text(), QString());
+            prompt.expectMessage(text835, TitleMain, MsgIcon::Critical);
+            txtElencoAssegni->setText(code);
+            leave(txtElencoAssegni, txtPrimoFoglio);
+            QCOMPARE(lblDecodElenco->text(), QString());
         }
         QCOMPARE(prompt.pendingCount(), 0);
 
         // A description that looks like markup is shown as it was typed.
-        w.txtElencoAssegni->setText(QStringLiteral("8"));
-        leave(w.txtElencoAssegni, w.txtPrimoFoglio);
-        QCOMPARE(w.lblDecodElenco->text(), markup);
-        QCOMPARE(w.lblDecodElenco->textFormat(), Qt::PlainText);
+        txtElencoAssegni->setText(QStringLiteral("8"));
+        leave(txtElencoAssegni, txtPrimoFoglio);
+        QCOMPARE(lblDecodElenco->text(), markup);
+        QCOMPARE(lblDecodElenco->textFormat(), Qt::PlainText);
 
         // Leaving the same code again after its list is gone empties the label.
         a.exec(QStringLiteral("DELETE FROM Elenchi WHERE Indice = ?"), {8});
-        prompt.expectMessage(QStringLiteral("Codice inesistente!"), Title39, MsgIcon::Critical);
-        w.txtElencoAssegni->setFocus();
-        leave(w.txtElencoAssegni, w.txtPrimoFoglio);
-        QCOMPARE(w.lblDecodElenco->text(), QString());
+        prompt.expectMessage(QStringLiteral("Codice inesistente!"), TitleProgram, MsgIcon::Critical);
+        txtElencoAssegni->setFocus();
+        leave(txtElencoAssegni, txtPrimoFoglio);
+        QCOMPARE(lblDecodElenco->text(), QString());
+    }
+
+    void enterInTheCodeBoxLooksTheListUp()
+    {
+        TempArchive a;
+        a.writeIni(a.path().toUtf8());
+        const int code = a.addList(QStringLiteral("Fornitori di marzo"));
+        ScriptedPrompt prompt;
+        frmAssegni w;
+        auto *txtElencoAssegni = control<QLineEdit>(&w, "txtElencoAssegni");
+        auto *lblDecodElenco = control<QLabel>(&w, "lblDecodElenco");
+        w.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        txtElencoAssegni->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(txtElencoAssegni, QString::number(code));
+        QTest::keyClick(txtElencoAssegni, Qt::Key_Return);
+        QCOMPARE(lblDecodElenco->text(), QStringLiteral("Fornitori di marzo"));
+        QVERIFY(txtElencoAssegni->hasFocus());
+        prompt.expectMessage(QStringLiteral("Codice inesistente!"), TitleProgram, MsgIcon::Critical);
+        QTest::keyClick(txtElencoAssegni, Qt::Key_9);
+        QTest::keyClick(txtElencoAssegni, Qt::Key_Enter);
+        QCOMPARE(prompt.pendingCount(), 0);
+        QCOMPARE(lblDecodElenco->text(), QString());
     }
 
     void listCommandsNeedACode_data()
@@ -423,14 +489,15 @@ private Q_SLOTS:
         a.writeIni(a.path().toUtf8());
         ScriptedPrompt prompt;
         frmAssegni w;
+        auto *txtElencoAssegni = control<QLineEdit>(&w, "txtElencoAssegni");
         w.load();
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.txtElencoAssegni->setText(QStringLiteral("   "));
-        w.txtPrimoFoglio->setFocus();
-        prompt.expectMessage(QStringLiteral("Indicare un elenco!"), Title39, MsgIcon::Exclamation);
+        txtElencoAssegni->setText(QStringLiteral("   "));
+        control<QLineEdit>(&w, "txtPrimoFoglio")->setFocus();
+        prompt.expectMessage(QStringLiteral("Indicare un elenco!"), TitleProgram, MsgIcon::Exclamation);
         w.findChild<QPushButton *>(button)->click();
-        QVERIFY(w.txtElencoAssegni->hasFocus());
+        QVERIFY(txtElencoAssegni->hasFocus());
     }
 
     void windowIsCentredOnItsScreen()
@@ -468,10 +535,10 @@ private Q_SLOTS:
         frmAssegni w;
         w.load();
         w.show();
-        w.cmdEsci->click();
+        control<QPushButton>(&w, "cmdEsci")->click();
         QVERIFY(!w.isVisible());
         w.show();
-        w.mnuFileFine->trigger();
+        control<QAction>(&w, "mnuFileFine")->trigger();
         QVERIFY(!w.isVisible());
     }
 };

@@ -1,7 +1,8 @@
-#include "shell/ui/GuiPrompt.h"
+#include "app/ui/GuiPrompt.h"
 
 #include "printing/PaintPrintDevice.h"
 #include "shell/ui/HelpWindow.h"
+#include "shell/ui/LeavingBox.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -55,7 +56,7 @@ QWidget *GuiPrompt::parentWindow() const
 MsgAnswer GuiPrompt::message(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons)
 {
     NormalPointer pointer;
-    ++messagesShown_;
+    LeavingBox::noteMessageShown();
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::NoButton, parentWindow());
     // Paths and descriptions inside a message are shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);
@@ -66,8 +67,9 @@ MsgAnswer GuiPrompt::message(const QString &text, const QString &title, MsgIcon 
         box.setDefaultButton(QMessageBox::Ok);
         break;
     case MsgButtons::YesNo:
+    case MsgButtons::YesNoDefaultNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(buttons == MsgButtons::YesNo ? QMessageBox::Yes : QMessageBox::No);
         break;
     }
     switch (box.exec()) {
@@ -77,7 +79,7 @@ MsgAnswer GuiPrompt::message(const QString &text, const QString &title, MsgIcon 
     default: break;
     }
     // Escape on a question means the safe answer.
-    if (buttons == MsgButtons::YesNo && box.clickedButton() != box.button(QMessageBox::Yes))
+    if (isYesNo(buttons) && box.clickedButton() != box.button(QMessageBox::Yes))
         return MsgAnswer::No;
     if (buttons == MsgButtons::OkCancel && box.clickedButton() != box.button(QMessageBox::Ok))
         return MsgAnswer::Cancel;

@@ -1,4 +1,4 @@
-#include "shell/ui/GuiPrompt.h"
+#include "app/ui/GuiPrompt.h"
 #include "support/TestMain.h"
 
 #include <QAbstractButton>
@@ -73,6 +73,25 @@ private Q_SLOTS:
             box->button(QMessageBox::Ok)->click();
         });
         QCOMPARE(prompt.message(QStringLiteral("!"), QString(), MsgIcon::Critical, MsgButtons::Ok), MsgAnswer::Ok);
+    }
+
+    // Enter presses the default button: Yes on an ordinary question, No on one
+    // whose Yes destroys something.
+    void enterPressesTheDefaultButton_data()
+    {
+        QTest::addColumn<MsgButtons>("buttons");
+        QTest::addColumn<MsgAnswer>("answer");
+        QTest::newRow("question") << MsgButtons::YesNo << MsgAnswer::Yes;
+        QTest::newRow("destructive question") << MsgButtons::YesNoDefaultNo << MsgAnswer::No;
+        QTest::newRow("ok or cancel") << MsgButtons::OkCancel << MsgAnswer::Ok;
+    }
+    void enterPressesTheDefaultButton()
+    {
+        QFETCH(MsgButtons, buttons);
+        QFETCH(MsgAnswer, answer);
+        GuiPrompt prompt;
+        onMessageBox([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
+        QCOMPARE(prompt.message(QStringLiteral("?"), QString(), MsgIcon::None, buttons), answer);
     }
 
     // Paths and descriptions joined into a message are shown as typed, never as markup.

@@ -28,9 +28,6 @@ public:
     void showHelp(const QString &helpFile, int command, int context) override;
     void setBusy(bool busy) override;
 
-    // How many message boxes the windows have shown so far.
-    static int messagesShown() { return messagesShown_; }
-
     // "desc|pattern|desc|pattern" as the texts give it, in Qt's filter form.
     static QString qtFilter(const QString &filter);
 
@@ -41,5 +38,4 @@ private:
     QPointer<HelpWindow> help_;
     std::unique_ptr<QPrinter> printer_; // kept, so set-up choices hold for the next print
     int busyDepth_ = 0;
-    static inline int messagesShown_ = 0;
 };

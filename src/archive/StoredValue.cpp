@@ -1,0 +1,83 @@
+#include "archive/StoredValue.h"
+
+#include <limits>
+
+namespace StoredValue {
+
+std::optional<qint64> integer(const QVariant &v, qint64 min, qint64 max)
+{
+    // The SQLite driver gives integers as 64-bit numbers; a text or a real in a
+    // loosely typed column is not read as a number.
+    if (v.isNull() || v.typeId() != QMetaType::LongLong)
+        return std::nullopt;
+    const qint64 n = v.toLongLong();
+    if (n < min || n > max)
+        return std::nullopt;
+    return n;
+}
+
+std::optional<qint16> integer16(const QVariant &v)
+{
+    const std::optional<qint64> n = integer(v, IntegerMin, IntegerMax);
+    return n ? std::optional<qint16>(static_cast<qint16>(*n)) : std::nullopt;
+}
+
+std::optional<qint32> integer32(const QVariant &v)
+{
+    const std::optional<qint64> n = integer(v, LongMin, LongMax);
+    return n ? std::optional<qint32>(static_cast<qint32>(*n)) : std::nullopt;
+}
+
+std::optional<qint64> currency(const QVariant &v)
+{
+    return integer(v, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+}
+
+std::optional<QString> text(const QVariant &v, int maxLength, bool zeroLengthAllowed)
+{
+    if (v.isNull() || v.typeId() != QMetaType::QString)
+        return std::nullopt;
+    QString s = v.toString();
+    if (s.size() > maxLength || (!zeroLengthAllowed && s.isEmpty()))
+        return std::nullopt;
+    return s;
+}
+
+std::optional<std::optional<QString>> optionalText(const QVariant &v, int maxLength)
+{
+    if (v.isNull())
+        return std::optional<QString>();
+    const std::optional<QString> s = text(v, maxLength, true);
+    if (!s)
+        return std::nullopt;
+    return std::optional<QString>(*s);
+}
+
+std::optional<QDate> date(const QVariant &v)
+{
+    const std::optional<QString> s = text(v, 10, false);
+    if (!s || s->size() != 10)
+        return std::nullopt;
+    const QDate d = QDate::fromString(*s, QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+QVariant boundText(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isNull() ? QVariant(QString(QLatin1StringView(""))) : QVariant(trimmed);
+}
+
+QVariant boundOptionalText(const std::optional<QString> &text)
+{
+    return text ? boundText(*text) : QVariant(QMetaType(QMetaType::QString));
+}
+
+QVariant boundDate(const QDate &date)
+{
+    return date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant(QMetaType(QMetaType::QString));
+}
+
+} // namespace StoredValue

@@ -1,0 +1,21 @@
+#include "layouts/LayoutLookup.h"
+
+#include "archive/ArchiveConnection.h"
+#include "layouts/LayoutStore.h"
+#include "shell/AppState.h"
+#include "shell/Prompt.h"
+#include "shell/Texts.h"
+
+std::optional<QList<qint32>> FindLayoutKeys(const QString &description, UnreadableRows unreadable)
+{
+    StoreResult<QList<qint32>> keys = StoreResult<QList<qint32>>::notFound();
+    {
+        ArchiveConnection archive(AppState::databasePath);
+        keys = LayoutStore::findByDescription(archive, description);
+    }
+    if (keys.isDone())
+        return std::move(keys).value();
+    const bool cannotRun = keys.failure() == StoreFailure::Statement || unreadable == UnreadableRows::AsQueryFailure;
+    showMessage(Texts::get(cannotRun ? 835 : 834), 31, MsgIcon::Critical);
+    return std::nullopt;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+// How a lookup reports rows it could not read to the end: the main window's
+// layout selector tells them apart with text 834, every other lookup reports
+// them as a query that could not be run (835).
+enum class UnreadableRows { AsQueryFailure, AsUnreadable };
+
+// The keys of the layouts in the archive in use whose description is
+// `description` (letter case ignored), in key order: the lookup the layout
+// selector, the layout dialogs and assegni-cli share. Empty optional after the
+// failure message (title text 31, critical stop).
+std::optional<QList<qint32>> FindLayoutKeys(const QString &description,
+                                            UnreadableRows unreadable = UnreadableRows::AsQueryFailure);

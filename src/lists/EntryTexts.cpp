@@ -1,0 +1,97 @@
+#include "lists/EntryTexts.h"
+
+#include "printing/TextForms.h"
+
+#include <QtNumeric>
+
+namespace {
+
+// Digits only, and at least one.
+bool isDigits(QStringView text)
+{
+    return !text.isEmpty() && IsAllDigits(text.toString());
+}
+
+// The whole part of an amount: plain digits, or groups of three after a first
+// group of one to three, joined by the thousands separator. Linear in its length.
+std::optional<QString> wholeDigits(QStringView whole, QChar thousands)
+{
+    if (!whole.contains(thousands))
+        return isDigits(whole) ? std::optional<QString>(whole.toString()) : std::nullopt;
+    const QList<QStringView> groups = whole.split(thousands);
+    QString digits;
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        const QStringView g = groups[i];
+        if (!isDigits(g) || g.size() > 3 || (i > 0 && g.size() != 3))
+            return std::nullopt;
+        digits += g;
+    }
+    return digits;
+}
+
+} // namespace
+
+namespace EntryTexts {
+
+Cells of(const EntryRecord &e)
+{
+    return {e.citta,
+            TextForms::fullDateText(e.data),
+            e.intestazione,
+            AggiungiPunti(TextForms::amountText(e.importo)),
+            e.causa.value_or(QString()),
+            e.firma.value_or(QString())};
+}
+
+std::optional<qint64> parseAmount(const QString &typed)
+{
+    const QChar decimal = TextForms::decimalSeparator();
+    const QChar thousands = decimal == u'.' ? u',' : u'.';
+    QStringView text = QStringView(typed).trimmed();
+    const bool negative = text.startsWith(u'-');
+    if (negative)
+        text = text.mid(1);
+    const qsizetype split = text.indexOf(decimal);
+    const QStringView whole = split < 0 ? text : text.left(split);
+    QStringView fraction = split < 0 ? QStringView() : text.mid(split + 1);
+    if (whole.isEmpty() && fraction.isEmpty())
+        return std::nullopt;
+    const std::optional<QString> digits =
+        whole.isEmpty() ? std::optional<QString>(QString()) : wholeDigits(whole, thousands);
+    if (!digits || (!fraction.isEmpty() && !isDigits(fraction)))
+        return std::nullopt;
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    if (fraction.size() > 4)
+        return std::nullopt;
+    qint64 value = 0;
+    // Each digit once; an overflow leaves the money range.
+    for (const QChar c : *digits)
+        if (qMulOverflow(value, qint64(10), &value) || qAddOverflow(value, qint64(c.unicode() - u'0'), &value))
+            return std::nullopt;
+    const qint64 tenThousandths = fraction.toString().leftJustified(4, u'0').toLongLong();
+    if (qMulOverflow(value, qint64(10000), &value) || qAddOverflow(value, tenThousandths, &value))
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+QString rewrittenDate(const QString &typed)
+{
+    if (!IsDateText(typed))
+        return typed;
+    if (typed.size() == 6)
+        return typed.left(2) + u'/' + typed.mid(2, 2) + u'/' + typed.mid(4, 2);
+    if (typed.size() == 8 && IsAllDigits(typed.mid(2, 1)) && IsAllDigits(typed.mid(5, 1)))
+        return typed.left(2) + u'/' + typed.mid(2, 2) + u'/' + typed.mid(4, 4);
+    return typed;
+}
+
+std::optional<QDate> parseDate(const QString &typed)
+{
+    const QString text = typed.trimmed();
+    if (!IsDateText(text))
+        return std::nullopt;
+    return TextForms::parseDate(rewrittenDate(text));
+}
+
+} // namespace EntryTexts

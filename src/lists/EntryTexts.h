@@ -1,0 +1,39 @@
+#pragma once
+
+#include "lists/ListRecords.h"
+
+#include <QString>
+#include <optional>
+
+// A check as text, the way the compilation window's grid and fields hold it,
+// and the typed texts turned back into values.
+namespace EntryTexts {
+
+struct Cells {
+    QString citta;
+    QString data; // the regional short date form
+    QString intestazione;
+    QString importo; // with thousands separators
+    QString causa;
+    QString firma;
+};
+
+// The texts of a stored check; a missing value gives an empty text.
+Cells of(const EntryRecord &entry);
+
+// A typed amount as the archive stores it (ten-thousandths): digits with the
+// regional decimal separator, thousands separators only where they group by
+// three, a leading minus allowed. Empty optional for any other text and for
+// an amount the archive cannot hold exactly (more than four decimals, or
+// beyond the 64-bit range of its money type).
+std::optional<qint64> parseAmount(const QString &typed);
+
+// A typed date as the field shows it once left: an accepted ddmmyy becomes
+// dd/mm/yy and an accepted ddmmyyyy dd/mm/yyyy; any other text is kept.
+QString rewrittenDate(const QString &typed);
+
+// The date a field's text names: an accepted typed date, rewritten as above;
+// empty optional when the text is no date.
+std::optional<QDate> parseDate(const QString &typed);
+
+} // namespace EntryTexts

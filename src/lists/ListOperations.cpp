@@ -1,0 +1,238 @@
+#include "lists/ListOperations.h"
+
+#include "archive/ArchiveConnection.h"
+#include "archive/DescriptionSearch.h"
+#include "lists/EntryStore.h"
+#include "lists/ListStore.h"
+#include "shell/AppState.h"
+#include "shell/Prompt.h"
+#include "shell/Texts.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ListOperations {
+
+namespace {
+
+Result outcome(Outcome o, qint32 code = 0)
+{
+    return {o, code};
+}
+
+// A number joined into a message: one leading blank when it is not negative.
+QString joinedNumber(qint32 n)
+{
+    return (n >= 0 ? u" "_s : QString()) + QString::number(n);
+}
+
+// A statement that failed, named by what it did.
+void statementFailed(const QString &statement)
+{
+    showMessage(Texts::get(797) + u" ("_s + statement + u')', MsgTitle::Main, MsgIcon::None);
+}
+
+// A read that failed: a query that could not run, or rows that could not be read.
+void readFailed(StoreFailure why)
+{
+    showMessage(Texts::get(why == StoreFailure::Statement ? 835 : 834), MsgTitle::Main, MsgIcon::Critical);
+}
+
+std::optional<QString> typed(const QString &description)
+{
+    const QString trimmed = description.trimmed();
+    if (trimmed.isEmpty()) {
+        showMessage(Texts::get(26), MsgTitle::Program, MsgIcon::Exclamation);
+        return std::nullopt;
+    }
+    return trimmed;
+}
+
+// A typed description that no list but `own` has (letter case ignored), trimmed;
+// otherwise the refusal, after its message (`usedText` when another list has it).
+struct FreeDescription {
+    std::optional<QString> text;
+    Outcome refusal = Outcome::Done;
+};
+FreeDescription freeDescription(ArchiveConnection &archive, const QString &typedDescription, std::optional<qint32> own,
+                                int usedText)
+{
+    const std::optional<QString> description = typed(typedDescription);
+    if (!description)
+        return {std::nullopt, Outcome::EmptyDescription};
+    const StoreResult<QList<qint32>> keys = Archive::keysWithDescription(archive, Archive::ListTable, *description);
+    if (!keys.isDone()) {
+        readFailed(keys.failure());
+        return {std::nullopt, Outcome::Failed};
+    }
+    for (qint32 key : keys.value()) { // the lists of that description: one at most
+        if (key != own) {
+            showMessage(Texts::get(usedText), MsgTitle::Program, MsgIcon::Exclamation);
+            return {std::nullopt, Outcome::DescriptionUsed};
+        }
+    }
+    return {description, Outcome::Done};
+}
+
+void listNotFoundForRename(qint32 code)
+{
+    showMessage(Texts::get(15) + u"'Elenchi'. "_s + Texts::get(23) + u'=' + joinedNumber(code), MsgTitle::Program,
+                MsgIcon::Critical);
+}
+
+} // namespace
+
+Result CreateList(const QString &typedDescription)
+{
+    const std::optional<QString> description = typed(typedDescription);
+    if (!description)
+        return outcome(Outcome::EmptyDescription);
+    ArchiveConnection archive(AppState::databasePath);
+    const StoreResult<qint32> key = EntryStore::insertList(archive, *description);
+    if (key.isDone())
+        return outcome(Outcome::Done, key.value());
+    if (key.failure() == StoreFailure::Statement)
+        statementFailed(u"Insert on Elenchi"_s);
+    else // written, but its key cannot be read back
+        showMessage(Texts::get(15) + u" 'Elenchi'"_s, MsgTitle::Program, MsgIcon::Critical);
+    return outcome(Outcome::Failed);
+}
+
+std::optional<QString> DescriptionToRename(qint32 code)
+{
+    ArchiveConnection archive(AppState::databasePath);
+    const StoreResult<QString> description = EntryStore::listDescription(archive, code);
+    switch (description.status()) {
+    case StoreStatus::Done: return description.value();
+    case StoreStatus::NotFound: listNotFoundForRename(code); return std::nullopt;
+    case StoreStatus::Failed: break;
+    }
+    readFailed(description.failure());
+    return std::nullopt;
+}
+
+Result RenameList(qint32 code, const QString &typedDescription)
+{
+    ArchiveConnection archive(AppState::databasePath);
+    // The list may keep its own description, in any letter case.
+    const FreeDescription description = freeDescription(archive, typedDescription, code, 204);
+    if (!description.text)
+        return outcome(description.refusal);
+    switch (ListStore::renameList(archive, code, *description.text).status()) {
+    case StoreStatus::Done: return outcome(Outcome::Done, code);
+    case StoreStatus::NotFound: listNotFoundForRename(code); return outcome(Outcome::NotFound);
+    case StoreStatus::Failed: break;
+    }
+    statementFailed(u"Update on Elenchi"_s);
+    return outcome(Outcome::Failed);
+}
+
+Result CopyList(qint32 source, const QString &typedDescription)
+{
+    ArchiveConnection archive(AppState::databasePath);
+    // Any list's description is refused, the source's included.
+    const FreeDescription description = freeDescription(archive, typedDescription, std::nullopt, 95);
+    if (!description.text)
+        return outcome(description.refusal);
+    const auto copyFailed = [] {
+        showMessage(Texts::get(15) + u" 'Elenchi'!"_s, MsgTitle::Program, MsgIcon::Critical);
+        return outcome(Outcome::Failed);
+    };
+    // The new list and its checks stand or fall together: no half copy is left.
+    ArchiveTransaction transaction(archive);
+    if (!transaction.isActive())
+        return copyFailed();
+    // A code that names no list has nothing to copy: saying the copy was made would mislead.
+    const StoreResult<QString> sourceRow = EntryStore::listDescription(archive, source);
+    if (sourceRow.status() == StoreStatus::NotFound) {
+        showMessage(Texts::get(13), MsgTitle::Program, MsgIcon::Critical);
+        return outcome(Outcome::NotFound);
+    }
+    if (!sourceRow.isDone())
+        return copyFailed();
+    const StoreResult<qint32> key = EntryStore::insertList(archive, *description.text);
+    if (!key.isDone() || !ListStore::copyEntries(archive, source, key.value()).isDone() || !transaction.commit())
+        return copyFailed();
+    return outcome(Outcome::Done, key.value());
+}
+
+Result DeleteList(qint32 code)
+{
+    ArchiveConnection archive(AppState::databasePath);
+    // The checks go with their list or not at all.
+    ArchiveTransaction transaction(archive);
+    if (!transaction.isActive() || !ListStore::removeEntriesOfList(archive, code).isDone()) {
+        statementFailed(u"Delete on DettaglioElenco"_s);
+        return outcome(Outcome::Failed);
+    }
+    if (!ListStore::removeListRow(archive, code).isDone() || !transaction.commit()) {
+        statementFailed(u"Delete on Elenchi"_s);
+        return outcome(Outcome::Failed);
+    }
+    return outcome(Outcome::Done, code);
+}
+
+std::optional<Contents> ReadList(qint32 code)
+{
+    ArchiveConnection archive(AppState::databasePath);
+    const StoreResult<QString> description = EntryStore::listDescription(archive, code);
+    if (description.status() == StoreStatus::NotFound) {
+        showMessage(Texts::get(15) + u" 'Elenchi' "_s + Texts::get(23) + u" = "_s + joinedNumber(code),
+                    MsgTitle::Program, MsgIcon::Critical);
+        return std::nullopt;
+    }
+    if (!description.isDone()) {
+        readFailed(description.failure());
+        return std::nullopt;
+    }
+    StoreResult<QList<EntryRecord>> entries = EntryStore::entriesOfList(archive, code);
+    if (!entries.isDone()) {
+        readFailed(entries.failure());
+        return std::nullopt;
+    }
+    return Contents{description.value(), std::move(entries).value()};
+}
+
+std::optional<qint32> AddEntry(const EntryRecord &entry)
+{
+    ArchiveConnection archive(AppState::databasePath);
+    const StoreResult<qint32> key = ListStore::insertEntry(archive, entry);
+    if (key.isDone())
+        return key.value();
+    if (key.failure() != StoreFailure::Statement) // written, but its key cannot be read back
+        showMessage(Texts::get(15) + u" 'DettaglioElenco'"_s, MsgTitle::Program, MsgIcon::Critical);
+    else
+        statementFailed(u"Insert on DettaglioElenco"_s);
+    return std::nullopt;
+}
+
+bool ChangeEntry(const EntryRecord &entry)
+{
+    ArchiveConnection archive(AppState::databasePath);
+    switch (ListStore::updateEntry(archive, entry).status()) {
+    case StoreStatus::Done: return true;
+    case StoreStatus::NotFound:
+        showMessage(Texts::get(15) + u" 'DettaglioElenco'"_s, MsgTitle::Program, MsgIcon::Critical);
+        return false;
+    case StoreStatus::Failed: break;
+    }
+    statementFailed(u"Update on DettaglioElenco"_s);
+    return false;
+}
+
+bool DeleteEntry(qint32 list, qint32 key, qint32 ordinale)
+{
+    ArchiveConnection archive(AppState::databasePath);
+    // The order numbers stay dense: the gap closes with the deletion or neither happens.
+    ArchiveTransaction transaction(archive);
+    if (!transaction.isActive() || !ListStore::removeEntry(archive, key).isDone()) {
+        statementFailed(u"Delete on DettaglioElenco"_s);
+        return false;
+    }
+    if (!ListStore::closeGapAfter(archive, list, ordinale).isDone() || !transaction.commit()) {
+        statementFailed(u"Update on DettaglioElenco"_s);
+        return false;
+    }
+    return true;
+}
+
+} // namespace ListOperations

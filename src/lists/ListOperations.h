@@ -1,0 +1,64 @@
+#pragma once
+
+#include "lists/ListRecords.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The operations on lists and their checks that the windows and assegni-cli
+// share. Each opens the archive in use for itself, and on anything but Done
+// has already shown its message (title 39 unless said otherwise).
+namespace ListOperations {
+
+enum class Outcome {
+    Done,
+    EmptyDescription, // text 26
+    DescriptionUsed,  // text 204 (rename) or 95 (copy)
+    NotFound,         // the list named is not there
+    Failed,           // the archive failed
+};
+
+struct Result {
+    Outcome outcome = Outcome::Failed;
+    qint32 code = 0; // the new list of a creation or a copy
+};
+
+// A new list of the typed description (repeating another list's is allowed).
+Result CreateList(const QString &typedDescription);
+
+// The description of the list, for the rename dialog; text 15 naming the code
+// when there is no such list.
+std::optional<QString> DescriptionToRename(qint32 code);
+
+// A new description for the list; refused when another list has it.
+Result RenameList(qint32 code, const QString &typedDescription);
+
+// A copy of the list and all its checks under a new description, written in
+// one transaction; refused when any list has that description.
+Result CopyList(qint32 source, const QString &typedDescription);
+
+// Deletes the list and its checks in one transaction (no question asked). A
+// code that names no list deletes nothing and is done.
+Result DeleteList(qint32 code);
+
+// A list as the compilation window opens it.
+struct Contents {
+    QString description;
+    QList<EntryRecord> entries; // in Ordinale order
+};
+// Text 15 naming the code when there is no such list.
+std::optional<Contents> ReadList(qint32 code);
+
+// One check stored as the compilation window adds it; gives its key.
+std::optional<qint32> AddEntry(const EntryRecord &entry);
+// A check rewritten but for its key, list and order number.
+bool ChangeEntry(const EntryRecord &entry);
+// Deletes a check and moves the later ones of its list down by one, in one
+// transaction; on failure nothing has changed.
+bool DeleteEntry(qint32 list, qint32 key, qint32 ordinale);
+
+// Order numbers are 16-bit: a list holds at most this many checks.
+inline constexpr int MaxEntries = 32767;
+
+} // namespace ListOperations

@@ -1,0 +1,59 @@
+#include "lists/ui/ListDescriptionDialog.h"
+
+#include "lists/ui/DescriptionBox.h"
+#include "shell/Texts.h"
+#include "shell/ui/CentreWindow.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ListDescriptionDialog::ListDescriptionDialog(const char *objectName, const char *boxName, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QString::fromLatin1(objectName));
+    setModal(true);
+    box_ = new DescriptionBox(this);
+    box_->setObjectName(QString::fromLatin1(boxName));
+    cmdConferma_ = new QPushButton(this);
+    cmdConferma_->setObjectName(QStringLiteral("cmdConferma"));
+    cmdConferma_->setDefault(true);
+    cmdAnnulla_ = new QPushButton(this);
+    cmdAnnulla_->setObjectName(QStringLiteral("cmdAnnulla"));
+    heading_ = new QVBoxLayout;
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdConferma_);
+    buttons->addWidget(cmdAnnulla_);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(heading_);
+    layout->addWidget(box_);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+
+    connect(cmdConferma_, &QPushButton::clicked, this, [this] { confirm(); });
+    connect(cmdAnnulla_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QLabel *ListDescriptionDialog::headingLabel(const QString &text, const char *name)
+{
+    auto *label = new QLabel(text, this);
+    label->setObjectName(QString::fromLatin1(name));
+    QFont bold = label->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    label->setFont(bold);
+    return label;
+}
+
+void ListDescriptionDialog::finish()
+{
+    cmdConferma_->setText(Texts::get(4));
+    cmdAnnulla_->setText(Texts::get(5));
+    setTabOrder(box_, cmdConferma_);
+    setTabOrder(cmdConferma_, cmdAnnulla_);
+    box_->setFocus();
+    CentreWindow(this);
+}

@@ -1,0 +1,521 @@
+#include "lists/ui/frmCompilaElenco.h"
+
+#include "lists/EntryTexts.h"
+#include "lists/ListOperations.h"
+#include "lists/ui/EntryGridModel.h"
+#include "printing/PrintDevice.h"
+#include "printing/TextForms.h"
+#include "shell/Clock.h"
+#include "shell/HelpFiles.h"
+#include "shell/Prompt.h"
+#include "shell/Texts.h"
+#include "shell/ui/CentreWindow.h"
+#include "shell/ui/LeavingBox.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <functional>
+
+namespace {
+
+// Twips to pixels of a 96-dpi screen.
+constexpr int pixels(int twips)
+{
+    return twips / 15;
+}
+
+// Widths of the grid's columns in twips; the last holds the hidden key.
+constexpr int ColumnTwips[EntryGridModel::ColumnCount] = {400, 800, 800, 3000, 1300, 1300, 1300, 1};
+
+// The grid, telling which row the user picked with the arrow keys. A row made
+// current by the view itself (when the grid takes the focus) is not picked.
+class EntryGrid : public QTableView {
+public:
+    using QTableView::QTableView;
+    std::function<void(int)> picked;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const QModelIndex before = currentIndex();
+        // The first arrow key on a grid where nothing is highlighted picks the current row.
+        if (!selectionModel()->hasSelection() && before.isValid() &&
+            (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+            selectRow(before.row());
+            picked(before.row());
+            return;
+        }
+        QTableView::keyPressEvent(event);
+        if (currentIndex().isValid() && currentIndex().row() != before.row())
+            picked(currentIndex().row());
+    }
+};
+
+template <typename T> T *named(T *widget, const char *name)
+{
+    widget->setObjectName(QString::fromUtf8(name));
+    return widget;
+}
+
+} // namespace
+
+frmCompilaElenco::frmCompilaElenco(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmCompilaElenco"));
+    setModal(true);
+    buildWindow();
+    localise();
+}
+
+void frmCompilaElenco::buildWindow()
+{
+    menuBar_ = new QMenuBar(this);
+    QMenu *file = menuBar_->addMenu(QString());
+    mnuFile_ = file->menuAction();
+    mnuFile_->setObjectName(QStringLiteral("mnuFile"));
+    mnuFileImposta_ = named(new QAction(this), "mnuFileImposta");
+    mnuFilefine_ = named(new QAction(this), "mnuFilefine");
+    file->addAction(mnuFileImposta_);
+    file->addSeparator();
+    file->addAction(mnuFilefine_);
+    mnuManuale_ = named(new QAction(this), "mnuManuale");
+    menuBar_->addAction(mnuManuale_);
+
+    lblTitolo_ = named(new QLabel(this), "lblTitolo");
+    QFont heading = lblTitolo_->font();
+    heading.setBold(true);
+    heading.setPointSizeF(heading.pointSizeF() * 1.3);
+    lblTitolo_->setFont(heading);
+    lblSottotitolo_ = named(new QLabel(this), "lblSottotitolo");
+    lblSottotitolo_->setTextFormat(Qt::PlainText); // a description is shown as typed
+    QFont sub = lblSottotitolo_->font();
+    sub.setBold(true);
+    lblSottotitolo_->setFont(sub);
+
+    model_ = new EntryGridModel(this);
+    auto *grid = new EntryGrid(this);
+    grid->picked = [this](int row) { showRow(row); };
+    Grid1_ = named(grid, "Grid1");
+    Grid1_->setModel(model_);
+    Grid1_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid1_->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid1_->setTabKeyNavigation(false);
+    Grid1_->setWordWrap(false);
+    Grid1_->verticalHeader()->hide();
+    // Rows of one height: the view never measures the rows it does not show.
+    Grid1_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Grid1_->verticalHeader()->setDefaultSectionSize(Grid1_->fontMetrics().height() + 6);
+    Grid1_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    Grid1_->horizontalHeader()->setHighlightSections(false);
+    int width = 0;
+    for (int c = 0; c < EntryGridModel::ColumnCount; ++c) {
+        Grid1_->setColumnWidth(c, pixels(ColumnTwips[c]));
+        if (c < EntryGridModel::Indice)
+            width += ColumnTwips[c];
+    }
+    Grid1_->setColumnHidden(EntryGridModel::Indice, true);
+    // The columns' widths plus 20 twips for each column, and the scroll bar.
+    Grid1_->setFixedWidth(pixels(width + 20 * EntryGridModel::ColumnCount) +
+                          Grid1_->verticalScrollBar()->sizeHint().width());
+    Grid1_->setMinimumHeight(pixels(3600));
+
+    const auto field = [this](const char *name, int maxLength) {
+        auto *box = named(new QLineEdit(this), name);
+        if (maxLength > 0)
+            box->setMaxLength(maxLength);
+        return box;
+    };
+    txtCitta_ = field("txtCittà", 30);
+    txtData_ = field("txtData", 10);
+    txtIntestazione_ = field("txtIntestazione", 50);
+    txtImporto_ = field("txtImporto", 0);
+    txtCausale_ = field("txtCausale", 20);
+    txtFirma_ = field("txtFirma", 30);
+    txtImporto_->setAlignment(Qt::AlignRight);
+    lblCitta_ = named(new QLabel(this), "lblCittà");
+    lblData_ = named(new QLabel(this), "lblData");
+    lblIntestazione_ = named(new QLabel(this), "lblIntestazione");
+    lblImporto_ = named(new QLabel(this), "lblImporto");
+    lblCausa_ = named(new QLabel(this), "lblCausa");
+    lblFirma_ = named(new QLabel(this), "lblFirma");
+    const QList<std::pair<QLabel *, QLineEdit *>> pairs{
+        {lblCitta_, txtCitta_},     {lblData_, txtData_},     {lblIntestazione_, txtIntestazione_},
+        {lblImporto_, txtImporto_}, {lblCausa_, txtCausale_}, {lblFirma_, txtFirma_}};
+    for (const auto &[label, box] : pairs)
+        label->setBuddy(box);
+
+    cmdAggiungi_ = named(new QPushButton(this), "cmdAggiungi");
+    cmdModifica_ = named(new QPushButton(this), "cmdModifica");
+    cmdConferma_ = named(new QPushButton(this), "cmdConferma");
+    cmdAnnulla_ = named(new QPushButton(this), "cmdAnnulla");
+    cmdElimina_ = named(new QPushButton(this), "cmdElimina");
+    cmdStampa_ = named(new QPushButton(this), "cmdStampa");
+    cmdEsci_ = named(new QPushButton(this), "cmdEsci");
+    const QList<QPushButton *> buttons{cmdAggiungi_, cmdModifica_, cmdConferma_, cmdAnnulla_,
+                                       cmdElimina_,  cmdStampa_,   cmdEsci_};
+    // Enter belongs to the fields (it moves on, and confirms in the last one),
+    // never to whichever button was last pressed.
+    for (QPushButton *b : buttons) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(96);
+    }
+
+    // The fields below the grid, two to a line: city and date, payee, amount
+    // and cause, signature.
+    auto *fields = new QGridLayout;
+    fields->setHorizontalSpacing(8);
+    fields->addWidget(lblCitta_, 0, 0);
+    fields->addWidget(txtCitta_, 0, 1);
+    fields->addWidget(lblData_, 0, 2);
+    fields->addWidget(txtData_, 0, 3);
+    fields->addWidget(lblIntestazione_, 1, 0);
+    fields->addWidget(txtIntestazione_, 1, 1, 1, 3);
+    fields->addWidget(lblImporto_, 2, 0);
+    fields->addWidget(txtImporto_, 2, 1);
+    fields->addWidget(lblCausa_, 2, 2);
+    fields->addWidget(txtCausale_, 2, 3);
+    fields->addWidget(lblFirma_, 3, 0);
+    fields->addWidget(txtFirma_, 3, 1);
+    fields->setColumnStretch(1, 3);
+    fields->setColumnStretch(3, 2);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(lblTitolo_);
+    left->addWidget(lblSottotitolo_);
+    left->addWidget(Grid1_, 1);
+    left->addSpacing(6);
+    left->addLayout(fields);
+    auto *right = new QVBoxLayout;
+    right->addSpacing(lblTitolo_->sizeHint().height() * 2);
+    for (QPushButton *b : {cmdAggiungi_, cmdModifica_, cmdConferma_, cmdAnnulla_, cmdElimina_})
+        right->addWidget(b);
+    right->addSpacing(12);
+    right->addWidget(cmdStampa_);
+    right->addStretch();
+    right->addWidget(cmdEsci_);
+    auto *outer = new QHBoxLayout(this);
+    outer->setMenuBar(menuBar_);
+    outer->addLayout(left, 1);
+    outer->addSpacing(8);
+    outer->addLayout(right);
+
+    // Tab follows the window: the grid, the fields as they stand, the buttons.
+    QWidget *previous = Grid1_;
+    for (QWidget *w : std::initializer_list<QWidget *>{txtCitta_, txtData_, txtIntestazione_, txtImporto_, txtCausale_,
+                                                       txtFirma_, cmdAggiungi_, cmdModifica_, cmdConferma_, cmdAnnulla_,
+                                                       cmdElimina_, cmdStampa_, cmdEsci_}) {
+        setTabOrder(previous, w);
+        previous = w;
+    }
+
+    txtCitta_->installEventFilter(this);
+    txtData_->installEventFilter(this);
+    for (QLineEdit *box : {txtCitta_, txtData_, txtIntestazione_, txtImporto_, txtCausale_})
+        connect(box, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+    connect(txtFirma_, &QLineEdit::returnPressed, this, &frmCompilaElenco::onConferma);
+
+    connect(Grid1_, &QTableView::clicked, this, [this](const QModelIndex &index) { showRow(index.row()); });
+    connect(cmdAggiungi_, &QPushButton::clicked, this, &frmCompilaElenco::onAggiungi);
+    connect(cmdModifica_, &QPushButton::clicked, this, &frmCompilaElenco::onModifica);
+    connect(cmdConferma_, &QPushButton::clicked, this, &frmCompilaElenco::onConferma);
+    connect(cmdAnnulla_, &QPushButton::clicked, this, &frmCompilaElenco::onAnnulla);
+    connect(cmdElimina_, &QPushButton::clicked, this, &frmCompilaElenco::onElimina);
+    connect(cmdStampa_, &QPushButton::clicked, this, &frmCompilaElenco::onStampa);
+    connect(cmdEsci_, &QPushButton::clicked, this, &frmCompilaElenco::onEsci);
+    connect(mnuFilefine_, &QAction::triggered, this, &frmCompilaElenco::onEsci);
+    connect(mnuFileImposta_, &QAction::triggered, this, [] { prompt().setupPrinter(); });
+    connect(mnuManuale_, &QAction::triggered, this,
+            [] { prompt().showHelp(HelpFiles::forCurrentLanguage(), HelpFiles::Context, 6); });
+}
+
+void frmCompilaElenco::localise()
+{
+    setWindowTitle(Texts::get(78));
+    lblTitolo_->setText(Texts::get(78));
+    lblCitta_->setText(Texts::get(72) + u':');
+    lblData_->setText(Texts::get(73) + u':');
+    lblIntestazione_->setText(Texts::get(74) + u':');
+    lblImporto_->setText(Texts::get(75) + u':');
+    lblCausa_->setText(Texts::get(76) + u':');
+    lblFirma_->setText(Texts::get(77) + u':');
+    cmdAggiungi_->setText(Texts::get(3));
+    cmdModifica_->setText(Texts::get(24));
+    cmdConferma_->setText(Texts::get(4));
+    cmdAnnulla_->setText(Texts::get(5));
+    cmdElimina_->setText(Texts::get(6));
+    cmdStampa_->setText(Texts::get(27));
+    cmdEsci_->setText(Texts::get(2));
+    mnuFile_->setText(QStringLiteral("&File"));
+    mnuFileImposta_->setText(Texts::get(11));
+    mnuFilefine_->setText(Texts::get(12));
+    mnuManuale_->setText(Texts::get(857));
+}
+
+bool frmCompilaElenco::load(qint32 code)
+{
+    code_ = code;
+    std::optional<ListOperations::Contents> list = ListOperations::ReadList(code);
+    if (!list)
+        return false;
+    lblSottotitolo_->setText(list->description);
+    QList<EntryGridModel::Row> rows;
+    rows.reserve(list->entries.size());
+    // One pass over the list's checks, each made into its texts once.
+    for (const EntryRecord &e : std::as_const(list->entries))
+        rows.append({e.indice, e.ordinale, EntryTexts::of(e)});
+    model_->setRows(std::move(rows));
+    setMode(Mode::Idle);
+    CentreWindow(this);
+    return true;
+}
+
+void frmCompilaElenco::setMode(Mode mode, bool annullaStaysOn)
+{
+    mode_ = mode;
+    const bool idle = mode == Mode::Idle;
+    cmdAggiungi_->setEnabled(idle);
+    cmdModifica_->setEnabled(idle);
+    cmdConferma_->setEnabled(!idle);
+    cmdAnnulla_->setEnabled(!idle || annullaStaysOn);
+    cmdElimina_->setEnabled(idle);
+    for (QLineEdit *box : {txtCitta_, txtData_, txtIntestazione_, txtImporto_, txtCausale_, txtFirma_})
+        box->setEnabled(!idle);
+    // A grid holding only its blank row offers nothing to pick.
+    Grid1_->setEnabled(idle && !model_->isBlank());
+}
+
+void frmCompilaElenco::clearFields()
+{
+    for (QLineEdit *box : {txtCitta_, txtData_, txtIntestazione_, txtImporto_, txtCausale_, txtFirma_})
+        box->clear();
+    shownRow_ = -1;
+}
+
+void frmCompilaElenco::showRow(int row)
+{
+    if (mode_ != Mode::Idle || model_->isBlank() || row < 0 || row >= model_->checkCount())
+        return;
+    const EntryTexts::Cells &cells = model_->at(row).cells;
+    txtCitta_->setText(cells.citta);
+    txtData_->setText(cells.data);
+    txtIntestazione_->setText(cells.intestazione);
+    txtImporto_->setText(cells.importo);
+    txtCausale_->setText(cells.causa);
+    txtFirma_->setText(cells.firma);
+    shownRow_ = row;
+}
+
+void frmCompilaElenco::proposeCity()
+{
+    if (mode_ == Mode::Adding && txtCitta_->text().isEmpty())
+        txtCitta_->setText(model_->lastRowText(EntryGridModel::Citta));
+}
+
+void frmCompilaElenco::proposeDate()
+{
+    if (mode_ != Mode::Adding || !txtData_->text().isEmpty())
+        return;
+    const QString last = model_->lastRowText(EntryGridModel::Data);
+    txtData_->setText(last.isEmpty() ? TextForms::fullDateText(Clock::today()) : last);
+}
+
+void frmCompilaElenco::checkDateOnLeaving()
+{
+    // Annulla throws the typing away: nothing to check on the way there.
+    if (mode_ == Mode::Idle || QApplication::focusWidget() == cmdAnnulla_)
+        return;
+    const QString typed = txtData_->text().trimmed();
+    if (typed.isEmpty())
+        return;
+    if (!IsDateText(typed)) {
+        showMessage(Texts::get(25), MsgTitle::Program, MsgIcon::Exclamation);
+        txtData_->setFocus();
+        return;
+    }
+    const QString rewritten = EntryTexts::rewrittenDate(typed);
+    if (rewritten != typed)
+        txtData_->setText(rewritten);
+}
+
+bool frmCompilaElenco::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == txtCitta_)
+            proposeCity();
+        else if (watched == txtData_)
+            proposeDate();
+    } else if (watched == txtData_ && LeavingBox::isLeave(event)) {
+        LeavingBox::check(event, [this] { checkDateOnLeaving(); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmCompilaElenco::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        if (mode_ != Mode::Idle)
+            onAnnulla();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmCompilaElenco::reject()
+{
+    // Escape and the window frame do not close it; Esci and Fine do.
+}
+
+bool frmCompilaElenco::listIsFull()
+{
+    if (model_->isBlank() || model_->at(model_->checkCount() - 1).ordinale < ListOperations::MaxEntries)
+        return false;
+    showMessage(Texts::get(925), MsgTitle::Program, MsgIcon::Exclamation);
+    return true;
+}
+
+void frmCompilaElenco::onAggiungi()
+{
+    if (listIsFull())
+        return;
+    clearFields();
+    setMode(Mode::Adding);
+    txtCitta_->setFocus();
+    proposeCity(); // also when the window is not active and no focus event comes
+}
+
+void frmCompilaElenco::onModifica()
+{
+    if (shownRow_ < 0) {
+        showMessage(Texts::get(85), MsgTitle::Program, MsgIcon::Exclamation);
+        return;
+    }
+    setMode(Mode::Changing);
+    txtCitta_->setFocus();
+}
+
+void frmCompilaElenco::onConferma()
+{
+    if (mode_ == Mode::Idle)
+        return;
+    const auto refuse = [](int text, QLineEdit *box) {
+        showMessage(Texts::get(text), MsgTitle::Program, MsgIcon::Exclamation);
+        box->setFocus();
+    };
+    const QString payee = txtIntestazione_->text().trimmed();
+    const QString amountText = txtImporto_->text().trimmed();
+    const QString city = txtCitta_->text().trimmed();
+    const QString dateText = txtData_->text().trimmed();
+    if (payee.isEmpty())
+        return refuse(81, txtIntestazione_);
+    if (amountText.isEmpty())
+        return refuse(82, txtImporto_);
+    if (city.isEmpty())
+        return refuse(83, txtCitta_);
+    if (dateText.isEmpty())
+        return refuse(84, txtData_);
+    // Nothing is stored that the archive would not keep exactly.
+    const std::optional<qint64> amount = EntryTexts::parseAmount(amountText);
+    if (!amount)
+        return refuse(25, txtImporto_);
+    const std::optional<QDate> date = EntryTexts::parseDate(dateText);
+    if (!date)
+        return refuse(25, txtData_);
+
+    EntryRecord entry;
+    entry.elenco = code_;
+    entry.importo = *amount;
+    entry.data = *date;
+    entry.citta = city;
+    entry.intestazione = payee;
+    const QString cause = txtCausale_->text().trimmed();
+    const QString signature = txtFirma_->text().trimmed();
+    if (mode_ == Mode::Adding) {
+        if (listIsFull())
+            return;
+        // Empty cause and signature are left missing on a new check.
+        if (!cause.isEmpty())
+            entry.causa = cause;
+        if (!signature.isEmpty())
+            entry.firma = signature;
+        entry.ordinale = model_->isBlank() ? 1 : model_->at(model_->checkCount() - 1).ordinale + 1;
+        const std::optional<qint32> key = ListOperations::AddEntry(entry);
+        if (!key)
+            return;
+        entry.indice = *key;
+        model_->append({entry.indice, entry.ordinale, EntryTexts::of(entry)});
+        Grid1_->scrollToBottom();
+    } else {
+        const EntryGridModel::Row &row = model_->at(shownRow_);
+        entry.indice = row.key;
+        entry.ordinale = static_cast<qint16>(row.ordinale);
+        entry.causa = cause;
+        entry.firma = signature;
+        if (!ListOperations::ChangeEntry(entry))
+            return;
+        model_->replaceCells(shownRow_, EntryTexts::of(entry));
+    }
+    clearFields();
+    setMode(Mode::Idle, true);
+    cmdAggiungi_->setFocus();
+}
+
+void frmCompilaElenco::onAnnulla()
+{
+    clearFields();
+    setMode(Mode::Idle);
+    cmdAggiungi_->setFocus();
+}
+
+void frmCompilaElenco::onElimina()
+{
+    if (shownRow_ < 0) {
+        showMessage(Texts::get(85), MsgTitle::Program, MsgIcon::Exclamation);
+        return;
+    }
+    if (showMessage(Texts::get(86), MsgTitle::Program, MsgIcon::None, MsgButtons::YesNo) != MsgAnswer::Yes)
+        return;
+    const int row = shownRow_;
+    const EntryGridModel::Row &check = model_->at(row);
+    if (!ListOperations::DeleteEntry(code_, check.key, check.ordinale))
+        return;
+    // The row taking the deleted one's place is not shown until the user picks it.
+    model_->removeRenumbering(row);
+    Grid1_->selectionModel()->clear();
+    clearFields();
+    setMode(Mode::Idle, cmdAnnulla_->isEnabled());
+    showMessage(Texts::get(14), MsgTitle::Program, MsgIcon::None);
+}
+
+void frmCompilaElenco::onStampa()
+{
+    if (model_->isBlank())
+        return;
+    if (!prompt().choosePrinter())
+        return;
+}
+
+void frmCompilaElenco::onEsci()
+{
+    done(QDialog::Accepted);
+}
+
+void OpenCompilation(qint32 code, QWidget *parent)
+{
+    frmCompilaElenco window(parent);
+    if (window.load(code))
+        window.exec();
+}

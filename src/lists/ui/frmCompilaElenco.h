@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QDialog>
+
+class EntryGridModel;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+class QTableView;
+
+// The checks of one list: a grid of them in their order, and the fields in
+// which one is added or changed. Opened modally by OpenCompilation; it closes
+// only with Esci or Fine.
+class frmCompilaElenco : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmCompilaElenco(QWidget *parent = nullptr);
+
+    // Fills the window with the list's checks; false (after the message) when
+    // there is no such list or it cannot be read.
+    bool load(qint32 code);
+
+    // What the window is doing: looking, or adding or changing a check.
+    enum class Mode { Idle, Adding, Changing };
+
+public Q_SLOTS:
+    // The window closes only through Esci and Fine.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void buildWindow();
+    void localise();
+    void setMode(Mode mode, bool annullaStaysOn = false);
+    void clearFields();
+    void showRow(int row);
+    void proposeCity();
+    void proposeDate();
+    void checkDateOnLeaving();
+    bool listIsFull();
+
+    void onAggiungi();
+    void onModifica();
+    void onConferma();
+    void onAnnulla();
+    void onElimina();
+    void onStampa();
+    void onEsci();
+
+    qint32 code_ = 0;
+    Mode mode_ = Mode::Idle;
+    int shownRow_ = -1; // the grid row shown in the fields; -1 when none
+
+    EntryGridModel *model_;
+    QMenuBar *menuBar_;
+    QAction *mnuFile_;
+    QAction *mnuFileImposta_;
+    QAction *mnuFilefine_;
+    QAction *mnuManuale_;
+    QLabel *lblTitolo_;
+    QLabel *lblSottotitolo_;
+    QTableView *Grid1_;
+    QLabel *lblCitta_;
+    QLabel *lblData_;
+    QLabel *lblIntestazione_;
+    QLabel *lblImporto_;
+    QLabel *lblCausa_;
+    QLabel *lblFirma_;
+    QLineEdit *txtCitta_;
+    QLineEdit *txtData_;
+    QLineEdit *txtIntestazione_;
+    QLineEdit *txtImporto_;
+    QLineEdit *txtCausale_;
+    QLineEdit *txtFirma_;
+    QPushButton *cmdAggiungi_;
+    QPushButton *cmdModifica_;
+    QPushButton *cmdConferma_;
+    QPushButton *cmdAnnulla_;
+    QPushButton *cmdElimina_;
+    QPushButton *cmdStampa_;
+    QPushButton *cmdEsci_;
+};
+
+// Shows the compilation window on the list modally and returns when it closes;
+// when there is no such list, says so and shows nothing.
+void OpenCompilation(qint32 code, QWidget *parent);

@@ -1,0 +1,55 @@
+#include "lists/ui/frmCopiaElenco.h"
+
+#include "lists/ListOperations.h"
+#include "lists/ui/DescriptionBox.h"
+#include "shell/Prompt.h"
+#include "shell/Texts.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+frmCopiaElenco::frmCopiaElenco(qint32 source, QWidget *parent)
+    : ListDescriptionDialog("frmCopiaElenco", "txtDescri", parent)
+    , source_(source)
+{
+    lblTitolo_ = headingLabel(Texts::get(91), "lblTitolo");
+    Frame1_ = new QGroupBox(this);
+    Frame1_->setObjectName(QStringLiteral("Frame1"));
+    lblIstruzioni_ = new QLabel(Texts::get(92), Frame1_);
+    lblIstruzioni_->setObjectName(QStringLiteral("lblIstruzioni"));
+    lblIstruzioni_->setWordWrap(true);
+    (new QVBoxLayout(Frame1_))->addWidget(lblIstruzioni_);
+    lblDescri_ = new QLabel(Texts::get(93), this);
+    lblDescri_->setObjectName(QStringLiteral("lblDescri"));
+    heading()->addWidget(lblTitolo_);
+    heading()->addWidget(Frame1_);
+    heading()->addSpacing(6);
+    heading()->addWidget(lblDescri_);
+    setWindowTitle(Texts::get(91));
+    finish();
+}
+
+void frmCopiaElenco::confirm()
+{
+    const ListOperations::Result copied = ListOperations::CopyList(source_, box_->text());
+    switch (copied.outcome) {
+    case ListOperations::Outcome::Done: break;
+    case ListOperations::Outcome::EmptyDescription:
+    case ListOperations::Outcome::DescriptionUsed: box_->setFocus(); return;
+    case ListOperations::Outcome::NotFound: reject(); return;
+    case ListOperations::Outcome::Failed: return;
+    }
+    Q_EMIT listCopied(source_, copied.code);
+    showMessage(Texts::get(96), MsgTitle::Program, MsgIcon::None);
+    accept();
+}
+
+std::optional<qint32> OpenCopyList(qint32 source, QWidget *parent)
+{
+    frmCopiaElenco dialog(source, parent);
+    std::optional<qint32> copy;
+    QObject::connect(&dialog, &frmCopiaElenco::listCopied, &dialog, [&copy](qint32, qint32 made) { copy = made; });
+    dialog.exec();
+    return copy;
+}

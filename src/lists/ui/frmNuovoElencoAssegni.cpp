@@ -1,0 +1,45 @@
+#include "lists/ui/frmNuovoElencoAssegni.h"
+
+#include "lists/ListOperations.h"
+#include "lists/ui/DescriptionBox.h"
+#include "lists/ui/frmCompilaElenco.h"
+#include "shell/Texts.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+frmNuovoElencoAssegni::frmNuovoElencoAssegni(Then then, QWidget *parent)
+    : ListDescriptionDialog("frmNuovoElencoAssegni", "txtDescri", parent)
+    , then_(then)
+{
+    lblTitolo_ = headingLabel(Texts::get(101), "lblTitolo");
+    lblDescri_ = new QLabel(Texts::get(26), this);
+    lblDescri_->setObjectName(QStringLiteral("lblDescri"));
+    heading()->addWidget(lblTitolo_);
+    heading()->addSpacing(6);
+    heading()->addWidget(lblDescri_);
+    setWindowTitle(Texts::get(101));
+    finish();
+}
+
+void frmNuovoElencoAssegni::confirm()
+{
+    const ListOperations::Result made = ListOperations::CreateList(box_->text());
+    if (made.outcome == ListOperations::Outcome::EmptyDescription)
+        box_->setFocus();
+    if (made.outcome != ListOperations::Outcome::Done)
+        return;
+    Q_EMIT listCreated(made.code);
+    if (then_ == Then::Compile)
+        OpenCompilation(made.code, this);
+    accept();
+}
+
+std::optional<qint32> NewListForImport(QWidget *parent)
+{
+    frmNuovoElencoAssegni dialog(frmNuovoElencoAssegni::Then::HandBack, parent);
+    std::optional<qint32> code;
+    QObject::connect(&dialog, &frmNuovoElencoAssegni::listCreated, &dialog, [&code](qint32 made) { code = made; });
+    dialog.exec();
+    return code;
+}

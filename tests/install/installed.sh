@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and uses the installed programs
+# from a start folder outside the source and build trees, so that a file the
+# programs find only in the build tree fails here.
+# Arguments: the build folder, the demo tool of the build.
+set -euo pipefail
+build=$1
+demo_tool=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+stage="$work/stage"
+DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
+bin="$stage/usr/bin"
+share="$stage/usr/share"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+for f in "$bin/assegni" "$bin/assegni-cli" "$share/assegni/help/marvo_it.html" \
+  "$share/man/man1/assegni-cli.1.gz" "$share/icons/hicolor/scalable/apps/assegni.svg" \
+  "$share/icons/hicolor/48x48/apps/assegni.png" "$share/doc/assegni/copyright"; do
+  [[ -e "$f" ]] || fail "not installed: ${f#"$stage"}"
+done
+desktop-file-validate "$share/applications/org.assegni.Assegni.desktop" || fail "desktop file"
+appstreamcli validate --no-net --pedantic "$share/metainfo/org.assegni.Assegni.metainfo.xml" >/dev/null \
+  || fail "metainfo"
+
+office="$work/office"
+"$demo_tool" "$office" >/dev/null
+cd "$office"
+export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen
+"$bin/assegni-cli" create "$office/nuovo.mdb" || fail "create"
+[[ -s "$office/nuovo.mdb" ]] || fail "create made no archive"
+"$bin/assegni-cli" print --archive "$office/demo.mdb" --layout "Foglio da tre assegni" --list 1 --date \
+  --lang it --pdf "$office/checks.pdf" || fail "print"
+pdftotext "$office/checks.pdf" - | grep -q "Rossi Mario" || fail "the printed checks lack their payee"
+"$bin/assegni-cli" mask --archive "$office/demo.mdb" --layout "Foglio da tre assegni" --pdf "$office/mask.pdf" \
+  || fail "mask"
+[[ -s "$office/mask.pdf" ]] || fail "mask made no PDF"
+echo "installed programs work"

@@ -1,0 +1,620 @@
+#include "ListSteps.h"
+#include "lists/ui/frmCompilaElenco.h"
+#include "shell/AppState.h"
+#include "shell/Clock.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TempArchive.h"
+#include "support/TestMain.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Title39 = u"Stampa assegni"_s;
+const QString Title31 = u"Marvolt - Stampa assegni"_s;
+const QString NoRow = u"Selezionare una riga dalla griglia"_s;
+const QString DeleteQuestion = u"Attenzione! Il record corrente verrà definitivamente eliminato dall'archivio! "
+                               "Scegliere Sì per proseguire, No per terminare l'operazione"_s;
+const QString Deleted = u"La cancellazione è stata eseguita correttamente!"_s;
+const QString BadFormat = u"Formato errato!"_s;
+
+const char *const Fields[] = {"txtCittà", "txtData", "txtIntestazione", "txtImporto", "txtCausale", "txtFirma"};
+const char *const Buttons[] = {"cmdAggiungi", "cmdModifica", "cmdConferma", "cmdAnnulla",
+                               "cmdElimina",  "cmdStampa",   "cmdEsci"};
+
+QList<EntryRecord> checks(int count)
+{
+    QList<EntryRecord> out;
+    for (int i = 1; i <= count; ++i) { // a few checks
+        EntryRecord e = TempArchive::entry(i * 1234567, QDate(2026, 3, i), u"Beneficiario %1"_s.arg(i),
+                                           i == count ? u"Imola"_s : u"Bologna"_s);
+        e.causa = u"Fattura %1"_s.arg(i);
+        out.append(e);
+    }
+    return out;
+}
+
+// The compilation window shown and active on a list of the temporary archive.
+struct Compilation {
+    explicit Compilation(const QList<EntryRecord> &entries = {}, const QString &description = u"Fornitori"_s)
+    {
+        Clock::setToday(QDate(2026, 12, 20));
+        code = archive.addList(description, entries);
+        if (!window.load(code))
+            qFatal("the list cannot be opened");
+        window.show();
+        if (!QTest::qWaitForWindowActive(&window))
+            qFatal("the compilation window never became active");
+    }
+    ~Compilation() { Clock::setToday(QDate()); }
+
+    QLineEdit *field(const char *name) const { return control<QLineEdit>(&window, name); }
+    QPushButton *button(const char *name) const { return control<QPushButton>(&window, name); }
+    QTableView *grid() const { return control<QTableView>(&window, "Grid1"); }
+    QString cell(int row, int column) const { return grid()->model()->index(row, column).data().toString(); }
+    int rows() const { return grid()->model()->rowCount(); }
+    // Column 0 of every grid row: the order numbers as shown.
+    QStringList numbers() const
+    {
+        QStringList out;
+        for (int r = 0; r < rows(); ++r) // a few rows
+            out.append(cell(r, 0));
+        return out;
+    }
+    QStringList fieldTexts() const
+    {
+        QStringList out;
+        for (const char *f : Fields)
+            out.append(field(f)->text());
+        return out;
+    }
+    // The buttons that are enabled, in window order.
+    QStringList enabledButtons() const
+    {
+        QStringList out;
+        for (const char *b : Buttons)
+            if (button(b)->isEnabled())
+                out.append(QString::fromLatin1(b));
+        return out;
+    }
+    bool fieldsEnabled() const
+    {
+        for (const char *f : Fields)
+            if (field(f)->isEnabled())
+                return true;
+        return false;
+    }
+    void fill(const QStringList &texts) const
+    {
+        for (int i = 0; i < 6; ++i)
+            field(Fields[i])->setText(texts[i]);
+    }
+    // The list's rows in the archive: order number, payee, amount, date, and
+    // cause and signature quoted (NULL when missing).
+    QStringList stored(qint32 list = 0) const
+    {
+        QStringList out;
+        const QVariantList all = archive.column(
+            u"SELECT Ordinale || ' ' || Intestazione || ' ' || Importo || ' ' || Data || ' ' || quote(Causa) || ' ' "
+            "|| quote(Firma) FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale"_s,
+            {list ? list : code});
+        for (const QVariant &v : all) // a few rows
+            out.append(v.toString());
+        return out;
+    }
+    void pickRow(int row) const
+    {
+        const QRect r = grid()->visualRect(grid()->model()->index(row, 3));
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    TempArchive archive;
+    ScriptedPrompt prompt;
+    qint32 code = 0;
+    frmCompilaElenco window;
+};
+
+const QStringList IdleButtons{u"cmdAggiungi"_s, u"cmdModifica"_s, u"cmdElimina"_s, u"cmdStampa"_s, u"cmdEsci"_s};
+const QStringList EditingButtons{u"cmdConferma"_s, u"cmdAnnulla"_s, u"cmdStampa"_s, u"cmdEsci"_s};
+const QStringList SavedButtons{u"cmdAggiungi"_s, u"cmdModifica"_s, u"cmdAnnulla"_s,
+                               u"cmdElimina"_s,  u"cmdStampa"_s,   u"cmdEsci"_s};
+
+} // namespace
+
+class TestFrmCompilaElenco : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { AppState::linguaCorrente = AppState::Italian; }
+
+    void opensWithItsCaptionsAndGrid()
+    {
+        Compilation c(checks(3), u"Fornitori <b>d'Italia</b>"_s);
+        QCOMPARE(c.window.windowTitle(), u"Compilazione elenco assegni"_s);
+        QCOMPARE(control<QLabel>(&c.window, "lblTitolo")->text(), u"Compilazione elenco assegni"_s);
+        QCOMPARE(control<QLabel>(&c.window, "lblSottotitolo")->text(), u"Fornitori <b>d'Italia</b>"_s);
+        QCOMPARE(control<QLabel>(&c.window, "lblSottotitolo")->textFormat(), Qt::PlainText);
+        const QStringList labels{u"Città:"_s, u"Data:"_s, u"A favore di:"_s, u"Importo:"_s, u"Causale:"_s, u"Firma:"_s};
+        const char *const labelNames[] = {"lblCittà",   "lblData",  "lblIntestazione",
+                                          "lblImporto", "lblCausa", "lblFirma"};
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(control<QLabel>(&c.window, labelNames[i])->text(), labels[i]);
+        const QStringList captions{u"Aggiungi"_s, u"Modifica"_s, u"Conferma"_s, u"Annulla"_s,
+                                   u"Elimina"_s,  u"Stampa"_s,   u"Esci"_s};
+        for (int i = 0; i < 7; ++i)
+            QCOMPARE(c.button(Buttons[i])->text(), captions[i]);
+        QCOMPARE(control<QAction>(&c.window, "mnuFileImposta")->text(), u"Imposta stampante"_s);
+        QCOMPARE(control<QAction>(&c.window, "mnuFilefine")->text(), u"Fine"_s);
+        QCOMPARE(control<QAction>(&c.window, "mnuManuale")->text(), u"?"_s);
+
+        const QStringList headings{u"N."_s,      u"Città"_s,   u"Data"_s, u"A favore di"_s,
+                                   u"Importo"_s, u"Causale"_s, u"Firma"_s};
+        const int widths[] = {26, 53, 53, 200, 86, 86, 86};
+        for (int col = 0; col < 7; ++col) {
+            QCOMPARE(c.grid()->model()->headerData(col, Qt::Horizontal).toString(), headings[col]);
+            QCOMPARE(c.grid()->columnWidth(col), widths[col]);
+        }
+        QVERIFY(c.grid()->isColumnHidden(7));
+        QVERIFY(c.grid()->isEnabled());
+        QCOMPARE(c.rows(), 3);
+        QCOMPARE((QStringList{c.cell(1, 0), c.cell(1, 1), c.cell(1, 2), c.cell(1, 3), c.cell(1, 4), c.cell(1, 5),
+                              c.cell(1, 6)}),
+                 (QStringList{u"2"_s, u"Bologna"_s, u"02/03/2026"_s, u"Beneficiario 2"_s, u"246,9134"_s, u"Fattura 2"_s,
+                              QString()}));
+        QCOMPARE(c.cell(2, 4), u"370,3701"_s);
+        QCOMPARE(c.enabledButtons(), IdleButtons);
+        QVERIFY(!c.fieldsEnabled());
+        QCOMPARE(c.fieldTexts(), QStringList(6));
+    }
+
+    void aListThatIsNotThereShowsNoWindow()
+    {
+        TempArchive a;
+        ScriptedPrompt prompt;
+        prompt.expectMessage(u"Errore in fase di lettura dalla tabella 'Elenchi' Codice =  42"_s, Title39,
+                             MsgIcon::Critical);
+        OpenCompilation(42, nullptr);
+        QVERIFY(!openDialog("frmCompilaElenco"));
+    }
+
+    // An empty list: one blank row, a disabled grid; the first check proposes
+    // no city and today's date, gets number 1 and takes the blank row.
+    void firstCheckOfAnEmptyList()
+    {
+        Compilation c;
+        QCOMPARE(c.rows(), 1);
+        QCOMPARE(c.cell(0, 0), QString());
+        QVERIFY(!c.grid()->isEnabled());
+        QCOMPARE(c.enabledButtons(), IdleButtons);
+
+        c.button("cmdAggiungi")->click();
+        QCOMPARE(c.enabledButtons(), EditingButtons);
+        QVERIFY(c.fieldsEnabled());
+        QVERIFY(!c.grid()->isEnabled());
+        QVERIFY(c.field("txtCittà")->hasFocus());
+        QCOMPARE(c.field("txtCittà")->text(), QString());
+        // By keyboard: the city, Tab to the date (today proposed), and on.
+        QTest::keyClicks(c.field("txtCittà"), u"Bologna"_s);
+        QTest::keyClick(&c.window, Qt::Key_Tab);
+        QVERIFY(c.field("txtData")->hasFocus());
+        QCOMPARE(c.field("txtData")->text(), u"20/12/2026"_s);
+        QTest::keyClick(&c.window, Qt::Key_Tab);
+        QVERIFY(c.field("txtIntestazione")->hasFocus());
+        QTest::keyClicks(c.field("txtIntestazione"), u"Rossi & C."_s);
+        QTest::keyClick(c.field("txtIntestazione"), Qt::Key_Return); // Enter moves on
+        QVERIFY(c.field("txtImporto")->hasFocus());
+        QTest::keyClicks(c.field("txtImporto"), u"1.500,5"_s);
+        QTest::keyClick(&c.window, Qt::Key_Tab);
+        QVERIFY(c.field("txtCausale")->hasFocus());
+        QTest::keyClick(&c.window, Qt::Key_Tab);
+        QVERIFY(c.field("txtFirma")->hasFocus());
+        QTest::keyClick(c.field("txtFirma"), Qt::Key_Return); // Enter in the last field confirms
+
+        QCOMPARE(c.stored(), QStringList{u"1 Rossi & C. 15005000 2026-12-20 NULL NULL"_s});
+        QCOMPARE(c.rows(), 1);
+        QCOMPARE(c.cell(0, 0), u"1"_s);
+        QCOMPARE(c.cell(0, 4), u"1.500,5"_s);
+        QCOMPARE(c.cell(0, 7), c.archive.column(u"SELECT Indice FROM DettaglioElenco"_s).value(0).toString());
+        QCOMPARE(c.enabledButtons(), SavedButtons);
+        QVERIFY(!c.fieldsEnabled());
+        QCOMPARE(c.fieldTexts(), QStringList(6));
+        QVERIFY(c.grid()->isEnabled());
+        QVERIFY(c.button("cmdAggiungi")->hasFocus());
+        // Annulla after a save only returns to the idle state.
+        c.button("cmdAnnulla")->click();
+        QCOMPARE(c.enabledButtons(), IdleButtons);
+    }
+
+    // With three checks a new one gets number 4 and proposes the last
+    // check's city and date; checks of other lists keep their numbers.
+    void nextCheckTakesTheNextNumber()
+    {
+        Compilation c(checks(3));
+        const qint32 other = c.archive.addList(u"Altro"_s, checks(2));
+        c.button("cmdAggiungi")->click();
+        QCOMPARE(c.field("txtCittà")->text(), u"Imola"_s);
+        c.field("txtData")->setFocus();
+        QCOMPARE(c.field("txtData")->text(), u"03/03/2026"_s);
+        c.field("txtIntestazione")->setText(u" Verdi "_s);
+        c.field("txtImporto")->setText(u"-12"_s);
+        c.field("txtCausale")->setText(u" Anticipo "_s);
+        c.field("txtFirma")->setText(u" "_s);
+        c.button("cmdConferma")->click();
+        QCOMPARE(c.numbers(), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
+        QCOMPARE(c.stored().last(), u"4 Verdi -120000 2026-03-03 'Anticipo' NULL"_s);
+        QCOMPARE(c.cell(3, 3), u"Verdi"_s);
+        QCOMPARE(c.cell(3, 4), u"-12"_s);
+        QCOMPARE(c.stored(other).size(), 2);
+
+        // Deleting check 2 leaves 1, 2, 3 in the grid and in the archive.
+        c.pickRow(1);
+        QCOMPARE(c.field("txtIntestazione")->text(), u"Beneficiario 2"_s);
+        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(Deleted, Title39, MsgIcon::None);
+        c.button("cmdElimina")->click();
+        QCOMPARE(c.numbers(), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+        QCOMPARE((QStringList{c.cell(0, 3), c.cell(1, 3), c.cell(2, 3)}),
+                 (QStringList{u"Beneficiario 1"_s, u"Beneficiario 3"_s, u"Verdi"_s}));
+        QCOMPARE(
+            c.archive.column(u"SELECT Ordinale FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale"_s, {c.code}),
+            (QVariantList{1, 2, 3}));
+        QCOMPARE(
+            c.archive.column(u"SELECT Ordinale FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale"_s, {other}),
+            (QVariantList{1, 2}));
+        QCOMPARE(c.fieldTexts(), QStringList(6));
+        QVERIFY(!c.fieldsEnabled());
+        // Nothing is shown until a row is picked again.
+        c.prompt.expectMessage(NoRow, Title39, MsgIcon::Exclamation);
+        c.button("cmdModifica")->click();
+    }
+
+    // The first failing check speaks, in this order, and nothing is stored.
+    void confirmChecksInOrder_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        const QString d = u"05/03/2026"_s;
+        QTest::newRow("no payee, nothing else")
+            << QStringList{u""_s, u""_s, u" "_s, u""_s, u""_s, u""_s}
+            << u"E' obbligatorio indicare a favore di chi è emesso l'assegno!"_s << u"txtIntestazione"_s;
+        QTest::newRow("no amount") << QStringList{u""_s, u""_s, u"Rossi"_s, u"  "_s, u""_s, u""_s}
+                                   << u"E' obbligatorio inserire l'importo!"_s << u"txtImporto"_s;
+        QTest::newRow("no city") << QStringList{u" "_s, u""_s, u"Rossi"_s, u"x"_s, u""_s, u""_s}
+                                 << u"E' obbligatorio inserire la città!"_s << u"txtCittà"_s;
+        QTest::newRow("no date") << QStringList{u"Bologna"_s, u" "_s, u"Rossi"_s, u"x"_s, u""_s, u""_s}
+                                 << u"E' obbligatorio inserire la data!"_s << u"txtData"_s;
+        for (const QString &amount :
+             {u"12a"_s, u"1.5"_s, u"1,23456"_s, u"1.234.56"_s, u"--5"_s, u"1e5"_s, u"922337203685478"_s, u","_s})
+            QTest::newRow(qPrintable(u"amount "_s + amount))
+                << QStringList{u"Bologna"_s, d, u"Rossi"_s, amount, u""_s, u""_s} << BadFormat << u"txtImporto"_s;
+        QTest::newRow("a date the calendar refuses")
+            << QStringList{u"Bologna"_s, u"31/02/2026"_s, u"Rossi"_s, u"1"_s, u""_s, u""_s} << BadFormat
+            << u"txtData"_s;
+        QTest::newRow("amount before date")
+            << QStringList{u"Bologna"_s, u"99"_s, u"Rossi"_s, u"1,2,3"_s, u""_s, u""_s} << BadFormat << u"txtImporto"_s;
+    }
+    void confirmChecksInOrder()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        Compilation c(checks(1));
+        c.button("cmdAggiungi")->click();
+        c.button("cmdConferma")->setFocus();
+        // The date is filled without entering the field: only Conferma checks it.
+        c.fill(texts);
+        c.prompt.expectMessage(message, Title39, MsgIcon::Exclamation);
+        c.button("cmdConferma")->click();
+        QVERIFY(c.field(focus.toUtf8().constData())->hasFocus());
+        QCOMPARE(c.stored().size(), 1);
+        QCOMPARE(c.rows(), 1);
+        QCOMPARE(c.enabledButtons(), EditingButtons);
+    }
+
+    // Amounts the regional settings read, kept exactly.
+    void amountsAreStoredExactly_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("grouped") << u"1.234.567,89"_s << qint64(12345678900) << u"1.234.567,89"_s;
+        QTest::newRow("ungrouped") << u"1234567,8900"_s << qint64(12345678900) << u"1.234.567,89"_s;
+        QTest::newRow("four decimals") << u"0,0001"_s << qint64(1) << u"0"_s;
+        QTest::newRow("largest") << u"922.337.203.685.477,5807"_s << std::numeric_limits<qint64>::max()
+                                 << u"922.337.203.685.477,5807"_s;
+        QTest::newRow("no whole part") << u",5"_s << qint64(5000) << u"0"_s;
+    }
+    void amountsAreStoredExactly()
+    {
+        QFETCH(QString, typed);
+        QFETCH(qint64, stored);
+        QFETCH(QString, shown);
+        Compilation c;
+        c.button("cmdAggiungi")->click();
+        c.fill({u"Bologna"_s, u"05/03/2026"_s, u"Rossi"_s, typed, u""_s, u""_s});
+        c.button("cmdConferma")->click();
+        QCOMPARE(c.archive.column(u"SELECT Importo FROM DettaglioElenco"_s), QVariantList{stored});
+        QCOMPARE(c.cell(0, 4), shown);
+    }
+
+    // Leaving the date: ddmmyy and ddmmyyyy are written out; a date the check
+    // refuses keeps the focus; blanks are left alone.
+    void dateIsRewrittenOnLeaving_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("ddmmyy") << u"010397"_s << u"01/03/97"_s << false;
+        QTest::newRow("ddmmyyyy") << u"01031997"_s << u"01/03/1997"_s << false;
+        QTest::newRow("as the short form") << u"01/03/1997"_s << u"01/03/1997"_s << false;
+        QTest::newRow("blanks") << u"   "_s << u"   "_s << false;
+        QTest::newRow("too short") << u"5397"_s << u"5397"_s << true;
+        QTest::newRow("no such day") << u"310297"_s << u"310297"_s << true;
+        QTest::newRow("single digits") << u"5/3/1997"_s << u"5/3/1997"_s << true;
+    }
+    void dateIsRewrittenOnLeaving()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, after);
+        QFETCH(bool, refused);
+        Compilation c;
+        c.button("cmdAggiungi")->click();
+        c.field("txtData")->setFocus();
+        c.field("txtData")->setText(typed);
+        if (refused)
+            c.prompt.expectMessage(BadFormat, Title39, MsgIcon::Exclamation);
+        QTest::keyClick(&c.window, Qt::Key_Tab);
+        QCOMPARE(c.field("txtData")->text(), after);
+        QCOMPARE(c.field("txtData")->hasFocus(), refused);
+        // Annulla throws a refused date away without a word.
+        if (refused) {
+            c.button("cmdAnnulla")->setFocus();
+            c.button("cmdAnnulla")->click();
+            QCOMPARE(c.enabledButtons(), IdleButtons);
+        }
+    }
+
+    // A row made current, by mouse or arrow keys, is shown in the fields;
+    // changing it keeps its key and number.
+    void changingKeepsKeyAndNumber()
+    {
+        Compilation c(checks(3));
+        const QVariantList keys =
+            c.archive.column(u"SELECT Indice FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale"_s, {c.code});
+        c.prompt.expectMessage(NoRow, Title39, MsgIcon::Exclamation);
+        c.button("cmdModifica")->click();
+        QCOMPARE(c.enabledButtons(), IdleButtons);
+
+        c.pickRow(0);
+        QCOMPARE(c.fieldTexts(), (QStringList{u"Bologna"_s, u"01/03/2026"_s, u"Beneficiario 1"_s, u"123,4567"_s,
+                                              u"Fattura 1"_s, QString()}));
+        QVERIFY(!c.fieldsEnabled());
+        c.grid()->setFocus();
+        QTest::keyClick(c.grid(), Qt::Key_Down);
+        QCOMPARE(c.field("txtIntestazione")->text(), u"Beneficiario 2"_s);
+        QVERIFY(c.grid()->selectionModel()->isRowSelected(1, {}));
+
+        c.button("cmdModifica")->click();
+        QCOMPARE(c.enabledButtons(), EditingButtons);
+        QVERIFY(c.fieldsEnabled());
+        QVERIFY(!c.grid()->isEnabled());
+        QCOMPARE(c.field("txtIntestazione")->text(), u"Beneficiario 2"_s);
+        c.field("txtIntestazione")->setText(u" Bianchi S.p.A. "_s);
+        c.field("txtImporto")->setText(u"2.000"_s);
+        c.field("txtCausale")->setText(QString());
+        c.button("cmdConferma")->click();
+        QCOMPARE(c.stored(), (QStringList{u"1 Beneficiario 1 1234567 2026-03-01 'Fattura 1' NULL"_s,
+                                          u"2 Bianchi S.p.A. 20000000 2026-03-02 '' ''"_s,
+                                          u"3 Beneficiario 3 3703701 2026-03-03 'Fattura 3' NULL"_s}));
+        QCOMPARE(c.archive.column(u"SELECT Indice FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale"_s, {c.code}),
+                 keys);
+        QCOMPARE((QStringList{c.cell(1, 0), c.cell(1, 3), c.cell(1, 4), c.cell(1, 5)}),
+                 (QStringList{u"2"_s, u"Bianchi S.p.A."_s, u"2.000"_s, QString()}));
+        QCOMPARE(c.enabledButtons(), SavedButtons);
+    }
+
+    // Tab into the grid and the arrow keys alone: the first Down shows the
+    // first row, the next ones the rows below; Tab goes on past the disabled fields.
+    void gridByKeyboardAlone()
+    {
+        Compilation c(checks(3));
+        c.button("cmdEsci")->setFocus();
+        QTest::keyClick(&c.window, Qt::Key_Tab);
+        QVERIFY(c.grid()->hasFocus());
+        QCOMPARE(c.fieldTexts(), QStringList(6));
+        QTest::keyClick(c.grid(), Qt::Key_Down);
+        QCOMPARE(c.field("txtIntestazione")->text(), u"Beneficiario 1"_s);
+        QTest::keyClick(c.grid(), Qt::Key_Down);
+        QTest::keyClick(c.grid(), Qt::Key_Down);
+        QCOMPARE(c.field("txtIntestazione")->text(), u"Beneficiario 3"_s);
+        QTest::keyClick(c.grid(), Qt::Key_Up);
+        QCOMPARE(c.field("txtIntestazione")->text(), u"Beneficiario 2"_s);
+        QTest::keyClick(&c.window, Qt::Key_Tab);
+        QVERIFY(c.button("cmdAggiungi")->hasFocus());
+        QTest::keyClick(&c.window, Qt::Key_Tab);
+        QVERIFY(c.button("cmdModifica")->hasFocus());
+        QTest::keyClick(c.button("cmdModifica"), Qt::Key_Space);
+        QVERIFY(c.field("txtCittà")->hasFocus());
+        QCOMPARE(c.field("txtIntestazione")->text(), u"Beneficiario 2"_s);
+        QTest::keyClick(c.field("txtCittà"), Qt::Key_Escape);
+        QCOMPARE(c.enabledButtons(), IdleButtons);
+    }
+
+    // An imported check with an empty payee is picked, changed and deleted like any other.
+    void aCheckWithoutPayeeCanBeChangedAndDeleted()
+    {
+        Compilation c({TempArchive::entry(10000, QDate(2026, 1, 2), QString()),
+                       TempArchive::entry(20000, QDate(2026, 1, 3), u"Rossi"_s)});
+        c.pickRow(0);
+        c.button("cmdModifica")->click();
+        QCOMPARE(c.enabledButtons(), EditingButtons);
+        c.field("txtIntestazione")->setText(u"Verdi"_s);
+        c.button("cmdConferma")->click();
+        QCOMPARE(c.stored().first(), u"1 Verdi 10000 2026-01-02 '' ''"_s);
+
+        c.archive.exec(u"UPDATE DettaglioElenco SET Intestazione = '' WHERE Ordinale = 1"_s);
+        c.pickRow(0);
+        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(Deleted, Title39, MsgIcon::None);
+        c.button("cmdElimina")->click();
+        QCOMPARE(c.stored(), QStringList{u"1 Rossi 20000 2026-01-03 NULL NULL"_s});
+    }
+
+    void deleteAsksAndNoKeepsTheCheck()
+    {
+        Compilation c(checks(2));
+        c.prompt.expectMessage(NoRow, Title39, MsgIcon::Exclamation);
+        c.button("cmdElimina")->click();
+        c.pickRow(1);
+        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::No);
+        c.button("cmdElimina")->click();
+        QCOMPARE(c.stored().size(), 2);
+        QCOMPARE(c.rows(), 2);
+        QCOMPARE(c.field("txtIntestazione")->text(), u"Beneficiario 2"_s);
+    }
+
+    // Deleting the only check leaves the blank row and a disabled grid; the
+    // next check is number 1 again.
+    void deletingTheOnlyCheck()
+    {
+        Compilation c(checks(1));
+        c.pickRow(0);
+        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(Deleted, Title39, MsgIcon::None);
+        c.button("cmdElimina")->click();
+        QCOMPARE(c.rows(), 1);
+        QCOMPARE(c.cell(0, 0), QString());
+        QCOMPARE(c.cell(0, 3), QString());
+        QVERIFY(!c.grid()->isEnabled());
+        QCOMPARE(c.stored(), QStringList());
+
+        c.button("cmdAggiungi")->click();
+        QCOMPARE(c.field("txtCittà")->text(), QString());
+        c.fill({u"Bologna"_s, u"05/03/2026"_s, u"Rossi"_s, u"1"_s, u""_s, u""_s});
+        c.button("cmdConferma")->click();
+        QCOMPARE(c.numbers(), QStringList{u"1"_s});
+        QCOMPARE(c.stored(), QStringList{u"1 Rossi 10000 2026-03-05 NULL NULL"_s});
+    }
+
+    // Either statement of a deletion failing leaves the list and the grid as they were.
+    void deleteThatFailsChangesNothing_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("delete") << u"BEFORE DELETE"_s << u" (Delete on DettaglioElenco)"_s;
+        QTest::newRow("renumber") << u"BEFORE UPDATE"_s << u" (Update on DettaglioElenco)"_s;
+    }
+    void deleteThatFailsChangesNothing()
+    {
+        QFETCH(QString, trigger);
+        QFETCH(QString, suffix);
+        Compilation c(checks(3));
+        c.archive.exec(
+            u"CREATE TRIGGER refuse %1 ON DettaglioElenco BEGIN SELECT RAISE(ABORT, 'no'); END"_s.arg(trigger));
+        const QStringList before = c.stored();
+        c.pickRow(0);
+        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(u"Errore di accesso ai dati - Impossibile eseguire l' istruzione SQL"_s + suffix,
+                               Title31, MsgIcon::None);
+        c.button("cmdElimina")->click();
+        QCOMPARE(c.stored(), before);
+        QCOMPARE(c.numbers(), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+        QCOMPARE(c.cell(0, 3), u"Beneficiario 1"_s);
+    }
+
+    // Escape while adding or changing is Annulla; otherwise it leaves the
+    // window open, which closes only with Esci or Fine.
+    void escapeAndClosing()
+    {
+        Compilation c(checks(1));
+        c.button("cmdAggiungi")->click();
+        c.field("txtIntestazione")->setText(u"Da buttare"_s);
+        QTest::keyClick(c.field("txtIntestazione"), Qt::Key_Escape);
+        QCOMPARE(c.enabledButtons(), IdleButtons);
+        QCOMPARE(c.fieldTexts(), QStringList(6));
+        QVERIFY(c.grid()->isEnabled());
+        QTest::keyClick(&c.window, Qt::Key_Escape);
+        c.window.close();
+        QVERIFY(c.window.isVisible());
+        QCOMPARE(c.stored().size(), 1);
+        QVERIFY(!(c.window.windowFlags() & Qt::WindowCloseButtonHint));
+
+        control<QAction>(&c.window, "mnuFilefine")->trigger();
+        QVERIFY(!c.window.isVisible());
+        c.window.show();
+        c.button("cmdEsci")->click();
+        QVERIFY(!c.window.isVisible());
+    }
+
+    void helpAndPrinterSetUp()
+    {
+        Compilation c;
+        c.prompt.expectHelp(u"marvo_it.hlp"_s, 1, 6);
+        control<QAction>(&c.window, "mnuManuale")->trigger();
+        c.prompt.expectSetupPrinter();
+        control<QAction>(&c.window, "mnuFileImposta")->trigger();
+        AppState::linguaCorrente = AppState::Spanish;
+        c.prompt.expectHelp(u"marvo_es.hlp"_s, 1, 6);
+        control<QAction>(&c.window, "mnuManuale")->trigger();
+    }
+
+    // Stampa does nothing for a list without checks; cancelling the printer
+    // dialog prints nothing.
+    void printAsksForThePrinter()
+    {
+        Compilation empty;
+        empty.button("cmdStampa")->click();
+        QCOMPARE(empty.prompt.calls().size(), 0);
+
+        Compilation c(checks(2));
+        c.prompt.expectPrinter(std::nullopt);
+        c.button("cmdStampa")->click();
+    }
+
+    // Order numbers are 16-bit: the 32768th check is refused before anything is typed.
+    void aFullListTakesNoMoreChecks()
+    {
+        QList<EntryRecord> many;
+        many.reserve(32767);
+        for (int i = 0; i < 32767; ++i) // the longest list
+            many.append(TempArchive::entry(10000, QDate(2026, 1, 1), u"P"_s));
+        Compilation c(many);
+        QCOMPARE(c.rows(), 32767);
+        QCOMPARE(c.cell(32766, 0), u"32767"_s);
+        c.prompt.expectMessage(u"Un elenco contiene al massimo 32767 assegni: impossibile aggiungerne altri!"_s,
+                               Title39, MsgIcon::Exclamation);
+        c.button("cmdAggiungi")->click();
+        QCOMPARE(c.enabledButtons(), IdleButtons);
+        QCOMPARE(c.archive.column(u"SELECT count(*) FROM DettaglioElenco"_s), QVariantList{32767});
+
+        // The last check deleted, one more fits, numbered 32767.
+        c.grid()->scrollToBottom();
+        c.pickRow(32766);
+        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(Deleted, Title39, MsgIcon::None);
+        c.button("cmdElimina")->click();
+        c.button("cmdAggiungi")->click();
+        c.fill({u"Bologna"_s, u"05/03/2026"_s, u"Ultimo"_s, u"1"_s, u""_s, u""_s});
+        c.button("cmdConferma")->click();
+        QCOMPARE(c.cell(32766, 0), u"32767"_s);
+        QCOMPARE(c.archive.column(u"SELECT max(Ordinale) FROM DettaglioElenco"_s), QVariantList{32767});
+    }
+
+    void englishCaptions()
+    {
+        AppState::linguaCorrente = AppState::English;
+        Compilation c;
+        QCOMPARE(c.window.windowTitle(), u"Fill in check list"_s);
+        QCOMPARE(c.grid()->model()->headerData(3, Qt::Horizontal).toString(), u"Payee"_s);
+        QCOMPARE(control<QLabel>(&c.window, "lblCausa")->text(), u"Reason:"_s);
+    }
+};
+
+ASSEGNI_TEST_MAIN(TestFrmCompilaElenco)
+#include "tst_frmcompilaelenco.moc"

@@ -1,0 +1,430 @@
+#include "ListSteps.h"
+#include "app/ui/frmAssegni.h"
+#include "lists/ui/DescriptionBox.h"
+#include "lists/ui/frmNuovoElencoAssegni.h"
+#include "shell/AppState.h"
+#include "support/Controls.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TempArchive.h"
+#include "support/TestMain.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Title39 = u"Stampa assegni"_s;
+const QString Title31 = u"Marvolt - Stampa assegni"_s;
+const QString EmptyDescription = u"Inserire una descrizione"_s;
+
+DescriptionBox *box(QWidget *dialog, const char *name = "txtDescri")
+{
+    return control<DescriptionBox>(dialog, name);
+}
+
+QString subtitle(QWidget *compilation)
+{
+    return control<QLabel>(compilation, "lblSottotitolo")->text();
+}
+
+int gridChecks(QWidget *compilation)
+{
+    QAbstractItemModel *m = control<QTableView>(compilation, "Grid1")->model();
+    return m->index(0, 0).data().toString().isEmpty() ? 0 : m->rowCount();
+}
+
+QList<EntryRecord> threeChecks()
+{
+    EntryRecord a = TempArchive::entry(1500000, QDate(2026, 3, 1), u"Rossi"_s);
+    a.causa = u"Fattura 1"_s;
+    EntryRecord b = TempArchive::entry(22500, QDate(2026, 3, 2), u"Bianchi"_s, u"Imola"_s);
+    b.firma = u"Marvolt"_s;
+    return {a, b, TempArchive::entry(-10000, QDate(2026, 3, 3), QString(), QString())};
+}
+
+// The main window over an archive, shown and active, its list code box set.
+struct Catalogue {
+    Catalogue()
+    {
+        w.show();
+        if (!QTest::qWaitForWindowActive(&w))
+            qFatal("the main window never became active");
+    }
+    void setCode(const QString &code)
+    {
+        control<QLineEdit>(&w, "txtElencoAssegni")->setFocus();
+        control<QLineEdit>(&w, "txtElencoAssegni")->setText(code);
+        control<QLineEdit>(&w, "txtPrimoFoglio")->setFocus(); // leaving the box looks the list up
+    }
+    QVariantList descriptions() const { return archive.column(u"SELECT Descrizione FROM Elenchi ORDER BY Indice"_s); }
+    TempArchive archive;
+    ScriptedPrompt prompt;
+    frmAssegni w;
+};
+
+QString checksOf(const TempArchive &a, qint32 list)
+{
+    QStringList rows;
+    const QVariantList all =
+        a.column(u"SELECT Ordinale || '|' || Importo || '|' || Data || '|' || \"Città\" || '|' || Intestazione || "
+                 "'|' || quote(Firma) || '|' || quote(Causa) FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale"_s,
+                 {list});
+    for (const QVariant &v : all) // a few rows
+        rows.append(v.toString());
+    return rows.join(u'\n');
+}
+
+} // namespace
+
+class TestListCatalogue : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { AppState::linguaCorrente = AppState::Italian; }
+
+    // A new list may repeat a description; the compilation window opens on it,
+    // and the dialog closes once that window has.
+    void newListOpensTheCompilationWindow()
+    {
+        Catalogue c;
+        c.archive.addList(u"Fornitori d'Italia"_s);
+        c.setCode(u"1"_s);
+        bool compiled = false;
+        actIn("frmNuovoElencoAssegni", [&](QWidget *dialog) {
+            QCOMPARE(dialog->windowTitle(), u"Creazione nuovo elenco"_s);
+            QCOMPARE(control<QLabel>(dialog, "lblTitolo")->text(), u"Creazione nuovo elenco"_s);
+            QCOMPARE(control<QLabel>(dialog, "lblDescri")->text(), EmptyDescription);
+            QCOMPARE(control<QPushButton>(dialog, "cmdConferma")->text(), u"Conferma"_s);
+            QCOMPARE(control<QPushButton>(dialog, "cmdAnnulla")->text(), u"Annulla"_s);
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QVERIFY(box(dialog)->hasFocus());
+            QTest::keyClicks(box(dialog), u"   "_s);
+            c.prompt.expectMessage(EmptyDescription, Title39, MsgIcon::Exclamation);
+            QTest::keyClick(box(dialog), Qt::Key_Return); // Enter is Conferma
+            QVERIFY(box(dialog)->hasFocus());
+            QCOMPARE(c.descriptions().size(), 1);
+
+            box(dialog)->setText(u" fornitori D'ITALIA "_s);
+            actIn("frmCompilaElenco", [&](QWidget *compilation) {
+                compiled = true;
+                QCOMPARE(subtitle(compilation), u"fornitori D'ITALIA"_s);
+                QCOMPARE(gridChecks(compilation), 0);
+                QVERIFY(dialog->isVisible()); // behind the compilation window
+                click(compilation, "cmdEsci");
+            });
+            click(dialog, "cmdConferma");
+            QVERIFY(!dialog->isVisible());
+        });
+        control<QPushButton>(&c.w, "cmdNuovoElenco")->click();
+        QVERIFY(compiled);
+        QCOMPARE(c.descriptions(), (QVariantList{u"Fornitori d'Italia"_s, u"fornitori D'ITALIA"_s}));
+        QCOMPARE(control<QLineEdit>(&c.w, "txtElencoAssegni")->text(), u"1"_s);
+    }
+
+    // For the import the code comes back and no compilation window opens;
+    // cancelling gives nothing, and the next new list compiles again.
+    void newListForTheImport()
+    {
+        Catalogue c;
+        actIn("frmNuovoElencoAssegni", [](QWidget *dialog) { click(dialog, "cmdAnnulla"); });
+        QCOMPARE(NewListForImport(&c.w), std::nullopt);
+        QCOMPARE(c.descriptions(), QVariantList());
+
+        actIn("frmNuovoElencoAssegni", [](QWidget *dialog) {
+            box(dialog)->setText(u"Importato"_s);
+            click(dialog, "cmdConferma");
+        });
+        QCOMPARE(NewListForImport(&c.w), std::optional<qint32>(1));
+        QCOMPARE(c.descriptions(), QVariantList{u"Importato"_s});
+
+        bool compiled = false;
+        actIn("frmNuovoElencoAssegni", [&](QWidget *dialog) {
+            box(dialog)->setText(u"Dal menu"_s);
+            actIn("frmCompilaElenco", [&](QWidget *compilation) {
+                compiled = true;
+                click(compilation, "cmdEsci");
+            });
+            click(dialog, "cmdConferma");
+        });
+        control<QPushButton>(&c.w, "cmdNuovoElenco")->click();
+        QVERIFY(compiled);
+    }
+
+    // Typed or pasted, a description stays one line of at most 100 characters.
+    void descriptionBoxesKeepOneLineOfAHundred_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("new") << u"cmdNuovoElenco"_s << u"frmNuovoElencoAssegni"_s << u"txtDescri"_s;
+        QTest::newRow("rename") << u"cmdModificaElenco"_s << u"frmModificaElencoAssegni"_s << u"txtElenco"_s;
+        QTest::newRow("copy") << u"cmdCopiaElenco"_s << u"frmCopiaElenco"_s << u"txtDescri"_s;
+    }
+    void descriptionBoxesKeepOneLineOfAHundred()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, dialog);
+        QFETCH(QString, box);
+        Catalogue c;
+        c.archive.addList(u"Uno"_s);
+        c.setCode(u"1"_s);
+        const QByteArray dialogName = dialog.toUtf8();
+        const QByteArray boxName = box.toUtf8();
+        actIn(dialogName.constData(), [&](QWidget *d) {
+            DescriptionBox *b = control<DescriptionBox>(d, boxName.constData());
+            b->setText(QString());
+            b->insertPlainText(u"Riga uno\nriga due "_s + QString(120, u'x'));
+            QCOMPARE(b->text().size(), 100);
+            QVERIFY(b->text().startsWith(u"Riga uno riga due x"_s));
+            QTest::keyClicks(b, u"yz"_s);
+            QCOMPARE(b->text().size(), 100);
+            QVERIFY(!b->text().contains(u'y'));
+            click(d, "cmdAnnulla");
+        });
+        c.w.findChild<QPushButton *>(button)->click();
+        QCOMPARE(c.descriptions(), QVariantList{u"Uno"_s});
+    }
+
+    // Letter case does not make another description, accented letters included.
+    void renameRefusesAnotherListsDescription()
+    {
+        Catalogue c;
+        c.archive.addList(u"Società Alfa"_s);
+        c.archive.addList(u"Beta"_s);
+        c.setCode(u" 2 "_s);
+        QCOMPARE(control<QLabel>(&c.w, "lblDecodElenco")->text(), u"Beta"_s);
+        actIn("frmModificaElencoAssegni", [&](QWidget *dialog) {
+            QCOMPARE(dialog->windowTitle(), u"Modifica elenco assegni"_s);
+            QCOMPARE(control<QLabel>(dialog, "lblElenco")->text(), u"Descrizione:"_s);
+            QCOMPARE(box(dialog, "txtElenco")->text(), u"Beta"_s);
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            box(dialog, "txtElenco")->setText(u" "_s);
+            c.prompt.expectMessage(EmptyDescription, Title39, MsgIcon::Exclamation);
+            click(dialog, "cmdConferma");
+            QVERIFY(box(dialog, "txtElenco")->hasFocus());
+            box(dialog, "txtElenco")->setText(u"SOCIETÀ ALFA"_s);
+            c.prompt.expectMessage(u"Impossibile adoperare la stessa descrizione per elenchi differenti!"_s, Title39,
+                                   MsgIcon::Exclamation);
+            click(dialog, "cmdConferma");
+            QVERIFY(dialog->isVisible());
+            click(dialog, "cmdAnnulla");
+        });
+        control<QPushButton>(&c.w, "cmdModificaElenco")->click();
+        QCOMPARE(c.descriptions(), (QVariantList{u"Società Alfa"_s, u"Beta"_s}));
+    }
+
+    // A list may keep its own description in other letters; the compilation
+    // window follows, and the main window's label shows the new description.
+    void renameToItsOwnDescriptionThenCompile()
+    {
+        Catalogue c;
+        c.archive.addList(u"Società Alfa"_s, threeChecks());
+        c.setCode(u"1"_s);
+        bool compiled = false;
+        actIn("frmModificaElencoAssegni", [&](QWidget *dialog) {
+            box(dialog, "txtElenco")->setText(u"  SOCIETÀ alfa "_s);
+            actIn("frmCompilaElenco", [&](QWidget *compilation) {
+                compiled = true;
+                QCOMPARE(subtitle(compilation), u"SOCIETÀ alfa"_s);
+                QCOMPARE(gridChecks(compilation), 3);
+                click(compilation, "cmdEsci");
+            });
+            click(dialog, "cmdConferma");
+        });
+        control<QPushButton>(&c.w, "cmdModificaElenco")->click();
+        QVERIFY(compiled);
+        QCOMPARE(c.descriptions(), QVariantList{u"SOCIETÀ alfa"_s});
+        QCOMPARE(control<QLabel>(&c.w, "lblDecodElenco")->text(), u"SOCIETÀ alfa"_s);
+    }
+
+    void renameOfAMissingListShowsNoDialog()
+    {
+        Catalogue c;
+        control<QLineEdit>(&c.w, "txtElencoAssegni")->setText(u"7"_s);
+        c.prompt.expectMessage(u"Errore in fase di lettura dalla tabella'Elenchi'. Codice= 7"_s, Title39,
+                               MsgIcon::Critical);
+        control<QPushButton>(&c.w, "cmdModificaElenco")->click();
+        QVERIFY(!openDialog("frmModificaElencoAssegni"));
+    }
+
+    // A code that is no whole number starts nothing.
+    void commandsRefuseACodeThatIsNoWholeNumber_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("modify, letters") << u"cmdModificaElenco"_s << u"12a"_s;
+        QTest::newRow("copy, decimals") << u"cmdCopiaElenco"_s << u"1,5"_s;
+        QTest::newRow("delete, beyond 32 bits") << u"cmdCancellaElenco"_s << u"2147483648"_s;
+    }
+    void commandsRefuseACodeThatIsNoWholeNumber()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, code);
+        Catalogue c;
+        c.archive.addList(u"Uno"_s);
+        control<QLineEdit>(&c.w, "txtElencoAssegni")->setText(code);
+        control<QComboBox>(&c.w, "cmbModuloAssegno")->setFocus();
+        c.prompt.expectMessage(u"Codice inesistente!"_s, Title39, MsgIcon::Critical);
+        c.w.findChild<QPushButton *>(button)->click();
+        QVERIFY(control<QLineEdit>(&c.w, "txtElencoAssegni")->hasFocus());
+        QCOMPARE(c.descriptions(), QVariantList{u"Uno"_s});
+    }
+
+    // The copy has every check with its order number; the source stays the
+    // main window's list. Any list's description is refused, the source's too.
+    void copyTakesEveryCheck()
+    {
+        Catalogue c;
+        const qint32 source = c.archive.addList(u"Società Alfa"_s, threeChecks());
+        c.archive.addList(u"Altro"_s, {TempArchive::entry(1, QDate(2026, 1, 1), u"X"_s)});
+        c.setCode(u"1"_s);
+        actIn("frmCopiaElenco", [&](QWidget *dialog) {
+            QCOMPARE(dialog->windowTitle(), u"Duplicazione elenco"_s);
+            QCOMPARE(control<QLabel>(dialog, "lblTitolo")->text(), u"Duplicazione elenco"_s);
+            QLabel *instruction = control<QLabel>(dialog, "lblIstruzioni");
+            QCOMPARE(instruction->text(), u"Esegue una copia sotto nuovo nome dell'elenco corrente!"_s);
+            QCOMPARE(instruction->parent(), control<QGroupBox>(dialog, "Frame1"));
+            QCOMPARE(control<QLabel>(dialog, "lblDescri")->text(), u"Inserire una descrizione per la destinazione"_s);
+            QCOMPARE(box(dialog)->text(), QString());
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            for (const QString &used : {u"società ALFA"_s, u"ALTRO"_s}) {
+                box(dialog)->setText(used);
+                c.prompt.expectMessage(u"Impossibile adoperare la stessa descrizione per elenchi differenti"_s, Title39,
+                                       MsgIcon::Exclamation);
+                click(dialog, "cmdConferma");
+                QVERIFY(box(dialog)->hasFocus());
+            }
+            box(dialog)->setText(u" Copia d'Alfa "_s);
+            c.prompt.expectMessage(u"La duplicazione è stata eseguita correttamente!"_s, Title39, MsgIcon::None);
+            click(dialog, "cmdConferma");
+            QVERIFY(!dialog->isVisible());
+        });
+        control<QPushButton>(&c.w, "cmdCopiaElenco")->click();
+        QCOMPARE(c.descriptions(), (QVariantList{u"Società Alfa"_s, u"Altro"_s, u"Copia d'Alfa"_s}));
+        QCOMPARE(checksOf(c.archive, 3), checksOf(c.archive, source));
+        QCOMPARE(checksOf(c.archive, 3).count(u'\n'), 2);
+        QCOMPARE(control<QLineEdit>(&c.w, "txtElencoAssegni")->text(), u"1"_s);
+        QCOMPARE(control<QLabel>(&c.w, "lblDecodElenco")->text(), u"Società Alfa"_s);
+    }
+
+    void copyOfAnEmptyListIsAnEmptyList()
+    {
+        Catalogue c;
+        c.archive.addList(u"Vuoto"_s);
+        c.setCode(u"1"_s);
+        actIn("frmCopiaElenco", [&](QWidget *dialog) {
+            box(dialog)->setText(u"Vuoto 2"_s);
+            c.prompt.expectMessage(u"La duplicazione è stata eseguita correttamente!"_s, Title39, MsgIcon::None);
+            click(dialog, "cmdConferma");
+        });
+        control<QPushButton>(&c.w, "cmdCopiaElenco")->click();
+        QCOMPARE(c.descriptions(), (QVariantList{u"Vuoto"_s, u"Vuoto 2"_s}));
+        QCOMPARE(checksOf(c.archive, 2), QString());
+    }
+
+    // A copy whose checks cannot be written leaves no new list behind.
+    void copyThatFailsLeavesNoHalfCopy()
+    {
+        Catalogue c;
+        c.archive.addList(u"Alfa"_s, threeChecks());
+        c.archive.exec(u"CREATE TRIGGER no_copy BEFORE INSERT ON DettaglioElenco BEGIN "
+                       "SELECT RAISE(ABORT, 'refused'); END"_s);
+        c.setCode(u"1"_s);
+        actIn("frmCopiaElenco", [&](QWidget *dialog) {
+            box(dialog)->setText(u"Copia"_s);
+            c.prompt.expectMessage(u"Errore in fase di lettura dalla tabella 'Elenchi'!"_s, Title39, MsgIcon::Critical);
+            click(dialog, "cmdConferma");
+            QVERIFY(dialog->isVisible());
+            click(dialog, "cmdAnnulla");
+        });
+        control<QPushButton>(&c.w, "cmdCopiaElenco")->click();
+        QCOMPARE(c.descriptions(), QVariantList{u"Alfa"_s});
+        QCOMPARE(c.archive.column(u"SELECT count(*) FROM DettaglioElenco"_s), QVariantList{3});
+    }
+
+    void copyOfAMissingListIsRefused()
+    {
+        Catalogue c;
+        control<QLineEdit>(&c.w, "txtElencoAssegni")->setText(u"4"_s);
+        actIn("frmCopiaElenco", [&](QWidget *dialog) {
+            box(dialog)->setText(u"Copia"_s);
+            c.prompt.expectMessage(u"Codice inesistente!"_s, Title39, MsgIcon::Critical);
+            click(dialog, "cmdConferma");
+        });
+        control<QPushButton>(&c.w, "cmdCopiaElenco")->click();
+        QCOMPARE(c.descriptions(), QVariantList());
+    }
+
+    void deleteAsksFirst()
+    {
+        Catalogue c;
+        const qint32 kept = c.archive.addList(u"Resta"_s, threeChecks());
+        const qint32 gone = c.archive.addList(u"Va"_s, threeChecks());
+        c.setCode(QString::number(gone));
+        const QString question = u"L'elenco indicato verrà definitivamente eliminato dall'archivio! Scegliere 'Sì' "
+                                 "per continuare , 'No' per interrompere"_s;
+        c.prompt.expectMessage(question, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::No);
+        control<QPushButton>(&c.w, "cmdCancellaElenco")->click();
+        QCOMPARE(c.descriptions().size(), 2);
+        QCOMPARE(control<QLabel>(&c.w, "lblDecodElenco")->text(), u"Va"_s);
+
+        c.prompt.expectMessage(question, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(u"La cancellazione è stata eseguita correttamente!"_s, Title39, MsgIcon::None);
+        control<QPushButton>(&c.w, "cmdCancellaElenco")->click();
+        QCOMPARE(c.descriptions(), QVariantList{u"Resta"_s});
+        QCOMPARE(c.archive.column(u"SELECT DISTINCT Elenco FROM DettaglioElenco"_s), QVariantList{kept});
+        QCOMPARE(control<QLineEdit>(&c.w, "txtElencoAssegni")->text(), QString());
+        QCOMPARE(control<QLabel>(&c.w, "lblDecodElenco")->text(), QString());
+    }
+
+    // Either statement failing leaves the list whole, and says which failed.
+    void deleteThatFailsDeletesNothing_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("checks") << u"DettaglioElenco"_s << u" (Delete on DettaglioElenco)"_s;
+        QTest::newRow("list") << u"Elenchi"_s << u" (Delete on Elenchi)"_s;
+    }
+    void deleteThatFailsDeletesNothing()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, suffix);
+        Catalogue c;
+        c.archive.addList(u"Alfa"_s, threeChecks());
+        c.archive.exec(
+            u"CREATE TRIGGER no_delete BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END"_s.arg(table));
+        c.setCode(u"1"_s);
+        c.prompt.expectMessage(u"L'elenco indicato verrà definitivamente eliminato dall'archivio! Scegliere 'Sì' "
+                               "per continuare , 'No' per interrompere"_s,
+                               Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(u"Errore di accesso ai dati - Impossibile eseguire l' istruzione SQL"_s + suffix,
+                               Title31, MsgIcon::None);
+        control<QPushButton>(&c.w, "cmdCancellaElenco")->click();
+        QCOMPARE(c.descriptions(), QVariantList{u"Alfa"_s});
+        QCOMPARE(c.archive.column(u"SELECT count(*) FROM DettaglioElenco"_s), QVariantList{3});
+        QCOMPARE(control<QLineEdit>(&c.w, "txtElencoAssegni")->text(), u"1"_s);
+        QCOMPARE(control<QLabel>(&c.w, "lblDecodElenco")->text(), u"Alfa"_s);
+    }
+
+    // A code that names no list deletes nothing and is done.
+    void deleteOfAMissingListSucceeds()
+    {
+        Catalogue c;
+        c.archive.addList(u"Alfa"_s);
+        control<QLineEdit>(&c.w, "txtElencoAssegni")->setText(u"9"_s);
+        c.prompt.expectMessage(u"L'elenco indicato verrà definitivamente eliminato dall'archivio! Scegliere 'Sì' "
+                               "per continuare , 'No' per interrompere"_s,
+                               Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(u"La cancellazione è stata eseguita correttamente!"_s, Title39, MsgIcon::None);
+        control<QPushButton>(&c.w, "cmdCancellaElenco")->click();
+        QCOMPARE(c.descriptions(), QVariantList{u"Alfa"_s});
+    }
+};
+
+ASSEGNI_TEST_MAIN(TestListCatalogue)
+#include "tst_listcatalogue.moc"
