@@ -1,6 +1,6 @@
 #include "FuzzSupport.h"
 
-#include "printing/PrintDevice.h"
+#include "shell/PrintDevice.h"
 #include "shell/Prompt.h"
 
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 // as the same amount, and a typed date that is accepted is a real date.
 #include "FuzzSupport.h"
 
-#include "printing/TextForms.h"
+#include "shell/TextForms.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
 #include "lists/EntryTexts.h"
 
-#include "printing/TextForms.h"
+#include "shell/TextForms.h"
 
 #include <QtNumeric>
 

@@ -1,8 +1,8 @@
 #include "printing/CheckPrinting.h"
 
 #include "printing/NumberWords.h"
-#include "printing/PrintDevice.h"
 #include "shell/AppState.h"
+#include "shell/PrintDevice.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 

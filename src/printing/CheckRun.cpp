@@ -5,10 +5,10 @@
 #include "lists/EntryStore.h"
 #include "printing/CheckPrinting.h"
 #include "printing/NumberWords.h"
-#include "printing/PrintDevice.h"
-#include "printing/TextForms.h"
 #include "shell/AppState.h"
+#include "shell/PrintDevice.h"
 #include "shell/Prompt.h"
+#include "shell/TextForms.h"
 #include "shell/Texts.h"
 
 #include <memory>

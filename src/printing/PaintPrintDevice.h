@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/PrintDevice.h"
+#include "shell/PrintDevice.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "printing/TextForms.h"
+#include "shell/TextForms.h"
 
 #include "shell/AppState.h"
 #include "shell/Clock.h"

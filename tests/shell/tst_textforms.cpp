@@ -1,7 +1,7 @@
-#include "printing/PrintDevice.h"
-#include "printing/TextForms.h"
 #include "shell/AppState.h"
 #include "shell/Clock.h"
+#include "shell/PrintDevice.h"
+#include "shell/TextForms.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestMain.h"
 

@@ -6,6 +6,10 @@
 #include <QString>
 #include <optional>
 
+// The text forms of amounts and dates, by the regional settings: what the
+// boxes of every window check and the printed checks show, so they sit in the
+// foundation beside the digit test.
+//
 // Thousands separators in and out of an amount text, by the regional settings
 // (QLocale()) and the current language. A leading minus sign stays in front of
 // the grouped digits (-123 stays -123).
