@@ -2,10 +2,10 @@
 
 #include "archive/ArchiveConnection.h"
 #include "lists/EntryStore.h"
-#include "printing/TextForms.h"
 #include "shell/AppState.h"
 #include "shell/Clock.h"
 #include "shell/Prompt.h"
+#include "shell/TextForms.h"
 #include "shell/Texts.h"
 
 #include <QAbstractTextDocumentLayout>

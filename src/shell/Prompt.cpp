@@ -1,6 +1,6 @@
 #include "shell/Prompt.h"
 
-#include "printing/PrintDevice.h"
+#include "shell/PrintDevice.h"
 #include "shell/Texts.h"
 
 #include <utility>

@@ -1,7 +1,7 @@
 #include "lists/ui/ListReportRun.h"
 
 #include "lists/ListReport.h"
-#include "printing/PrintDevice.h"
+#include "shell/PrintDevice.h"
 #include "shell/Prompt.h"
 #include "shell/ui/CentreWindow.h"
 
