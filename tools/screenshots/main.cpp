@@ -6,18 +6,23 @@
 #include "layouts/ui/frmImpostazioneModuli.h"
 #include "layouts/ui/frmModificaModello.h"
 #include "layouts/ui/frmNuovoModello.h"
+#include "lists/ui/ListReportRun.h"
+#include "lists/ui/StmElencoAssegni.h"
 #include "shell/AppState.h"
 #include "shell/LanguageSetting.h"
+#include "shell/Texts.h"
 #include "shell/ui/frmSelezionaLingua.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -94,6 +99,20 @@ void mainWindowPictures(const QString &suffix)
     editorLoaded.show();
     save(&editorLoaded, QStringLiteral("editor-loaded-") + suffix);
     editorLoaded.hide();
+
+    StmElencoAssegni report(1, &w);
+    report.show();
+    save(&report, QStringLiteral("list-report-") + suffix);
+    report.hide();
+
+    // The preview is modal: pictured once it is open, then closed.
+    QTimer::singleShot(300, [suffix] {
+        if (auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
+            save(preview, QStringLiteral("list-report-preview-") + suffix);
+            preview->reject();
+        }
+    });
+    RunListReport(1, Texts::get(218), ReportDestination::Window);
 }
 
 } // namespace
