@@ -6,7 +6,9 @@
 
 #include "BenchRun.h"
 #include "lists/ListReport.h"
+#include "printing/PdfPrintDevice.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPdfWriter>
@@ -44,14 +46,17 @@ int main(int argc, char *argv[])
             std::fputs("the report could not be prepared\n", stderr);
             return 1;
         }
-        QPdfWriter writer(reportPdf);
-        ListReport::setUpPdf(writer);
-        if (!report->print(writer)) {
+        PdfPrintDevice pdf(reportPdf);
+        if (!report->printOn(pdf)) {
             std::fputs("the report did not print\n", stderr);
             return 1;
         }
         reportSeconds = timer.nsecsElapsed() / 1e9;
-        pages = report->pageCount(writer);
+        QBuffer nowhere;
+        nowhere.open(QIODevice::WriteOnly);
+        QPdfWriter measure(&nowhere);
+        measure.setResolution(1200);
+        pages = report->pageCount(measure);
     }
 
     std::printf("check run: %d checks in %.2f s (PDF %.1f MB)\n", count, checkSeconds,

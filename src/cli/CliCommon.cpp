@@ -6,7 +6,6 @@
 #include "shell/Texts.h"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
 #include <QSet>
 #include <cstdio>
 
@@ -79,13 +78,6 @@ std::optional<Options> parseOptions(const QStringList &args, const QStringList &
     if (out.contains(u"lang"_s) && !languageNamed(out.value(u"lang"_s)))
         return std::nullopt;
     return out;
-}
-
-bool pdfIsArchive(const Options &options)
-{
-    const QFileInfo pdfFile(options.value(u"pdf"_s));
-    return pdfFile.exists() &&
-           pdfFile.canonicalFilePath() == QFileInfo(options.value(u"archive"_s)).canonicalFilePath();
 }
 
 void writeOutput(const QString &text)

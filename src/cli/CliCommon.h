@@ -28,10 +28,6 @@ using Options = QHash<QString, QString>;
 std::optional<Options> parseOptions(const QStringList &args, const QStringList &required, const QStringList &optional,
                                     const QStringList &flags);
 
-// Whether the --pdf option names the --archive file, which writing the PDF
-// would destroy.
-bool pdfIsArchive(const Options &options);
-
 // Writes a line to standard output.
 void writeOutput(const QString &text);
 

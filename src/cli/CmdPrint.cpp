@@ -4,6 +4,7 @@
 
 #include "printing/CheckRun.h"
 #include "shell/AppState.h"
+#include "shell/FileIdentity.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,8 +33,9 @@ int print(Job job, const QStringList &args, CliPrompt &cli)
     const std::optional<Options> options = parseOptions(args, required, optional, flags);
     if (!options)
         return usage();
-    // The PDF is written over whatever file it names: never over the archive it reads.
-    if (pdfIsArchive(*options))
+    // The PDF replaces whatever file it names: never the archive it reads,
+    // however the path reaches it (another spelling, a link).
+    if (isSameFile(options->value(u"pdf"_s), options->value(u"archive"_s)))
         return usage();
     if (options->contains(u"lang"_s))
         AppState::linguaCorrente = *languageNamed(options->value(u"lang"_s));
@@ -59,7 +61,8 @@ int print(Job job, const QStringList &args, CliPrompt &cli)
         request.printDate = options->contains(u"date"_s);
         result = PrintChecks(request);
     }
-    return result.outcome == RunOutcome::Printed ? Done : Stopped;
+    // A script must tell a run in which a check did not print whole.
+    return result.outcome == RunOutcome::Printed && result.checksNotWhole == 0 ? Done : Stopped;
 }
 
 } // namespace

@@ -3,12 +3,11 @@
 #include "cli/CliCommon.h"
 
 #include "lists/ListReport.h"
+#include "printing/PdfPrintDevice.h"
 #include "shell/AppState.h"
+#include "shell/FileIdentity.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
-
-#include <QPdfWriter>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -24,8 +23,8 @@ int runReport(const QStringList &args, CliPrompt &)
     const std::optional<Options> options = parseOptions(args, {u"archive"_s, u"list"_s, u"pdf"_s}, {u"lang"_s}, {});
     if (!options)
         return usage();
-    // The PDF is written over whatever file it names: never over the archive it reads.
-    if (pdfIsArchive(*options))
+    // The PDF replaces whatever file it names: never the archive it reads.
+    if (isSameFile(options->value(u"pdf"_s), options->value(u"archive"_s)))
         return usage();
     if (options->contains(u"lang"_s))
         AppState::linguaCorrente = *languageNamed(options->value(u"lang"_s));
@@ -40,24 +39,9 @@ int runReport(const QStringList &args, CliPrompt &)
     const std::optional<ListReport> report = ListReport::prepare(*list);
     if (!report)
         return Stopped;
-
     // The file appears whole or not at all.
-    QSaveFile file(options->value(u"pdf"_s));
-    if (!file.open(QIODevice::WriteOnly)) {
-        ListReport::showPrintFailure();
-        return Stopped;
-    }
-    {
-        QPdfWriter writer(&file);
-        ListReport::setUpPdf(writer);
-        if (!report->print(writer))
-            return Stopped;
-    }
-    if (!file.commit()) {
-        ListReport::showPrintFailure();
-        return Stopped;
-    }
-    return Done;
+    PdfPrintDevice pdf(options->value(u"pdf"_s));
+    return report->printOn(pdf) ? Done : Stopped;
 }
 
 } // namespace Cli

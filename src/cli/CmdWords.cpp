@@ -3,9 +3,10 @@
 #include "cli/CliCommon.h"
 
 #include "printing/NumberWords.h"
+#include "shell/TextForms.h"
 
-#include <QLocale>
 #include <QRegularExpression>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -22,11 +23,15 @@ int runWords(const QStringList &args, CliPrompt &cli)
         return usage();
     const QString &language = args[0];
     const QString &amountText = args[1];
-    static const QRegularExpression plainNumber(u"^-?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"_s);
+    // At most four decimals, as an amount of a check has.
+    static const QRegularExpression plainNumber(u"^-?([0-9]+(\\.[0-9]{0,4})?|\\.[0-9]{1,4})$"_s);
     const std::optional<qint16> base = languageNamed(language);
     if (!base || !plainNumber.match(amountText).hasMatch())
         return usage();
-    const double amount = QLocale::c().toDouble(amountText);
+    // Read exactly, then taken as a check's amount is: beyond what an amount
+    // can hold it is above every amount that has words.
+    const std::optional<qint64> tenThousandths = TextForms::parseInvariantAmount(amountText);
+    const double amount = tenThousandths ? double(*tenThousandths) / 10000.0 : std::numeric_limits<double>::infinity();
     const QString text = AmountInWords(amount, *base);
     if (cli.shownCount() > 0)
         return Stopped;

@@ -2,8 +2,6 @@
 
 #include "shell/TextForms.h"
 
-#include <QtNumeric>
-
 namespace {
 
 // Digits only, and at least one.
@@ -62,17 +60,7 @@ std::optional<qint64> parseAmount(const QString &typed)
         return std::nullopt;
     while (fraction.endsWith(u'0'))
         fraction.chop(1);
-    if (fraction.size() > 4)
-        return std::nullopt;
-    qint64 value = 0;
-    // Each digit once; an overflow leaves the money range.
-    for (const QChar c : *digits)
-        if (qMulOverflow(value, qint64(10), &value) || qAddOverflow(value, qint64(c.unicode() - u'0'), &value))
-            return std::nullopt;
-    const qint64 tenThousandths = fraction.toString().leftJustified(4, u'0').toLongLong();
-    if (qMulOverflow(value, qint64(10000), &value) || qAddOverflow(value, tenThousandths, &value))
-        return std::nullopt;
-    return negative ? -value : value;
+    return TextForms::tenThousandthsOf(*digits, fraction, negative);
 }
 
 QString rewrittenDate(const QString &typed)

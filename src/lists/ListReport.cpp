@@ -4,6 +4,7 @@
 #include "lists/EntryStore.h"
 #include "shell/AppState.h"
 #include "shell/Clock.h"
+#include "shell/PrintDevice.h"
 #include "shell/Prompt.h"
 #include "shell/TextForms.h"
 #include "shell/Texts.h"
@@ -18,7 +19,6 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QStringDecoder>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -507,14 +507,6 @@ std::optional<qint32> ListReport::listCode(const QString &typed)
     return value;
 }
 
-void ListReport::setUpPdf(QPdfWriter &writer)
-{
-    writer.setResolution(1200);
-    writer.setCreator(u"Assegni"_s);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageOrientation(QPageLayout::Portrait);
-}
-
 void ListReport::showPrintFailure()
 {
     showTemplateFailure(templateFileName(AppState::linguaCorrente));
@@ -534,6 +526,21 @@ bool ListReport::print(QPagedPaintDevice &device) const
     BusyPointer busy;
     Renderer renderer(device, layout_, content_);
     if (renderer.draw())
+        return true;
+    busy.release();
+    showTemplateFailure(fileName_);
+    return false;
+}
+
+bool ListReport::printOn(PrintDevice &printer) const
+{
+    BusyPointer busy;
+    const bool drawn = printer.drawPages([this](QPagedPaintDevice &device) {
+        useReportPaper(device);
+        return Renderer(device, layout_, content_).draw();
+    });
+    printer.finish();
+    if (drawn && !printer.failed())
         return true;
     busy.release();
     showTemplateFailure(fileName_);

@@ -8,8 +8,8 @@
 #include <QString>
 #include <optional>
 
+class PrintDevice;
 class QPagedPaintDevice;
-class QPdfWriter;
 
 // Wide enough for the sum of any 32767 stored amounts.
 __extension__ typedef __int128 ReportTotal;
@@ -47,9 +47,6 @@ public:
     // dropped; empty optional for anything else.
     static std::optional<qint32> listCode(const QString &typed);
 
-    // A PDF file of the report: A4 at 1200 dpi, as the preview shows it.
-    static void setUpPdf(QPdfWriter &writer);
-
     // Text 848 (title 31, stop icon): the report could not be produced.
     static void showPrintFailure();
 
@@ -60,6 +57,11 @@ public:
     // Draws every page on the device (which must have nothing painted on it
     // yet); false after text 848 when the device refuses a page.
     bool print(QPagedPaintDevice &device) const;
+
+    // The same on a printer or PDF file of the check printing, which it
+    // finishes: a file then stands whole. False after text 848 when the
+    // device refuses.
+    bool printOn(PrintDevice &printer) const;
 
     int pageCount(QPagedPaintDevice &device) const;
     const ListReportContent &content() const { return content_; }

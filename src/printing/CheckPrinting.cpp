@@ -4,6 +4,7 @@
 #include "shell/AppState.h"
 #include "shell/PrintDevice.h"
 #include "shell/Prompt.h"
+#include "shell/TextForms.h"
 #include "shell/Texts.h"
 
 #include <QLocale>
@@ -45,6 +46,24 @@ void warnBelowPage(qint32 position, double pageTwips, BusyPointer *busy)
         busy->hold();
 }
 
+// A cut that keeps whole characters: never between the two halves of a pair.
+qsizetype wholeCharacters(const QString &text, qsizetype n)
+{
+    if (n > 0 && n < text.size() && text[n - 1].isHighSurrogate() && text[n].isLowSurrogate())
+        return n - 1;
+    return n;
+}
+
+// The cents of an Italian check's words: "/" and the decimals of the figures,
+// at least two digits ("/5" would read as five cents); nothing for a whole amount.
+QString italianCents(qint64 tenThousandths)
+{
+    if (AppState::linguaCorrente != AppState::Italian)
+        return {};
+    const QString digits = TextForms::decimalDigits(tenThousandths);
+    return digits.isEmpty() ? QString() : u'/' + digits.leftJustified(2, u'0');
+}
+
 bool isOptional(int field)
 {
     return field >= static_cast<int>(LayoutField::Firma);
@@ -66,12 +85,27 @@ QString FitText(PrintDevice &device, const QString &text, double widthMm)
 {
     device.setScaleMillimetres();
     device.setFontSize(CheckPoints);
-    QString fitted = text;
-    // One measurement per dropped character: the texts are archive columns of
-    // at most 50 characters, so a check costs a bounded number of them.
-    while (!fitted.isEmpty() && device.textWidth(fitted) > widthMm)
-        fitted.chop(fitted.size() > 1 && fitted.back().isLowSurrogate() ? 2 : 1);
-    return fitted;
+    const auto fits = [&](qsizetype n) { return device.textWidth(text.left(n)) <= widthMm; };
+    if (fits(text.size()))
+        return text;
+    // The longest beginning that fits. Halving until one fits measures no more
+    // characters than the text has, however long; the search between the
+    // last two lengths then measures only texts about as wide as the field.
+    qsizetype tooLong = text.size();
+    qsizetype fitting = wholeCharacters(text, tooLong / 2);
+    while (fitting > 0 && !fits(fitting)) {
+        tooLong = fitting;
+        fitting = wholeCharacters(text, fitting / 2);
+    }
+    for (;;) {
+        qsizetype middle = fitting + (tooLong - fitting) / 2;
+        if (wholeCharacters(text, middle) != middle) // inside a pair: the cut after it, or else before
+            middle = middle + 1 < tooLong ? middle + 1 : middle - 1;
+        if (middle <= fitting || middle >= tooLong)
+            break;
+        (fits(middle) ? fitting : tooLong) = middle;
+    }
+    return text.left(fitting);
 }
 
 QString WordsBeforeTail(double amount)
@@ -85,22 +119,34 @@ QString WordsBeforeTail(double amount)
     return words.left(words.indexOf(separator)); // the whole text when there is no tail
 }
 
-QString FitAmountInWords(PrintDevice &device, double amount, double widthMm)
+QString FitAmountInWords(PrintDevice &device, qint64 tenThousandths, double widthMm)
 {
     device.setScaleMillimetres();
     device.setFontSize(CheckPoints);
+    const double amount = double(tenThousandths) / 10000.0;
     QString words = amountWords(amount);
+    // Outside the amounts that have words the words stay empty, whatever the
+    // width: no shortened form may print figures of another amount.
+    if (amount < 0 || amount > LargestAmountInWords)
+        return words;
+    // On an Italian check the words prevail over the figures: they carry the
+    // cents as the figures show them.
+    const QString cents = italianCents(tenThousandths);
+    if (!cents.isEmpty())
+        words = (words.isEmpty() ? u"zero"_s : words) + cents;
     if (device.textWidth(words) <= widthMm)
         return words;
     const QString separator = tailSeparator();
     const qsizetype tailAt = separator.isEmpty() ? -1 : words.indexOf(separator);
-    const QString tail = tailAt < 0 ? QString() : words.mid(tailAt);
-    const auto whole = static_cast<qint32>(std::clamp(std::floor(amount), double(std::numeric_limits<qint32>::min()),
-                                                      double(std::numeric_limits<qint32>::max())));
+    const QString tail = cents.isEmpty() ? (tailAt < 0 ? QString() : words.mid(tailAt)) : cents;
+    const auto whole = static_cast<qint32>(tenThousandths / 10000); // within 32 bits here
     // Three shorter forms at most.
     for (const qint32 d : {100, 1000, 10000}) {
         const qint32 rest = whole % d;
-        words = WordsBeforeTail(whole / d * d) + (rest ? QString::number(rest) : QString()) + tail;
+        QString head = WordsBeforeTail(whole / d * d);
+        if (whole == 0 && !cents.isEmpty())
+            head = u"zero"_s;
+        words = head + (rest ? QString::number(rest) : QString()) + tail;
         if (device.textWidth(words) <= widthMm)
             break;
     }
@@ -124,16 +170,25 @@ QString PlaceholderRun(PrintDevice &device, double widthMm)
     return run(n);
 }
 
-void PrintCheck(PrintDevice &device, const PrintLayout &layout, const CheckTexts &texts, BusyPointer *busy)
+bool PrintCheck(PrintDevice &device, const PrintLayout &layout, const CheckTexts &texts, BusyPointer *busy)
 {
     const qint64 position = layout.position;
+    bool whole = true;
     if (position == 1) {
         // The page holds the sheet's checks and its header strip, header flag or not.
         const double sheetMm = double(layout.checksPerSheet) * layout.checkHeight + layout.headerHeight;
-        device.setPageHeightTwips(Twips::fromMm(sheetMm) + SpaceBelowChecksTwips);
+        const double asked = Twips::fromMm(sheetMm) + SpaceBelowChecksTwips;
+        // A page the device cannot make is made at the height it can (one of no
+        // height as tall as the space below a sheet's checks), and said so.
+        const bool outOfReach = asked <= 0 || asked > device.longestPageTwips();
+        device.setPageHeightTwips(asked <= 0 ? SpaceBelowChecksTwips : std::min(asked, device.longestPageTwips()));
         device.setPageWidthTwips(PageWidthTwips);
         device.setFontSize(CheckPoints);
         device.setScaleMillimetres();
+        if (outOfReach) {
+            warnBelowPage(layout.position, device.pageHeightTwips(), busy);
+            whole = false;
+        }
     }
     // The first output of a sheet opens its page.
     device.printText(u"        "_s);
@@ -149,9 +204,10 @@ void PrintCheck(PrintDevice &device, const PrintLayout &layout, const CheckTexts
         const double pageTwips = device.pageHeightTwips();
         if (Twips::fromMm(double(y)) > pageTwips) {
             warnBelowPage(layout.position, pageTwips, busy);
-            return;
+            return false;
         }
         device.setCurrentY(double(y));
         device.printText(texts[i]);
     }
+    return whole;
 }

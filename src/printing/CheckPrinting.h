@@ -15,13 +15,16 @@ class PrintDevice;
 // whole number.
 QString centimetresText(double twips);
 
-// The text cut from the right until it fits the width at 8 points.
+// The text cut from the right until it fits the width at 8 points; the time
+// it takes grows with the text's length, not with its square.
 QString FitText(PrintDevice &device, const QString &text, double widthMm);
 
-// The amount in words of the current language at 8 points; when too wide, the
+// The amount (in ten-thousandths) in words of the current language at 8
+// points, Italian words followed by "/" and the cents; when too wide, the
 // words of the amount rounded down to hundreds, thousands or ten thousands
-// with the rest in figures (the last form tried stands even if still too wide).
-QString FitAmountInWords(PrintDevice &device, double amount, double widthMm);
+// with the rest in figures and the tail of the decimals (the last form tried
+// stands even if still too wide). Empty for an amount that has no words.
+QString FitAmountInWords(PrintDevice &device, qint64 tenThousandths, double widthMm);
 
 // The words of a whole amount without the English or Spanish decimal tail.
 QString WordsBeforeTail(double amount);
@@ -31,5 +34,7 @@ QString PlaceholderRun(PrintDevice &device, double widthMm);
 
 // Prints one check at the layout's position on the sheet; a first check sets
 // the page size of the new sheet. A field below the page shows the sheet-length
-// warning (with the normal pointer, when `busy` is given) and ends the check there.
-void PrintCheck(PrintDevice &device, const PrintLayout &layout, const CheckTexts &texts, BusyPointer *busy = nullptr);
+// warning (with the normal pointer, when `busy` is given) and ends the check
+// there; so does a sheet taller than the device makes, or of no height, which
+// is made at the height the device can. False when the check got a warning.
+bool PrintCheck(PrintDevice &device, const PrintLayout &layout, const CheckTexts &texts, BusyPointer *busy = nullptr);

@@ -6,6 +6,7 @@
 #include "printing/CheckPrinting.h"
 #include "printing/NumberWords.h"
 #include "shell/AppState.h"
+#include "shell/FileIdentity.h"
 #include "shell/PrintDevice.h"
 #include "shell/Prompt.h"
 #include "shell/TextForms.h"
@@ -67,17 +68,57 @@ RunResult refuse(const QString &text, RunFocus focus)
     return {RunOutcome::Stopped, focus};
 }
 
-// The printer or the archive failed during the run: what was printed comes out.
-RunResult stopOnFailure(PrintDevice &device, BusyPointer &busy)
+// A failed output: a PDF file is named, as the fault is the file's, not the archive's.
+void reportOutputFailure(const PrintDevice &device)
 {
-    device.endDocument();
-    busy.release();
-    showMessage(Texts::get(844), 0, MsgIcon::Exclamation);
-    return {RunOutcome::Stopped, RunFocus::None};
+    if (const QString file = device.outputFile(); !file.isEmpty())
+        showMessage(Texts::get(901) + u" <"_s + file + u">"_s, MsgTitle::Main, MsgIcon::Exclamation);
+    else
+        showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
 }
 
+// The printer or the archive failed during the run: what was printed comes
+// out, unless writing it is what failed.
+RunResult stopOnFailure(PrintDevice &device, BusyPointer &busy, RunResult result = {})
+{
+    device.endDocument();
+    device.finish();
+    busy.release();
+    if (device.failed())
+        reportOutputFailure(device);
+    else
+        showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
+    result.outcome = RunOutcome::Stopped;
+    return result;
+}
+
+// The end of a run that printed: the output completed, a failure to write it reported.
+RunResult finishRun(PrintDevice &device, BusyPointer &busy, RunResult result)
+{
+    device.endDocument();
+    device.finish();
+    if (device.failed()) {
+        busy.release();
+        reportOutputFailure(device);
+        result.outcome = RunOutcome::Stopped;
+    }
+    return result;
+}
+
+// A PDF that would replace the archive the run reads (however its path
+// reaches it) is refused with a message.
+bool replacesTheArchive(const PrintDevice &device)
+{
+    const QString file = device.outputFile();
+    if (file.isEmpty() || !isSameFile(file, AppState::databasePath))
+        return false;
+    showMessage(Texts::get(902) + u" <"_s + file + u">"_s, MsgTitle::Program, MsgIcon::Exclamation);
+    return true;
+}
+
+// The eleven texts of a check; `whole` turns false when its amount has no words.
 CheckTexts textsOf(PrintDevice &device, const PrintLayout &layout, const EntryRecord &entry, bool printDate,
-                   BusyPointer &busy)
+                   BusyPointer &busy, bool &whole)
 {
     const auto width = [&layout](LayoutField f) { return double(layout.field(f).width); };
     const auto at = [](LayoutField f) { return static_cast<int>(f); };
@@ -96,12 +137,13 @@ CheckTexts textsOf(PrintDevice &device, const PrintLayout &layout, const EntryRe
     t[at(LayoutField::BisImporto)] = AggiungiPunti(FitText(device, amount, width(LayoutField::BisImporto)).trimmed());
     t[at(LayoutField::Intestazione)] = FitText(device, entry.intestazione, width(LayoutField::Intestazione));
     t[at(LayoutField::BisIntestazione)] = FitText(device, entry.intestazione, width(LayoutField::BisIntestazione));
-    const double value = entry.importo / 10000.0;
     // An amount too large for words shows its overflow message: with the normal pointer.
-    const bool overflows = value > LargestAmountInWords;
-    if (overflows)
+    const bool overflows = entry.importo / 10000.0 > LargestAmountInWords;
+    if (overflows) {
         busy.release();
-    t[at(LayoutField::ImportoLettere)] = FitAmountInWords(device, value, width(LayoutField::ImportoLettere));
+        whole = false;
+    }
+    t[at(LayoutField::ImportoLettere)] = FitAmountInWords(device, entry.importo, width(LayoutField::ImportoLettere));
     if (overflows)
         busy.hold();
     if (entry.firma)
@@ -148,6 +190,8 @@ RunResult PrintChecks(const CheckRunRequest &request)
     const std::unique_ptr<PrintDevice> device = prompt().choosePrinter();
     if (!device)
         return {RunOutcome::Cancelled, RunFocus::None};
+    if (replacesTheArchive(*device))
+        return {RunOutcome::Stopped, RunFocus::None};
     BusyPointer busy;
 
     PrintLayout layout;
@@ -170,9 +214,11 @@ RunResult PrintChecks(const CheckRunRequest &request)
     layout.position = 1;
     bool firstSheetStarted = false;
     qint32 allowedOnSheet = 0;
+    RunResult result;
     // One pass over the checks, each a fixed number of measurements and prints.
     for (const EntryRecord &entry : entries) {
-        const CheckTexts texts = textsOf(*device, layout, entry, request.printDate, busy);
+        bool whole = true;
+        const CheckTexts texts = textsOf(*device, layout, entry, request.printDate, busy, whole);
         if (layout.position == 1 && !firstSheetStarted) {
             allowedOnSheet = firstSheetCount.value_or(layout.checksPerSheet);
             firstSheetStarted = true;
@@ -180,24 +226,26 @@ RunResult PrintChecks(const CheckRunRequest &request)
         if (allowedOnSheet < layout.position) {
             device->endDocument();
             if (device->failed())
-                return stopOnFailure(*device, busy);
+                return stopOnFailure(*device, busy, result);
             busy.release();
-            if (showMessage(Texts::get(69), 39, MsgIcon::None, MsgButtons::OkCancel) != MsgAnswer::Ok)
-                return {RunOutcome::Cancelled, RunFocus::None};
+            if (showMessage(Texts::get(69), 39, MsgIcon::None, MsgButtons::OkCancel) != MsgAnswer::Ok) {
+                result.outcome = RunOutcome::Cancelled;
+                return finishRun(*device, busy, result);
+            }
             busy.hold();
             allowedOnSheet = layout.checksPerSheet;
             layout.position = 1;
             layout.headerFlag = true;
         }
-        PrintCheck(*device, layout, texts, &busy);
+        if (!PrintCheck(*device, layout, texts, &busy))
+            whole = false;
+        if (!whole)
+            ++result.checksNotWhole;
         if (device->failed())
-            return stopOnFailure(*device, busy);
+            return stopOnFailure(*device, busy, result);
         ++layout.position;
     }
-    device->endDocument();
-    if (device->failed())
-        return stopOnFailure(*device, busy);
-    return {RunOutcome::Printed, RunFocus::None};
+    return finishRun(*device, busy, result);
 }
 
 RunResult PrintMask(const QString &layoutText, qint32 layoutKey)
@@ -207,6 +255,8 @@ RunResult PrintMask(const QString &layoutText, qint32 layoutKey)
     const std::unique_ptr<PrintDevice> device = prompt().choosePrinter();
     if (!device)
         return {RunOutcome::Cancelled, RunFocus::None};
+    if (replacesTheArchive(*device))
+        return {RunOutcome::Stopped, RunFocus::None};
     BusyPointer busy;
 
     PrintLayout layout;
@@ -229,9 +279,10 @@ RunResult PrintMask(const QString &layoutText, qint32 layoutKey)
     for (int i = 0; i < LayoutFieldCount; ++i)
         runs[i] = PlaceholderRun(*device, layout.fields[i].width);
     layout.position = 1;
-    PrintCheck(*device, layout, runs, &busy);
-    device->endDocument();
+    RunResult result;
+    if (!PrintCheck(*device, layout, runs, &busy))
+        result.checksNotWhole = 1;
     if (device->failed())
-        return stopOnFailure(*device, busy);
-    return {RunOutcome::Printed, RunFocus::None};
+        return stopOnFailure(*device, busy, result);
+    return finishRun(*device, busy, result);
 }

@@ -25,6 +25,9 @@ enum class RunFocus { None, ListCode, LayoutSelector, FirstSheetCount };
 struct RunResult {
     RunOutcome outcome = RunOutcome::Printed;
     RunFocus focus = RunFocus::None;
+    // Checks that did not print whole: a field or the sheet beyond the page,
+    // or an amount without words.
+    int checksNotWhole = 0;
 };
 
 // "Stampa assegni": every check of the list on sheets of the layout. Asks for

@@ -4,8 +4,12 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
+#include <limits>
 
 namespace {
+
+// PDF viewers refuse pages taller than 200 inches.
+constexpr double LongestPdfPageMm = 5080;
 
 // The printable area begins as near the paper's corner as the device allows:
 // a PDF has no margins, a printer its own unprintable edge.
@@ -46,6 +50,15 @@ void PaintPrintDevice::finish()
     documentOpen_ = false;
     if (painter_.isActive() && !painter_.end())
         failed_ = true;
+}
+
+double PaintPrintDevice::longestPageTwips() const
+{
+    // A file is a PDF; paper takes what its dialog chose, and the height read
+    // back tells where it ends.
+    if (mode_ == SheetMode::SheetPerPage)
+        return Twips::fromMm(LongestPdfPageMm);
+    return std::numeric_limits<double>::infinity();
 }
 
 double PaintPrintDevice::pixelsPerMmX() const
@@ -148,7 +161,7 @@ bool PaintPrintDevice::openDocument()
             failed_ = true;
             return false;
         }
-    } else if (!painter_.begin(device_)) {
+    } else if (!beginOutput() || !painter_.begin(device_)) {
         failed_ = true;
         return false;
     }
@@ -170,4 +183,16 @@ void PaintPrintDevice::endDocument()
         if (!painter_.end())
             failed_ = true;
     }
+}
+
+bool PaintPrintDevice::drawPages(const std::function<bool(QPagedPaintDevice &)> &draw)
+{
+    // Pages of their own come before any sheet: the painter is the caller's.
+    if (failed_ || painter_.isActive())
+        return false;
+    if (!beginOutput() || !draw(*device_)) {
+        failed_ = true;
+        return false;
+    }
+    return true;
 }

@@ -36,11 +36,16 @@ public:
     void setPageWidthTwips(double twips) override;
     double pageHeightTwips() override;
     void endDocument() override;
-    bool failed() const override { return failed_; }
-    QPagedPaintDevice *pagedPaintDevice() override { return device_; }
-
     // Ends the painting for good (a PDF file is complete after this).
-    void finish();
+    void finish() override;
+    bool failed() const override { return failed_; }
+    double longestPageTwips() const override;
+    bool drawPages(const std::function<bool(QPagedPaintDevice &)> &draw) override;
+
+protected:
+    // Readies what the painting goes to, right before it begins; false when
+    // it cannot be.
+    virtual bool beginOutput() { return true; }
 
 private:
     bool openDocument();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QPagedPaintDevice;
 
@@ -42,10 +43,23 @@ public:
     // The page height the printer will use, which may differ from the one asked.
     virtual double pageHeightTwips() = 0;
     virtual void endDocument() = 0;
-    // True once the printer has refused an operation.
+    // Ends the output for good: a file is whole and in its place afterwards,
+    // or (after a failure) left as it was.
+    virtual void finish() = 0;
+    // True once the printer has refused an operation or a write has failed.
     virtual bool failed() const = 0;
-    // The paper or file underneath, for output drawn page by page on its own
-    // (the list report); null when there is none. Nothing may have been
-    // printed through this device before.
-    virtual QPagedPaintDevice *pagedPaintDevice() { return nullptr; }
+    // The file the output goes to; empty for paper.
+    virtual QString outputFile() const { return {}; }
+    // The tallest page the device makes, in twips.
+    virtual double longestPageTwips() const = 0;
+    // Draws pages of its own on the paper or file underneath (the list
+    // report), before anything else is printed on this device: `draw` gets
+    // the page device ready for a painter of its own and says whether it
+    // drew. False when the device cannot or `draw` failed; finish() then
+    // completes the output.
+    virtual bool drawPages(const std::function<bool(QPagedPaintDevice &)> &draw)
+    {
+        Q_UNUSED(draw);
+        return false;
+    }
 };

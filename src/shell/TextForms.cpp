@@ -6,6 +6,8 @@
 
 #include <QList>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QtNumeric>
 #include <algorithm>
 #include <cstdlib>
 
@@ -203,13 +205,44 @@ QString amountText(qint64 tenThousandths)
     const quint64 magnitude =
         negative ? 0 - static_cast<quint64>(tenThousandths) : static_cast<quint64>(tenThousandths);
     QString text = QString::number(magnitude / 10000);
-    if (const quint64 fraction = magnitude % 10000) {
-        QString digits = QString::number(fraction).rightJustified(4, u'0');
-        while (digits.endsWith(u'0'))
-            digits.chop(1);
+    if (const QString digits = decimalDigits(tenThousandths); !digits.isEmpty())
         text += QLocale().decimalPoint() + digits;
-    }
     return negative ? u'-' + text : text;
+}
+
+QString decimalDigits(qint64 tenThousandths)
+{
+    const qint64 fraction = tenThousandths % 10000;
+    if (fraction == 0)
+        return {};
+    QString digits = QString::number(fraction < 0 ? -fraction : fraction).rightJustified(4, u'0');
+    while (digits.endsWith(u'0'))
+        digits.chop(1);
+    return digits;
+}
+
+std::optional<qint64> tenThousandthsOf(QStringView whole, QStringView decimals, bool negative)
+{
+    if (decimals.size() > 4)
+        return std::nullopt;
+    qint64 value = 0;
+    // Each digit once; an overflow leaves the money range.
+    for (const QChar c : whole)
+        if (qMulOverflow(value, qint64(10), &value) || qAddOverflow(value, qint64(c.unicode() - u'0'), &value))
+            return std::nullopt;
+    const qint64 fraction = decimals.toString().leftJustified(4, u'0').toLongLong();
+    if (qMulOverflow(value, qint64(10000), &value) || qAddOverflow(value, fraction, &value))
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+std::optional<qint64> parseInvariantAmount(const QString &text)
+{
+    static const QRegularExpression form(u"^(-?)([0-9]*)(?:\\.([0-9]{0,4}))?$"_s);
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) == 0))
+        return std::nullopt;
+    return tenThousandthsOf(m.capturedView(2), m.capturedView(3), m.capturedLength(1) > 0);
 }
 
 std::optional<QDate> parseDate(const QString &text)

@@ -37,6 +37,20 @@ QString twoDigitYearText(const QDate &date);
 // The amount in the regional number format, without grouping or trailing
 // zeros (1500,5 under Italian settings), exact from the stored ten-thousandths.
 QString amountText(qint64 tenThousandths);
+// The digits that amountText() writes after the decimal separator: none for a
+// whole amount, "5" for 1500,5.
+QString decimalDigits(qint64 tenThousandths);
+
+// An amount from its digits, as the archive stores it (ten-thousandths): the
+// whole digits and at most four decimal digits, each "0" to "9". Empty
+// optional for more decimals or beyond the 64-bit range of the money type.
+std::optional<qint64> tenThousandthsOf(QStringView whole, QStringView decimals, bool negative);
+
+// An amount written in the invariant form, as a script gives it: an optional
+// minus, digits with an optional point and at most four decimals ("1234.5",
+// ".5"). Read exactly, without binary floating point; empty optional for
+// anything else or for more than the ten-thousandths can hold.
+std::optional<qint64> parseInvariantAmount(const QString &text);
 
 // A typed date in the order of the short date form: day and month of one or
 // two digits, a two- or four-digit year (which falls from 80 years before

@@ -2,16 +2,24 @@
 #include "archive/Schema.h"
 #include "shell/AppState.h"
 #include "shell/LanguageSetting.h"
+#include "support/Files.h"
 #include "support/PdfText.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QThread>
 #include <algorithm>
+#include <csignal>
+#include <functional>
 #include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -31,14 +39,23 @@ QString settingsHome()
     return QFileInfo(settings.fileName()).dir().absolutePath().section(u'/', 0, -2);
 }
 
-Outcome runCli(const QStringList &args, const QString &region = u"it_IT.UTF-8"_s)
+void prepare(QProcess &cli, const QString &region)
 {
-    QProcess cli;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"LC_ALL"_s, region);
     env.insert(u"LANG"_s, region);
     env.insert(u"XDG_CONFIG_HOME"_s, settingsHome());
     cli.setProcessEnvironment(env);
+}
+
+// `inChild` runs in the program's process before it starts (limits, signals).
+Outcome runCli(const QStringList &args, const QString &region = u"it_IT.UTF-8"_s,
+               const std::function<void()> &inChild = {})
+{
+    QProcess cli;
+    prepare(cli, region);
+    if (inChild)
+        cli.setChildProcessModifier(inChild);
     cli.start(QStringLiteral(ASSEGNI_CLI), args);
     Outcome o;
     if (!cli.waitForFinished(60000) || cli.exitStatus() != QProcess::NormalExit)
@@ -59,6 +76,21 @@ bool printedAt(const PdfContent &pdf, int page, const QString &text, double x, d
     });
 }
 
+// How many bytes a running process has written so far.
+qint64 bytesWritten(qint64 pid)
+{
+    QFile io(u"/proc/%1/io"_s.arg(pid));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+const QString PdfFailure = u"Marvolt - Stampa assegni: Impossibile scrivere il file PDF; il file precedente, se c'era, "
+                           "è rimasto com'era: <%1>\n"_s;
+
 const QStringList Payees{u"Alfa"_s, u"Bravo"_s, u"Charlie"_s, u"Delta"_s, u"Echo"_s, u"Foxtrot"_s, u"Golf"_s};
 
 } // namespace
@@ -70,6 +102,7 @@ class TestCli : public QObject {
     std::unique_ptr<TempArchive> archive;
     qint32 fullList = 0;
     qint32 emptyList = 0;
+    qint32 overflowList = 0;
 
     QString pdf(const char *name) const { return archive->filePath(QString::fromLatin1(name)); }
     QStringList printArgs(const QString &out) const
@@ -95,6 +128,13 @@ private Q_SLOTS:
             entries.append(TempArchive::entry(15005000, QDate(1997, 3, 5), payee));
         fullList = archive->addList(u"Sette assegni"_s, entries);
         emptyList = archive->addList(u"Nessun assegno"_s);
+        overflowList =
+            archive->addList(u"Troppo"_s, {TempArchive::entry(15005000, QDate(1997, 3, 5), u"Alfa"_s),
+                                           TempArchive::entry(21474836480000, QDate(1997, 3, 5), u"Bravo"_s)});
+        // The payee of every check lies below its page (367 mm).
+        LayoutRecord below = TempArchive::sampleLayout(u"Fuori pagina"_s);
+        below.field(LayoutField::Intestazione).y = 400;
+        archive->addLayout(below);
     }
 
     void init()
@@ -158,6 +198,11 @@ private Q_SLOTS:
         QTest::newRow("es, accented") << u"es"_s << u"1000000"_s << u" Un millón   ,00\n"_s;
         QTest::newRow("en, four decimals") << u"en"_s << u"12.3456"_s << u"  Twelve AND 345\n"_s;
         QTest::newRow("it, below one") << u"it"_s << u".5"_s << u"\n"_s;
+        QTest::newRow("it, four nines stay below the next unit")
+            << u"it"_s << u"1234.9999"_s << u"milleduecentotrentaquattro\n"_s;
+        QTest::newRow("en, the largest") << u"en"_s << u"2147483647"_s
+                                         << u"  Two Billions One Hundred Forty Seven Millions Four Hundred Eighty "
+                                            "Three Thousand Six Hundred Forty Seven AND 00\n"_s;
     }
     void words()
     {
@@ -183,10 +228,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, language);
         QFETCH(QString, message);
-        const Outcome o = runCli({u"words"_s, language, u"2147483647.01"_s});
-        QCOMPARE(o.err, message);
-        QCOMPARE(o.out, QString());
-        QCOMPARE(o.exitCode, 1);
+        // Just above the largest, and beyond what an amount can hold at all.
+        for (const QString &amount : {u"2147483647.01"_s, u"2147483647.0001"_s, u"99999999999999999999"_s}) {
+            const Outcome o = runCli({u"words"_s, language, amount});
+            QCOMPARE(o.err, message);
+            QCOMPARE(o.out, QString());
+            QCOMPARE(o.exitCode, 1);
+        }
     }
 
     void badUsage_data()
@@ -201,6 +249,10 @@ private Q_SLOTS:
         QTest::newRow("words, French") << QStringList{u"words"_s, u"fr"_s, u"5"_s} << u"Uso:"_s;
         QTest::newRow("words, decimal comma") << QStringList{u"words"_s, u"it"_s, u"1,5"_s} << u"Uso:"_s;
         QTest::newRow("words, exponent") << QStringList{u"words"_s, u"it"_s, u"1e5"_s} << u"Uso:"_s;
+        QTest::newRow("words, five decimals") << QStringList{u"words"_s, u"it"_s, u"1234.99999"_s} << u"Uso:"_s;
+        QTest::newRow("words, more decimals than a double holds")
+            << QStringList{u"words"_s, u"it"_s, u"1234.9999999999999999"_s} << u"Uso:"_s;
+        QTest::newRow("words, a point alone") << QStringList{u"words"_s, u"it"_s, u"."_s} << u"Uso:"_s;
         QTest::newRow("words, no amount") << QStringList{u"words"_s, u"it"_s} << u"Uso:"_s;
         QTest::newRow("print, no pdf") << QStringList{u"print"_s, u"--archive"_s, a,     u"--layout"_s,
                                                       u"L"_s,     u"--list"_s,    u"1"_s}
@@ -310,17 +362,31 @@ private Q_SLOTS:
     void pdfOverTheArchiveIsRefused_data()
     {
         QTest::addColumn<bool>("mask");
-        QTest::newRow("print") << false;
-        QTest::newRow("mask") << true;
+        QTest::addColumn<QString>("how");
+        for (const QString &how : {u"path"_s, u"hard link"_s, u"symbolic link"_s}) {
+            QTest::newRow(qPrintable(u"print, "_s + how)) << false << how;
+            QTest::newRow(qPrintable(u"mask, "_s + how)) << true << how;
+        }
     }
     void pdfOverTheArchiveIsRefused()
     {
         QFETCH(bool, mask);
+        QFETCH(QString, how);
         QFile file(archive->path());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray before = file.readAll();
         file.close();
-        const QString sameFile = QFileInfo(archive->path()).dir().filePath(u"./"_s + QFileInfo(file).fileName());
+        QString sameFile = QFileInfo(archive->path()).dir().filePath(u"./"_s + QFileInfo(file).fileName());
+        const QString link = archive->filePath(u"collegamento.pdf"_s);
+        QFile::remove(link);
+        if (how == u"hard link") {
+            QCOMPARE(::link(QFile::encodeName(archive->path()).constData(), QFile::encodeName(link).constData()), 0);
+            sameFile = link;
+        } else if (how == u"symbolic link") {
+            QVERIFY(QFile::link(archive->path(), link));
+            sameFile = link;
+        }
+        const auto removeLink = qScopeGuard([&link] { QFile::remove(link); });
         const QStringList args = mask ? QStringList{u"mask"_s,        u"--archive"_s, archive->path(), u"--layout"_s,
                                                     u"Tre assegni"_s, u"--pdf"_s,     sameFile}
                                       : printArgs(sameFile);
@@ -362,7 +428,7 @@ private Q_SLOTS:
         QVERIFY(printedAt(pdf, 2, u"Golf"_s, 70, 50));
         QCOMPARE(pdf.wordsOnPage(2).size() * 3, pdf.wordsOnPage(0).size());
         QVERIFY(printedAt(pdf, 0, u"1.500,5"_s, 160, 24));
-        QVERIFY(printedAt(pdf, 0, u"millecinquecento"_s, 78, 38));
+        QVERIFY(printedAt(pdf, 0, u"millecinquecento/50"_s, 78, 38));
         QVERIFY(printedAt(pdf, 0, u"05/03/1997"_s, 8, 26));
         QCOMPARE(pdf.find(0, u"05/03"_s).page, -1); // the day and month only with --date
     }
@@ -395,6 +461,122 @@ private Q_SLOTS:
         QVERIFY(printedAt(pdf, 0, u"03/05/1997"_s, 8, 26));
         // The counterfoil amount, then the words.
         QCOMPARE(pdf.lineAt(0, 38), u"1,500.5 One Thousand Five Hundred AND 50"_s);
+    }
+
+    // A script learns that a check did not print whole: status 1 after
+    // everything else was printed, the messages on standard error.
+    void aCheckNotPrintedWholeExitsWithOne_data()
+    {
+        QTest::addColumn<QStringList>("args"); // "{L}": the layout, "{K}": the list code, "{O}": the PDF
+        QTest::addColumn<QString>("err");
+        QTest::addColumn<int>("pages");
+        const QStringList print{u"print"_s,  u"--archive"_s, u"{A}"_s,   u"--layout"_s, u"{L}"_s,
+                                u"--list"_s, u"{K}"_s,       u"--pdf"_s, u"{O}"_s};
+        const auto warning = [](int position) {
+            return u"Marvolt - Stampa assegni: Attenzione - L' assegno n. %1 del modulo non viene stampato perche si "
+                   "trova oltre la lunghezza massima dei fogli gestiti da questa stampante, che è di 36,7 cm\n"_s.arg(
+                       position);
+        };
+        QString everyCheck;
+        for (const int position : {1, 2, 3, 1, 2, 3, 1})
+            everyCheck += warning(position);
+        QTest::newRow("a field below the page") << print << everyCheck << 3;
+        QTest::newRow("an amount without words") << print << u"Overflow in NumeroInLettere\n"_s << 1;
+        QTest::newRow("the mask, a field below the page")
+            << QStringList{u"mask"_s, u"--archive"_s, u"{A}"_s, u"--layout"_s, u"{L}"_s, u"--pdf"_s, u"{O}"_s}
+            << warning(1) << 1;
+    }
+    void aCheckNotPrintedWholeExitsWithOne()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, err);
+        QFETCH(int, pages);
+        const bool overflow = err.startsWith(u"Overflow");
+        const QString out = pdf("incompleto.pdf");
+        QFile::remove(out);
+        args.replaceInStrings(u"{A}"_s, archive->path());
+        args.replaceInStrings(u"{L}"_s, overflow ? u"Tre assegni"_s : u"Fuori pagina"_s);
+        args.replaceInStrings(u"{K}"_s, QString::number(overflow ? overflowList : fullList));
+        args.replaceInStrings(u"{O}"_s, out);
+        const Outcome o = runCli(args);
+        QCOMPARE(o.err, err);
+        QCOMPARE(o.exitCode, 1);
+        const PdfContent printed = readPdf(out);
+        QVERIFY(printed.ok);
+        QCOMPARE(printed.pageCount(), pages);
+        if (overflow)
+            QVERIFY(printedAt(printed, 0, u"Bravo"_s, 70, 50 + 85));
+    }
+
+    // The output is a device that takes no bytes: reported, named, status 1,
+    // and the device stays what it was.
+    void aPdfThatCannotBeWrittenIsReported_data()
+    {
+        QTest::addColumn<bool>("mask");
+        QTest::newRow("print") << false;
+        QTest::newRow("mask") << true;
+    }
+    void aPdfThatCannotBeWrittenIsReported()
+    {
+        QFETCH(bool, mask);
+        const QString full = u"/dev/full"_s;
+        QVERIFY(QFileInfo::exists(full));
+        const QStringList args =
+            mask ? QStringList{u"mask"_s, u"--archive"_s, archive->path(), u"--layout"_s, u"Tre assegni"_s, u"--pdf"_s,
+                               full}
+                 : printArgs(full);
+        const Outcome o = runCli(args);
+        QCOMPARE(o.err, PdfFailure.arg(full));
+        QCOMPARE(o.exitCode, 1);
+        QVERIFY(!QFileInfo(full).isFile());
+    }
+
+    // A disk that fills up half way (a limit on the size of the files the
+    // program may write): the PDF there before stays whole, nothing is left
+    // beside it.
+    void aFullDiskLeavesTheEarlierPdf()
+    {
+        const QString out = pdf("pieno.pdf");
+        writeFile(out, "the earlier PDF");
+        const QStringList before = namesIn(archive->dir());
+        const Outcome o = runCli(printArgs(out), u"it_IT.UTF-8"_s, [] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{8192, 8192};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        QCOMPARE(o.err, PdfFailure.arg(out));
+        QCOMPARE(o.exitCode, 1);
+        QCOMPARE(contentOf(out), QByteArray("the earlier PDF"));
+        QCOMPARE(namesIn(archive->dir()), before);
+    }
+
+    // A run killed half way: the PDF there before stays whole, nothing is
+    // left beside it.
+    void aKilledRunLeavesTheEarlierPdf()
+    {
+        QList<EntryRecord> many;
+        for (int i = 0; i < 20000; ++i)
+            many.append(TempArchive::entry(15005000, QDate(1997, 3, 5), Payees[i % Payees.size()]));
+        const qint32 list = archive->addList(u"Molti assegni"_s, many);
+        const QString out = pdf("interrotto.pdf");
+        writeFile(out, "the earlier PDF");
+        const QStringList before = namesIn(archive->dir());
+        QStringList args = printArgs(out);
+        args[args.indexOf(u"--list"_s) + 1] = QString::number(list);
+        QProcess cli;
+        prepare(cli, u"it_IT.UTF-8"_s);
+        cli.start(QStringLiteral(ASSEGNI_CLI), args);
+        QVERIFY(cli.waitForStarted());
+        // Well into the run: many pages written, many more to come.
+        QElapsedTimer waited;
+        waited.start();
+        while (bytesWritten(cli.processId()) < 500000 && cli.state() == QProcess::Running && waited.elapsed() < 60000)
+            QThread::msleep(2);
+        QCOMPARE(cli.state(), QProcess::Running);
+        cli.kill();
+        QVERIFY(cli.waitForFinished());
+        QCOMPARE(contentOf(out), QByteArray("the earlier PDF"));
+        QCOMPARE(namesIn(archive->dir()), before);
     }
 
     void maskPrintsOnePageOfPlaceholders()

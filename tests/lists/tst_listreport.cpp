@@ -1,5 +1,6 @@
 #include "lists/ListReport.h"
 #include "lists/ListReportTemplate.h"
+#include "printing/PdfPrintDevice.h"
 #include "shell/AppState.h"
 #include "shell/Clock.h"
 #include "shell/Texts.h"
@@ -10,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPdfWriter>
 #include <QRegularExpression>
 #include <algorithm>
 #include <map>
@@ -92,12 +92,9 @@ class TestListReport : public QObject {
         const std::optional<ListReport> prepared = ListReport::prepare(list);
         if (!prepared)
             return {};
-        {
-            QPdfWriter writer(path);
-            ListReport::setUpPdf(writer);
-            if (!prepared->print(writer))
-                return {};
-        }
+        PdfPrintDevice pdf(path);
+        if (!prepared->printOn(pdf))
+            return {};
         return readPdf(path);
     }
 

@@ -1,5 +1,6 @@
 #include "printing/CheckRun.h"
 #include "shell/AppState.h"
+#include "support/Files.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
@@ -8,11 +9,14 @@
 
 #include <QFile>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
 const QString NewSheet = QStringLiteral("Inserire un nuovo foglio!");
 const QString DataError = QStringLiteral("Errore generico di accesso ai dati");
+const QString PdfFailure =
+    QStringLiteral("Impossibile scrivere il file PDF; il file precedente, se c'era, è rimasto com'era: <%1>");
 
 QString warning(int position, const QString &centimetres)
 {
@@ -150,8 +154,8 @@ private Q_SLOTS:
             << QStringLiteral("code") << DataError << QString() << int(MsgIcon::Exclamation);
         QTest::newRow("checks cannot be read")
             << QStringLiteral("checks") << DataError << QString() << int(MsgIcon::Exclamation);
-        QTest::newRow("printer fails") << QStringLiteral("printer") << DataError << QString()
-                                       << int(MsgIcon::Exclamation);
+        QTest::newRow("the PDF cannot be written")
+            << QStringLiteral("printer") << PdfFailure << TitleMain << int(MsgIcon::Exclamation);
         QTest::newRow("empty list") << QStringLiteral("empty") << QStringLiteral("Non risultano assegni da stampare!")
                                     << TitleProgram << int(MsgIcon::Exclamation);
     }
@@ -175,7 +179,7 @@ private Q_SLOTS:
         else if (breakage == u"empty")
             r.listCode = QString::number(archive->addList(QStringLiteral("Empty")));
         if (breakage == u"printer")
-            QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+            message = message.arg(pdfPath);
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
         prompt.expectMessage(message, title, MsgIcon(icon));
@@ -284,7 +288,7 @@ private Q_SLOTS:
                                dayMonth,
                                year,
                                QStringLiteral("1.234.567,5"),
-                               QStringLiteral("unmilioneduecentotrentaquattromilacinquecentosessantasette"),
+                               QStringLiteral("unmilioneduecentotrentaquattromilacinquecentosessantasette/50"),
                                QStringLiteral("Mario Rossi"),
                                signatureAndCause ? QStringLiteral("Anna Bianchi") : QString(),
                                QStringLiteral("05/03/1997"),
@@ -329,7 +333,9 @@ private Q_SLOTS:
         prompt.expectPrinter(pdfPath);
         CheckRunRequest r = request();
         r.printDate = printDate;
-        QCOMPARE(PrintChecks(r).outcome, RunOutcome::Printed);
+        const RunResult result = PrintChecks(r);
+        QCOMPARE(result.outcome, RunOutcome::Printed);
+        QCOMPARE(result.checksNotWhole, 0);
         const PdfContent pdf = readPdf(pdfPath);
         QCOMPARE(pdf.pageCount(), 1);
         for (int i = 0; i < LayoutFieldCount; ++i) {
@@ -407,22 +413,57 @@ private Q_SLOTS:
         prompt.expectMessage(warning(3, QStringLiteral("19,")), TitleMain, MsgIcon::Exclamation);
         prompt.expectMessage(warning(4, QStringLiteral("19,")), TitleMain, MsgIcon::Exclamation);
         prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
-        QCOMPARE(PrintChecks(request(QStringLiteral("4"))).outcome, RunOutcome::Printed);
+        const RunResult result = PrintChecks(request(QStringLiteral("4")));
+        QCOMPARE(result.outcome, RunOutcome::Printed);
+        QCOMPARE(result.checksNotWhole, 2);
         verifyPointer(prompt);
         const PdfContent pdf = readPdf(pdfPath);
         QCOMPARE(citiesByPage(pdf), (QStringList{QStringLiteral("C1 C2"), QStringLiteral("C5")}));
         QCOMPARE(pdf.find(0, QStringLiteral("Payee3")).page, -1);
     }
 
+    void aPdfOverTheArchiveIsRefused_data()
+    {
+        QTest::addColumn<bool>("mask");
+        QTest::addColumn<bool>("hardLink");
+        QTest::newRow("checks, the archive itself") << false << false;
+        QTest::newRow("checks, a hard link to it") << false << true;
+        QTest::newRow("mask, a hard link to it") << true << true;
+    }
+    // A PDF chosen over the archive would replace it: refused, the archive kept.
+    void aPdfOverTheArchiveIsRefused()
+    {
+        QFETCH(bool, mask);
+        QFETCH(bool, hardLink);
+        const QByteArray before = contentOf(archive->path());
+        QString output = archive->path();
+        if (hardLink) {
+            output = archive->filePath(QStringLiteral("checks.pdf"));
+            QCOMPARE(::link(QFile::encodeName(archive->path()).constData(), QFile::encodeName(output).constData()), 0);
+        }
+        ScriptedPrompt prompt;
+        prompt.expectPrinter(output);
+        prompt.expectMessage(
+            QStringLiteral("Il file PDF scelto è l'archivio in uso: scegliere un altro file <%1>").arg(output),
+            TitleProgram, MsgIcon::Exclamation);
+        const RunResult result = mask ? PrintMask(QStringLiteral("Sample"), layoutKey) : PrintChecks(request());
+        QCOMPARE(result.outcome, RunOutcome::Stopped);
+        verifyPointer(prompt);
+        QCOMPARE(contentOf(archive->path()), before);
+        QCOMPARE(contentOf(output), before);
+    }
+
     // Too large for words: the overflow message once, the words left empty.
     void amountTooLargeForWords()
     {
         EntryRecord e = TempArchive::entry(21474836480000LL, QDate(1997, 3, 5), QStringLiteral("Mario"));
-        listKey = archive->addList(QStringLiteral("Huge"), {e});
+        listKey = archive->addList(QStringLiteral("Huge"), {e, TempArchive::entry(10000, QDate(1997, 3, 5), {})});
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
         prompt.expectMessage(QStringLiteral("Overflow in NumeroInLettere"), QString(), MsgIcon::Exclamation);
-        QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Printed);
+        const RunResult result = PrintChecks(request());
+        QCOMPARE(result.outcome, RunOutcome::Printed);
+        QCOMPARE(result.checksNotWhole, 1);
         verifyPointer(prompt);
         const PdfContent pdf = readPdf(pdfPath);
         const FieldPosition words = TempArchive::sampleLayout({}).field(LayoutField::ImportoLettere);

@@ -78,9 +78,10 @@ private Q_SLOTS:
             << QStringLiteral("Attenzione - impossibile effettuare la ricerca nell' archivio - Impossibile eseguire "
                               "l' istruzione SQL")
             << QString() << int(MsgIcon::Exclamation);
-        QTest::newRow("printer fails") << QStringLiteral("printer")
-                                       << QStringLiteral("Errore generico di accesso ai dati") << QString()
-                                       << int(MsgIcon::Exclamation);
+        QTest::newRow("the PDF cannot be written")
+            << QStringLiteral("printer")
+            << QStringLiteral("Impossibile scrivere il file PDF; il file precedente, se c'era, è rimasto com'era: <%1>")
+            << QStringLiteral("Marvolt - Stampa assegni") << int(MsgIcon::Exclamation);
     }
     void stopsWithAMessage()
     {
@@ -93,10 +94,10 @@ private Q_SLOTS:
             key = 99;
         else if (breakage == u"layouts")
             archive->exec(QStringLiteral("DROP TABLE TipiAssegni"));
-        else if (breakage == u"printer") {
+        else if (breakage == u"printer")
             pdfPath = archive->filePath(QStringLiteral("no/such/folder/mask.pdf"));
-            QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
-        }
+        if (breakage == u"printer")
+            message = message.arg(pdfPath);
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
         prompt.expectMessage(message, title, MsgIcon(icon));

@@ -28,6 +28,26 @@ CheckTexts labelled(qint32 position)
     return t;
 }
 
+// A PDF device that counts what it measures.
+class CountingDevice : public PdfPrintDevice {
+public:
+    using PdfPrintDevice::PdfPrintDevice;
+    double textWidth(const QString &text) override
+    {
+        characters += text.size();
+        return PdfPrintDevice::textWidth(text);
+    }
+    qint64 characters = 0;
+};
+
+QString sheetWarning(int position, const QString &centimetres)
+{
+    return QStringLiteral("Attenzione - L' assegno n. %1 del modulo non viene stampato perche si trova oltre la "
+                          "lunghezza massima dei fogli gestiti da questa stampante, che è di %2 cm")
+        .arg(position)
+        .arg(centimetres);
+}
+
 QString describe(const PdfWord &w)
 {
     return QStringLiteral("%1 at %2, %3").arg(w.text).arg(w.x).arg(w.y);
@@ -181,6 +201,56 @@ private Q_SLOTS:
         QVERIFY(qAbs(pdf.pageSizes[0].height() - pageHeightMm) <= HalfPointMm);
     }
 
+    void sheetBeyondTheDevice_data()
+    {
+        QTest::addColumn<qint32>("checks");
+        QTest::addColumn<qint32>("height");
+        QTest::addColumn<qint32>("header");
+        QTest::addColumn<double>("pageHeightMm");
+        QTest::addColumn<QString>("centimetres");
+        QTest::newRow("negative checks per sheet") << -3 << 85 << 12 << 100.0 << QStringLiteral("10,");
+        QTest::newRow("no height at all") << 0 << 85 << -100 << 100.0 << QStringLiteral("10,");
+        QTest::newRow("taller than a PDF page") << 9999 << 9999 << 0 << 5080.0 << QStringLiteral("508,");
+        QTest::newRow("the tallest layout") << 32767 << 32767 << 32767 << 5080.0 << QStringLiteral("508,");
+    }
+    // A sheet the device cannot make: the warning gives the height the page
+    // gets, the page is made at it, and what fits on it is printed.
+    void sheetBeyondTheDevice()
+    {
+        QFETCH(qint32, checks);
+        QFETCH(qint32, height);
+        QFETCH(qint32, header);
+        QFETCH(double, pageHeightMm);
+        QFETCH(QString, centimetres);
+        ScriptedPrompt prompt;
+        prompt.expectMessage(sheetWarning(1, centimetres), TitleMain, MsgIcon::Exclamation);
+        PrintLayout layout = sampleLayout();
+        layout.checksPerSheet = checks;
+        layout.checkHeight = height;
+        layout.headerHeight = header;
+        layout.headerFlag = false;
+        for (FieldPosition &f : layout.fields)
+            f.y = 5;
+        QVERIFY(!PrintCheck(*device, layout, labelled(1)));
+        QCOMPARE(device->pageHeightTwips(), pageHeightMm * Twips::PerMm);
+        const PdfContent pdf = finishPdf();
+        QCOMPARE(pdf.pageCount(), 1);
+        QVERIFY2(qAbs(pdf.pageSizes[0].height() - pageHeightMm) <= HalfPointMm,
+                 qPrintable(QString::number(pdf.pageSizes[0].height())));
+        QCOMPARE(pdf.words.size(), LayoutFieldCount);
+    }
+
+    // As tall as a PDF page may be: no warning.
+    void sheetAsTallAsThePdfTakes()
+    {
+        PrintLayout layout = sampleLayout();
+        layout.checksPerSheet = 2;
+        layout.checkHeight = 2490;
+        layout.headerHeight = 0;
+        QVERIFY(PrintCheck(*device, layout, labelled(1)));
+        QCOMPARE(device->pageHeightTwips(), 5080 * Twips::PerMm);
+    }
+
     void sheetLengthWarning_data()
     {
         QTest::addColumn<bool>("english");
@@ -297,35 +367,94 @@ private Q_SLOTS:
         QCOMPARE(FitText(*device, text, width), fitted);
     }
 
+    // The same result as dropping one character at a time until the text
+    // fits, never cutting between the halves of a character.
+    void fitTextAsDroppingOneCharacterAtATime()
+    {
+        const QStringList texts{QStringLiteral("Reggio nell'Emilia, via dei Mille 12"),
+                                QStringLiteral("Città di Castello - Società Cooperativa"),
+                                QStringLiteral("\U0001D400\U0001D401a\U0001D402bc\U0001D403\U0001D404\U0001D405d")};
+        device->setFontSize(8);
+        for (const QString &text : texts) {
+            for (double width = -1; width <= device->textWidth(text) + 1; width += 0.37) {
+                QString expected = text;
+                while (!expected.isEmpty() && device->textWidth(expected) > width)
+                    expected.chop(expected.size() > 1 && expected.back().isLowSurrogate() ? 2 : 1);
+                QCOMPARE(FitText(*device, text, width), expected);
+            }
+        }
+    }
+
+    // A text thousands of characters long costs about as many characters
+    // measured as it has, not one measurement per dropped character.
+    void fitTextMeasuresInTimeLinearInTheText()
+    {
+        CountingDevice counting(dir.filePath(QStringLiteral("counting.pdf")));
+        QString text;
+        while (text.size() < 5000)
+            text += QStringLiteral("Società Cooperativa Agricola ");
+        const QString fitted = FitText(counting, text, 45);
+        QVERIFY(text.startsWith(fitted));
+        QVERIFY(counting.textWidth(fitted) <= 45);
+        QVERIFY(counting.textWidth(text.left(fitted.size() + 1)) > 45);
+        counting.characters = 0;
+        FitText(counting, text, 45);
+        QVERIFY2(counting.characters <= 3 * text.size(), qPrintable(QString::number(counting.characters)));
+    }
+
     void fitAmountInWords_data()
     {
         QTest::addColumn<qint16>("language");
-        QTest::addColumn<double>("amount");
+        QTest::addColumn<qint64>("amount");        // ten-thousandths
         QTest::addColumn<QString>("narrowerThan"); // empty: the width of the result itself
         QTest::addColumn<QString>("words");
         const QString full = QStringLiteral("unmilioneduecentotrentaquattromilacinquecentosessantasette");
         const QString hundreds = QStringLiteral("unmilioneduecentotrentaquattromilacinquecento67");
         const QString thousands = QStringLiteral("unmilioneduecentotrentaquattromila567");
         const QString tenThousands = QStringLiteral("unmilioneduecentotrentamila4567");
-        QTest::newRow("fits exactly") << AppState::Italian << 1234567.0 << QString() << full;
-        QTest::newRow("hundreds") << AppState::Italian << 1234567.0 << full << hundreds;
-        QTest::newRow("thousands") << AppState::Italian << 1234567.0 << hundreds << thousands;
-        QTest::newRow("ten thousands") << AppState::Italian << 1234567.0 << thousands << tenThousands;
-        QTest::newRow("still too wide") << AppState::Italian << 1234567.0 << tenThousands << tenThousands;
+        const qint64 million = 12345670000;
+        QTest::newRow("fits exactly") << AppState::Italian << million << QString() << full;
+        QTest::newRow("hundreds") << AppState::Italian << million << full << hundreds;
+        QTest::newRow("thousands") << AppState::Italian << million << hundreds << thousands;
+        QTest::newRow("ten thousands") << AppState::Italian << million << thousands << tenThousands;
+        QTest::newRow("still too wide") << AppState::Italian << million << tenThousands << tenThousands;
         QTest::newRow("no figures for a zero rest")
-            << AppState::Italian << 1234000.0 << QStringLiteral("unmilioneduecentotrentaquattromila")
+            << AppState::Italian << qint64(12340000000) << QStringLiteral("unmilioneduecentotrentaquattromila")
             << QStringLiteral("unmilioneduecentotrentamila4000");
         QTest::newRow("english tail follows")
-            << AppState::English << 1234.5 << QStringLiteral("  One Thousand Two Hundred Thirty Four AND 50")
+            << AppState::English << qint64(12345000) << QStringLiteral("  One Thousand Two Hundred Thirty Four AND 50")
             << QStringLiteral("  One Thousand Two Hundred34 AND 50");
         QTest::newRow("spanish tail follows")
-            << AppState::Spanish << 1234.5 << QStringLiteral(" mil doscientos treinta y cuatro ,50")
+            << AppState::Spanish << qint64(12345000) << QStringLiteral(" mil doscientos treinta y cuatro ,50")
             << QStringLiteral(" mil doscientos34 ,50");
+        // Italian words carry the cents, as the figures show them and at least two digits.
+        QTest::newRow("italian cents") << AppState::Italian << qint64(2345600) << QString()
+                                       << QStringLiteral("duecentotrentaquattro/56");
+        QTest::newRow("italian cents of one digit")
+            << AppState::Italian << qint64(10005000) << QString() << QStringLiteral("mille/50");
+        QTest::newRow("italian, below one")
+            << AppState::Italian << qint64(5000) << QString() << QStringLiteral("zero/50");
+        QTest::newRow("italian, four decimals")
+            << AppState::Italian << qint64(21234) << QString() << QStringLiteral("due/1234");
+        QTest::newRow("italian, trailing zeros as the figures drop them")
+            << AppState::Italian << qint64(11250) << QString() << QStringLiteral("uno/125");
+        QTest::newRow("italian, no decimals")
+            << AppState::Italian << qint64(2340000) << QString() << QStringLiteral("duecentotrentaquattro");
+        QTest::newRow("italian cents stay at the end")
+            << AppState::Italian << qint64(12345678900) << full + QStringLiteral("/89")
+            << hundreds + QStringLiteral("/89");
+        QTest::newRow("italian cents, ten thousands")
+            << AppState::Italian << qint64(12345678900) << thousands + QStringLiteral("/89")
+            << tenThousands + QStringLiteral("/89");
+        QTest::newRow("italian, below one and too wide")
+            << AppState::Italian << qint64(5000) << QStringLiteral("zero/50") << QStringLiteral("zero/50");
+        QTest::newRow("italian, under a hundred and too wide")
+            << AppState::Italian << qint64(560500) << QStringLiteral("cinquantasei/05") << QStringLiteral("56/05");
     }
     void fitAmountInWords()
     {
         QFETCH(qint16, language);
-        QFETCH(double, amount);
+        QFETCH(qint64, amount);
         QFETCH(QString, narrowerThan);
         QFETCH(QString, words);
         AppState::linguaCorrente = language;
@@ -333,6 +462,39 @@ private Q_SLOTS:
         const double width = narrowerThan.isEmpty() ? device->textWidth(words) : device->textWidth(narrowerThan) - 0.01;
         device->setFontSize(10);
         QCOMPARE(FitAmountInWords(*device, amount, width), words);
+    }
+
+    void amountsWithoutWordsStayEmpty_data()
+    {
+        QTest::addColumn<qint16>("language");
+        QTest::addColumn<qint64>("amount");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<QString>("overflow"); // empty: no message
+        const qint64 beyond = 21474836480000;
+        const QString italian = QStringLiteral("Overflow in NumeroInLettere");
+        QTest::newRow("beyond, negative width") << AppState::Italian << beyond << -5.0 << italian;
+        QTest::newRow("beyond, no width") << AppState::Italian << beyond << 0.0 << italian;
+        QTest::newRow("beyond, wide") << AppState::Italian << beyond << 200.0 << italian;
+        QTest::newRow("the largest with a cent") << AppState::Italian << beyond - 9999 << -5.0 << italian;
+        QTest::newRow("beyond, english") << AppState::English << beyond << -5.0
+                                         << QStringLiteral("Overflow - number too big");
+        QTest::newRow("beyond, spanish") << AppState::Spanish << beyond << -5.0
+                                         << QStringLiteral("Overflow in NUmeroInLettere");
+        QTest::newRow("negative, negative width") << AppState::Italian << qint64(-12345670000) << -5.0 << QString();
+        QTest::newRow("negative, english") << AppState::English << qint64(-12345670000) << -5.0 << QString();
+    }
+    // No shortened form may print the figures of another amount.
+    void amountsWithoutWordsStayEmpty()
+    {
+        QFETCH(qint16, language);
+        QFETCH(qint64, amount);
+        QFETCH(double, width);
+        QFETCH(QString, overflow);
+        AppState::linguaCorrente = language;
+        ScriptedPrompt prompt;
+        if (!overflow.isEmpty())
+            prompt.expectMessage(overflow, QString(), MsgIcon::Exclamation);
+        QCOMPARE(FitAmountInWords(*device, amount, width), QString());
     }
 
     void wordsBeforeTail_data()

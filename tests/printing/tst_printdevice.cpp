@@ -1,7 +1,10 @@
 #include "printing/PdfPrintDevice.h"
+#include "support/Files.h"
 #include "support/PdfText.h"
 #include "support/TestMain.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
@@ -137,13 +140,54 @@ private Q_SLOTS:
         QVERIFY(!device.failed());
     }
 
+    // The file is made beside its name and moved into place whole: until the
+    // device finishes, whatever stood there before stays.
+    void aFileAppearsWholeWhenFinished()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("whole.pdf"));
+        writeFile(path, "the earlier file");
+        PdfPrintDevice device(path);
+        for (int sheet = 1; sheet <= 3; ++sheet) {
+            device.setPageHeightTwips(200 * Twips::PerMm);
+            device.setPageWidthTwips(300 * Twips::PerMm);
+            device.printText(QStringLiteral("sheet%1").arg(sheet));
+            device.endDocument();
+            QCOMPARE(contentOf(path), QByteArray("the earlier file"));
+        }
+        device.finish();
+        QVERIFY(!device.failed());
+        const PdfContent pdf = readPdf(path);
+        QVERIFY(pdf.ok);
+        QCOMPARE(pdf.pageCount(), 3);
+        QCOMPARE(namesIn(folder.path()), QStringList{QStringLiteral("whole.pdf")});
+    }
+
+    // Nothing printed, nothing written: the earlier file stays.
+    void nothingPrintedLeavesTheEarlierFile()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("kept.pdf"));
+        writeFile(path, "the earlier file");
+        {
+            PdfPrintDevice device(path);
+            device.setPageHeightTwips(200 * Twips::PerMm);
+            device.endDocument();
+            device.finish();
+            QVERIFY(!device.failed());
+        }
+        QCOMPARE(contentOf(path), QByteArray("the earlier file"));
+        QCOMPARE(namesIn(folder.path()), QStringList{QStringLiteral("kept.pdf")});
+    }
+
     void aFileThatCannotBeWrittenFails()
     {
-        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
-        PdfPrintDevice device(dir.filePath(QStringLiteral("missing/folder/x.pdf")));
+        const QString path = dir.filePath(QStringLiteral("missing/folder/x.pdf"));
+        PdfPrintDevice device(path);
         QVERIFY(!device.failed());
         device.printText(QStringLiteral("x"));
         QVERIFY(device.failed());
+        QCOMPARE(device.outputFile(), path);
     }
 };
 

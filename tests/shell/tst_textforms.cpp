@@ -288,6 +288,40 @@ private Q_SLOTS:
         const QString text = TextForms::amountText(tenThousandths);
         QTEST(text, "text");
         QTEST(AggiungiPunti(text), "printed");
+        // The decimals on their own are those the text shows.
+        QCOMPARE(TextForms::decimalDigits(tenThousandths), text.section(QLocale().decimalPoint(), 1));
+    }
+
+    void parseInvariantAmount_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("tenThousandths"); // -1: refused
+        QTest::newRow("whole") << u"1234"_s << qint64(12340000);
+        QTest::newRow("one decimal") << u"1234.5"_s << qint64(12345000);
+        QTest::newRow("four decimals, exactly") << u"1234.9999"_s << qint64(12349999);
+        QTest::newRow("a point and no decimals") << u"5."_s << qint64(50000);
+        QTest::newRow("no whole part") << u".5"_s << qint64(5000);
+        QTest::newRow("negative") << u"-0.25"_s << qint64(-2500);
+        QTest::newRow("leading zeros") << u"0007.0100"_s << qint64(70100);
+        QTest::newRow("the largest amount") << u"922337203685476.9999"_s << qint64(9223372036854769999);
+        QTest::newRow("five decimals") << u"1234.99999"_s << qint64(-1);
+        QTest::newRow("decimals a double rounds up") << u"1234.9999999999999999"_s << qint64(-1);
+        QTest::newRow("beyond the ten-thousandths") << u"99999999999999999999"_s << qint64(-1);
+        QTest::newRow("decimal comma") << u"1,5"_s << qint64(-1);
+        QTest::newRow("exponent") << u"1e5"_s << qint64(-1);
+        QTest::newRow("a point alone") << u"."_s << qint64(-1);
+        QTest::newRow("empty") << QString() << qint64(-1);
+        QTest::newRow("a blank") << u" 5"_s << qint64(-1);
+        QTest::newRow("a plus") << u"+5"_s << qint64(-1);
+    }
+    void parseInvariantAmount()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, tenThousandths);
+        const std::optional<qint64> parsed = TextForms::parseInvariantAmount(text);
+        QCOMPARE(parsed.has_value(), tenThousandths != -1);
+        if (parsed)
+            QCOMPARE(*parsed, tenThousandths);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "app/ui/GuiPrompt.h"
 
 #include "printing/PaintPrintDevice.h"
+#include "printing/PdfPrintDevice.h"
 #include "shell/ui/HelpWindow.h"
 #include "shell/ui/LeavingBox.h"
 
@@ -129,9 +130,10 @@ std::unique_ptr<PrintDevice> GuiPrompt::choosePrinter()
     QPrintDialog dialog(printer_.get(), parentWindow());
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
-    const auto mode = printer_->outputFormat() == QPrinter::PdfFormat ? PaintPrintDevice::SheetMode::SheetPerPage
-                                                                      : PaintPrintDevice::SheetMode::SheetPerJob;
-    return std::make_unique<PaintPrintDevice>(printer_.get(), mode);
+    // A PDF file is written as the command line writes it: whole or not at all.
+    if (printer_->outputFormat() == QPrinter::PdfFormat)
+        return std::make_unique<PdfPrintDevice>(printer_->outputFileName());
+    return std::make_unique<PaintPrintDevice>(printer_.get(), PaintPrintDevice::SheetMode::SheetPerJob);
 }
 
 std::unique_ptr<PrintDevice> GuiPrompt::printerInForce()

@@ -57,18 +57,8 @@ bool RunListReport(qint32 list, const QString &title, ReportDestination destinat
     return RunListReport(list, title, *printer);
 }
 
-bool RunListReport(qint32 list, const QString &title, PrintDevice &printer)
+bool RunListReport(qint32 list, const QString &, PrintDevice &printer)
 {
-    QPagedPaintDevice *device = printer.pagedPaintDevice();
-    if (!device) {
-        ListReport::showPrintFailure();
-        return false;
-    }
     const std::optional<ListReport> report = ListReport::prepare(list);
-    if (!report)
-        return false;
-    if (auto *paper = dynamic_cast<QPrinter *>(device))
-        paper->setDocName(title);
-    ListReport::useReportPaper(*device);
-    return report->print(*device);
+    return report && report->printOn(printer);
 }
