@@ -672,6 +672,17 @@ private Q_SLOTS:
         QCOMPARE(f.readAll(), QByteArray("before"));
     }
 
+    void reportThatCannotBeWritten()
+    {
+        const QString out = archive->filePath(u"no-such-folder/elenco.pdf"_s);
+        const Outcome o = runCli(
+            {u"report"_s, u"--archive"_s, archive->path(), u"--list"_s, QString::number(fullList), u"--pdf"_s, out});
+        QCOMPARE(o.err,
+                 u"Marvolt - Stampa assegni: Errore in fase di stampa. Probabile report mancante:ElAsse.html\n"_s);
+        QCOMPARE(o.exitCode, 1);
+        QVERIFY(!QFileInfo::exists(out));
+    }
+
     void reportOfAListWithoutChecks()
     {
         const QString out = pdf("vuoto.pdf");

@@ -2,6 +2,7 @@
 #include "lists/ui/frmCompilaElenco.h"
 #include "shell/AppState.h"
 #include "shell/Clock.h"
+#include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -565,7 +566,7 @@ private Q_SLOTS:
     }
 
     // Stampa does nothing for a list without checks; cancelling the printer
-    // dialog prints nothing.
+    // dialog prints nothing; a printer chosen takes the list's report.
     void printAsksForThePrinter()
     {
         Compilation empty;
@@ -575,6 +576,15 @@ private Q_SLOTS:
         Compilation c(checks(2));
         c.prompt.expectPrinter(std::nullopt);
         c.button("cmdStampa")->click();
+
+        const QString pdf = c.archive.filePath(u"elenco.pdf"_s);
+        c.prompt.expectPrinter(pdf);
+        c.button("cmdStampa")->click();
+        const PdfContent printed = readPdf(pdf);
+        QCOMPARE(printed.pageCount(), 1);
+        QCOMPARE(printed.lineAt(0, printed.find(0, u"Elenco"_s).y), u"Elenco assegni n. %1"_s.arg(c.code));
+        QCOMPARE(printed.lineAt(0, printed.find(0, u"Numero"_s).y).section(u' ', 0, 3), u"Numero di assegni: 2"_s);
+        QVERIFY(c.window.isVisible());
     }
 
     // Order numbers are 16-bit: the 32768th check is refused before anything is typed.
