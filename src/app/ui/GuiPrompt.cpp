@@ -130,21 +130,24 @@ std::unique_ptr<PrintDevice> GuiPrompt::choosePrinter()
     QPrintDialog dialog(printer_.get(), parentWindow());
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
-    // A PDF file is written as the command line writes it: whole or not at all.
-    if (printer_->outputFormat() == QPrinter::PdfFormat)
-        return std::make_unique<PdfPrintDevice>(printer_->outputFileName());
-    return std::make_unique<PaintPrintDevice>(printer_.get(), PaintPrintDevice::SheetMode::SheetPerJob);
+    return deviceOnPrinter();
 }
 
 std::unique_ptr<PrintDevice> GuiPrompt::printerInForce()
 {
     if (!printer_)
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (!printer_->isValid())
+    if (printer_->outputFormat() != QPrinter::PdfFormat && !printer_->isValid())
         return nullptr;
-    const auto mode = printer_->outputFormat() == QPrinter::PdfFormat ? PaintPrintDevice::SheetMode::SheetPerPage
-                                                                      : PaintPrintDevice::SheetMode::SheetPerJob;
-    return std::make_unique<PaintPrintDevice>(printer_.get(), mode);
+    return deviceOnPrinter();
+}
+
+std::unique_ptr<PrintDevice> GuiPrompt::deviceOnPrinter()
+{
+    // A PDF file is written as the command line writes it: whole or not at all.
+    if (printer_->outputFormat() == QPrinter::PdfFormat)
+        return std::make_unique<PdfPrintDevice>(printer_->outputFileName());
+    return std::make_unique<PaintPrintDevice>(printer_.get(), PaintPrintDevice::SheetMode::SheetPerJob);
 }
 
 void GuiPrompt::setupPrinter()

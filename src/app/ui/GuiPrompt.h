@@ -33,6 +33,8 @@ public:
 
 private:
     QWidget *parentWindow() const;
+    // The device that prints on the printer chosen last.
+    std::unique_ptr<PrintDevice> deviceOnPrinter();
 
     QPointer<QWidget> parent_;
     QPointer<HelpWindow> help_;
