@@ -33,8 +33,7 @@ public:
 
 private:
     QWidget *parentWindow() const;
-    // The device that prints on the printer chosen last.
-    std::unique_ptr<PrintDevice> deviceOnPrinter();
+    QPrinter &printer();
 
     QPointer<QWidget> parent_;
     QPointer<HelpWindow> help_;

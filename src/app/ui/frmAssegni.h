@@ -106,7 +106,8 @@ private:
     bool refillLayoutSelectorNamingEmptyTable();
 
     // Commands, each in the file of its subsystem (frmAssegniPrinting.cpp,
-    // frmAssegniLayouts.cpp, frmAssegniArchive.cpp, frmAssegniLists.cpp).
+    // frmAssegniLayouts.cpp, frmAssegniArchive.cpp, frmAssegniLists.cpp,
+    // frmAssegniLookup.cpp, frmAssegniImport.cpp).
     void onStampa();
     void onStampaMaschera();
     void onNuovoModello();
@@ -119,6 +120,8 @@ private:
     void onCopiaElenco();
     void onCancellaElenco();
     std::optional<qint32> requireListKey();
+    void onHelp();
+    void onImportaElenco();
     void onStampaElenco(); // frmAssegniListReport.cpp
 
     qint32 selectedLayoutKey_ = 0;
