@@ -7,7 +7,9 @@
 #include "shell/PrintDevice.h"
 #include "shell/Texts.h"
 #include "support/Controls.h"
+#include "support/CupsServer.h"
 #include "support/DialogSteps.h"
+#include "support/PdfInk.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
@@ -215,6 +217,39 @@ private Q_SLOTS:
             QVERIFY(RunListReport(list, Texts::get(87), *printer));
         }
         QCOMPARE(heading(pdf("chosen.pdf")), u"Elenco assegni n. %1"_s.arg(list));
+    }
+
+    void printerQueueTakesOneJobNamedByTheTitle()
+    {
+        if (!CupsServer::installed())
+            QSKIP("cups is not installed: printing on a printer queue is not tried");
+        CupsServer cups;
+        QVERIFY2(cups.ok(), qPrintable(cups.error()));
+        cups.useInThisProcess();
+        ScriptedPrompt prompt;
+        prompt.expectPrinterQueue(QString::fromLatin1(CupsServer::Generic));
+        {
+            const std::unique_ptr<PrintDevice> printer = prompt.choosePrinter();
+            QVERIFY(printer);
+            QVERIFY(RunListReport(list, Texts::get(87), *printer));
+        }
+        const QList<CupsServer::Job> jobs = cups.waitForJobs(QString::fromLatin1(CupsServer::Generic), 1);
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs[0].title, u"Elenco assegni"_s);
+        // On paper as in the file: the page's ink begins at the same place.
+        prompt.expectPrinterInForce(pdf("file.pdf"));
+        QVERIFY(RunListReport(list, Texts::get(87), ReportDestination::Printer));
+        const PdfInk paper(cups.toPdf(jobs[0]), 0);
+        const PdfInk file(pdf("file.pdf"), 0);
+        QVERIFY(!paper.isNull() && !file.isNull());
+        const QRectF page(QPointF(0, 0), file.pageSizeMm());
+        const std::optional<QPointF> onPaper = paper.topLeftIn(page);
+        const std::optional<QPointF> inFile = file.topLeftIn(page);
+        QVERIFY(onPaper && inFile);
+        QVERIFY2(
+            (*onPaper - *inFile).manhattanLength() < 0.5,
+            qPrintable(
+                u"paper %1,%2 file %3,%4"_s.arg(onPaper->x()).arg(onPaper->y()).arg(inFile->x()).arg(inFile->y())));
     }
 
     void stampaElencoOfTheMainWindow_data()
