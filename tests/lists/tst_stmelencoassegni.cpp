@@ -51,10 +51,20 @@ class TestStmElencoAssegni : public QObject {
 
     std::unique_ptr<TempArchive> archive;
     qint32 list = 0;
+    // The print server, started before any printer is looked at (Qt reads
+    // the print queues once).
+    std::unique_ptr<CupsServer> cups;
 
     QString pdf(const char *name) const { return archive->filePath(QString::fromLatin1(name)); }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!CupsServer::installed())
+            return;
+        cups = std::make_unique<CupsServer>();
+        cups->useInThisProcess();
+    }
     void init()
     {
         AppState::linguaCorrente = AppState::Italian;
@@ -221,11 +231,10 @@ private Q_SLOTS:
 
     void printerQueueTakesOneJobNamedByTheTitle()
     {
-        if (!CupsServer::installed())
+        if (!cups)
             QSKIP("cups is not installed: printing on a printer queue is not tried");
-        CupsServer cups;
-        QVERIFY2(cups.ok(), qPrintable(cups.error()));
-        cups.useInThisProcess();
+        QVERIFY2(cups->ok(), qPrintable(cups->error()));
+        cups->forgetJobs();
         ScriptedPrompt prompt;
         prompt.expectPrinterQueue(QString::fromLatin1(CupsServer::Generic));
         {
@@ -233,13 +242,13 @@ private Q_SLOTS:
             QVERIFY(printer);
             QVERIFY(RunListReport(list, Texts::get(87), *printer));
         }
-        const QList<CupsServer::Job> jobs = cups.waitForJobs(QString::fromLatin1(CupsServer::Generic), 1);
+        const QList<CupsServer::Job> jobs = cups->waitForJobs(QString::fromLatin1(CupsServer::Generic), 1);
         QCOMPARE(jobs.size(), 1);
         QCOMPARE(jobs[0].title, u"Elenco assegni"_s);
         // On paper as in the file: the page's ink begins at the same place.
         prompt.expectPrinterInForce(pdf("file.pdf"));
         QVERIFY(RunListReport(list, Texts::get(87), ReportDestination::Printer));
-        const PdfInk paper(cups.toPdf(jobs[0]), 0);
+        const PdfInk paper(cups->toPdf(jobs[0]), 0);
         const PdfInk file(pdf("file.pdf"), 0);
         QVERIFY(!paper.isNull() && !file.isNull());
         const QRectF page(QPointF(0, 0), file.pageSizeMm());
