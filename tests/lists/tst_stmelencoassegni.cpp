@@ -264,13 +264,18 @@ private Q_SLOTS:
     void stampaElencoOfTheMainWindow_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::newRow("letters") << u"abc"_s;
-        QTest::newRow("decimal") << u"1,5"_s;
-        QTest::newRow("beyond 32 bits") << u"99999999999"_s;
+        QTest::addColumn<int>("text");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("empty") << u"  "_s << 59 << int(MsgIcon::Exclamation);
+        QTest::newRow("letters") << u"abc"_s << 13 << int(MsgIcon::Critical);
+        QTest::newRow("decimal") << u"1,5"_s << 13 << int(MsgIcon::Critical);
+        QTest::newRow("beyond 32 bits") << u"99999999999"_s << 13 << int(MsgIcon::Critical);
     }
     void stampaElencoOfTheMainWindow()
     {
         QFETCH(QString, typed);
+        QFETCH(int, text);
+        QFETCH(int, icon);
         ScriptedPrompt prompt;
         frmAssegni w;
         w.show();
@@ -278,7 +283,7 @@ private Q_SLOTS:
         auto *code = control<QLineEdit>(&w, "txtElencoAssegni");
         code->setText(typed);
         control<QLineEdit>(&w, "txtPrimoFoglio")->setFocus();
-        prompt.expectMessage(u"Codice inesistente!"_s, TitleProgram, MsgIcon::Critical);
+        prompt.expectMessage(Texts::get(text), TitleProgram, MsgIcon(icon));
         control<QPushButton>(&w, "cmdStampaElenco")->click();
         QCOMPARE(QApplication::focusWidget(), code);
     }
