@@ -5,8 +5,8 @@ namespace Cli {
 const QList<Command> &commands()
 {
     static const QList<Command> table{
-        {"create", createUsage, runCreate}, {"words", wordsUsage, runWords}, {"print", printUsage, runPrint},
-        {"mask", maskUsage, runMask},       {"list", listUsage, runList},
+        {"create", createUsage, runCreate}, {"words", wordsUsage, runWords},    {"print", printUsage, runPrint},
+        {"mask", maskUsage, runMask},       {"report", reportUsage, runReport}, {"list", listUsage, runList},
     };
     return table;
 }

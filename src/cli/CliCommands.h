@@ -19,5 +19,7 @@ int runMask(const QStringList &args, CliPrompt &cli);
 
 QString listUsage();
 int runList(const QStringList &args, CliPrompt &cli);
+QString reportUsage();
+int runReport(const QStringList &args, CliPrompt &cli);
 
 } // namespace Cli

@@ -2,6 +2,7 @@
 #include "lists/ui/frmCompilaElenco.h"
 #include "shell/AppState.h"
 #include "shell/Clock.h"
+#include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -580,6 +581,18 @@ private Q_SLOTS:
         Compilation c(checks(2));
         c.prompt.expectPrinter(std::nullopt);
         c.button("cmdStampa")->click();
+
+        // On the printer chosen: the list report of this list, the busy pointer
+        // only while it is prepared.
+        const QString pdf = c.archive.filePath(u"elenco.pdf"_s);
+        c.prompt.expectPrinter(pdf);
+        c.button("cmdStampa")->click();
+        QVERIFY(!c.prompt.isBusy());
+        QVERIFY(c.prompt.pointerNormalAtEveryPrompt());
+        const PdfContent printed = readPdf(pdf);
+        QVERIFY(printed.ok);
+        QVERIFY(printed.find(0, u"Fornitori"_s).page == 0);
+        QVERIFY(printed.find(0, u"Beneficiario"_s).page == 0);
     }
 
     // Order numbers are 16-bit: the 32768th check is refused before anything is typed.

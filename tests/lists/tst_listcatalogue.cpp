@@ -102,7 +102,7 @@ private Q_SLOTS:
             QCOMPARE(control<QPushButton>(dialog, "cmdConferma")->text(), u"Conferma"_s);
             QCOMPARE(control<QPushButton>(dialog, "cmdAnnulla")->text(), u"Annulla"_s);
             QVERIFY(QTest::qWaitForWindowActive(dialog));
-            QVERIFY(box(dialog)->hasFocus());
+            QTRY_VERIFY(box(dialog)->hasFocus()); // once the window system has given it the focus
             QTest::keyClicks(box(dialog), u"   "_s);
             c.prompt.expectMessage(EmptyDescription, Title39, MsgIcon::Exclamation);
             QTest::keyClick(box(dialog), Qt::Key_Return); // Enter is Conferma

@@ -119,6 +119,7 @@ private:
     void onCopiaElenco();
     void onCancellaElenco();
     std::optional<qint32> requireListKey();
+    void onStampaElenco(); // frmAssegniListReport.cpp
 
     qint32 selectedLayoutKey_ = 0;
 };

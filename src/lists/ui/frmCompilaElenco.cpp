@@ -3,6 +3,7 @@
 #include "lists/EntryTexts.h"
 #include "lists/ListOperations.h"
 #include "lists/ui/EntryGridModel.h"
+#include "lists/ui/ListReportRun.h"
 #include "shell/Clock.h"
 #include "shell/HelpFiles.h"
 #include "shell/PrintDevice.h"
@@ -513,8 +514,10 @@ void frmCompilaElenco::onStampa()
 {
     if (model_->isBlank())
         return;
-    if (!prompt().choosePrinter())
+    const std::unique_ptr<PrintDevice> printer = prompt().choosePrinter();
+    if (!printer)
         return;
+    RunListReport(code_, Texts::get(87), *printer);
 }
 
 void frmCompilaElenco::onEsci()
