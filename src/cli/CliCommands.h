@@ -17,6 +17,12 @@ int runPrint(const QStringList &args, CliPrompt &cli);
 QString maskUsage();
 int runMask(const QStringList &args, CliPrompt &cli);
 
+QString importUsage();
+int runImport(const QStringList &args, CliPrompt &cli);
+
+QString findUsage();
+int runFind(const QStringList &args, CliPrompt &cli);
+
 QString listUsage();
 int runList(const QStringList &args, CliPrompt &cli);
 QString reportUsage();

@@ -83,37 +83,73 @@ StoreResult<qint32> insertList(ArchiveConnection &archive, const QString &descri
 
 StoreOutcome appendEntries(ArchiveConnection &archive, qint32 list, const QList<EntryRecord> &entries)
 {
-    ArchiveTransaction transaction(archive);
-    if (!transaction.isActive())
+    EntryAppender appender(archive, list);
+    if (StoreOutcome started = appender.start(); !started.isDone())
+        return started;
+    // One prepared statement for every row: linear in the number of checks.
+    for (const EntryRecord &e : entries)
+        if (StoreOutcome appended = appender.append(e); !appended.isDone())
+            return appended;
+    return appender.commit();
+}
+
+EntryAppender::EntryAppender(ArchiveConnection &archive, qint32 list)
+    : archive_(archive)
+    , list_(list)
+{}
+
+EntryAppender::~EntryAppender() = default;
+
+StoreOutcome EntryAppender::start()
+{
+    transaction_ = std::make_unique<ArchiveTransaction>(archive_);
+    if (!transaction_->isActive())
         return StoreOutcome::failed();
-    QSqlQuery q = archive.query();
-    if (!archive.exec(q, QStringLiteral("SELECT coalesce(max(Ordinale), 0) FROM DettaglioElenco WHERE Elenco = ?"),
-                      {list}))
+    QSqlQuery q = archive_.query();
+    if (!archive_.exec(q, QStringLiteral("SELECT coalesce(max(Ordinale), 0) FROM DettaglioElenco WHERE Elenco = ?"),
+                       {list_}))
         return StoreOutcome::failed();
     if (!q.next())
         return StoreOutcome::failed(StoreFailure::Reading);
     const std::optional<qint16> last = StoredValue::integer16(q.value(0));
     if (!last)
         return StoreOutcome::failed(StoreFailure::BadValue);
-    int ordinale = *last;
-    QSqlQuery insert = archive.query();
-    if (!insert.prepare(QStringLiteral("INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, Data, \"Città\", "
-                                       "Intestazione, Firma, Causa) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")))
+    ordinale_ = *last;
+    insert_ = archive_.query();
+    if (!insert_.prepare(QStringLiteral("INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, Data, \"Città\", "
+                                        "Intestazione, Firma, Causa) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")))
         return StoreOutcome::failed();
-    // One prepared statement for every row: linear in the number of checks.
-    for (const EntryRecord &e : entries) {
-        insert.bindValue(0, list);
-        insert.bindValue(1, ++ordinale);
-        insert.bindValue(2, e.importo);
-        insert.bindValue(3, StoredValue::boundDate(e.data));
-        insert.bindValue(4, StoredValue::boundText(e.citta));
-        insert.bindValue(5, StoredValue::boundText(e.intestazione));
-        insert.bindValue(6, StoredValue::boundOptionalText(e.firma));
-        insert.bindValue(7, StoredValue::boundOptionalText(e.causa));
-        if (!insert.exec())
-            return StoreOutcome::failed();
-    }
-    return transaction.commit() ? StoreOutcome::done({}) : StoreOutcome::failed();
+    return StoreOutcome::done({});
+}
+
+StoreOutcome EntryAppender::append(const EntryRecord &e)
+{
+    if (!transaction_ || !transaction_->isActive())
+        return StoreOutcome::failed();
+    // Order numbers are 16-bit: a list holds at most 32767 checks.
+    if (ordinale_ >= StoredValue::IntegerMax)
+        return StoreOutcome::failed(StoreFailure::BadValue);
+    insert_.bindValue(0, list_);
+    insert_.bindValue(1, ordinale_ + 1);
+    insert_.bindValue(2, e.importo);
+    insert_.bindValue(3, StoredValue::boundDate(e.data));
+    insert_.bindValue(4, StoredValue::boundText(e.citta));
+    insert_.bindValue(5, StoredValue::boundText(e.intestazione));
+    insert_.bindValue(6, StoredValue::boundOptionalText(e.firma));
+    insert_.bindValue(7, StoredValue::boundOptionalText(e.causa));
+    // A refused row is undone by itself; the rows before it stay in the transaction.
+    if (!insert_.exec())
+        return StoreOutcome::failed();
+    ++ordinale_;
+    return StoreOutcome::done({});
+}
+
+StoreOutcome EntryAppender::commit()
+{
+    insert_ = QSqlQuery();
+    if (!transaction_ || !transaction_->commit())
+        return StoreOutcome::failed();
+    return StoreOutcome::done({});
 }
 
 } // namespace EntryStore

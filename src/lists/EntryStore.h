@@ -4,8 +4,11 @@
 #include "shell/StoreResult.h"
 
 #include <QList>
+#include <QSqlQuery>
+#include <memory>
 
 class ArchiveConnection;
+class ArchiveTransaction;
 
 // Reads and writes of Elenchi and DettaglioElenco. A failed result tells why
 // (StoreFailure): a statement that could not run, rows that could not all be
@@ -23,5 +26,30 @@ namespace EntryStore {
 
 // Appends checks to a list, numbered on from its last Ordinale, in one transaction.
 [[nodiscard]] StoreOutcome appendEntries(ArchiveConnection &archive, qint32 list, const QList<EntryRecord> &entries);
+
+// Appends checks to a list one by one inside one transaction, numbered on from
+// the list's last Ordinale: what was appended before commit() is kept together
+// or not at all, and a refused check leaves the ones before it to commit.
+class EntryAppender {
+public:
+    explicit EntryAppender(ArchiveConnection &archive, qint32 list);
+    ~EntryAppender();
+    EntryAppender(const EntryAppender &) = delete;
+    EntryAppender &operator=(const EntryAppender &) = delete;
+
+    // Begins the transaction and reads the list's last Ordinale.
+    [[nodiscard]] StoreOutcome start();
+    // The check with the next Ordinale; failed (and nothing written) when the
+    // archive refuses it or the list already holds 32767 checks.
+    [[nodiscard]] StoreOutcome append(const EntryRecord &entry);
+    [[nodiscard]] StoreOutcome commit();
+
+private:
+    ArchiveConnection &archive_;
+    qint32 list_;
+    int ordinale_ = 0;
+    std::unique_ptr<ArchiveTransaction> transaction_;
+    QSqlQuery insert_;
+};
 
 } // namespace EntryStore

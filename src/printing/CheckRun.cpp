@@ -61,6 +61,13 @@ std::optional<qint32> sheetCount(const QString &text)
     return count;
 }
 
+// The name of a sheet's print job, as the print queue lists it:
+// "Assegni - elenco 7 - foglio 2" in the language of the texts.
+QString sheetJobName(const QString &listCode, int sheet)
+{
+    return Texts::get(922) + listCode.trimmed() + Texts::get(923) + QString::number(sheet);
+}
+
 // A refused input: its message, title text 39, and the focus back to it.
 RunResult refuse(const QString &text, RunFocus focus)
 {
@@ -212,6 +219,8 @@ RunResult PrintChecks(const CheckRunRequest &request)
 
     layout.headerFlag = !request.noHeaderOnFirstSheet;
     layout.position = 1;
+    int sheet = 1; // counts the sheets that have checks on them
+    device->setDocumentName(sheetJobName(request.listCode, sheet));
     bool firstSheetStarted = false;
     qint32 allowedOnSheet = 0;
     RunResult result;
@@ -233,6 +242,8 @@ RunResult PrintChecks(const CheckRunRequest &request)
                 return finishRun(*device, busy, result);
             }
             busy.hold();
+            if (layout.position > 1)
+                device->setDocumentName(sheetJobName(request.listCode, ++sheet));
             allowedOnSheet = layout.checksPerSheet;
             layout.position = 1;
             layout.headerFlag = true;
@@ -271,6 +282,7 @@ RunResult PrintMask(const QString &layoutText, qint32 layoutKey)
         return {RunOutcome::Stopped, RunFocus::None};
     }
 
+    device->setDocumentName(u"Assegni - "_s + Texts::get(40) + u" - "_s + layoutText.trimmed());
     // Below the header strip whatever the main window's options say.
     layout.headerFlag = true;
     device->setFontSize(10);

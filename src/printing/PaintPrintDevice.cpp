@@ -28,6 +28,14 @@ PaintPrintDevice::PaintPrintDevice(QPagedPaintDevice *device, SheetMode mode)
     , font_(checkFont(8))
 {
     device_->setPageMargins(smallestMargins(*device_), QPageLayout::Millimeter);
+    requestedMm_ = pageSizeMm();
+}
+
+PaintPrintDevice::PaintPrintDevice(QPagedPaintDevice *device, const PrinterPaper &paper)
+    : PaintPrintDevice(device, SheetMode::SheetPerJob)
+{
+    paper_ = paper;
+    applyPageSize(requestedMm_);
 }
 
 PaintPrintDevice::~PaintPrintDevice()
@@ -120,17 +128,20 @@ void PaintPrintDevice::printText(const QString &text)
 
 void PaintPrintDevice::setPageHeightTwips(double twips)
 {
-    applyPageSize(QSizeF(pageSizeMm().width(), twips / Twips::PerMm));
+    applyPageSize(QSizeF(requestedMm_.width(), twips / Twips::PerMm));
 }
 
 void PaintPrintDevice::setPageWidthTwips(double twips)
 {
-    applyPageSize(QSizeF(twips / Twips::PerMm, pageSizeMm().height()));
+    applyPageSize(QSizeF(twips / Twips::PerMm, requestedMm_.height()));
 }
 
 double PaintPrintDevice::pageHeightTwips()
 {
-    return pageSizeMm().height() * Twips::PerMm;
+    // Positions start at the printable area's top, and what lies below its
+    // bottom never reaches the paper: the height that counts is the printable
+    // one (a file's whole page, having no margins).
+    return device_->pageLayout().paintRect(QPageLayout::Millimeter).height() * Twips::PerMm;
 }
 
 QSizeF PaintPrintDevice::pageSizeMm() const
@@ -140,6 +151,14 @@ QSizeF PaintPrintDevice::pageSizeMm() const
 
 void PaintPrintDevice::applyPageSize(const QSizeF &mm)
 {
+    requestedMm_ = mm;
+    if (paper_) {
+        // Paper: the page the printer really takes, so that nothing is fitted
+        // or scaled on the way, with its own unprintable edges.
+        device_->setPageSize(pageForSheet(mm, *paper_));
+        device_->setPageMargins(smallestMargins(*device_), QPageLayout::Millimeter);
+        return;
+    }
     // A page already begun keeps its size; the next one takes this. A device
     // that cannot take the size keeps the nearest it can, and says so when
     // its page size is read back.
@@ -161,9 +180,12 @@ bool PaintPrintDevice::openDocument()
             failed_ = true;
             return false;
         }
-    } else if (!beginOutput() || !painter_.begin(device_)) {
-        failed_ = true;
-        return false;
+    } else {
+        documentStarting(documentName_);
+        if (!beginOutput() || !painter_.begin(device_)) {
+            failed_ = true;
+            return false;
+        }
     }
     documentOpen_ = true;
     pageStarted_ = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printing/PrinterPaper.h"
 #include "shell/PrintDevice.h"
 
 #include <QFont>
@@ -11,7 +12,9 @@
 class QPagedPaintDevice;
 
 // The print device drawn with QPainter on a printer or a PDF writer, measured
-// on the device's own metrics, with zero margins and a custom page size.
+// on the device's own metrics. A file gets the page size asked for, with zero
+// margins; paper gets the page its printer offers (PrinterPaper), positions
+// measured from the top-left corner of its printable area.
 class PaintPrintDevice : public PrintDevice {
 public:
     enum class SheetMode {
@@ -21,6 +24,8 @@ public:
 
     // The device is not owned and must outlive this object.
     PaintPrintDevice(QPagedPaintDevice *device, SheetMode mode);
+    // Paper: every sheet its own job, on the page pageForSheet() gives.
+    PaintPrintDevice(QPagedPaintDevice *device, const PrinterPaper &paper);
     ~PaintPrintDevice() override;
 
     // The typeface of every printed check: Liberation Sans, else the system sans.
@@ -36,6 +41,7 @@ public:
     void setPageWidthTwips(double twips) override;
     double pageHeightTwips() override;
     void endDocument() override;
+    void setDocumentName(const QString &name) override { documentName_ = name; }
     // Ends the painting for good (a PDF file is complete after this).
     void finish() override;
     bool failed() const override { return failed_; }
@@ -46,6 +52,8 @@ protected:
     // Readies what the painting goes to, right before it begins; false when
     // it cannot be.
     virtual bool beginOutput() { return true; }
+    // A document is about to begin under this name (a print job, on paper).
+    virtual void documentStarting(const QString &name) { Q_UNUSED(name); }
 
 private:
     bool openDocument();
@@ -57,6 +65,9 @@ private:
 
     QPagedPaintDevice *device_;
     SheetMode mode_;
+    std::optional<PrinterPaper> paper_; // paper: what the printer offers
+    QSizeF requestedMm_;                // the sheet size asked for
+    QString documentName_;
     QPainter painter_;
     QFont font_;
     std::optional<QFontMetricsF> metrics_; // of font_ on the device

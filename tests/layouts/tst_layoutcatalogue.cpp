@@ -24,11 +24,6 @@ const QString DeleteQuestion = QStringLiteral("Il modulo indicato verrà definit
 const QString Deleted = QStringLiteral("La cancellazione è stata eseguita correttamente!");
 const QString NoLayoutChosen = QStringLiteral("Indicare un modello di assegno");
 
-void click(QWidget *dialog, const char *button)
-{
-    control<QPushButton>(dialog, button)->click();
-}
-
 QLineEdit *description(QWidget *dialog)
 {
     return control<QLineEdit>(dialog, "txtDescri");

@@ -1,4 +1,3 @@
-#include "ListSteps.h"
 #include "app/ui/frmAssegni.h"
 #include "lists/ListReport.h"
 #include "lists/ui/ListReportRun.h"
@@ -8,6 +7,7 @@
 #include "shell/PrintDevice.h"
 #include "shell/Texts.h"
 #include "support/Controls.h"
+#include "support/DialogSteps.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
@@ -247,7 +247,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         control<QLineEdit>(&w, "txtElencoAssegni")->setText(u" %1 "_s.arg(list));
         qint32 opened = -1;
-        actIn("StmElencoAssegni", [&](QWidget *d) {
+        actInDialog("StmElencoAssegni", [&](QWidget *d) {
             opened = static_cast<StmElencoAssegni *>(d)->list();
             prompt.expectPrinterInForce(pdf("main.pdf"));
             click(d, "cmdStampa");

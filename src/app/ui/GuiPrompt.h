@@ -33,6 +33,7 @@ public:
 
 private:
     QWidget *parentWindow() const;
+    QPrinter &printer();
 
     QPointer<QWidget> parent_;
     QPointer<HelpWindow> help_;

@@ -204,6 +204,8 @@ void frmAssegni::buildWindow()
     connect(cmdEsci, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdStampa, &QPushButton::clicked, this, &frmAssegni::onStampa);
     connect(cmdStampaMaschera, &QPushButton::clicked, this, &frmAssegni::onStampaMaschera);
+    connect(cmdHelp, &QPushButton::clicked, this, &frmAssegni::onHelp);
+    connect(cmdImportaElenco, &QPushButton::clicked, this, &frmAssegni::onImportaElenco);
     // The list commands need a list code before their windows open.
     connect(cmdNuovoElenco, &QPushButton::clicked, this, &frmAssegni::onNuovoElenco);
     connect(cmdModificaElenco, &QPushButton::clicked, this, &frmAssegni::onModificaElenco);

@@ -106,7 +106,8 @@ private:
     bool refillLayoutSelectorNamingEmptyTable();
 
     // Commands, each in the file of its subsystem (frmAssegniPrinting.cpp,
-    // frmAssegniLayouts.cpp, frmAssegniArchive.cpp, frmAssegniLists.cpp).
+    // frmAssegniLayouts.cpp, frmAssegniArchive.cpp, frmAssegniLists.cpp,
+    // frmAssegniLookup.cpp, frmAssegniImport.cpp).
     void onStampa();
     void onStampaMaschera();
     void onNuovoModello();
@@ -120,6 +121,8 @@ private:
     void onCancellaElenco();
     std::optional<qint32> requireListKey();
     void onStampaElenco(); // frmAssegniListReport.cpp
+    void onHelp();
+    void onImportaElenco();
 
     qint32 selectedLayoutKey_ = 0;
 };

@@ -1,0 +1,102 @@
+// assegni-cli import: a delimited text file into a check list, with the
+// import window's checks and its run.
+
+#include "cli/CliCommon.h"
+
+#include "lists/ImportRun.h"
+#include "shell/AppState.h"
+#include "shell/Texts.h"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace Cli {
+
+QString importUsage()
+{
+    return u"  assegni-cli import --archive A --list CODE --file F [--separator comma|tab|pipe|CHAR] [--amount N] "
+           u"[--date N] [--city N] [--payee N] [--signature N] [--cause N] [--lang it|en|es]"_s;
+}
+
+namespace {
+
+// The options of the six fields, in the order of ImportFormat::Field.
+const QStringList FieldOptions{u"amount"_s, u"date"_s, u"city"_s, u"payee"_s, u"signature"_s, u"cause"_s};
+
+} // namespace
+
+int runImport(const QStringList &args, CliPrompt &)
+{
+    const std::optional<Options> options = parseOptions(args, {u"archive"_s, u"list"_s, u"file"_s},
+                                                        FieldOptions + QStringList{u"separator"_s, u"lang"_s}, {});
+    if (!options)
+        return usage();
+    QChar separator = u',';
+    bool other = false;
+    QString otherCharacter;
+    if (options->contains(u"separator"_s)) {
+        const QString name = options->value(u"separator"_s);
+        if (name == u"comma")
+            separator = u',';
+        else if (name == u"tab")
+            separator = u'\t';
+        else if (name == u"pipe")
+            separator = u'|';
+        else if (name.size() == 1) {
+            other = true;
+            otherCharacter = name;
+            separator = name[0];
+        } else
+            return usage();
+    }
+    if (options->contains(u"lang"_s))
+        AppState::linguaCorrente = *languageNamed(options->value(u"lang"_s));
+    if (!useArchive(options->value(u"archive"_s)))
+        return Stopped;
+
+    // The checks the window makes as each box is left, then those of Conferma.
+    const QString path = options->value(u"file"_s);
+    if (!path.trimmed().isEmpty() && !QFileInfo::exists(path.trimmed())) {
+        showMessage(Texts::get(186), MsgTitle::Program, MsgIcon::Critical);
+        return Stopped;
+    }
+    const QString list = options->value(u"list"_s);
+    if (!list.trimmed().isEmpty() && !ImportRun::showListCheck(ImportRun::checkList(list), true))
+        return Stopped;
+    ImportRun::Typed typed;
+    typed.path = path;
+    typed.list = list;
+    typed.otherSeparator = other;
+    typed.otherCharacter = otherCharacter;
+    for (int i = 0; i < ImportFormat::FieldCount; ++i) {
+        if (!options->contains(FieldOptions[i]))
+            continue;
+        typed.positions[i] = options->value(FieldOptions[i]);
+        if (const std::optional<int> refusal = ImportFormat::positionRefusal(*typed.positions[i])) {
+            showMessage(Texts::get(*refusal), MsgTitle::Program,
+                        ImportRun::positionIcon(static_cast<ImportFormat::Field>(i)));
+            return Stopped;
+        }
+    }
+    if (const std::optional<ImportRun::Refusal> refusal = ImportRun::validate(typed)) {
+        ImportRun::showRefusal(*refusal);
+        return Stopped;
+    }
+
+    ImportRun::Request request;
+    request.path = path.trimmed();
+    request.list = list.trimmed().toInt();
+    request.separator = separator;
+    for (int i = 0; i < ImportFormat::FieldCount; ++i)
+        request.positions.at[i] = typed.positions[i] ? typed.positions[i]->trimmed().toInt() : 0;
+    const ImportRun::Result result = ImportRun::run(request);
+    if (result.outcome != ImportRun::Outcome::Completed) {
+        showMessage(Texts::get(195), MsgTitle::Program, MsgIcon::Critical);
+        return Stopped;
+    }
+    writeOutput(Texts::get(194));
+    return Done;
+}
+
+} // namespace Cli

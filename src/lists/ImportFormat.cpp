@@ -1,0 +1,127 @@
+#include "lists/ImportFormat.h"
+
+#include "lists/EntryTexts.h"
+#include "shell/Digits.h"
+#include "shell/TextForms.h"
+
+#include <QStringDecoder>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool isRefusedControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    // C0 controls but tab, DEL and C1 controls (Windows-1252's unassigned bytes land there).
+    return (u < 0x20 && u != u'\t') || (u >= 0x7f && u <= 0x9f);
+}
+
+} // namespace
+
+namespace ImportFormat {
+
+bool Positions::anyChosen() const
+{
+    return std::any_of(at.cbegin(), at.cend(), [](int p) { return p > 0; });
+}
+
+std::optional<int> positionRefusal(const QString &typed)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    // Digits as typed: a blank inside is no digit.
+    if (!IsAllDigits(typed))
+        return 182;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value > MaxPosition)
+        return 182;
+    if (value < 1)
+        return 183;
+    return std::nullopt;
+}
+
+std::optional<QStringList> splitLine(const QString &line, QChar separator)
+{
+    // One pass over the line's characters.
+    if (line.count(separator) >= MaxFields)
+        return std::nullopt;
+    return line.split(separator);
+}
+
+QString fieldValue(QStringView field)
+{
+    QStringView v = field.trimmed();
+    if (v.startsWith(u'"'))
+        v = v.mid(1);
+    if (v.endsWith(u'"'))
+        v.chop(1);
+    return v.toString();
+}
+
+bool isBlankLine(const QString &line)
+{
+    return line.trimmed().isEmpty();
+}
+
+QDate zeroDate()
+{
+    return QDate(1899, 12, 30);
+}
+
+std::optional<EntryRecord> entryOf(const QStringList &fields, const Positions &positions)
+{
+    const auto chosen = [&](Field f) -> std::optional<QString> {
+        const int p = positions[f];
+        if (p <= 0)
+            return std::nullopt;
+        return p <= fields.size() ? fieldValue(fields[p - 1]) : QString();
+    };
+    for (int p : positions.at)
+        if (p > MaxFields)
+            return std::nullopt;
+    EntryRecord e;
+    e.importo = 0;
+    e.data = zeroDate();
+    if (const auto amount = chosen(Field::Importo)) {
+        const std::optional<qint64> value = EntryTexts::parseAmount(*amount);
+        if (!value)
+            return std::nullopt;
+        e.importo = *value;
+    }
+    if (const auto date = chosen(Field::Data)) {
+        const std::optional<QDate> value = TextForms::parseDate(date->trimmed());
+        if (!value)
+            return std::nullopt;
+        e.data = *value;
+    }
+    e.citta = chosen(Field::Citta).value_or(QString());
+    e.intestazione = chosen(Field::Intestazione).value_or(QString());
+    e.firma = chosen(Field::Firma);
+    e.causa = chosen(Field::Causa);
+    return e;
+}
+
+LineDecoder::LineDecoder(Encoding encoding)
+    : decoder_(encoding == Encoding::Utf8 ? QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless)
+                                          : QStringDecoder("windows-1252", QStringDecoder::Flag::Stateless))
+{}
+
+std::optional<QString> LineDecoder::decode(QByteArrayView bytes)
+{
+    if (!decoder_.isValid())
+        return std::nullopt;
+    decoder_.resetState();
+    QString text = decoder_(bytes);
+    if (decoder_.hasError())
+        return std::nullopt;
+    // One pass over the line's characters.
+    if (std::any_of(text.cbegin(), text.cend(), isRefusedControl))
+        return std::nullopt;
+    return text;
+}
+
+} // namespace ImportFormat

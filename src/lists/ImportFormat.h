@@ -1,0 +1,74 @@
+#pragma once
+
+#include "lists/ListRecords.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+// One line of an import file, and how it becomes a check.
+namespace ImportFormat {
+
+// A line holds at most this many fields.
+constexpr int MaxFields = 20;
+// The largest position a box takes (positions are 16-bit numbers).
+constexpr int MaxPosition = 32767;
+
+// The check columns a file may supply, in the order the import checks them.
+enum class Field { Importo, Data, Citta, Intestazione, Firma, Causa };
+constexpr int FieldCount = 6;
+
+// The position of each field in the line, from 1; 0 where the field is not chosen.
+struct Positions {
+    std::array<int, FieldCount> at{};
+    int &operator[](Field f) { return at[static_cast<int>(f)]; }
+    int operator[](Field f) const { return at[static_cast<int>(f)]; }
+    bool anyChosen() const;
+};
+
+// The text number with which a position box refuses what was typed (182 not
+// all digits or too large, 183 below one); empty optional when it takes it.
+// An empty box is taken (it means the field's position is still to come).
+std::optional<int> positionRefusal(const QString &typed);
+
+// The fields of a line cut at every separator, no quoting; empty optional
+// when there are more than MaxFields.
+std::optional<QStringList> splitLine(const QString &line, QChar separator);
+
+// A field as imported: blanks trimmed, then one double quote at its start and
+// one at its end removed, each independently.
+QString fieldValue(QStringView field);
+
+// Whether the line is skipped: empty or only blanks.
+bool isBlankLine(const QString &line);
+
+// The check a line of fields describes; the fields not chosen take their
+// defaults (amount 0, the zero date, empty city and payee, no signature or
+// cause). Empty optional when a chosen amount or date is empty or does not
+// convert by the regional settings, or a chosen position is beyond MaxFields.
+// A position beyond the line's last field gives the empty text.
+std::optional<EntryRecord> entryOf(const QStringList &fields, const Positions &positions);
+
+// The date a check has when the file gives none: the archive's zero date.
+QDate zeroDate();
+
+// How the bytes of a file are read: a file that is UTF-8 throughout (with or
+// without a byte-order mark) as UTF-8, any other as Windows-1252.
+enum class Encoding { Utf8, Windows1252 };
+
+// Turns a line's bytes into text, one line after another.
+class LineDecoder {
+public:
+    explicit LineDecoder(Encoding encoding);
+    // Empty optional when the bytes are not valid in the encoding or hold a
+    // control character other than tab (a NUL, say), which no check's text may hold.
+    std::optional<QString> decode(QByteArrayView bytes);
+
+private:
+    QStringDecoder decoder_;
+};
+
+} // namespace ImportFormat

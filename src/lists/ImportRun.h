@@ -1,0 +1,97 @@
+#pragma once
+
+#include "lists/ImportFormat.h"
+#include "shell/Prompt.h"
+
+#include <QString>
+#include <optional>
+
+// The import of a delimited text file into a check list, as the import window
+// and `assegni-cli import` run it.
+namespace ImportRun {
+
+struct Request {
+    QString path;
+    qint32 list = 0;
+    QChar separator = u',';
+    ImportFormat::Positions positions;
+};
+
+// What the run came to: every line imported, a line that failed (the lines
+// before it kept), or stopped at the user's request after a line.
+enum class Outcome { Completed, Failed, Stopped };
+
+struct Result {
+    Outcome outcome = Outcome::Failed;
+    int imported = 0; // checks written and kept
+};
+
+// What the caller sees of a run: the gauge moving, and whether to stop.
+class Observer {
+public:
+    virtual ~Observer() = default;
+    // The gauge's new value, 5 to 100 in steps.
+    virtual void gauge(int value) = 0;
+    // Asked after each line.
+    virtual bool stopRequested() = 0;
+};
+
+// Reads the file line by line and appends one check to the list for each line
+// that is not blank, all in one transaction: a failing line (unreadable, more
+// than 20 fields, a value that does not convert or that the archive refuses)
+// ends the run with the checks of the lines before it committed and nothing of
+// it or after it. The archive is that of AppState::databasePath.
+Result run(const Request &request, Observer *observer = nullptr);
+
+// The progress gauge: it starts at 5, and whenever the share of the file read
+// (0 to 100) passes the threshold (5, then 15, 25, ...) it moves to the
+// threshold plus 5: 10, 20, ... 100, at most one step a call.
+class GaugeSteps {
+public:
+    static constexpr int Maximum = 100;
+    int value() const { return value_; }
+    // The new value when the gauge moves.
+    std::optional<int> advance(int share);
+
+private:
+    int value_ = 5;
+    int threshold_ = 5;
+};
+
+// The check of the list code box and of the list at Conferma.
+enum class ListCheck {
+    Empty,   // the list holds no checks: numbering starts at 1
+    Holding, // the list holds checks already (text 185): the import appends
+    NoList,  // no whole number, or no list of that code (text 13)
+    Failed,  // the archive could not be read
+};
+ListCheck checkList(const QString &typedCode);
+// The list check's message, when it has one: 13 for no such list, 835 when the
+// archive cannot be read, 185 (only when `warnHolding`) for a list that holds
+// checks. True when the import may write to the list.
+bool showListCheck(ListCheck check, bool warnHolding);
+
+// The first failure of the checks before a run, in the order of the window's
+// Conferma: the text number to show and the field it concerns. The boxes are
+// taken as typed (trimmed here).
+struct Typed {
+    QString path;
+    QString list;
+    std::array<std::optional<QString>, ImportFormat::FieldCount> positions; // empty optional: field not chosen
+    bool otherSeparator = false;
+    QString otherCharacter;
+};
+enum class Box { Path, List, Position, Separator, None };
+struct Refusal {
+    int text = 0;
+    Box box = Box::None;
+    ImportFormat::Field field = ImportFormat::Field::Importo; // for Box::Position
+};
+std::optional<Refusal> validate(const Typed &typed);
+// Shows a refusal's message: title 39, the exclamation icon, except that a
+// refused position shows its field's icon (stop for all but amount and payee).
+void showRefusal(const Refusal &refusal);
+// The icon with which a position box of this field refuses what was typed.
+MsgIcon positionIcon(ImportFormat::Field field);
+
+} // namespace ImportRun

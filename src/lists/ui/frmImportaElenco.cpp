@@ -1,0 +1,404 @@
+#include "lists/ui/frmImportaElenco.h"
+
+#include "archive/ArchiveConnection.h"
+#include "lists/ImportRun.h"
+#include "lists/ui/frmNuovoElencoAssegni.h"
+#include "lookup/ui/frmHelp.h"
+#include "shell/AppState.h"
+#include "shell/HelpFiles.h"
+#include "shell/Prompt.h"
+#include "shell/Texts.h"
+#include "shell/ui/CentreWindow.h"
+#include "shell/ui/LeavingBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template <typename T> T *named(T *widget, const char *name)
+{
+    widget->setObjectName(QString::fromUtf8(name));
+    return widget;
+}
+
+// The six fields: check box, position box, caption.
+struct FieldControls {
+    const char *check;
+    const char *box;
+    int caption;
+};
+constexpr std::array<FieldControls, ImportFormat::FieldCount> Fields{{
+    {"chkImporto", "txtImporto", 172},
+    {"chkData", "txtData", 173},
+    {"chkCittà", "txtCittà", 174},
+    {"chkIntestazione", "txtIntestazione", 175},
+    {"chkFirma", "txtFirma", 176},
+    {"chkCausa", "txtCausale", 177},
+}};
+
+// The gauge as the import moves it; the window's events run at each step, so
+// that it repaints and Annulla can ask the run to stop.
+class GaugeObserver : public ImportRun::Observer {
+public:
+    GaugeObserver(QProgressBar *gauge, const bool &stop)
+        : gauge_(gauge)
+        , stop_(stop)
+    {}
+    void gauge(int value) override
+    {
+        gauge_->setValue(value);
+        QCoreApplication::processEvents();
+    }
+    bool stopRequested() override { return stop_; }
+
+private:
+    QProgressBar *gauge_;
+    const bool &stop_;
+};
+
+} // namespace
+
+frmImportaElenco::frmImportaElenco(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(u"frmImportaElenco"_s);
+    setModal(true);
+    buildWindow();
+    CentreWindow(this);
+}
+
+void frmImportaElenco::buildWindow()
+{
+    setWindowTitle(Texts::get(162));
+    menuBar = new QMenuBar(this);
+    QMenu *file = menuBar->addMenu(Texts::get(845));
+    mnuFile = file->menuAction();
+    mnuFile->setObjectName(u"mnuFile"_s);
+    mnuFine = named(new QAction(Texts::get(12), this), "mnuFine");
+    file->addAction(mnuFine);
+    mnuManuale = named(new QAction(Texts::get(857), this), "mnuManuale");
+    menuBar->addAction(mnuManuale);
+
+    lblTitolo = named(new QLabel(Texts::get(161), this), "lblTitolo");
+    QFont heading = lblTitolo->font();
+    heading.setBold(true);
+    heading.setPointSizeF(heading.pointSizeF() * 1.3);
+    lblTitolo->setFont(heading);
+    lblPercorso = named(new QLabel(Texts::get(163), this), "lblPercorso");
+    txtPercorso = named(new QLineEdit(this), "txtPercorso");
+    txtPercorso->setMinimumWidth(300);
+    cmdSfoglia = named(new QPushButton(Texts::get(178), this), "cmdSfoglia");
+    lblElenco = named(new QLabel(Texts::get(164), this), "lblElenco");
+    txtelenco = named(new QLineEdit(this), "txtelenco");
+    txtelenco->setFixedWidth(80);
+    cmdHelp = named(new QPushButton(u"?"_s, this), "cmdHelp");
+    cmdHelp->setFixedSize(22, 22);
+    cmdNuovoElenco = named(new QPushButton(Texts::get(170), this), "cmdNuovoElenco");
+
+    fraSeparatore = named(new QGroupBox(Texts::get(165), this), "fraSeparatore");
+    optVirgola = named(new QRadioButton(Texts::get(166), fraSeparatore), "optVirgola");
+    optTab = named(new QRadioButton(Texts::get(167), fraSeparatore), "optTab");
+    optPipe = named(new QRadioButton(Texts::get(168), fraSeparatore), "optPipe");
+    optAltro = named(new QRadioButton(Texts::get(169), fraSeparatore), "optAltro");
+    txtAltro = named(new QLineEdit(fraSeparatore), "txtAltro");
+    txtAltro->setMaxLength(1);
+    txtAltro->setFixedWidth(30);
+    txtAltro->setEnabled(false);
+    auto *separators = new QGridLayout(fraSeparatore);
+    separators->addWidget(optVirgola, 0, 0);
+    separators->addWidget(optTab, 1, 0);
+    separators->addWidget(optPipe, 2, 0);
+    separators->addWidget(optAltro, 3, 0);
+    separators->addWidget(txtAltro, 3, 1);
+    separators->setRowStretch(4, 1);
+    optVirgola->setChecked(true);
+
+    fraDati = named(new QGroupBox(Texts::get(171), this), "fraDati");
+    auto *fields = new QGridLayout(fraDati);
+    for (int i = 0; i < ImportFormat::FieldCount; ++i) {
+        fieldChecks_[i] = named(new QCheckBox(Texts::get(Fields[i].caption), fraDati), Fields[i].check);
+        positionBoxes_[i] = named(new QLineEdit(fraDati), Fields[i].box);
+        positionBoxes_[i]->setFixedWidth(50);
+        positionBoxes_[i]->setMaxLength(5);
+        positionBoxes_[i]->setEnabled(false);
+        positionBoxes_[i]->installEventFilter(this);
+        fields->addWidget(fieldChecks_[i], i % 3, (i / 3) * 2);
+        fields->addWidget(positionBoxes_[i], i % 3, (i / 3) * 2 + 1);
+        connect(fieldChecks_[i], &QCheckBox::toggled, this, [this, i](bool ticked) {
+            positionBoxes_[i]->setEnabled(ticked);
+            if (!ticked)
+                positionBoxes_[i]->clear();
+        });
+    }
+    fields->setColumnStretch(1, 1);
+    fields->setColumnStretch(3, 1);
+
+    cmdConferma = named(new QPushButton(Texts::get(4), this), "cmdConferma");
+    cmdAnnulla = named(new QPushButton(Texts::get(5), this), "cmdAnnulla");
+    for (QPushButton *b : {cmdSfoglia, cmdHelp, cmdNuovoElenco, cmdConferma, cmdAnnulla})
+        b->setAutoDefault(false);
+    Gauge1 = named(new QProgressBar(this), "Gauge1");
+    Gauge1->setRange(0, ImportRun::GaugeSteps::Maximum);
+    Gauge1->setValue(0);
+    Gauge1->hide();
+    lblStato = named(new QLabel(Texts::get(181), this), "lblStato");
+    lblStato->hide();
+
+    auto *path = new QHBoxLayout;
+    path->addWidget(txtPercorso, 1);
+    path->addWidget(cmdSfoglia);
+    auto *list = new QHBoxLayout;
+    list->addWidget(txtelenco);
+    list->addWidget(cmdHelp);
+    list->addSpacing(12);
+    list->addWidget(cmdNuovoElenco);
+    list->addStretch();
+    auto *choices = new QHBoxLayout;
+    choices->addWidget(fraSeparatore);
+    choices->addWidget(fraDati, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(lblStato);
+    buttons->addWidget(Gauge1, 1);
+    buttons->addStretch();
+    buttons->addWidget(cmdConferma);
+    buttons->addWidget(cmdAnnulla);
+    auto *outer = new QVBoxLayout(this);
+    outer->setMenuBar(menuBar);
+    outer->addWidget(lblTitolo);
+    outer->addWidget(lblPercorso);
+    outer->addLayout(path);
+    outer->addWidget(lblElenco);
+    outer->addLayout(list);
+    outer->addLayout(choices);
+    outer->addSpacing(6);
+    outer->addLayout(buttons);
+
+    txtPercorso->installEventFilter(this);
+    txtelenco->installEventFilter(this);
+    connect(txtelenco, &QLineEdit::textChanged, this, [this] { acceptedList_.clear(); });
+    connect(optAltro, &QRadioButton::toggled, txtAltro, &QLineEdit::setEnabled);
+    connect(cmdSfoglia, &QPushButton::clicked, this, &frmImportaElenco::browse);
+    connect(cmdHelp, &QPushButton::clicked, this, &frmImportaElenco::lookUp);
+    connect(cmdNuovoElenco, &QPushButton::clicked, this, &frmImportaElenco::newList);
+    connect(cmdConferma, &QPushButton::clicked, this, &frmImportaElenco::confirm);
+    connect(cmdAnnulla, &QPushButton::clicked, this, &frmImportaElenco::reject);
+    connect(mnuFine, &QAction::triggered, this, &frmImportaElenco::reject);
+    connect(mnuManuale, &QAction::triggered, this,
+            [] { prompt().showHelp(HelpFiles::forCurrentLanguage(), HelpFiles::Context, 7); });
+
+    setTabOrder(txtPercorso, cmdSfoglia);
+    setTabOrder(cmdSfoglia, txtelenco);
+    setTabOrder(txtelenco, cmdHelp);
+    setTabOrder(cmdHelp, cmdNuovoElenco);
+    setTabOrder(cmdNuovoElenco, optVirgola);
+    setTabOrder(optVirgola, txtAltro);
+    QWidget *previous = txtAltro;
+    for (int i = 0; i < ImportFormat::FieldCount; ++i) {
+        setTabOrder(previous, fieldChecks_[i]);
+        setTabOrder(fieldChecks_[i], positionBoxes_[i]);
+        previous = positionBoxes_[i];
+    }
+    setTabOrder(previous, cmdConferma);
+    setTabOrder(cmdConferma, cmdAnnulla);
+    txtPercorso->setFocus();
+}
+
+bool frmImportaElenco::eventFilter(QObject *watched, QEvent *event)
+{
+    if (LeavingBox::isLeave(event) && !running_) {
+        if (watched == txtPercorso)
+            LeavingBox::check(event, [this] { checkPath(); });
+        else if (watched == txtelenco)
+            LeavingBox::check(event, [this] { checkList(); });
+        for (int i = 0; i < ImportFormat::FieldCount; ++i)
+            if (watched == positionBoxes_[i])
+                LeavingBox::check(event, [this, i] { checkPosition(i); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmImportaElenco::changeEvent(QEvent *event)
+{
+    // Whatever a file dialog did to it, the current directory is the start one
+    // whenever the window is left.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !AppState::startDirectory.isEmpty())
+        QDir::setCurrent(AppState::startDirectory);
+    QDialog::changeEvent(event);
+}
+
+void frmImportaElenco::checkPath()
+{
+    const QString path = txtPercorso->text().trimmed();
+    if (!path.isEmpty() && !QFileInfo::exists(path)) {
+        showMessage(Texts::get(186), MsgTitle::Program, MsgIcon::Critical);
+        txtPercorso->setFocus();
+    }
+}
+
+void frmImportaElenco::checkList()
+{
+    const QString code = txtelenco->text().trimmed();
+    if (code.isEmpty() || code == acceptedList_)
+        return;
+    if (!ImportRun::showListCheck(ImportRun::checkList(code), true)) {
+        txtelenco->setFocus();
+        return;
+    }
+    acceptedList_ = code;
+}
+
+void frmImportaElenco::checkPosition(int field)
+{
+    QLineEdit *box = positionBoxes_[field];
+    if (const std::optional<int> refusal = ImportFormat::positionRefusal(box->text())) {
+        showMessage(Texts::get(*refusal), MsgTitle::Program,
+                    ImportRun::positionIcon(static_cast<ImportFormat::Field>(field)));
+        box->setFocus();
+    }
+}
+
+void frmImportaElenco::browse()
+{
+    FileRequest request;
+    request.title = Texts::get(196);
+    request.filter = Texts::get(198) + u"  *.txt|*.txt|"_s + Texts::get(197) + u"  *.*|*.*"_s;
+    request.filterIndex = 0;
+    const std::optional<QString> chosen = prompt().openFile(request);
+    // A cancelled dialog gives an empty name.
+    txtPercorso->setText(chosen.value_or(QString()));
+}
+
+void frmImportaElenco::lookUp()
+{
+    OpenLookup(this, AppState::databasePath, Archive::ListTable, u"Indice,Descrizione"_s, Texts::get(179), txtelenco);
+    txtelenco->setFocus();
+}
+
+void frmImportaElenco::newList()
+{
+    if (const std::optional<qint32> code = NewListForImport(this)) {
+        txtelenco->setText(QString::number(*code));
+        // A list just made holds no checks.
+        acceptedList_ = txtelenco->text();
+    }
+    txtelenco->setFocus();
+}
+
+void frmImportaElenco::confirm()
+{
+    if (running_)
+        return;
+    ImportRun::Typed typed;
+    typed.path = txtPercorso->text();
+    typed.list = txtelenco->text();
+    for (int i = 0; i < ImportFormat::FieldCount; ++i)
+        if (fieldChecks_[i]->isChecked())
+            typed.positions[i] = positionBoxes_[i]->text();
+    typed.otherSeparator = optAltro->isChecked();
+    typed.otherCharacter = txtAltro->text();
+    if (const std::optional<ImportRun::Refusal> refusal = ImportRun::validate(typed)) {
+        ImportRun::showRefusal(*refusal);
+        switch (refusal->box) {
+        case ImportRun::Box::Path: txtPercorso->setFocus(); break;
+        case ImportRun::Box::List: txtelenco->setFocus(); break;
+        case ImportRun::Box::Position: positionBox(refusal->field)->setFocus(); break;
+        case ImportRun::Box::Separator: txtAltro->setFocus(); break;
+        case ImportRun::Box::None: break;
+        }
+        return;
+    }
+    // Only into a list that passes its check now: one never checked (set by the
+    // lookup) is checked as the box would be; an accepted one must still exist.
+    const QString code = txtelenco->text().trimmed();
+    const bool accepted = code == acceptedList_;
+    if (!ImportRun::showListCheck(ImportRun::checkList(code), !accepted)) {
+        acceptedList_.clear();
+        txtelenco->setFocus();
+        return;
+    }
+    acceptedList_ = code;
+    QChar separator = u',';
+    if (optTab->isChecked())
+        separator = u'\t';
+    else if (optPipe->isChecked())
+        separator = u'|';
+    else if (optAltro->isChecked())
+        separator = txtAltro->text().at(0);
+    runImport(separator);
+}
+
+void frmImportaElenco::runImport(QChar separator)
+{
+    ImportRun::Request request;
+    request.path = txtPercorso->text().trimmed();
+    request.list = txtelenco->text().trimmed().toInt();
+    request.separator = separator;
+    for (int i = 0; i < ImportFormat::FieldCount; ++i)
+        request.positions.at[i] = fieldChecks_[i]->isChecked() ? positionBoxes_[i]->text().trimmed().toInt() : 0;
+
+    running_ = true;
+    stopRequested_ = false;
+    // During the run only Annulla and Fine stay live: they stop it after the current line.
+    for (QWidget *w : std::initializer_list<QWidget *>{txtPercorso, cmdSfoglia, txtelenco, cmdHelp, cmdNuovoElenco,
+                                                       fraSeparatore, fraDati, cmdConferma})
+        w->setEnabled(false);
+    Gauge1->show();
+    lblStato->show();
+    QCoreApplication::processEvents();
+    GaugeObserver observer(Gauge1, stopRequested_);
+    const ImportRun::Result result = ImportRun::run(request, &observer);
+    running_ = false;
+    switch (result.outcome) {
+    case ImportRun::Outcome::Completed: showMessage(Texts::get(194), MsgTitle::Program, MsgIcon::Information); break;
+    case ImportRun::Outcome::Failed: showMessage(Texts::get(195), MsgTitle::Program, MsgIcon::Critical); break;
+    case ImportRun::Outcome::Stopped:
+        showMessage(Texts::get(945) + u' ' + QString::number(result.imported), MsgTitle::Program, MsgIcon::Information);
+        break;
+    }
+    leave();
+}
+
+void frmImportaElenco::leave()
+{
+    if (!AppState::startDirectory.isEmpty())
+        QDir::setCurrent(AppState::startDirectory);
+    QDialog::reject();
+}
+
+void frmImportaElenco::reject()
+{
+    // While the import runs, leaving asks it to stop after the current line.
+    if (running_) {
+        stopRequested_ = true;
+        return;
+    }
+    leave();
+}
+
+void frmImportaElenco::closeEvent(QCloseEvent *event)
+{
+    if (running_) {
+        stopRequested_ = true;
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "lists/ImportFormat.h"
+
+#include <QDialog>
+#include <array>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+// The import of a delimited text file into a check list: the file, the list
+// (typed, looked up or made on the spot), the separator and the position of
+// each field the file supplies. Conferma reads the file into the list with a
+// progress bar and closes the window; so does a failure, after its message.
+class frmImportaElenco : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmImportaElenco(QWidget *parent = nullptr);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    void buildWindow();
+    void browse();
+    void lookUp();
+    void newList();
+    void confirm();
+    void runImport(QChar separator);
+    void leave(); // the current directory back, the window closed
+    void checkPath();
+    void checkList();
+    void checkPosition(int field);
+    QLineEdit *positionBox(ImportFormat::Field field) const { return positionBoxes_[static_cast<int>(field)]; }
+
+    bool running_ = false;
+    bool stopRequested_ = false;
+    // The code that passed its check when the code box was last left; the
+    // import writes to no other.
+    QString acceptedList_;
+
+    QMenuBar *menuBar;
+    QAction *mnuFile;
+    QAction *mnuFine;
+    QAction *mnuManuale;
+    QLabel *lblTitolo;
+    QLabel *lblPercorso;
+    QLineEdit *txtPercorso;
+    QPushButton *cmdSfoglia;
+    QLabel *lblElenco;
+    QLineEdit *txtelenco;
+    QPushButton *cmdHelp;
+    QPushButton *cmdNuovoElenco;
+    QGroupBox *fraSeparatore;
+    QRadioButton *optVirgola;
+    QRadioButton *optTab;
+    QRadioButton *optPipe;
+    QRadioButton *optAltro;
+    QLineEdit *txtAltro;
+    QGroupBox *fraDati;
+    std::array<QCheckBox *, ImportFormat::FieldCount> fieldChecks_{};
+    std::array<QLineEdit *, ImportFormat::FieldCount> positionBoxes_{};
+    QPushButton *cmdConferma;
+    QPushButton *cmdAnnulla;
+    QProgressBar *Gauge1;
+    QLabel *lblStato;
+};
