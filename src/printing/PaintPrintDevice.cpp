@@ -35,7 +35,10 @@ PaintPrintDevice::PaintPrintDevice(QPagedPaintDevice *device, const PrinterPaper
     : PaintPrintDevice(device, SheetMode::SheetPerJob)
 {
     paper_ = paper;
-    applyPageSize(requestedMm_);
+    // The chosen paper until a sheet asks for its own size.
+    device_->setPageSize(paper.chosen);
+    device_->setPageMargins(smallestMargins(*device_), QPageLayout::Millimeter);
+    requestedMm_ = pageSizeMm();
 }
 
 PaintPrintDevice::~PaintPrintDevice()
@@ -180,12 +183,9 @@ bool PaintPrintDevice::openDocument()
             failed_ = true;
             return false;
         }
-    } else {
-        documentStarting(documentName_);
-        if (!beginOutput() || !painter_.begin(device_)) {
-            failed_ = true;
-            return false;
-        }
+    } else if (!beginOutput() || !painter_.begin(device_)) {
+        failed_ = true;
+        return false;
     }
     documentOpen_ = true;
     pageStarted_ = true;

@@ -52,8 +52,8 @@ protected:
     // Readies what the painting goes to, right before it begins; false when
     // it cannot be.
     virtual bool beginOutput() { return true; }
-    // A document is about to begin under this name (a print job, on paper).
-    virtual void documentStarting(const QString &name) { Q_UNUSED(name); }
+    // The name the document about to begin goes by (a print job's, on paper).
+    const QString &documentName() const { return documentName_; }
 
 private:
     bool openDocument();

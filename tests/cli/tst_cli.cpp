@@ -11,11 +11,15 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <csignal>
 #include <functional>
@@ -165,6 +169,33 @@ private Q_SLOTS:
         const Outcome o = runCli({u"create"_s, path});
         QCOMPARE(o.err, QString());
         QCOMPARE(o.exitCode, 0);
+        ArchiveConnection made(path);
+        QStringList tables;
+        QVERIFY(made.tableNames(tables));
+        QCOMPARE(Schema::firstMissingTable(tables), QString());
+    }
+
+    // A create killed the moment the first file appears in the folder leaves
+    // nothing, or a whole archive, under the name asked for.
+    void aKilledCreateLeavesNoHalfArchive()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"ucciso.mdb"_s);
+        QProcess cli;
+        QFileSystemWatcher watcher({folder.path()});
+        connect(&watcher, &QFileSystemWatcher::directoryChanged, &cli, [&cli] {
+            if (cli.state() == QProcess::Running)
+                cli.kill();
+        });
+        QEventLoop loop;
+        connect(&cli, &QProcess::finished, &loop, &QEventLoop::quit);
+        cli.start(QStringLiteral(ASSEGNI_CLI), {u"create"_s, path});
+        QVERIFY(cli.waitForStarted());
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+        QCOMPARE(cli.state(), QProcess::NotRunning);
+        if (!QFile::exists(path))
+            return;
         ArchiveConnection made(path);
         QStringList tables;
         QVERIFY(made.tableNames(tables));
@@ -370,6 +401,11 @@ private Q_SLOTS:
             << QStringList{u"mask"_s, u"--archive"_s, u"manca.mdb"_s, u"--layout"_s, u"L"_s, u"--pdf"_s, u"o.pdf"_s}
             << u"Marvolt - Stampa assegni: Errore in fase di apertura del database  <manca.mdb> . Controllare che "
                "non sia bloccato da altre applicazioni prima di procedere.\n"_s;
+        QTest::newRow("an archive of zero bytes")
+            << QString()
+            << QStringList{u"mask"_s, u"--archive"_s, u"vuoto.mdb"_s, u"--layout"_s, u"L"_s, u"--pdf"_s, u"o.pdf"_s}
+            << u"Marvolt - Stampa assegni: Errore in fase di apertura del database  <vuoto.mdb> . Controllare che "
+               "non sia bloccato da altre applicazioni prima di procedere.\n"_s;
     }
     void stoppedByAMessage()
     {
@@ -380,6 +416,12 @@ private Q_SLOTS:
             QVERIFY(LanguageSetting::write(setting == u"en" ? AppState::English : AppState::Italian));
         args.replaceInStrings(u"{A}"_s, archive->path());
         args.replaceInStrings(u"{E}"_s, QString::number(emptyList));
+        if (args.contains(u"vuoto.mdb"_s)) {
+            // The program is started in the archive's folder, where the empty file is.
+            QCOMPARE(QDir::currentPath(), archive->dir());
+            QFile empty(archive->filePath(u"vuoto.mdb"_s));
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+        }
         const Outcome o = runCli(args);
         QCOMPARE(o.err, message);
         QCOMPARE(o.exitCode, 1);
@@ -667,12 +709,13 @@ private Q_SLOTS:
             QSKIP("cups is not installed: printing on a printer queue is not tried");
         startPrintServer();
         const Outcome o = runCli({u"mask"_s, u"--archive"_s, archive->path(), u"--layout"_s, u"Tre assegni"_s,
-                                  u"--printer"_s, QString::fromLatin1(CupsServer::VirtualPdf)});
+                                  u"--printer"_s, QString::fromLatin1(CupsServer::VirtualPdf), u"--lang"_s, u"en"_s});
         QCOMPARE(o.err, QString());
         QCOMPARE(o.exitCode, 0);
         const QList<CupsServer::Job> jobs = cups->waitForJobs(QString::fromLatin1(CupsServer::VirtualPdf), 1);
         QCOMPARE(jobs.size(), 1);
-        QCOMPARE(jobs[0].title, u"Assegni - Stampa maschera - Tre assegni"_s);
+        // Named in the language of the texts.
+        QCOMPARE(jobs[0].title, u"Assegni - Print mask - Tre assegni"_s);
         const PdfContent paper = readPdf(cups->toPdf(jobs[0]));
         QVERIFY(paper.ok);
         QVERIFY2(qAbs(paper.pageSizes[0].width() - 300) < 0.5 && qAbs(paper.pageSizes[0].height() - 367) < 0.5,

@@ -255,6 +255,21 @@ private Q_SLOTS:
         QCOMPARE(c.prompt.pendingCount(), 0);
     }
 
+    // A row another program wrote with a value its column cannot hold is not
+    // offered for renaming: it is refused as the run refuses it.
+    void aLayoutHoldingAnUnusableValueIsRefused()
+    {
+        Catalogue c({QStringLiteral("Primo")});
+        c.archive.loosenTable(QStringLiteral("TipiAssegni"));
+        c.archive.exec(QStringLiteral("UPDATE TipiAssegni SET NumeroAssegni = 40000"));
+        c.prompt.expectMessage(QStringLiteral("Errore in lettura dei parametri di stampa per il modello scelto!"),
+                               TitleProgram, MsgIcon::Critical);
+        frmModificaModello dialog(c.keys[0], &c.main);
+        dialog.OpenLayoutRename();
+        QVERIFY(!openDialog("frmModificaModello"));
+        QCOMPARE(c.prompt.pendingCount(), 0);
+    }
+
     void archiveThatCannotBeSearched()
     {
         Catalogue c({QStringLiteral("Primo")});

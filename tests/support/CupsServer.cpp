@@ -55,6 +55,25 @@ bool answers(const QString &socketPath)
 
 const QString VirtualPdfPpd = u"/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"_s;
 
+const QList<QLatin1StringView> Queues{QLatin1StringView(CupsServer::Generic), QLatin1StringView(CupsServer::VirtualPdf),
+                                      QLatin1StringView(CupsServer::LimitedCustom)};
+
+// The virtual PDF printer's driver with custom sizes up to 612 x 1009
+// points (216 x 356 mm), as many office lasers have them.
+bool writeLimitedPpd(const QString &path)
+{
+    QFile source(VirtualPdfPpd);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QString ppd = QString::fromLatin1(source.readAll());
+    ppd.replace(u"*MaxMediaWidth: 100000"_s, u"*MaxMediaWidth: 612"_s)
+        .replace(u"*MaxMediaHeight: 100000"_s, u"*MaxMediaHeight: 1009"_s)
+        .replace(u"Width: 1 points 36 100000"_s, u"Width: 1 points 36 612"_s)
+        .replace(u"Height: 2 points 36 100000"_s, u"Height: 2 points 36 1009"_s);
+    QFile target(path);
+    return target.open(QIODevice::WriteOnly) && target.write(ppd.toLatin1()) > 0;
+}
+
 bool writeFile(const QString &path, const QString &text, QFileDevice::Permissions permissions = {})
 {
     QFile file(path);
@@ -144,13 +163,13 @@ bool CupsServer::start(const QString &defaultQueue)
     }
     // The scheduler runs filters as its own user when started as root: the
     // folders they use must be open to it.
-    for (const QString &sub : {u"etc"_s, u"spool"_s, u"cache"_s, u"state"_s, u"tmp"_s, u"log"_s, u"bin/backend"_s,
-                               QStringLiteral("out/%1").arg(QLatin1StringView(Generic)),
-                               QStringLiteral("out/%1").arg(QLatin1StringView(VirtualPdf))})
+    for (const QString &sub : {u"etc"_s, u"spool"_s, u"cache"_s, u"state"_s, u"tmp"_s, u"log"_s, u"bin/backend"_s})
         QDir(root).mkpath(sub);
+    for (const QLatin1StringView queue : Queues)
+        QDir(root).mkpath(u"out/"_s + queue);
     QFile::setPermissions(root, QFileDevice::Permissions(0x7755));
     QFile::setPermissions(root + u"/tmp"_s, QFileDevice::Permissions(0x7777));
-    for (const QLatin1StringView queue : {QLatin1StringView(Generic), QLatin1StringView(VirtualPdf)})
+    for (const QLatin1StringView queue : Queues)
         QFile::setPermissions(root + u"/out/"_s + queue, QFileDevice::Permissions(0x7777));
     // CUPS's own filters and helpers, and one printer of ours.
     const QStringList parts = QDir(serverBin).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -208,6 +227,11 @@ bool CupsServer::start(const QString &defaultQueue)
                QStringList{u"-p"_s, QLatin1StringView(VirtualPdf), u"-v"_s,
                            u"tofile:%1/out/%2"_s.arg(root, QLatin1StringView(VirtualPdf)), u"-P"_s, VirtualPdfPpd} +
                    common) &&
+           writeLimitedPpd(root + u"/limited.ppd"_s) &&
+           run(u"lpadmin"_s, QStringList{u"-p"_s, QLatin1StringView(LimitedCustom), u"-v"_s,
+                                         u"tofile:%1/out/%2"_s.arg(root, QLatin1StringView(LimitedCustom)), u"-P"_s,
+                                         root + u"/limited.ppd"_s} +
+                                 common) &&
            run(u"lpadmin"_s, {u"-d"_s, defaultQueue});
 }
 
@@ -243,7 +267,7 @@ QList<CupsServer::Job> CupsServer::waitForJobs(const QString &queue, int count, 
 
 void CupsServer::forgetJobs() const
 {
-    for (const QLatin1StringView queue : {QLatin1StringView(Generic), QLatin1StringView(VirtualPdf)}) {
+    for (const QLatin1StringView queue : Queues) {
         QDir out(dir_.filePath(u"out/"_s + queue));
         const QStringList names = out.entryList(QDir::Files);
         for (const QString &name : names)

@@ -75,9 +75,10 @@ PrinterPrintDevice::~PrinterPrintDevice()
     printer_->setPageLayout(chosenLayout_);
 }
 
-void PrinterPrintDevice::documentStarting(const QString &name)
+bool PrinterPrintDevice::beginOutput()
 {
-    printer_->setDocName(name);
+    printer_->setDocName(documentName());
+    return true;
 }
 
 QueuePrinter printerOnQueue(const QString &queue, const QString &paperName)

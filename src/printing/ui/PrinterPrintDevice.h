@@ -22,7 +22,8 @@ public:
     static PrinterPaper paperOf(const QPrinter &printer);
 
 protected:
-    void documentStarting(const QString &name) override;
+    // Each job is named as the queue will list it.
+    bool beginOutput() override;
 
 private:
     QPrinter *printer_;

@@ -210,6 +210,32 @@ private Q_SLOTS:
         compareFields(printed, reference, fieldAreas(l, 1, true) + fieldAreas(l, 2, true) + fieldAreas(l, 3, true), 0);
     }
 
+    // A printer whose custom sizes stop short of the sheet (216 x 356 mm) gets
+    // its paper, A4, never a size beyond what it takes; without margins, the
+    // whole 297 mm is what the warning compares with.
+    void runOnCustomSizesTooSmallForTheSheet()
+    {
+        const QString referencePath = referencePdf();
+        {
+            ScriptedPrompt prompt;
+            prompt.expectPrinterQueue(QString::fromLatin1(CupsServer::LimitedCustom));
+            prompt.expectMessage(warning(3, u"29,7"_s), Title31, MsgIcon::Exclamation);
+            prompt.expectMessage(u"Inserire un nuovo foglio!"_s, Title39, MsgIcon::None, MsgButtons::OkCancel);
+            QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Printed);
+        }
+        const QList<CupsServer::Job> jobs = cups->waitForJobs(QString::fromLatin1(CupsServer::LimitedCustom), 2);
+        QCOMPARE(jobs.size(), 2);
+        QVERIFY2(jobs[0].options.split(u' ').contains(u"media=A4"_s), qPrintable(jobs[0].options));
+        const QString printed = cups->toPdf(jobs[0]);
+        const PdfContent pdf = readPdf(printed);
+        QVERIFY(pdf.ok);
+        QVERIFY2(qAbs(pdf.pageSizes[0].width() - 210) < 0.5 && qAbs(pdf.pageSizes[0].height() - 297) < 0.5,
+                 qPrintable(u"%1 x %2"_s.arg(pdf.pageSizes[0].width()).arg(pdf.pageSizes[0].height())));
+        const LayoutRecord l = paperLayout();
+        compareFields(printed, PdfInk(referencePath, 0, Dpi),
+                      fieldAreas(l, 1, true) + fieldAreas(l, 2, true) + fieldAreas(l, 3, false), 0);
+    }
+
     // The mask on the printer's default paper, Letter, as one job.
     void maskOnTheDefaultPaper()
     {
@@ -250,6 +276,12 @@ private Q_SLOTS:
         QVERIFY(custom.takesCustomSizes);
         QCOMPARE(custom.chosen.id(), QPageSize::A4);
         QVERIFY(custom.largestMm.width() >= 1000 && custom.largestMm.height() >= 1000);
+        const QueuePrinter limited = printerOnQueue(QString::fromLatin1(CupsServer::LimitedCustom));
+        QVERIFY(limited.printer);
+        const PrinterPaper upTo = PrinterPrintDevice::paperOf(*limited.printer);
+        QVERIFY(upTo.takesCustomSizes);
+        QVERIFY2(qAbs(upTo.largestMm.width() - 215.9) < 0.5 && qAbs(upTo.largestMm.height() - 356) < 0.5,
+                 qPrintable(u"%1 x %2"_s.arg(upTo.largestMm.width()).arg(upTo.largestMm.height())));
         QCOMPARE(printerOnQueue(u"Nessuna"_s).problem, QueuePrinter::Problem::NoSuchQueue);
         QCOMPARE(printerOnQueue(QString::fromLatin1(CupsServer::Generic), u"Foglio"_s).problem,
                  QueuePrinter::Problem::NoSuchPaper);
