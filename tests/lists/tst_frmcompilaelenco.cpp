@@ -235,6 +235,21 @@ private Q_SLOTS:
         QCOMPARE(c.enabledButtons(), IdleButtons);
     }
 
+    // Emptied fields show no check: no row stays highlighted, and Modifica asks for one.
+    void emptiedFieldsLeaveNoRowHighlighted()
+    {
+        Compilation c(checks(2));
+        c.pickRow(1);
+        QVERIFY(c.grid()->selectionModel()->isRowSelected(1, {}));
+        c.button("cmdAggiungi")->click();
+        c.button("cmdAnnulla")->click();
+        QVERIFY(!c.grid()->selectionModel()->hasSelection());
+        c.prompt.expectMessage(NoRow, TitleProgram, MsgIcon::Exclamation);
+        c.button("cmdModifica")->click();
+        c.pickRow(1);
+        QCOMPARE(c.field("txtIntestazione")->text(), u"Beneficiario 2"_s);
+    }
+
     // With three checks a new one gets number 4 and proposes the last
     // check's city and date; checks of other lists keep their numbers.
     void nextCheckTakesTheNextNumber()
