@@ -368,12 +368,12 @@ private Q_SLOTS:
         c.setCode(QString::number(gone));
         const QString question = u"L'elenco indicato verrà definitivamente eliminato dall'archivio! Scegliere 'Sì' "
                                  "per continuare , 'No' per interrompere"_s;
-        c.prompt.expectMessage(question, TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::No);
+        c.prompt.expectMessage(question, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
         control<QPushButton>(&c.w, "cmdCancellaElenco")->click();
         QCOMPARE(c.descriptions().size(), 2);
         QCOMPARE(control<QLabel>(&c.w, "lblDecodElenco")->text(), u"Va"_s);
 
-        c.prompt.expectMessage(question, TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(question, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(u"La cancellazione è stata eseguita correttamente!"_s, TitleProgram, MsgIcon::None);
         control<QPushButton>(&c.w, "cmdCancellaElenco")->click();
         QCOMPARE(c.descriptions(), QVariantList{u"Resta"_s});
@@ -401,7 +401,7 @@ private Q_SLOTS:
         c.setCode(u"1"_s);
         c.prompt.expectMessage(u"L'elenco indicato verrà definitivamente eliminato dall'archivio! Scegliere 'Sì' "
                                "per continuare , 'No' per interrompere"_s,
-                               TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+                               TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(u"Errore di accesso ai dati - Impossibile eseguire l' istruzione SQL"_s + suffix,
                                TitleMain, MsgIcon::None);
         control<QPushButton>(&c.w, "cmdCancellaElenco")->click();
@@ -419,7 +419,7 @@ private Q_SLOTS:
         control<QLineEdit>(&c.w, "txtElencoAssegni")->setText(u"9"_s);
         c.prompt.expectMessage(u"L'elenco indicato verrà definitivamente eliminato dall'archivio! Scegliere 'Sì' "
                                "per continuare , 'No' per interrompere"_s,
-                               TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+                               TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(u"La cancellazione è stata eseguita correttamente!"_s, TitleProgram, MsgIcon::None);
         control<QPushButton>(&c.w, "cmdCancellaElenco")->click();
         QCOMPARE(c.descriptions(), QVariantList{u"Alfa"_s});
