@@ -46,6 +46,7 @@ public:
     void finish() override;
     bool failed() const override { return failed_; }
     double longestPageTwips() const override;
+    bool drawPages(const std::function<bool(QPagedPaintDevice &)> &draw) override;
 
 protected:
     // Readies what the painting goes to, right before it begins; false when

@@ -226,12 +226,11 @@ void frmAssegni::buildWindow()
     connect(cmdHelp, &QPushButton::clicked, this, &frmAssegni::onHelp);
     connect(cmdImportaElenco, &QPushButton::clicked, this, &frmAssegni::onImportaElenco);
     // The list commands need a list code before their windows open.
-    for (QPushButton *b : {cmdStampaElenco})
-        connect(b, &QPushButton::clicked, this, [this] { requireListCode(); });
     connect(cmdNuovoElenco, &QPushButton::clicked, this, &frmAssegni::onNuovoElenco);
     connect(cmdModificaElenco, &QPushButton::clicked, this, &frmAssegni::onModificaElenco);
     connect(cmdCopiaElenco, &QPushButton::clicked, this, &frmAssegni::onCopiaElenco);
     connect(cmdCancellaElenco, &QPushButton::clicked, this, &frmAssegni::onCancellaElenco);
+    connect(cmdStampaElenco, &QPushButton::clicked, this, &frmAssegni::onStampaElenco);
     connect(cmdNuovoModello, &QPushButton::clicked, this, &frmAssegni::onNuovoModello);
     connect(cmdModificaModello, &QPushButton::clicked, this, &frmAssegni::onModificaModello);
     connect(cmdCancellaModello, &QPushButton::clicked, this, &frmAssegni::onCancellaModello);

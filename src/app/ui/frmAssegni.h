@@ -123,6 +123,7 @@ private:
     void onCopiaElenco();
     void onCancellaElenco();
     std::optional<qint32> requireListKey();
+    void onStampaElenco(); // frmAssegniListReport.cpp
     void onHelp();
     void onImportaElenco();
 
