@@ -9,6 +9,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+struct CheckRunRequest;
 
 // The main window: the user's current choices (layout, list, first-sheet count,
 // print options) and every command of the program.
@@ -82,6 +83,8 @@ private:
     QPushButton *cmdStampaMaschera;
     QPushButton *cmdStampaElenco;
     QPushButton *cmdStampa;
+    QPushButton *cmdAnteprima;
+    QPushButton *cmdRistampa;
     QPushButton *cmdEsci;
 
     QAction *mnuFile;
@@ -109,6 +112,8 @@ private:
     // frmAssegniLayouts.cpp, frmAssegniArchive.cpp, frmAssegniLists.cpp,
     // frmAssegniLookup.cpp, frmAssegniImport.cpp).
     void onStampa();
+    void onAnteprima();
+    void onRistampa();
     void onStampaMaschera();
     void onNuovoModello();
     void onModificaModello();
@@ -122,6 +127,9 @@ private:
     std::optional<qint32> requireListKey();
     void onHelp();
     void onImportaElenco();
+
+    // The run the window's choices ask for.
+    CheckRunRequest runRequest() const;
 
     qint32 selectedLayoutKey_ = 0;
 };
