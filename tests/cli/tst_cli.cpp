@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QImage>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -344,6 +345,17 @@ private Q_SLOTS:
             << QStringList{u"mask"_s,  u"--archive"_s, a,      u"--layout"_s, u"L"_s, u"--pdf"_s,
                            u"o.pdf"_s, u"--paper"_s,   u"A4"_s}
             << u"Uso:"_s;
+        QTest::newRow("print, a PDF and a preview")
+            << QStringList{u"print"_s, u"--archive"_s, a,          u"--layout"_s,      u"L"_s, u"--list"_s,
+                           u"1"_s,     u"--pdf"_s,     u"o.pdf"_s, u"--preview-png"_s, u"d"_s}
+            << u"Uso:"_s;
+        QTest::newRow("print, a first check and no last")
+            << QStringList{u"print"_s, u"--archive"_s, a,          u"--layout"_s, u"L"_s, u"--list"_s,
+                           u"1"_s,     u"--pdf"_s,     u"o.pdf"_s, u"--from"_s,   u"2"_s}
+            << u"Uso:"_s;
+        QTest::newRow("mask, a preview") << QStringList{u"mask"_s, u"--archive"_s,     a,     u"--layout"_s,
+                                                        u"L"_s,    u"--preview-png"_s, u"d"_s}
+                                         << u"Uso:"_s;
         QTest::newRow("print, a paper and no printer")
             << QStringList{u"print"_s, u"--archive"_s, a,      u"--layout"_s, u"L"_s, u"--list"_s,
                            u"1"_s,     u"--paper"_s,   u"A4"_s}
@@ -515,6 +527,40 @@ private Q_SLOTS:
         QVERIFY(printedAt(pdf, 0, u"05/03"_s, 112, 12));
         QVERIFY(printedAt(pdf, 1, u"Bravo"_s, 70, 50));
         QVERIFY(printedAt(pdf, 2, u"Golf"_s, 70, 50 + 2 * 85));
+    }
+
+    // Checks 2 to 4 of seven, one free place on the first sheet: Bravo alone
+    // there, Charlie and Delta at the first two places of the next.
+    void reprintOfSomeChecks()
+    {
+        const QString out = pdf("ristampa.pdf");
+        const Outcome o =
+            runCli(printArgs(out) + QStringList{u"--first-sheet"_s, u"1"_s, u"--from"_s, u"2"_s, u"--to"_s, u"4"_s});
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        const PdfContent printed = readPdf(out);
+        QCOMPARE(printed.pageCount(), 2);
+        QVERIFY(printedAt(printed, 0, u"Bravo"_s, 70, 50));
+        QVERIFY(printedAt(printed, 1, u"Charlie"_s, 70, 50));
+        QVERIFY(printedAt(printed, 1, u"Delta"_s, 70, 50 + 85));
+        QCOMPARE(printed.find(0, u"Alfa"_s).page, -1);
+        QCOMPARE(printed.find(1, u"Echo"_s).page, -1);
+    }
+
+    void previewWritesOnePicturePerSheet()
+    {
+        const QString folder = archive->filePath(u"anteprima"_s);
+        QStringList args = printArgs(QString()).mid(0, 7);
+        args << u"--preview-png"_s << folder << u"--first-sheet"_s << u"1"_s;
+        const Outcome o = runCli(args);
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        QCOMPARE(QDir(folder).entryList(QDir::Files),
+                 (QStringList{u"sheet-001.png"_s, u"sheet-002.png"_s, u"sheet-003.png"_s}));
+        const QImage first(QDir(folder).filePath(u"sheet-001.png"_s));
+        QCOMPARE(qRound(first.dotsPerMeterX() * 0.0254), 150);
+        // Every sheet is 30 cm wide: at 150 dpi.
+        QCOMPARE(qRound(first.width() * 25.4 / 150), 300);
     }
 
     // Words by --lang, figures and dates by the region of the environment.
