@@ -30,6 +30,18 @@ inline QList<EntryRecord> benchChecks(int count)
     return out;
 }
 
+// The number of checks asked for on the command line (the longest list an
+// archive can hold when none is given); 0 after the usage line when wrong.
+inline int benchCount(int argc, char *argv[], const char *usage)
+{
+    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 32767;
+    if (count < 1 || count > 32767) {
+        std::fprintf(stderr, "%s [CHECKS]: 1 to 32767 checks\n", usage);
+        return 0;
+    }
+    return count;
+}
+
 // A temporary archive with one layout and one list of benchmark checks, in
 // use, the language Italian.
 struct BenchArchive {

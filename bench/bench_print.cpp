@@ -2,7 +2,6 @@
 // are 16-bit): a temporary archive, one layout, one list, every sheet a page
 // of one PDF file. Usage: bench_print [CHECKS]
 
-#include "BenchCount.h"
 #include "BenchRun.h"
 
 #include <QFileInfo>
@@ -15,10 +14,9 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const std::optional<int> asked = benchCount(argc, argv, 1, "bench_print [CHECKS]");
-    if (!asked)
+    const int count = benchCount(argc, argv, "bench_print");
+    if (count == 0)
         return 2;
-    const int count = *asked;
 
     const BenchArchive bench(count);
     CliPrompt prompt;

@@ -4,7 +4,6 @@
 // PDF. The report must take no longer than the checks: the exit code is 1
 // when it does. Usage: bench_report [CHECKS]
 
-#include "BenchCount.h"
 #include "BenchRun.h"
 #include "lists/ListReport.h"
 #include "printing/PdfPrintDevice.h"
@@ -21,10 +20,9 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const std::optional<int> asked = benchCount(argc, argv, 1, "bench_report [CHECKS]");
-    if (!asked)
+    const int count = benchCount(argc, argv, "bench_report");
+    if (count == 0)
         return 2;
-    const int count = *asked;
 
     const BenchArchive bench(count);
     CliPrompt prompt;

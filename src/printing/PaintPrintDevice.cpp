@@ -124,7 +124,10 @@ void PaintPrintDevice::printText(const QString &text)
         return;
     // The position is the text's top-left corner.
     painter_.setFont(font_);
-    painter_.drawText(QPointF(x_ * pixelsPerMmX(), y_ * pixelsPerMmY() + metrics().ascent()), text);
+    const QPointF baselineMm(x_, y_ + metrics().ascent() / pixelsPerMmY());
+    const QPointF shifted = baselineMm + offsetMm_;
+    painter_.drawText(QPointF(shifted.x() * pixelsPerMmX(), shifted.y() * pixelsPerMmY()), text);
+    textDrawn(text, baselineMm, font_);
     x_ = 0;
     y_ += metrics().lineSpacing() / pixelsPerMmY();
 }
@@ -189,7 +192,13 @@ bool PaintPrintDevice::openDocument()
     }
     documentOpen_ = true;
     pageStarted_ = true;
+    sheetBegun(pageSizeMm());
     return true;
+}
+
+QPainter *PaintPrintDevice::pagePainter()
+{
+    return openDocument() ? &painter_ : nullptr;
 }
 
 void PaintPrintDevice::endDocument()

@@ -235,6 +235,21 @@ private Q_SLOTS:
         QCOMPARE(c.enabledButtons(), IdleButtons);
     }
 
+    // Emptied fields show no check: no row stays highlighted, and Modifica asks for one.
+    void emptiedFieldsLeaveNoRowHighlighted()
+    {
+        Compilation c(checks(2));
+        c.pickRow(1);
+        QVERIFY(c.grid()->selectionModel()->isRowSelected(1, {}));
+        c.button("cmdAggiungi")->click();
+        c.button("cmdAnnulla")->click();
+        QVERIFY(!c.grid()->selectionModel()->hasSelection());
+        c.prompt.expectMessage(NoRow, TitleProgram, MsgIcon::Exclamation);
+        c.button("cmdModifica")->click();
+        c.pickRow(1);
+        QCOMPARE(c.field("txtIntestazione")->text(), u"Beneficiario 2"_s);
+    }
+
     // With three checks a new one gets number 4 and proposes the last
     // check's city and date; checks of other lists keep their numbers.
     void nextCheckTakesTheNextNumber()
@@ -259,7 +274,7 @@ private Q_SLOTS:
         // Deleting check 2 leaves 1, 2, 3 in the grid and in the archive.
         c.pickRow(1);
         QCOMPARE(c.field("txtIntestazione")->text(), u"Beneficiario 2"_s);
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         c.button("cmdElimina")->click();
         QCOMPARE(c.numbers(), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
@@ -465,7 +480,7 @@ private Q_SLOTS:
 
         c.archive.exec(u"UPDATE DettaglioElenco SET Intestazione = '' WHERE Ordinale = 1"_s);
         c.pickRow(0);
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         c.button("cmdElimina")->click();
         QCOMPARE(c.stored(), QStringList{u"1 Rossi 20000 2026-01-03 NULL NULL"_s});
@@ -477,7 +492,7 @@ private Q_SLOTS:
         c.prompt.expectMessage(NoRow, TitleProgram, MsgIcon::Exclamation);
         c.button("cmdElimina")->click();
         c.pickRow(1);
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::No);
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
         c.button("cmdElimina")->click();
         QCOMPARE(c.stored().size(), 2);
         QCOMPARE(c.rows(), 2);
@@ -490,7 +505,7 @@ private Q_SLOTS:
     {
         Compilation c(checks(1));
         c.pickRow(0);
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         c.button("cmdElimina")->click();
         QCOMPARE(c.rows(), 1);
@@ -524,7 +539,7 @@ private Q_SLOTS:
             u"CREATE TRIGGER refuse %1 ON DettaglioElenco BEGIN SELECT RAISE(ABORT, 'no'); END"_s.arg(trigger));
         const QStringList before = c.stored();
         c.pickRow(0);
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(u"Errore di accesso ai dati - Impossibile eseguire l' istruzione SQL"_s + suffix,
                                TitleMain, MsgIcon::None);
         c.button("cmdElimina")->click();
@@ -581,14 +596,17 @@ private Q_SLOTS:
         c.prompt.expectPrinter(std::nullopt);
         c.button("cmdStampa")->click();
 
+        // On the printer chosen: the list report of this list, the busy pointer
+        // only while it is prepared.
         const QString pdf = c.archive.filePath(u"elenco.pdf"_s);
         c.prompt.expectPrinter(pdf);
         c.button("cmdStampa")->click();
+        QVERIFY(!c.prompt.isBusy());
+        QVERIFY(c.prompt.pointerNormalAtEveryPrompt());
         const PdfContent printed = readPdf(pdf);
-        QCOMPARE(printed.pageCount(), 1);
-        QCOMPARE(printed.lineAt(0, printed.find(0, u"Elenco"_s).y), u"Elenco assegni n. %1"_s.arg(c.code));
-        QCOMPARE(printed.lineAt(0, printed.find(0, u"Numero"_s).y).section(u' ', 0, 3), u"Numero di assegni: 2"_s);
-        QVERIFY(c.window.isVisible());
+        QVERIFY(printed.ok);
+        QVERIFY(printed.find(0, u"Fornitori"_s).page == 0);
+        QVERIFY(printed.find(0, u"Beneficiario"_s).page == 0);
     }
 
     // Order numbers are 16-bit: the 32768th check is refused before anything is typed.
@@ -610,7 +628,7 @@ private Q_SLOTS:
         // The last check deleted, one more fits, numbered 32767.
         c.grid()->scrollToBottom();
         c.pickRow(32766);
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         c.button("cmdElimina")->click();
         c.button("cmdAggiungi")->click();

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+class ElidedLabel;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -9,6 +10,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+struct CheckRunRequest;
 
 // The main window: the user's current choices (layout, list, first-sheet count,
 // print options) and every command of the program.
@@ -82,7 +84,10 @@ private:
     QPushButton *cmdStampaMaschera;
     QPushButton *cmdStampaElenco;
     QPushButton *cmdStampa;
+    QPushButton *cmdAnteprima;
+    QPushButton *cmdRistampa;
     QPushButton *cmdEsci;
+    ElidedLabel *lblArchivio; // the archive in use, in the status bar
 
     QAction *mnuFile;
     QAction *mnuFileSetup;
@@ -97,6 +102,7 @@ private:
     void buildWindow();
     void buildMenus();
     void openArchiveAtStartUp();
+    void showArchiveInUse();
     bool fillLayoutSelector(int failureTitle);
     void lookUpLayout();
     void lookUpList();
@@ -109,6 +115,8 @@ private:
     // frmAssegniLayouts.cpp, frmAssegniArchive.cpp, frmAssegniLists.cpp,
     // frmAssegniLookup.cpp, frmAssegniImport.cpp).
     void onStampa();
+    void onAnteprima();
+    void onRistampa();
     void onStampaMaschera();
     void onNuovoModello();
     void onModificaModello();
@@ -120,9 +128,12 @@ private:
     void onCopiaElenco();
     void onCancellaElenco();
     std::optional<qint32> requireListKey();
+    void onStampaElenco(); // frmAssegniListReport.cpp
     void onHelp();
     void onImportaElenco();
-    void onStampaElenco(); // frmAssegniListReport.cpp
+
+    // The run the window's choices ask for.
+    CheckRunRequest runRequest() const;
 
     qint32 selectedLayoutKey_ = 0;
 };

@@ -311,6 +311,8 @@ void frmCompilaElenco::clearFields()
 {
     for (QLineEdit *box : {txtCitta_, txtData_, txtIntestazione_, txtImporto_, txtCausale_, txtFirma_})
         box->clear();
+    // No row stays highlighted that the fields no longer show.
+    Grid1_->selectionModel()->clearSelection();
     shownRow_ = -1;
 }
 
@@ -496,7 +498,7 @@ void frmCompilaElenco::onElimina()
         showMessage(Texts::get(85), MsgTitle::Program, MsgIcon::Exclamation);
         return;
     }
-    if (showMessage(Texts::get(86), MsgTitle::Program, MsgIcon::None, MsgButtons::YesNo) != MsgAnswer::Yes)
+    if (showMessage(Texts::get(86), MsgTitle::Program, MsgIcon::None, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
         return;
     const int row = shownRow_;
     const EntryGridModel::Row &check = model_->at(row);
@@ -504,7 +506,6 @@ void frmCompilaElenco::onElimina()
         return;
     // The row taking the deleted one's place is not shown until the user picks it.
     model_->removeRenumbering(row);
-    Grid1_->selectionModel()->clear();
     clearFields();
     setMode(Mode::Idle, cmdAnnulla_->isEnabled());
     showMessage(Texts::get(14), MsgTitle::Program, MsgIcon::None);
