@@ -6,6 +6,7 @@
 #include "lookup/ui/frmHelp.h"
 #include "shell/AppState.h"
 #include "support/Keyboard.h"
+#include "support/Languages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -16,13 +17,7 @@
 class TestKeyboard : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void everyButtonAndEntryHasAMnemonic_data()
-    {
-        QTest::addColumn<int>("language");
-        QTest::newRow("Italian") << int(AppState::Italian);
-        QTest::newRow("English") << int(AppState::English);
-        QTest::newRow("Spanish") << int(AppState::Spanish);
-    }
+    void everyButtonAndEntryHasAMnemonic_data() { addLanguageRows(); }
     void everyButtonAndEntryHasAMnemonic()
     {
         QFETCH(int, language);

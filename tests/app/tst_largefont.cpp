@@ -9,6 +9,7 @@
 #include "shell/ui/frmInformazioniSu.h"
 #include "shell/ui/frmSelezionaLingua.h"
 #include "support/Controls.h"
+#include "support/Languages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -64,14 +65,6 @@ QStringList fitFaults(QWidget *window)
     return faults;
 }
 
-void language_data()
-{
-    QTest::addColumn<int>("language");
-    QTest::newRow("Italian") << int(AppState::Italian);
-    QTest::newRow("English") << int(AppState::English);
-    QTest::newRow("Spanish") << int(AppState::Spanish);
-}
-
 } // namespace
 
 class TestLargeFont : public QObject {
@@ -91,7 +84,7 @@ private Q_SLOTS:
         AppState::databasePath.clear();
     }
 
-    void everyWindowFits_data() { language_data(); }
+    void everyWindowFits_data() { addLanguageRows(); }
     void everyWindowFits()
     {
         QFETCH(int, language);
