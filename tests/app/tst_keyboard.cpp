@@ -5,15 +5,20 @@
 #include "lists/ui/frmNuovoElencoAssegni.h"
 #include "lookup/ui/frmHelp.h"
 #include "shell/AppState.h"
+#include "support/Controls.h"
 #include "support/Keyboard.h"
 #include "support/Languages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
 
-// Alt and a letter reach every button and menu entry of the list and lookup
-// windows, in every language (the main window, the layout windows and the
-// shell's dialogs are checked by their own tests).
+#include <QLineEdit>
+#include <QPushButton>
+
+// The keyboard and the leaving of the list and lookup windows: Alt and a
+// letter reach every button and menu entry, in every language (the main
+// window, the layout windows and the shell's dialogs are checked by their own
+// tests), and a button that only leaves checks no box on the way.
 class TestKeyboard : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -43,6 +48,20 @@ private Q_SLOTS:
                         {QStringLiteral("Indice"), QStringLiteral("Descrizione")},
                         QString()});
         QCOMPARE(keyboardFaults(&lookup), QStringList());
+    }
+
+    void importAnnullaChecksNoBoxOnTheWay()
+    {
+        TempArchive a;
+        ScriptedPrompt prompt;
+        frmImportaElenco import;
+        import.show();
+        QVERIFY(QTest::qWaitForWindowActive(&import));
+        auto *path = control<QLineEdit>(&import, "txtPercorso");
+        path->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(path, QStringLiteral("/nessuna/cartella/elenco.txt"));
+        QTest::mouseClick(control<QPushButton>(&import, "cmdAnnulla"), Qt::LeftButton);
+        QVERIFY(!import.isVisible());
     }
 };
 

@@ -203,6 +203,8 @@ void frmImportaElenco::buildWindow()
     connect(cmdHelp, &QPushButton::clicked, this, &frmImportaElenco::lookUp);
     connect(cmdNuovoElenco, &QPushButton::clicked, this, &frmImportaElenco::newList);
     connect(cmdConferma, &QPushButton::clicked, this, &frmImportaElenco::confirm);
+    // Annulla only leaves: no box is checked on the way to it.
+    LeavingBox::markLeaveOnly(cmdAnnulla);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frmImportaElenco::reject);
     connect(mnuFine, &QAction::triggered, this, &frmImportaElenco::reject);
     connect(mnuManuale, &QAction::triggered, this,
