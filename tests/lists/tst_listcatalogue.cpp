@@ -102,11 +102,11 @@ private Q_SLOTS:
             QCOMPARE(withoutMnemonic(control<QPushButton>(dialog, "cmdConferma")->text()), u"Conferma"_s);
             QCOMPARE(withoutMnemonic(control<QPushButton>(dialog, "cmdAnnulla")->text()), u"Annulla"_s);
             QVERIFY(QTest::qWaitForWindowActive(dialog));
-            QVERIFY(box(dialog)->hasFocus());
+            QVERIFY(focusIn(box(dialog)));
             QTest::keyClicks(box(dialog), u"   "_s);
             c.prompt.expectMessage(EmptyDescription, TitleProgram, MsgIcon::Exclamation);
             QTest::keyClick(box(dialog), Qt::Key_Return); // Enter is Conferma
-            QVERIFY(box(dialog)->hasFocus());
+            QVERIFY(focusIn(box(dialog)));
             QCOMPARE(c.descriptions().size(), 1);
 
             box(dialog)->setText(u" fornitori D'ITALIA "_s);
@@ -206,7 +206,7 @@ private Q_SLOTS:
             box(dialog, "txtElenco")->setText(u" "_s);
             c.prompt.expectMessage(EmptyDescription, TitleProgram, MsgIcon::Exclamation);
             click(dialog, "cmdConferma");
-            QVERIFY(box(dialog, "txtElenco")->hasFocus());
+            QVERIFY(focusIn(box(dialog, "txtElenco")));
             box(dialog, "txtElenco")->setText(u"SOCIETÀ ALFA"_s);
             c.prompt.expectMessage(u"Impossibile adoperare la stessa descrizione per elenchi differenti!"_s,
                                    TitleProgram, MsgIcon::Exclamation);
@@ -271,7 +271,7 @@ private Q_SLOTS:
         control<QComboBox>(&c.w, "cmbModuloAssegno")->setFocus();
         c.prompt.expectMessage(u"Codice inesistente!"_s, TitleProgram, MsgIcon::Critical);
         c.w.findChild<QPushButton *>(button)->click();
-        QVERIFY(control<QLineEdit>(&c.w, "txtElencoAssegni")->hasFocus());
+        QVERIFY(focusIn(control<QLineEdit>(&c.w, "txtElencoAssegni")));
         QCOMPARE(c.descriptions(), QVariantList{u"Uno"_s});
     }
 
@@ -297,7 +297,7 @@ private Q_SLOTS:
                 c.prompt.expectMessage(u"Impossibile adoperare la stessa descrizione per elenchi differenti"_s,
                                        TitleProgram, MsgIcon::Exclamation);
                 click(dialog, "cmdConferma");
-                QVERIFY(box(dialog)->hasFocus());
+                QVERIFY(focusIn(box(dialog)));
             }
             box(dialog)->setText(u" Copia d'Alfa "_s);
             c.prompt.expectMessage(u"La duplicazione è stata eseguita correttamente!"_s, TitleProgram, MsgIcon::None);
