@@ -3,6 +3,11 @@
 #include "layouts/ui/frmImpostazioneModuli.h"
 #include "layouts/ui/frmModificaModello.h"
 #include "layouts/ui/frmNuovoModello.h"
+#include "lists/ui/frmCompilaElenco.h"
+#include "lists/ui/frmCopiaElenco.h"
+#include "lists/ui/frmImportaElenco.h"
+#include "lists/ui/frmNuovoElencoAssegni.h"
+#include "lookup/ui/frmHelp.h"
 #include "shell/AppState.h"
 #include "shell/HelpFiles.h"
 #include "shell/ui/HelpWindow.h"
@@ -119,6 +124,29 @@ private Q_SLOTS:
         frmInformazioniSu about(&w);
         about.show();
         QCOMPARE(fitFaults(&about), QStringList());
+
+        const qint32 code = a.addList(QStringLiteral("Pagamenti di dicembre"));
+        frmCompilaElenco compilation(&w);
+        QVERIFY(compilation.load(code));
+        compilation.show();
+        QCOMPARE(fitFaults(&compilation).join(u'\n'), QString());
+        frmImportaElenco import(&w);
+        import.show();
+        QCOMPARE(fitFaults(&import).join(u'\n'), QString());
+        frmNuovoElencoAssegni newList(frmNuovoElencoAssegni::Then::HandBack, &w);
+        newList.show();
+        QCOMPARE(fitFaults(&newList), QStringList());
+        frmCopiaElenco copied(code, &w);
+        copied.show();
+        QCOMPARE(fitFaults(&copied), QStringList());
+        frmHelp lookup({a.path(),
+                        QStringLiteral("Elenchi"),
+                        {QStringLiteral("Indice"), QStringLiteral("Descrizione")},
+                        {QStringLiteral("Indice"), QStringLiteral("Descrizione")},
+                        QString()},
+                       &w);
+        lookup.show();
+        QCOMPARE(fitFaults(&lookup), QStringList());
     }
 
     // The editor's fields scroll when the screen is too small for them; the
