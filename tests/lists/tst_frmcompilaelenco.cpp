@@ -2,6 +2,7 @@
 #include "shell/AppState.h"
 #include "shell/Clock.h"
 #include "support/DialogSteps.h"
+#include "support/Keyboard.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
@@ -147,10 +148,10 @@ private Q_SLOTS:
         const QStringList captions{u"Aggiungi"_s, u"Modifica"_s, u"Conferma"_s, u"Annulla"_s,
                                    u"Elimina"_s,  u"Stampa"_s,   u"Esci"_s};
         for (int i = 0; i < 7; ++i)
-            QCOMPARE(c.button(Buttons[i])->text(), captions[i]);
-        QCOMPARE(control<QAction>(&c.window, "mnuFileImposta")->text(), u"Imposta stampante"_s);
-        QCOMPARE(control<QAction>(&c.window, "mnuFilefine")->text(), u"Fine"_s);
-        QCOMPARE(control<QAction>(&c.window, "mnuManuale")->text(), u"?"_s);
+            QCOMPARE(withoutMnemonic(c.button(Buttons[i])->text()), captions[i]);
+        QCOMPARE(withoutMnemonic(control<QAction>(&c.window, "mnuFileImposta")->text()), u"Imposta stampante"_s);
+        QCOMPARE(withoutMnemonic(control<QAction>(&c.window, "mnuFilefine")->text()), u"Fine"_s);
+        QCOMPARE(withoutMnemonic(control<QAction>(&c.window, "mnuManuale")->text()), u"?"_s);
 
         const QStringList headings{u"N."_s,      u"Città"_s,   u"Data"_s, u"A favore di"_s,
                                    u"Importo"_s, u"Causale"_s, u"Firma"_s};

@@ -12,6 +12,7 @@
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
 #include "shell/ui/LeavingBox.h"
+#include "shell/ui/Mnemonics.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -272,6 +273,7 @@ void frmCompilaElenco::localise()
     mnuFileImposta_->setText(Texts::get(11));
     mnuFilefine_->setText(Texts::get(12));
     mnuManuale_->setText(Texts::get(857));
+    Mnemonics::assign(this);
 }
 
 bool frmCompilaElenco::load(qint32 code)

@@ -6,6 +6,7 @@
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/Mnemonics.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -99,6 +100,7 @@ frmHelp::frmHelp(Request request, QWidget *parent)
     setMinimumSize(px(LookupLayout::MinimumWidth - FrameWidth), px(LookupLayout::MinimumHeight - FrameHeight));
     resize(px(7200 - FrameWidth), px(5400 - FrameHeight));
     layOut();
+    Mnemonics::assign(this);
     CentreWindow(this);
     txtRadice->setFocus();
 }
