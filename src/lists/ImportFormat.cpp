@@ -106,22 +106,35 @@ std::optional<EntryRecord> entryOf(const QStringList &fields, const Positions &p
 }
 
 LineDecoder::LineDecoder(Encoding encoding)
-    : decoder_(encoding == Encoding::Utf8 ? QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless)
-                                          : QStringDecoder("windows-1252", QStringDecoder::Flag::Stateless))
+    : decoder_(encoding == Encoding::Utf8 ? "UTF-8" : "windows-1252")
 {}
 
-std::optional<QString> LineDecoder::decode(QByteArrayView bytes)
+std::optional<QString> LineDecoder::text(QByteArrayView bytes)
 {
     if (!decoder_.isValid())
         return std::nullopt;
+    // Each line on its own: a sequence cut short at the line's end shows as an
+    // error once a line feed follows it.
     decoder_.resetState();
     QString text = decoder_(bytes);
+    (void)decoder_(QByteArrayView("\n", 1));
     if (decoder_.hasError())
         return std::nullopt;
-    // One pass over the line's characters.
-    if (std::any_of(text.cbegin(), text.cend(), isRefusedControl))
-        return std::nullopt;
     return text;
+}
+
+bool LineDecoder::isValid(QByteArrayView bytes)
+{
+    return text(bytes).has_value();
+}
+
+std::optional<QString> LineDecoder::decode(QByteArrayView bytes)
+{
+    std::optional<QString> decoded = text(bytes);
+    // One pass over the line's characters.
+    if (decoded && std::any_of(decoded->cbegin(), decoded->cend(), isRefusedControl))
+        return std::nullopt;
+    return decoded;
 }
 
 } // namespace ImportFormat

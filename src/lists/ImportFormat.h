@@ -66,8 +66,11 @@ public:
     // Empty optional when the bytes are not valid in the encoding or hold a
     // control character other than tab (a NUL, say), which no check's text may hold.
     std::optional<QString> decode(QByteArrayView bytes);
+    // Whether the bytes are valid in the encoding, whatever characters they hold.
+    bool isValid(QByteArrayView bytes);
 
 private:
+    std::optional<QString> text(QByteArrayView bytes);
     QStringDecoder decoder_;
 };
 

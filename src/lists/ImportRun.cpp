@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
 
@@ -103,16 +102,14 @@ std::optional<ImportFormat::Encoding> detectEncoding(QFile &file)
     LineReader lines(file);
     bool first = true;
     bool utf8 = true;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    ImportFormat::LineDecoder decoder(ImportFormat::Encoding::Utf8);
     // One pass over the file, stopping at the first line that is no UTF-8.
     while (const std::optional<QByteArray> line = lines.next()) {
         QByteArrayView bytes(*line);
         if (first && bytes.startsWith("\xEF\xBB\xBF"))
             bytes = bytes.sliced(3);
         first = false;
-        decoder.resetState();
-        (void)decoder(bytes);
-        if (decoder.hasError()) {
+        if (!decoder.isValid(bytes)) {
             utf8 = false;
             break;
         }
