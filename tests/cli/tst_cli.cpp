@@ -593,22 +593,7 @@ private Q_SLOTS:
     }
 
     // assegni-cli import: the window's checks and run, 194 on standard output.
-    QString importFile(const QByteArray &bytes) const
-    {
-        const QString path = archive->filePath(u"importa.txt"_s);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            qFatal("cannot write the import file");
-        return path;
-    }
-    QStringList payeesOf(qint32 list) const
-    {
-        QStringList out;
-        for (const QVariant &v :
-             archive->column(u"SELECT Intestazione FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale"_s, {list}))
-            out.append(v.toString());
-        return out;
-    }
+    QString importFile(const QByteArray &bytes) const { return archive->writeFile(u"importa.txt"_s, bytes); }
 
     void importCompletes()
     {
@@ -620,7 +605,7 @@ private Q_SLOTS:
         QCOMPARE(o.exitCode, 0);
         QCOMPARE(o.out, u"L'importazione è stata completata correttamente!\n"_s);
         QCOMPARE(o.err, QString());
-        QCOMPARE(payeesOf(list), (QStringList{u"Rossi"_s, u"Bianchi"_s}));
+        QCOMPARE(archive->payees(list), (QStringList{u"Rossi"_s, u"Bianchi"_s}));
         QCOMPARE(archive->column(u"SELECT Importo FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale"_s, {list}),
                  (QVariantList{qint64(10005000), qint64(20000)}));
     }
@@ -659,7 +644,7 @@ private Q_SLOTS:
         QCOMPARE(o.out, QString());
         QCOMPARE(o.err, message + u'\n');
         // Only the line before the failing one is imported.
-        QCOMPARE(payeesOf(list),
+        QCOMPARE(archive->payees(list),
                  QTest::currentDataTag() == QByteArray("a line that fails") ? QStringList{u"Rossi"_s} : QStringList{});
     }
 
@@ -670,7 +655,7 @@ private Q_SLOTS:
                                   u"--file"_s, importFile("Secondo"), u"--payee"_s, u"1"_s});
         QCOMPARE(o.exitCode, 0);
         QCOMPARE(o.err, u"Stampa assegni: Attenzione! L'elenco selezionato contiene già diversi record!\n"_s);
-        QCOMPARE(payeesOf(list), (QStringList{u"Primo"_s, u"Secondo"_s}));
+        QCOMPARE(archive->payees(list), (QStringList{u"Primo"_s, u"Secondo"_s}));
     }
 
     // A run killed part way leaves the list as it was or wholly imported, and the archive sound.

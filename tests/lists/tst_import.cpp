@@ -47,14 +47,7 @@ class TestImport : public QObject {
     std::unique_ptr<TempArchive> archive;
     qint32 list = 0;
 
-    QString write(const QByteArray &bytes, const QString &name = u"elenco.txt"_s) const
-    {
-        const QString path = archive->filePath(name);
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-            qFatal("cannot write the import file");
-        return path;
-    }
+    QString write(const QByteArray &bytes) const { return archive->writeFile(u"elenco.txt"_s, bytes); }
 
     ImportRun::Result import(const QByteArray &bytes, const ImportFormat::Positions &p = PayeeAmountDate,
                              QChar separator = u',', ImportRun::Observer *observer = nullptr) const
@@ -67,14 +60,7 @@ class TestImport : public QObject {
         return ImportRun::run(r, observer);
     }
 
-    QStringList payees() const
-    {
-        QStringList out;
-        for (const QVariant &v :
-             archive->column(u"SELECT Intestazione FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale"_s, {list}))
-            out.append(v.toString());
-        return out;
-    }
+    QStringList payees() const { return archive->payees(list); }
 
     // The list holds exactly these payees, numbered 1, 2, ... and the archive is sound.
     void expectList(const QStringList &expected) const

@@ -31,6 +31,11 @@ public:
     // The first column of every row of a query.
     QVariantList column(const QString &sql, const QVariantList &values = {}) const;
 
+    // Writes a file of exactly these bytes in the folder; its full path.
+    QString writeFile(const QString &name, const QByteArray &bytes) const;
+    // The payees of a list's checks in Ordinale order.
+    QStringList payees(qint32 list) const;
+
     qint32 addLayout(const LayoutRecord &layout) const;
     qint32 addList(const QString &description, const QList<EntryRecord> &entries = {}) const;
 
