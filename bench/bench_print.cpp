@@ -2,6 +2,7 @@
 // are 16-bit): a temporary archive, one layout, one list, every sheet a page
 // of one PDF file. Usage: bench_print [CHECKS]
 
+#include "BenchCount.h"
 #include "cli/CliPrompt.h"
 #include "printing/CheckRun.h"
 #include "shell/AppState.h"
@@ -42,11 +43,10 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 32767;
-    if (count < 1 || count > 32767) {
-        std::fputs("bench_print [CHECKS]: 1 to 32767 checks\n", stderr);
+    const std::optional<int> asked = benchCount(argc, argv, 1, "bench_print [CHECKS]");
+    if (!asked)
         return 2;
-    }
+    const int count = *asked;
 
     const TempArchive archive;
     AppState::linguaCorrente = AppState::Italian;

@@ -167,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // As the check run makes it from the stored ten-thousandths.
     const double amount = static_cast<double>(whole * 10000 + cents * 100) / 10000.0;
     const QString figures = QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
-    if (amount > 2147483647.0) {
+    if (amount > LargestAmountInWords) {
         // Beyond the largest amount there are no words (after the overflow message).
         FUZZ_REQUIRE(NumeroInLettere(amount).isEmpty() && NumeroInLettereEN(amount).isEmpty() &&
                      NumeroInLettereES(amount).isEmpty());

@@ -27,6 +27,12 @@ ArchiveConnection::ArchiveConnection(const QString &path, Mode mode)
         error_ = QStringLiteral("no archive");
         return;
     }
+    // SQLite takes a file of zero bytes for an empty database; to the user it is
+    // no archive. Making a new one in its place is the create command's job.
+    if (mode == Mode::Existing && QFileInfo(path).isFile() && QFileInfo(path).size() == 0) {
+        error_ = QStringLiteral("empty file");
+        return;
+    }
     // A URI lets "mode=rw" refuse a missing file instead of creating an empty one.
     QUrl uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     uri.setQuery(mode == Mode::Create ? QStringLiteral("mode=rwc") : QStringLiteral("mode=rw"));
@@ -62,9 +68,10 @@ bool ArchiveConnection::tableNames(QStringList &names)
     QSqlQuery q = query();
     if (!exec(q, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid")))
         return false;
+    // One pass over the catalogue; a walk that stopped on an error is not its end.
     while (q.next())
         names.append(q.value(0).toString());
-    return true;
+    return !q.lastError().isValid();
 }
 
 bool ArchiveConnection::hasTable(const QString &exactName)

@@ -216,8 +216,12 @@ bool makeArchiveFile(const QString &path, BusyPointer *busy)
         QFile::remove(building);
         return fail(Texts::get(844) + QStringLiteral(" <") + path + u'>');
     }
-    // rename() replaces the zero-byte file the user agreed to overwrite in one step.
-    if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(path).constData()) != 0) {
+    // Only the zero-byte file the user agreed to overwrite is replaced, in one
+    // step; a file that appeared meanwhile under a new name is left alone.
+    const bool moved = QFileInfo::exists(path) ? std::rename(QFile::encodeName(building).constData(),
+                                                             QFile::encodeName(path).constData()) == 0
+                                               : QFile::rename(building, path);
+    if (!moved) {
         QFile::remove(building);
         return fail(Texts::get(900) + QStringLiteral(" <") + path + u'>');
     }

@@ -5,8 +5,15 @@ namespace Cli {
 const QList<Command> &commands()
 {
     static const QList<Command> table{
-        {"create", createUsage, runCreate}, {"words", wordsUsage, runWords},    {"print", printUsage, runPrint},
-        {"mask", maskUsage, runMask},       {"import", importUsage, runImport}, {"find", findUsage, runFind},
+        // clang-format off
+        {"create", createUsage, runCreate},
+        {"words", wordsUsage, runWords},
+        {"print", printUsage, runPrint},
+        {"mask", maskUsage, runMask},
+        {"list", listUsage, runList},
+        {"import", importUsage, runImport},
+        {"find", findUsage, runFind},
+        // clang-format on
     };
     return table;
 }

@@ -23,4 +23,7 @@ int runImport(const QStringList &args, CliPrompt &cli);
 QString findUsage();
 int runFind(const QStringList &args, CliPrompt &cli);
 
+QString listUsage();
+int runList(const QStringList &args, CliPrompt &cli);
+
 } // namespace Cli

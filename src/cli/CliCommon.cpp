@@ -80,6 +80,12 @@ std::optional<Options> parseOptions(const QStringList &args, const QStringList &
     return out;
 }
 
+void applyLanguage(const Options &options)
+{
+    if (options.contains(u"lang"_s))
+        AppState::linguaCorrente = *languageNamed(options.value(u"lang"_s));
+}
+
 void writeOutput(const QString &text)
 {
     std::fputs((text + u'\n').toUtf8().constData(), stdout);

@@ -28,6 +28,9 @@ using Options = QHash<QString, QString>;
 std::optional<Options> parseOptions(const QStringList &args, const QStringList &required, const QStringList &optional,
                                     const QStringList &flags);
 
+// The language the options name with --lang, else the one in force stays.
+void applyLanguage(const Options &options);
+
 // Writes a line to standard output.
 void writeOutput(const QString &text);
 

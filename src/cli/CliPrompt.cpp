@@ -27,6 +27,8 @@ std::optional<QString> CliPrompt::saveFile(const FileRequest &)
 
 std::unique_ptr<PrintDevice> CliPrompt::choosePrinter()
 {
+    if (openPrinter_)
+        return openPrinter_();
     if (pdfPath_.isEmpty())
         return nullptr;
     return std::make_unique<PdfPrintDevice>(pdfPath_);

@@ -3,14 +3,18 @@
 #include "shell/Prompt.h"
 
 #include <QString>
+#include <functional>
 
 // The prompt of assegni-cli: nobody is there to answer, so messages go to
 // standard error, questions take the answer that lets a batch go on without
-// harm, and the printer is always the PDF file named on the command line.
+// harm, and the printer is the PDF file or the printer queue named on the
+// command line.
 class CliPrompt : public Prompt {
 public:
     // The file that choosePrinter() prints to; empty: no printer.
     void setPdfPath(const QString &path) { pdfPath_ = path; }
+    // Or the device that choosePrinter() opens: a printer queue.
+    void setPrinter(std::function<std::unique_ptr<PrintDevice>()> open) { openPrinter_ = std::move(open); }
     // How many messages and questions have been written to standard error.
     int shownCount() const { return shown_; }
 
@@ -29,5 +33,6 @@ public:
 
 private:
     QString pdfPath_;
+    std::function<std::unique_ptr<PrintDevice>()> openPrinter_;
     int shown_ = 0;
 };

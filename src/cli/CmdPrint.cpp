@@ -1,10 +1,15 @@
-// assegni-cli print and mask: the check run and the alignment mask to PDF.
+// assegni-cli print and mask: the check run and the alignment mask, to a PDF
+// file or to a printer queue.
 
 #include "cli/CliCommon.h"
 
 #include "printing/CheckRun.h"
+#include "printing/ui/PrinterPrintDevice.h"
 #include "shell/AppState.h"
 #include "shell/FileIdentity.h"
+#include "shell/Texts.h"
+
+#include <QPrinter>
 
 using namespace Qt::StringLiterals;
 
@@ -12,33 +17,53 @@ namespace Cli {
 
 QString printUsage()
 {
-    return u"  assegni-cli print --archive A --layout DESCRIPTION --list CODE --pdf OUT [--first-sheet N] [--no-header] [--date] [--lang it|en|es]"_s;
+    return u"  assegni-cli print --archive A --layout DESCRIPTION --list CODE --pdf OUT|--printer QUEUE [--paper A4|Letter|Legal|...] [--first-sheet N] [--no-header] [--date] [--lang it|en|es]"_s;
 }
 
 QString maskUsage()
 {
-    return u"  assegni-cli mask --archive A --layout DESCRIPTION --pdf OUT [--lang it|en|es]"_s;
+    return u"  assegni-cli mask --archive A --layout DESCRIPTION --pdf OUT|--printer QUEUE [--paper A4|Letter|Legal|...] [--lang it|en|es]"_s;
 }
 
 namespace {
 
 enum class Job { Checks, Mask };
 
+// The printer queue named, at the paper named or its default; null after
+// the message when there is no such queue or paper.
+std::unique_ptr<QPrinter> queuePrinter(const QString &queue, const QString &paper)
+{
+    QueuePrinter found = printerOnQueue(queue, paper);
+    switch (found.problem) {
+    case QueuePrinter::Problem::None: break;
+    case QueuePrinter::Problem::NoSuchQueue:
+        showMessage(Texts::get(921) + u' ' + queue, MsgTitle::Program, MsgIcon::Exclamation);
+        break;
+    case QueuePrinter::Problem::NoSuchPaper:
+        showMessage(Texts::get(924) + u' ' + paper, MsgTitle::Program, MsgIcon::Exclamation);
+        break;
+    }
+    return std::move(found.printer);
+}
+
 int print(Job job, const QStringList &args, CliPrompt &cli)
 {
-    const QStringList required = job == Job::Checks ? QStringList{u"archive"_s, u"layout"_s, u"list"_s, u"pdf"_s}
-                                                    : QStringList{u"archive"_s, u"layout"_s, u"pdf"_s};
-    const QStringList optional = job == Job::Checks ? QStringList{u"first-sheet"_s, u"lang"_s} : QStringList{u"lang"_s};
+    const QStringList required =
+        job == Job::Checks ? QStringList{u"archive"_s, u"layout"_s, u"list"_s} : QStringList{u"archive"_s, u"layout"_s};
+    QStringList optional{u"pdf"_s, u"printer"_s, u"paper"_s, u"lang"_s};
+    if (job == Job::Checks)
+        optional << u"first-sheet"_s;
     const QStringList flags = job == Job::Checks ? QStringList{u"no-header"_s, u"date"_s} : QStringList{};
     const std::optional<Options> options = parseOptions(args, required, optional, flags);
-    if (!options)
+    // Exactly one destination; a paper only for a printer.
+    if (!options || options->contains(u"pdf"_s) == options->contains(u"printer"_s) ||
+        (options->contains(u"paper"_s) && !options->contains(u"printer"_s)))
         return usage();
     // The PDF replaces whatever file it names: never the archive it reads,
     // however the path reaches it (another spelling, a link).
-    if (isSameFile(options->value(u"pdf"_s), options->value(u"archive"_s)))
+    if (options->contains(u"pdf"_s) && isSameFile(options->value(u"pdf"_s), options->value(u"archive"_s)))
         return usage();
-    if (options->contains(u"lang"_s))
-        AppState::linguaCorrente = *languageNamed(options->value(u"lang"_s));
+    applyLanguage(*options);
 
     if (!useArchive(options->value(u"archive"_s)))
         return Stopped;
@@ -46,7 +71,15 @@ int print(Job job, const QStringList &args, CliPrompt &cli)
     const std::optional<qint32> key = layoutKey(layout);
     if (!key)
         return Stopped;
-    cli.setPdfPath(options->value(u"pdf"_s));
+    std::unique_ptr<QPrinter> printer;
+    if (options->contains(u"printer"_s)) {
+        printer = queuePrinter(options->value(u"printer"_s), options->value(u"paper"_s));
+        if (!printer)
+            return Stopped;
+        cli.setPrinter([&printer] { return std::make_unique<PrinterPrintDevice>(printer.get()); });
+    } else {
+        cli.setPdfPath(options->value(u"pdf"_s));
+    }
 
     RunResult result;
     if (job == Job::Mask) {

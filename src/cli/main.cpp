@@ -1,6 +1,6 @@
 // assegni-cli: the archive, the amount in words, the check run and the mask
 // for scripts and machines without a display. Same texts as the windows,
-// printing to PDF, never asking; exit 0 done, 1 stopped by a message, 2 bad usage.
+// printing to PDF or a printer queue, never asking; exit 0 done, 1 stopped by a message, 2 bad usage.
 
 #include "cli/CliCommands.h"
 #include "cli/CliCommon.h"

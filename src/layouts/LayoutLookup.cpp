@@ -6,6 +6,22 @@
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 
+StoreResult<LayoutRecord> LoadLayout(qint32 key)
+{
+    StoreResult<LayoutRecord> layout = StoreResult<LayoutRecord>::notFound();
+    {
+        ArchiveConnection archive(AppState::databasePath);
+        layout = LayoutStore::load(archive, key);
+    }
+    if (layout.isFailed()) {
+        if (layout.failure() == StoreFailure::BadValue)
+            showMessage(Texts::get(61), 39, MsgIcon::Critical);
+        else
+            showMessage(Texts::get(835), 31, MsgIcon::Critical);
+    }
+    return layout;
+}
+
 std::optional<QList<qint32>> FindLayoutKeys(const QString &description, UnreadableRows unreadable)
 {
     StoreResult<QList<qint32>> keys = StoreResult<QList<qint32>>::notFound();

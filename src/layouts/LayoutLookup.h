@@ -1,5 +1,8 @@
 #pragma once
 
+#include "layouts/LayoutRecord.h"
+#include "shell/StoreResult.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -14,5 +17,11 @@ enum class UnreadableRows { AsQueryFailure, AsUnreadable };
 // `description` (letter case ignored), in key order: the lookup the layout
 // selector, the layout dialogs and assegni-cli share. Empty optional after the
 // failure message (title text 31, critical stop).
+// The layout with this key in the archive in use, for a window that shows it.
+// A failure is reported here: text 61 (title text 39, critical stop) for a row
+// holding a value its column cannot, as the printing run refuses it, else text
+// 835 (title text 31). NotFound is left to the caller, whose message differs.
+StoreResult<LayoutRecord> LoadLayout(qint32 key);
+
 std::optional<QList<qint32>> FindLayoutKeys(const QString &description,
                                             UnreadableRows unreadable = UnreadableRows::AsQueryFailure);

@@ -170,9 +170,10 @@ QString PlaceholderRun(PrintDevice &device, double widthMm)
     return run(n);
 }
 
-bool PrintCheck(PrintDevice &device, const PrintLayout &layout, const CheckTexts &texts, BusyPointer *busy)
+bool PrintCheck(PrintDevice &device, const PrintLayout &layout, const SheetPlace &place, const CheckTexts &texts,
+                BusyPointer *busy)
 {
-    const qint64 position = layout.position;
+    const qint64 position = place.position;
     bool whole = true;
     if (position == 1) {
         // The page holds the sheet's checks and its header strip, header flag or not.
@@ -186,13 +187,13 @@ bool PrintCheck(PrintDevice &device, const PrintLayout &layout, const CheckTexts
         device.setFontSize(CheckPoints);
         device.setScaleMillimetres();
         if (outOfReach) {
-            warnBelowPage(layout.position, device.pageHeightTwips(), busy);
+            warnBelowPage(place.position, device.pageHeightTwips(), busy);
             whole = false;
         }
     }
     // The first output of a sheet opens its page.
     device.printText(u"        "_s);
-    const qint64 header = layout.headerFlag ? layout.headerHeight : 0;
+    const qint64 header = place.headerFlag ? layout.headerHeight : 0;
     device.setFontSize(CheckPoints);
     // Eleven fields: a fixed cost per check.
     for (int i = 0; i < LayoutFieldCount; ++i) {
@@ -203,7 +204,7 @@ bool PrintCheck(PrintDevice &device, const PrintLayout &layout, const CheckTexts
         const qint64 y = field.y + (position - 1) * layout.checkHeight + header;
         const double pageTwips = device.pageHeightTwips();
         if (Twips::fromMm(double(y)) > pageTwips) {
-            warnBelowPage(layout.position, pageTwips, busy);
+            warnBelowPage(place.position, pageTwips, busy);
             return false;
         }
         device.setCurrentY(double(y));

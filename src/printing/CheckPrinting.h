@@ -32,9 +32,10 @@ QString WordsBeforeTail(double amount);
 // The longest run of "x" not wider than the width at the current font size.
 QString PlaceholderRun(PrintDevice &device, double widthMm);
 
-// Prints one check at the layout's position on the sheet; a first check sets
+// Prints one check at its place on the sheet; a check at position 1 sets
 // the page size of the new sheet. A field below the page shows the sheet-length
 // warning (with the normal pointer, when `busy` is given) and ends the check
 // there; so does a sheet taller than the device makes, or of no height, which
 // is made at the height the device can. False when the check got a warning.
-bool PrintCheck(PrintDevice &device, const PrintLayout &layout, const CheckTexts &texts, BusyPointer *busy = nullptr);
+bool PrintCheck(PrintDevice &device, const PrintLayout &layout, const SheetPlace &place, const CheckTexts &texts,
+                BusyPointer *busy = nullptr);

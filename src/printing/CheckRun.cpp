@@ -61,6 +61,13 @@ std::optional<qint32> sheetCount(const QString &text)
     return count;
 }
 
+// The name of a sheet's print job, as the print queue lists it:
+// "Assegni - elenco 7 - foglio 2" in the language of the texts.
+QString sheetJobName(const QString &listCode, int sheet)
+{
+    return Texts::get(922) + listCode.trimmed() + Texts::get(923) + QString::number(sheet);
+}
+
 // A refused input: its message, title text 39, and the focus back to it.
 RunResult refuse(const QString &text, RunFocus focus)
 {
@@ -210,8 +217,9 @@ RunResult PrintChecks(const CheckRunRequest &request)
         return {RunOutcome::Stopped, RunFocus::None};
     }
 
-    layout.headerFlag = !request.noHeaderOnFirstSheet;
-    layout.position = 1;
+    SheetPlace place{1, !request.noHeaderOnFirstSheet};
+    int sheet = 1; // counts the sheets that have checks on them
+    device->setDocumentName(sheetJobName(request.listCode, sheet));
     bool firstSheetStarted = false;
     qint32 allowedOnSheet = 0;
     RunResult result;
@@ -219,11 +227,11 @@ RunResult PrintChecks(const CheckRunRequest &request)
     for (const EntryRecord &entry : entries) {
         bool whole = true;
         const CheckTexts texts = textsOf(*device, layout, entry, request.printDate, busy, whole);
-        if (layout.position == 1 && !firstSheetStarted) {
+        if (place.position == 1 && !firstSheetStarted) {
             allowedOnSheet = firstSheetCount.value_or(layout.checksPerSheet);
             firstSheetStarted = true;
         }
-        if (allowedOnSheet < layout.position) {
+        if (allowedOnSheet < place.position) {
             device->endDocument();
             if (device->failed())
                 return stopOnFailure(*device, busy, result);
@@ -233,17 +241,18 @@ RunResult PrintChecks(const CheckRunRequest &request)
                 return finishRun(*device, busy, result);
             }
             busy.hold();
+            if (place.position > 1)
+                device->setDocumentName(sheetJobName(request.listCode, ++sheet));
             allowedOnSheet = layout.checksPerSheet;
-            layout.position = 1;
-            layout.headerFlag = true;
+            place = {1, true};
         }
-        if (!PrintCheck(*device, layout, texts, &busy))
+        if (!PrintCheck(*device, layout, place, texts, &busy))
             whole = false;
         if (!whole)
             ++result.checksNotWhole;
         if (device->failed())
             return stopOnFailure(*device, busy, result);
-        ++layout.position;
+        ++place.position;
     }
     return finishRun(*device, busy, result);
 }
@@ -271,16 +280,16 @@ RunResult PrintMask(const QString &layoutText, qint32 layoutKey)
         return {RunOutcome::Stopped, RunFocus::None};
     }
 
-    // Below the header strip whatever the main window's options say.
-    layout.headerFlag = true;
+    device->setDocumentName(u"Assegni - "_s + Texts::get(40) + u" - "_s + layoutText.trimmed());
     device->setFontSize(10);
     CheckTexts runs;
     // Eleven fields: a fixed cost per mask.
     for (int i = 0; i < LayoutFieldCount; ++i)
         runs[i] = PlaceholderRun(*device, layout.fields[i].width);
-    layout.position = 1;
+    // At the first position, below the header strip whatever the main window's options say.
+    const SheetPlace first{1, true};
     RunResult result;
-    if (!PrintCheck(*device, layout, runs, &busy))
+    if (!PrintCheck(*device, layout, first, runs, &busy))
         result.checksNotWhole = 1;
     if (device->failed())
         return stopOnFailure(*device, busy, result);

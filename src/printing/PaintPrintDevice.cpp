@@ -28,6 +28,17 @@ PaintPrintDevice::PaintPrintDevice(QPagedPaintDevice *device, SheetMode mode)
     , font_(checkFont(8))
 {
     device_->setPageMargins(smallestMargins(*device_), QPageLayout::Millimeter);
+    requestedMm_ = pageSizeMm();
+}
+
+PaintPrintDevice::PaintPrintDevice(QPagedPaintDevice *device, const PrinterPaper &paper)
+    : PaintPrintDevice(device, SheetMode::SheetPerJob)
+{
+    paper_ = paper;
+    // The chosen paper until a sheet asks for its own size.
+    device_->setPageSize(paper.chosen);
+    device_->setPageMargins(smallestMargins(*device_), QPageLayout::Millimeter);
+    requestedMm_ = pageSizeMm();
 }
 
 PaintPrintDevice::~PaintPrintDevice()
@@ -120,17 +131,20 @@ void PaintPrintDevice::printText(const QString &text)
 
 void PaintPrintDevice::setPageHeightTwips(double twips)
 {
-    applyPageSize(QSizeF(pageSizeMm().width(), twips / Twips::PerMm));
+    applyPageSize(QSizeF(requestedMm_.width(), twips / Twips::PerMm));
 }
 
 void PaintPrintDevice::setPageWidthTwips(double twips)
 {
-    applyPageSize(QSizeF(twips / Twips::PerMm, pageSizeMm().height()));
+    applyPageSize(QSizeF(twips / Twips::PerMm, requestedMm_.height()));
 }
 
 double PaintPrintDevice::pageHeightTwips()
 {
-    return pageSizeMm().height() * Twips::PerMm;
+    // Positions start at the printable area's top, and what lies below its
+    // bottom never reaches the paper: the height that counts is the printable
+    // one (a file's whole page, having no margins).
+    return device_->pageLayout().paintRect(QPageLayout::Millimeter).height() * Twips::PerMm;
 }
 
 QSizeF PaintPrintDevice::pageSizeMm() const
@@ -140,6 +154,14 @@ QSizeF PaintPrintDevice::pageSizeMm() const
 
 void PaintPrintDevice::applyPageSize(const QSizeF &mm)
 {
+    requestedMm_ = mm;
+    if (paper_) {
+        // Paper: the page the printer really takes, so that nothing is fitted
+        // or scaled on the way, with its own unprintable edges.
+        device_->setPageSize(pageForSheet(mm, *paper_));
+        device_->setPageMargins(smallestMargins(*device_), QPageLayout::Millimeter);
+        return;
+    }
     // A page already begun keeps its size; the next one takes this. A device
     // that cannot take the size keeps the nearest it can, and says so when
     // its page size is read back.

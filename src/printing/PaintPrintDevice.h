@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printing/PrinterPaper.h"
 #include "shell/PrintDevice.h"
 
 #include <QFont>
@@ -11,7 +12,9 @@
 class QPagedPaintDevice;
 
 // The print device drawn with QPainter on a printer or a PDF writer, measured
-// on the device's own metrics, with zero margins and a custom page size.
+// on the device's own metrics. A file gets the page size asked for, with zero
+// margins; paper gets the page its printer offers (PrinterPaper), positions
+// measured from the top-left corner of its printable area.
 class PaintPrintDevice : public PrintDevice {
 public:
     enum class SheetMode {
@@ -21,6 +24,8 @@ public:
 
     // The device is not owned and must outlive this object.
     PaintPrintDevice(QPagedPaintDevice *device, SheetMode mode);
+    // Paper: every sheet its own job, on the page pageForSheet() gives.
+    PaintPrintDevice(QPagedPaintDevice *device, const PrinterPaper &paper);
     ~PaintPrintDevice() override;
 
     // The typeface of every printed check: Liberation Sans, else the system sans.
@@ -36,6 +41,7 @@ public:
     void setPageWidthTwips(double twips) override;
     double pageHeightTwips() override;
     void endDocument() override;
+    void setDocumentName(const QString &name) override { documentName_ = name; }
     // Ends the painting for good (a PDF file is complete after this).
     void finish() override;
     bool failed() const override { return failed_; }
@@ -45,6 +51,8 @@ protected:
     // Readies what the painting goes to, right before it begins; false when
     // it cannot be.
     virtual bool beginOutput() { return true; }
+    // The name the document about to begin goes by (a print job's, on paper).
+    const QString &documentName() const { return documentName_; }
 
 private:
     bool openDocument();
@@ -56,6 +64,9 @@ private:
 
     QPagedPaintDevice *device_;
     SheetMode mode_;
+    std::optional<PrinterPaper> paper_; // paper: what the printer offers
+    QSizeF requestedMm_;                // the sheet size asked for
+    QString documentName_;
     QPainter painter_;
     QFont font_;
     std::optional<QFontMetricsF> metrics_; // of font_ on the device

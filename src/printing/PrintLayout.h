@@ -6,21 +6,26 @@
 #include <QtGlobal>
 #include <array>
 
-// A layout ready for the printer, every length in whole millimetres, and the
-// state of the sheet being printed. Loaded afresh by every run and every mask.
+// A layout ready for the printer, every length in whole millimetres. Loaded
+// afresh by every run and every mask.
 struct PrintLayout {
     std::array<FieldPosition, LayoutFieldCount> fields{}; // in LayoutField order
     qint32 checksPerSheet = 0;
     qint32 checkHeight = 0;  // from one check to the one below it
     qint32 headerHeight = 0; // the strip above the first check of a sheet
     qint16 yearDigits = 4;   // 2: two-digit year, anything else four digits
-    qint32 position = 1;     // of the next check on the sheet, from 1
-    bool headerFlag = true;  // whether the header height is added on this sheet
 
     const FieldPosition &field(LayoutField f) const { return fields[static_cast<int>(f)]; }
 
     // The layout's lengths converted from its own unit.
     static PrintLayout fromRecord(const LayoutRecord &layout);
+};
+
+// Where a check goes on the sheet being printed: the state of one run (or
+// mask), which changes from check to check while the layout stays as loaded.
+struct SheetPlace {
+    qint32 position = 1;    // of the check on the sheet, from 1
+    bool headerFlag = true; // whether the header height is added on this sheet
 };
 
 // The eleven texts of one check, in LayoutField order.

@@ -40,6 +40,8 @@ public:
     // The page height the printer will use, which may differ from the one asked.
     virtual double pageHeightTwips() = 0;
     virtual void endDocument() = 0;
+    // The name of the documents that begin from now on (the print job's, on paper).
+    virtual void setDocumentName(const QString &name) = 0;
     // Ends the output for good: a file is whole and in its place afterwards,
     // or (after a failure) left as it was.
     virtual void finish() = 0;

@@ -5,7 +5,8 @@
 
 // What a read or write of the archive came to: done (with its value), the row
 // asked for is not there, or the archive failed (could not run or read a
-// statement). Callers switch on status() and take value() only when done.
+// statement). Callers switch on status() and take value() only when done;
+// a result left unread is refused by the compiler.
 enum class StoreStatus { Done, NotFound, Failed };
 
 // Why an operation failed. Most callers only need to know that it did; the
@@ -17,7 +18,7 @@ enum class StoreFailure {
     BadValue,  // a value read back is not of its column's type or range
 };
 
-template <typename T> class StoreResult {
+template <typename T> class [[nodiscard]] StoreResult {
 public:
     static StoreResult done(T value) { return StoreResult(StoreStatus::Done, std::move(value)); }
     static StoreResult notFound() { return StoreResult(StoreStatus::NotFound, std::nullopt); }

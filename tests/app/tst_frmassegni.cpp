@@ -27,6 +27,9 @@
 
 namespace {
 
+const QString Text835 = QStringLiteral("Attenzione - impossibile effettuare la ricerca nell' archivio - "
+                                       "Impossibile eseguire l' istruzione SQL");
+
 void storeLanguage(const QVariant &value)
 {
     QSettings s(QStringLiteral("Assegni"), QStringLiteral("Assegni"));
@@ -218,6 +221,7 @@ private Q_SLOTS:
         QTest::newRow("only blanks") << "blanks" << text17 << TitleProgram << false;
         QTest::newRow("file that is no archive") << "not archive" << QString() << TitleMain << false;
         QTest::newRow("missing archive") << "missing" << QString() << TitleMain << false;
+        QTest::newRow("file of zero bytes") << "empty file" << QString() << TitleMain << false;
         QTest::newRow("lacking DettaglioElenco") << "no entries" << text51 << TitleProgram << true;
         QTest::newRow("elenchi in small letters") << "small elenchi" << text51 << TitleProgram << true;
     }
@@ -245,6 +249,11 @@ private Q_SLOTS:
         }
         if (situation == u"missing")
             path = a.filePath(QStringLiteral("sparito.mdb"));
+        if (situation == u"empty file") {
+            path = a.filePath(QStringLiteral("vuoto.mdb"));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
         if (situation == u"blank")
             a.writeIni("\r\n" + a.path().toUtf8() + "\r\n");
         else if (situation == u"blanks")
@@ -293,6 +302,70 @@ private Q_SLOTS:
         frmAssegni w;
         w.load();
         QCOMPARE(control<QComboBox>(&w, "cmbModuloAssegno")->count(), 0);
+    }
+
+    // A damaged page of the layouts: the walk that stops on it is no end of
+    // the rows. The selector gives text 835 at start-up; a lookup that cannot
+    // read past it gives 834, not "no such layout".
+    void aDamagedLayoutPageIsReported()
+    {
+        TempArchive a;
+        a.writeIni(a.path().toUtf8());
+        const int before = a.pageCount();
+        for (int i = 1; i <= 300; ++i)
+            a.addLayout(TempArchive::sampleLayout(QStringLiteral("Modulo %1").arg(i)));
+        // Every page added holds layouts; one in their second half is lost.
+        a.damagePage(before + (a.pageCount() - before) * 2 / 3);
+        ScriptedPrompt prompt;
+        prompt.expectMessage(Text835, QString(), MsgIcon::Critical);
+        frmAssegni w;
+        auto *cmbModuloAssegno = control<QComboBox>(&w, "cmbModuloAssegno");
+        auto *txtPrimoFoglio = control<QLineEdit>(&w, "txtPrimoFoglio");
+        w.load();
+        QCOMPARE(cmbModuloAssegno->count(), 0);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+
+        prompt.expectMessage(QStringLiteral("Attenzione - impossibile effettuare la ricerca - archivio dati "
+                                            "inaccessibile"),
+                             TitleMain, MsgIcon::Critical);
+        cmbModuloAssegno->setEditText(QStringLiteral("Modulo 300"));
+        leave(cmbModuloAssegno, txtPrimoFoglio);
+        QCOMPARE(w.selectedLayoutKey(), 0);
+        QCOMPARE(prompt.pendingCount(), 0);
+    }
+
+    // After text 51 the archive is not read: its layouts and lists, though
+    // there, are not found, and the lookups say the archive cannot be searched.
+    void anArchiveLackingATableIsNotRead()
+    {
+        TempArchive a({QStringLiteral("TipiAssegni"), QStringLiteral("Elenchi")});
+        a.writeIni(a.path().toUtf8());
+        a.addLayout(TempArchive::sampleLayout(QStringLiteral("Banca")));
+        a.exec(QStringLiteral("INSERT INTO Elenchi (Descrizione) VALUES ('Stipendi')"));
+        ScriptedPrompt prompt;
+        prompt.expectMessage(QStringLiteral("Attenzione! Il database impostato non contiene gli archivi per la "
+                                            "stampa degli assegni. Eseguire la creazione nuovi archivi!"),
+                             TitleProgram, MsgIcon::Exclamation);
+        frmAssegni w;
+        auto *cmbModuloAssegno = control<QComboBox>(&w, "cmbModuloAssegno");
+        auto *txtPrimoFoglio = control<QLineEdit>(&w, "txtPrimoFoglio");
+        auto *txtElencoAssegni = control<QLineEdit>(&w, "txtElencoAssegni");
+        w.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(AppState::databasePath, a.path());
+
+        prompt.expectMessage(Text835, TitleMain, MsgIcon::Critical);
+        cmbModuloAssegno->setEditText(QStringLiteral("Banca"));
+        leave(cmbModuloAssegno, txtPrimoFoglio);
+        QCOMPARE(w.selectedLayoutKey(), 0);
+
+        prompt.expectMessage(Text835, TitleMain, MsgIcon::Critical);
+        txtElencoAssegni->setText(QStringLiteral("1"));
+        leave(txtElencoAssegni, txtPrimoFoglio);
+        QCOMPARE(control<QLabel>(&w, "lblDecodElenco")->text(), QString());
+        QCOMPARE(prompt.pendingCount(), 0);
     }
 
     void emptyLayoutTableGivesNoMessage()

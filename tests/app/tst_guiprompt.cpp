@@ -1,9 +1,19 @@
 #include "app/ui/GuiPrompt.h"
+#include "shell/AppState.h"
+#include "shell/PrintDevice.h"
+#include "shell/Texts.h"
+#include "support/CupsServer.h"
 #include "support/TestMain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPushButton>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -19,11 +29,161 @@ void onMessageBox(std::function<void(QMessageBox *)> act)
     });
 }
 
+// Acts on the next modal window of that class once it is open (it may open
+// after the caller's own event loop has ended); fails after five seconds.
+template <typename Window> void whenOpen(std::function<void(Window *)> act)
+{
+    auto *timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act, tries] {
+        if (auto *window = qobject_cast<Window *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(window);
+        } else if (++*tries > 500) {
+            timer->stop();
+            timer->deleteLater();
+            qFatal("%s never opened", Window::staticMetaObject.className());
+        }
+    });
+    timer->start();
+}
+
+// The printer dialog set to "Print to File (PDF)" with this file name.
+void chooseFile(QPrintDialog *dialog, const QString &path)
+{
+    auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+    auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+    QVERIFY(printers && file);
+    printers->setCurrentIndex(printers->count() - 1);
+    file->setText(path);
+}
+
+void pressPrint(QPrintDialog *dialog)
+{
+    dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+}
+
+QString fileContent(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
 } // namespace
 
 class TestGuiPrompt : public QObject {
     Q_OBJECT
+    std::unique_ptr<CupsServer> cups;
+    QTemporaryDir dir;
+
+    QString existingPdf() const
+    {
+        const QString path = dir.filePath(QStringLiteral("maschera.pdf"));
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            f.write("mask");
+        return path;
+    }
+    static QString overwriteQuestion(const QString &path)
+    {
+        return QStringLiteral("Il file PDF scelto esiste già. Sostituirlo?\n\n") + path;
+    }
+
 private Q_SLOTS:
+    void initTestCase()
+    {
+        AppState::linguaCorrente = AppState::Italian;
+        // A print server of the test's own where there is one, so that the
+        // dialog lists its queues and never the machine's.
+        if (CupsServer::installed()) {
+            cups = std::make_unique<CupsServer>(QString::fromLatin1(CupsServer::VirtualPdf));
+            QVERIFY2(cups->ok(), qPrintable(cups->error()));
+            cups->useInThisProcess();
+        }
+    }
+
+    // The printer dialog's own question before it takes a PDF file that
+    // exists speaks the program's words, with No as its default: Enter keeps
+    // the file and goes back to the dialog.
+    void anExistingPdfIsReplacedOnlyWhenTheUserSaysSo()
+    {
+        const QString path = existingPdf();
+        GuiPrompt prompt;
+        QStringList asked;
+        whenOpen<QPrintDialog>([&](QPrintDialog *dialog) {
+            chooseFile(dialog, path);
+            whenOpen<QMessageBox>([&](QMessageBox *box) {
+                asked << box->windowTitle() << box->text();
+                QVERIFY(box->defaultButton() == box->button(QMessageBox::No));
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+            pressPrint(dialog);
+            QCOMPARE(QApplication::activeModalWidget(), dialog);
+            whenOpen<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+            pressPrint(dialog);
+        });
+        const std::unique_ptr<PrintDevice> device = prompt.choosePrinter();
+        QVERIFY(device);
+        QCOMPARE(asked, (QStringList{QStringLiteral("Stampa assegni"), overwriteQuestion(path)}));
+        QCOMPARE(fileContent(path), QStringLiteral("mask"));
+    }
+
+    // Where the dialog takes the file without asking, the program asks; No
+    // opens the dialog again.
+    void askedAfterTheDialogWhenItDidNotAsk()
+    {
+        const QString path = existingPdf();
+        GuiPrompt prompt;
+        QStringList asked;
+        whenOpen<QPrintDialog>([&](QPrintDialog *dialog) {
+            chooseFile(dialog, path);
+            whenOpen<QMessageBox>([&](QMessageBox *box) {
+                asked << box->windowTitle() << box->text();
+                QVERIFY(box->defaultButton() == box->button(QMessageBox::No));
+                QCOMPARE(box->icon(), QMessageBox::Warning);
+                box->button(QMessageBox::No)->click();
+                whenOpen<QPrintDialog>([](QPrintDialog *again) { again->reject(); });
+            });
+            dialog->accept();
+        });
+        QVERIFY(!prompt.choosePrinter());
+        QCOMPARE(asked, (QStringList{QStringLiteral("Stampa assegni"), overwriteQuestion(path)}));
+        QCOMPARE(fileContent(path), QStringLiteral("mask"));
+
+        // A new file: nothing to ask.
+        whenOpen<QPrintDialog>([this](QPrintDialog *dialog) {
+            chooseFile(dialog, dir.filePath(QStringLiteral("nuovo.pdf")));
+            pressPrint(dialog);
+        });
+        QVERIFY(prompt.choosePrinter());
+    }
+
+    // The system's default printer the first time (not the first in the
+    // list), the printer chosen last afterwards.
+    void theDialogStartsOnTheDefaultPrinterThenOnTheLastChosen()
+    {
+        if (!cups)
+            QSKIP("cups is not installed: no printer queue to choose");
+        GuiPrompt prompt;
+        QStringList shown;
+        whenOpen<QPrintDialog>([&](QPrintDialog *dialog) {
+            auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+            shown << printers->currentText();
+            printers->setCurrentIndex(printers->findText(QString::fromLatin1(CupsServer::Generic)));
+            dialog->accept();
+        });
+        QVERIFY(prompt.choosePrinter());
+        whenOpen<QPrintDialog>([&](QPrintDialog *dialog) {
+            shown << dialog->findChild<QComboBox *>(QStringLiteral("printers"))->currentText();
+            dialog->reject();
+        });
+        QVERIFY(!prompt.choosePrinter());
+        QCOMPARE(shown,
+                 (QStringList{QString::fromLatin1(CupsServer::VirtualPdf), QString::fromLatin1(CupsServer::Generic)}));
+    }
+
     void filtersBecomeQtFilters_data()
     {
         QTest::addColumn<QString>("filter");

@@ -190,6 +190,8 @@ private Q_SLOTS:
         }
         QVERIFY(changed);
         verifyInUse(created);
+        // The file was built under another name, and that name is gone.
+        QCOMPARE(QDir(a->dir()).entryList({u"*.tmp"_s}, QDir::Files | QDir::Hidden), QStringList());
         QCOMPARE(tablesOf(created), (QStringList{Archive::LayoutTable, Archive::ListTable, Archive::EntryTable}));
         QCOMPARE(columnsOf(created, Archive::EntryTable), Schema::columns(Archive::EntryTable));
     }
@@ -320,6 +322,26 @@ private Q_SLOTS:
         QVERIFY(!ArchiveSetup::createArchive(dialogName));
         verifyNothingChanged();
         QCOMPARE(fileBytes(text), QByteArray(2048, 'x'));
+        QVERIFY(prompt.pointerNormalAtEveryPrompt());
+    }
+
+    // A file of zero bytes holds nothing: once the user agrees to overwrite it,
+    // it becomes a new archive without a question for each table.
+    void overwritingAFileOfZeroBytes()
+    {
+        const QString empty = a->filePath(QStringLiteral("vuoto.mdb"));
+        {
+            QFile f(empty);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        ScriptedPrompt prompt;
+        prompt.expectSaveFile(empty);
+        prompt.expectMessage(overwriteQuestion(empty), TitleProgram, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo,
+                             MsgAnswer::Yes);
+        QString dialogName;
+        QVERIFY(ArchiveSetup::createArchive(dialogName));
+        verifyInUse(empty);
+        QCOMPARE(tablesOf(empty), (QStringList{Archive::LayoutTable, Archive::ListTable, Archive::EntryTable}));
         QVERIFY(prompt.pointerNormalAtEveryPrompt());
     }
 
@@ -458,13 +480,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("a text file") << u"lettera.txt"_s << QByteArray("Caro Mario,\r\n");
         QTest::newRow("a missing file") << u"manca.mdb"_s << QByteArray();
+        QTest::newRow("a file of zero bytes") << u"vuoto.mdb"_s << QByteArray("");
     }
     void linkingAFileThatIsNoArchive()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
         const QString path = a->filePath(name);
-        if (!content.isEmpty()) {
+        if (!content.isNull()) {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(content);
@@ -475,7 +498,7 @@ private Q_SLOTS:
         QString dialogName;
         QVERIFY(!ArchiveSetup::linkArchive(dialogName));
         verifyNothingChanged();
-        QVERIFY(!QFile::exists(path) || fileBytes(path) == content);
+        QVERIFY(content.isNull() ? !QFile::exists(path) : fileBytes(path) == content);
     }
 
     // A path that Assegni.ini would give back as another path is refused

@@ -2,17 +2,23 @@
 #include "archive/Schema.h"
 #include "shell/AppState.h"
 #include "shell/LanguageSetting.h"
+#include "support/CupsServer.h"
 #include "support/Files.h"
+#include "support/PdfInk.h"
 #include "support/PdfText.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <csignal>
 #include <functional>
@@ -103,6 +109,19 @@ class TestCli : public QObject {
     qint32 emptyList = 0;
     qint32 overflowList = 0;
 
+    std::unique_ptr<CupsServer> cups;
+
+    // The suite's own print server, started for the first test that prints on paper.
+    void startPrintServer()
+    {
+        if (!cups) {
+            cups = std::make_unique<CupsServer>();
+            cups->useInThisProcess();
+        }
+        QVERIFY2(cups->ok(), qPrintable(cups->error()));
+        cups->forgetJobs();
+    }
+
     QString pdf(const char *name) const { return archive->filePath(QString::fromLatin1(name)); }
     QStringList printArgs(const QString &out) const
     {
@@ -149,6 +168,33 @@ private Q_SLOTS:
         const Outcome o = runCli({u"create"_s, path});
         QCOMPARE(o.err, QString());
         QCOMPARE(o.exitCode, 0);
+        ArchiveConnection made(path);
+        QStringList tables;
+        QVERIFY(made.tableNames(tables));
+        QCOMPARE(Schema::firstMissingTable(tables), QString());
+    }
+
+    // A create killed the moment the first file appears in the folder leaves
+    // nothing, or a whole archive, under the name asked for.
+    void aKilledCreateLeavesNoHalfArchive()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"ucciso.mdb"_s);
+        QProcess cli;
+        QFileSystemWatcher watcher({folder.path()});
+        connect(&watcher, &QFileSystemWatcher::directoryChanged, &cli, [&cli] {
+            if (cli.state() == QProcess::Running)
+                cli.kill();
+        });
+        QEventLoop loop;
+        connect(&cli, &QProcess::finished, &loop, &QEventLoop::quit);
+        cli.start(QStringLiteral(ASSEGNI_CLI), {u"create"_s, path});
+        QVERIFY(cli.waitForStarted());
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+        QCOMPARE(cli.state(), QProcess::NotRunning);
+        if (!QFile::exists(path))
+            return;
         ArchiveConnection made(path);
         QStringList tables;
         QVERIFY(made.tableNames(tables));
@@ -289,6 +335,18 @@ private Q_SLOTS:
                            u"--list"_s, u"1"_s,         u"--pdf"_s, u"o.pdf"_s,    u"--date=1"_s}
             << u"Uso:"_s;
         QTest::newRow("in the language set") << QStringList{u"mask"_s, u"--lang"_s, u"en"_s} << u"Usage:"_s;
+        QTest::newRow("mask, a PDF and a printer")
+            << QStringList{u"mask"_s,  u"--archive"_s, a,     u"--layout"_s, u"L"_s, u"--pdf"_s,
+                           u"o.pdf"_s, u"--printer"_s, u"P"_s}
+            << u"Uso:"_s;
+        QTest::newRow("mask, a paper for a PDF")
+            << QStringList{u"mask"_s,  u"--archive"_s, a,      u"--layout"_s, u"L"_s, u"--pdf"_s,
+                           u"o.pdf"_s, u"--paper"_s,   u"A4"_s}
+            << u"Uso:"_s;
+        QTest::newRow("print, a paper and no printer")
+            << QStringList{u"print"_s, u"--archive"_s, a,      u"--layout"_s, u"L"_s, u"--list"_s,
+                           u"1"_s,     u"--paper"_s,   u"A4"_s}
+            << u"Uso:"_s;
     }
     void badUsage()
     {
@@ -342,6 +400,11 @@ private Q_SLOTS:
             << QStringList{u"mask"_s, u"--archive"_s, u"manca.mdb"_s, u"--layout"_s, u"L"_s, u"--pdf"_s, u"o.pdf"_s}
             << u"Marvolt - Stampa assegni: Errore in fase di apertura del database  <manca.mdb> . Controllare che "
                "non sia bloccato da altre applicazioni prima di procedere.\n"_s;
+        QTest::newRow("an archive of zero bytes")
+            << QString()
+            << QStringList{u"mask"_s, u"--archive"_s, u"vuoto.mdb"_s, u"--layout"_s, u"L"_s, u"--pdf"_s, u"o.pdf"_s}
+            << u"Marvolt - Stampa assegni: Errore in fase di apertura del database  <vuoto.mdb> . Controllare che "
+               "non sia bloccato da altre applicazioni prima di procedere.\n"_s;
     }
     void stoppedByAMessage()
     {
@@ -352,6 +415,12 @@ private Q_SLOTS:
             QVERIFY(LanguageSetting::write(setting == u"en" ? AppState::English : AppState::Italian));
         args.replaceInStrings(u"{A}"_s, archive->path());
         args.replaceInStrings(u"{E}"_s, QString::number(emptyList));
+        if (args.contains(u"vuoto.mdb"_s)) {
+            // The program is started in the archive's folder, where the empty file is.
+            QCOMPARE(QDir::currentPath(), archive->dir());
+            QFile empty(archive->filePath(u"vuoto.mdb"_s));
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+        }
         const Outcome o = runCli(args);
         QCOMPARE(o.err, message);
         QCOMPARE(o.exitCode, 1);
@@ -695,6 +764,190 @@ private Q_SLOTS:
         QCOMPARE(none.out, QString());
         QCOMPARE(none.err, u"Nessun dato selezionato con le condizioni impostate\n"_s);
         QCOMPARE(runCli({u"find"_s, u"--archive"_s}).exitCode, 2);
+    }
+
+    // --printer: one job per sheet on the queue, named, on the paper given, at
+    // 1:1 with the fields where the PDF file has them plus the 4.23 mm edge.
+    void printsEverySheetAsAJobOnAPrinter()
+    {
+        if (!CupsServer::installed())
+            QSKIP("cups is not installed: printing on a printer queue is not tried");
+        startPrintServer();
+        const QString reference = pdf("riferimento.pdf");
+        QCOMPARE(runCli(printArgs(reference)).exitCode, 0);
+        QStringList args = printArgs(QString());
+        args.replace(args.indexOf(u"--pdf"_s), u"--printer"_s);
+        args.replace(args.size() - 1, QString::fromLatin1(CupsServer::Generic));
+        const Outcome o = runCli(args + QStringList{u"--paper"_s, u"A4"_s});
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        const QList<CupsServer::Job> jobs = cups->waitForJobs(QString::fromLatin1(CupsServer::Generic), 3);
+        QCOMPARE(jobs.size(), 3);
+        for (int sheet = 1; sheet <= 3; ++sheet) {
+            const CupsServer::Job &job = jobs[sheet - 1];
+            QCOMPARE(job.title, u"Assegni - elenco %1 - foglio %2"_s.arg(fullList).arg(sheet));
+            QVERIFY2(job.options.split(u' ').contains(u"print-scaling=none"_s), qPrintable(job.options));
+            QVERIFY2(job.options.split(u' ').contains(u"media=A4"_s), qPrintable(job.options));
+        }
+        const QString first = cups->toPdf(jobs[0]);
+        const PdfContent paper = readPdf(first);
+        QVERIFY(paper.ok);
+        QCOMPARE(paper.pageCount(), 1);
+        QVERIFY(qAbs(paper.pageSizes[0].width() - 210) < 0.5 && qAbs(paper.pageSizes[0].height() - 297) < 0.5);
+        const double edge = 12 * 25.4 / 72;
+        const PdfInk printed(first, 0, 400);
+        const PdfInk file(reference, 0, 400);
+        // City, amount in figures and payee of the first and the third check.
+        const QString wrong =
+            printed.misplacedAgainst(file,
+                                     {QRectF(69, 23, 42, 5), QRectF(159, 23, 36, 5), QRectF(69, 49, 112, 5),
+                                      QRectF(69, 193, 42, 5), QRectF(69, 219, 112, 5)},
+                                     edge);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
+
+    // A printer that takes custom sizes: the mask on the sheet's own page.
+    void maskOnAPrinterWithCustomSizes()
+    {
+        if (!CupsServer::installed())
+            QSKIP("cups is not installed: printing on a printer queue is not tried");
+        startPrintServer();
+        const Outcome o = runCli({u"mask"_s, u"--archive"_s, archive->path(), u"--layout"_s, u"Tre assegni"_s,
+                                  u"--printer"_s, QString::fromLatin1(CupsServer::VirtualPdf), u"--lang"_s, u"en"_s});
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        const QList<CupsServer::Job> jobs = cups->waitForJobs(QString::fromLatin1(CupsServer::VirtualPdf), 1);
+        QCOMPARE(jobs.size(), 1);
+        // Named in the language of the texts.
+        QCOMPARE(jobs[0].title, u"Assegni - Print mask - Tre assegni"_s);
+        const PdfContent paper = readPdf(cups->toPdf(jobs[0]));
+        QVERIFY(paper.ok);
+        QVERIFY2(qAbs(paper.pageSizes[0].width() - 300) < 0.5 && qAbs(paper.pageSizes[0].height() - 367) < 0.5,
+                 qPrintable(u"%1 x %2"_s.arg(paper.pageSizes[0].width()).arg(paper.pageSizes[0].height())));
+    }
+
+    void unknownPrinterOrPaper_data()
+    {
+        QTest::addColumn<QString>("queue");
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no such queue") << u"Nessuna"_s << QString() << u"Stampante inesistente: Nessuna"_s;
+        QTest::newRow("no such paper") << QString::fromLatin1(CupsServer::Generic) << u"Foglio"_s
+                                       << u"La stampante non offre il formato di carta indicato: Foglio"_s;
+    }
+    void unknownPrinterOrPaper()
+    {
+        if (!CupsServer::installed())
+            QSKIP("cups is not installed: printing on a printer queue is not tried");
+        startPrintServer();
+        QFETCH(QString, queue);
+        QFETCH(QString, paper);
+        QFETCH(QString, message);
+        QStringList args{u"mask"_s,      u"--archive"_s, archive->path(), u"--layout"_s, u"Tre assegni"_s,
+                         u"--printer"_s, queue};
+        if (!paper.isEmpty())
+            args << u"--paper"_s << paper;
+        const Outcome o = runCli(args);
+        QCOMPARE(o.exitCode, 1);
+        QCOMPARE(o.err, u"Stampa assegni: "_s + message + u'\n');
+        QCOMPARE(cups->jobs(QString::fromLatin1(CupsServer::Generic)).size(), 0);
+    }
+
+    // The list catalogue for scripts: codes on standard output, a list's
+    // checks one line each, tab-separated, in order.
+    void listCatalogue()
+    {
+        const TempArchive lists;
+        const QString a = lists.path();
+        const auto list = [&a](const QStringList &args) {
+            return runCli(QStringList{u"list"_s, args.value(0), u"--archive"_s, a} + args.mid(1));
+        };
+        Outcome o = list({u"new"_s, u"--description"_s, u" Società d'Alfa "_s});
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.out, u"1\n"_s);
+        QCOMPARE(o.exitCode, 0);
+        lists.exec(u"INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, Data, \"Città\", Intestazione, Causa) "
+                   "VALUES (1, 2, 10000, '2026-01-02', 'Imola', 'Verdi', NULL), "
+                   "(1, 1, 12345678900, '1997-03-05', 'Bologna', 'Rossi\tBianchi', 'Saldo')"_s);
+
+        o = list({u"copy"_s, u"--list"_s, u"1"_s, u"--description"_s, u"Copia"_s});
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.out, u"2\n"_s);
+        o = list({u"rename"_s, u"--list"_s, u" 2 "_s, u"--description"_s, u"Copia di Alfa"_s});
+        QCOMPARE(o.err + o.out, QString());
+        QCOMPARE(o.exitCode, 0);
+        QCOMPARE(lists.column(u"SELECT Descrizione FROM Elenchi ORDER BY Indice"_s),
+                 (QVariantList{u"Società d'Alfa"_s, u"Copia di Alfa"_s}));
+
+        const QString shown = u"1\t05/03/1997\tBologna\tRossi Bianchi\t1.234.567,89\tSaldo\t\n"
+                              "2\t02/01/2026\tImola\tVerdi\t1\t\t\n"_s;
+        o = list({u"show"_s, u"--list"_s, u"2"_s});
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.out, shown);
+        // The regional settings of the machine, as in the window.
+        o = runCli({u"list"_s, u"show"_s, u"--archive"_s, a, u"--list"_s, u"1"_s}, u"en_US.UTF-8"_s);
+        QVERIFY(o.out.startsWith(u"1\t03/05/1997\tBologna\tRossi Bianchi\t1,234,567.89\t"_s));
+
+        o = list({u"delete"_s, u"--list"_s, u"1"_s});
+        QCOMPARE(o.err + o.out, QString());
+        QCOMPARE(o.exitCode, 0);
+        QCOMPARE(lists.column(u"SELECT DISTINCT Elenco FROM DettaglioElenco"_s), QVariantList{2});
+        QCOMPARE(lists.column(u"SELECT Indice FROM Elenchi"_s), QVariantList{2});
+    }
+
+    // Each refusal says what the window would, on standard error, with status 1.
+    void listRefusals_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("new, empty description")
+            << QStringList{u"new"_s, u"--description"_s, u"  "_s} << u"Stampa assegni: Inserire una descrizione\n"_s;
+        QTest::newRow("copy to a used description")
+            << QStringList{u"copy"_s, u"--list"_s, u"1"_s, u"--description"_s, u"ALFA"_s}
+            << u"Stampa assegni: Impossibile adoperare la stessa descrizione per elenchi differenti\n"_s;
+        QTest::newRow("rename to another's description")
+            << QStringList{u"rename"_s, u"--list"_s, u"2"_s, u"--description"_s, u"alfa"_s}
+            << u"Stampa assegni: Impossibile adoperare la stessa descrizione per elenchi differenti!\n"_s;
+        QTest::newRow("rename of no list")
+            << QStringList{u"rename"_s, u"--list"_s, u"9"_s, u"--description"_s, u"Gamma"_s}
+            << u"Stampa assegni: Errore in fase di lettura dalla tabella'Elenchi'. Codice= 9\n"_s;
+        QTest::newRow("show of no list") << QStringList{u"show"_s, u"--list"_s, u"9"_s}
+                                         << u"Stampa assegni: Errore in fase di lettura dalla tabella 'Elenchi' "
+                                            "Codice =  9\n"_s;
+        QTest::newRow("code no whole number")
+            << QStringList{u"delete"_s, u"--list"_s, u"1a"_s} << u"Stampa assegni: Codice inesistente!\n"_s;
+    }
+    void listRefusals()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        const TempArchive lists;
+        lists.addList(u"Alfa"_s);
+        lists.addList(u"Beta"_s);
+        const Outcome o = runCli(QStringList{u"list"_s, args.value(0), u"--archive"_s, lists.path()} + args.mid(1));
+        QCOMPARE(o.err, message);
+        QCOMPARE(o.out, QString());
+        QCOMPARE(o.exitCode, 1);
+        QCOMPARE(lists.column(u"SELECT Descrizione FROM Elenchi ORDER BY Indice"_s),
+                 (QVariantList{u"Alfa"_s, u"Beta"_s}));
+    }
+
+    void listBadUsage_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("no action") << QStringList{u"list"_s};
+        QTest::newRow("unknown action") << QStringList{u"list"_s, u"print"_s, u"--archive"_s, u"a.mdb"_s};
+        QTest::newRow("new, no description") << QStringList{u"list"_s, u"new"_s, u"--archive"_s, u"a.mdb"_s};
+        QTest::newRow("delete, no list") << QStringList{u"list"_s, u"delete"_s, u"--archive"_s, u"a.mdb"_s};
+        QTest::newRow("show, a description") << QStringList{u"list"_s,   u"show"_s, u"--archive"_s,     u"a.mdb"_s,
+                                                            u"--list"_s, u"1"_s,    u"--description"_s, u"x"_s};
+    }
+    void listBadUsage()
+    {
+        QFETCH(QStringList, args);
+        const Outcome o = runCli(args);
+        QCOMPARE(o.exitCode, 2);
+        QVERIFY(o.err.contains(u"\n  assegni-cli list show --archive A --list CODE"_s));
     }
 };
 

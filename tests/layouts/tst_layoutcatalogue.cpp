@@ -24,11 +24,6 @@ const QString DeleteQuestion = QStringLiteral("Il modulo indicato verrà definit
 const QString Deleted = QStringLiteral("La cancellazione è stata eseguita correttamente!");
 const QString NoLayoutChosen = QStringLiteral("Indicare un modello di assegno");
 
-void click(QWidget *dialog, const char *button)
-{
-    control<QPushButton>(dialog, button)->click();
-}
-
 QLineEdit *description(QWidget *dialog)
 {
     return control<QLineEdit>(dialog, "txtDescri");
@@ -256,6 +251,21 @@ private Q_SLOTS:
             TitleProgram, MsgIcon::Critical);
         frmModificaModello missing(key + 1, &c.main);
         missing.OpenLayoutRename();
+        QVERIFY(!openDialog("frmModificaModello"));
+        QCOMPARE(c.prompt.pendingCount(), 0);
+    }
+
+    // A row another program wrote with a value its column cannot hold is not
+    // offered for renaming: it is refused as the run refuses it.
+    void aLayoutHoldingAnUnusableValueIsRefused()
+    {
+        Catalogue c({QStringLiteral("Primo")});
+        c.archive.loosenTable(QStringLiteral("TipiAssegni"));
+        c.archive.exec(QStringLiteral("UPDATE TipiAssegni SET NumeroAssegni = 40000"));
+        c.prompt.expectMessage(QStringLiteral("Errore in lettura dei parametri di stampa per il modello scelto!"),
+                               TitleProgram, MsgIcon::Critical);
+        frmModificaModello dialog(c.keys[0], &c.main);
+        dialog.OpenLayoutRename();
         QVERIFY(!openDialog("frmModificaModello"));
         QCOMPARE(c.prompt.pendingCount(), 0);
     }

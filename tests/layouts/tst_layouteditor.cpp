@@ -500,6 +500,22 @@ private Q_SLOTS:
         QCOMPARE(main.selectedLayoutKey(), 0);
     }
 
+    // A stored row holding a value its column cannot is refused as the run
+    // refuses it; the boxes stay empty for the user to fill.
+    void aStoredLayoutHoldingAnUnusableValue()
+    {
+        TempArchive a;
+        const qint32 key = a.addLayout(TempArchive::sampleLayout(QStringLiteral("Primo")));
+        a.loosenTable(QStringLiteral("TipiAssegni"));
+        a.exec(QStringLiteral("UPDATE TipiAssegni SET \"CittàX\" = 'abc'"));
+        ScriptedPrompt prompt;
+        prompt.expectMessage(QStringLiteral("Errore in lettura dei parametri di stampa per il modello scelto!"),
+                             TitleProgram, MsgIcon::Critical);
+        frmImpostazioneModuli editor(key, QStringLiteral("Primo"), nullptr);
+        QCOMPARE(control<QLineEdit>(&editor, "txtNumeroAssegni")->text(), QString());
+        QCOMPARE(prompt.pendingCount(), 0);
+    }
+
     void confirmingALayoutNoLongerStored()
     {
         TempArchive a;

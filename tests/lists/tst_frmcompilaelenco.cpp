@@ -1,10 +1,11 @@
-#include "ListSteps.h"
 #include "lists/ui/frmCompilaElenco.h"
 #include "shell/AppState.h"
 #include "shell/Clock.h"
+#include "support/DialogSteps.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
+#include "support/Titles.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -16,8 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Title39 = u"Stampa assegni"_s;
-const QString Title31 = u"Marvolt - Stampa assegni"_s;
 const QString NoRow = u"Selezionare una riga dalla griglia"_s;
 const QString DeleteQuestion = u"Attenzione! Il record corrente verrà definitivamente eliminato dall'archivio! "
                                "Scegliere Sì per proseguire, No per terminare l'operazione"_s;
@@ -154,11 +153,16 @@ private Q_SLOTS:
 
         const QStringList headings{u"N."_s,      u"Città"_s,   u"Data"_s, u"A favore di"_s,
                                    u"Importo"_s, u"Causale"_s, u"Firma"_s};
-        const int widths[] = {26, 53, 53, 200, 86, 86, 86};
+        // The widths keep their proportions (400, 800, 800, 3000, 1300, 1300, 1300
+        // twips), but a date shows whole.
+        const int twips[] = {400, 800, 800, 3000, 1300, 1300, 1300};
+        const double unit = c.grid()->columnWidth(3) / 3000.0;
         for (int col = 0; col < 7; ++col) {
             QCOMPARE(c.grid()->model()->headerData(col, Qt::Horizontal).toString(), headings[col]);
-            QCOMPARE(c.grid()->columnWidth(col), widths[col]);
+            if (col != 2)
+                QVERIFY(qAbs(c.grid()->columnWidth(col) - twips[col] * unit) <= 1);
         }
+        QVERIFY(c.grid()->columnWidth(2) >= c.grid()->fontMetrics().horizontalAdvance(u"00/00/0000"_s) + 6);
         QVERIFY(c.grid()->isColumnHidden(7));
         QVERIFY(c.grid()->isEnabled());
         QCOMPARE(c.rows(), 3);
@@ -176,7 +180,7 @@ private Q_SLOTS:
     {
         TempArchive a;
         ScriptedPrompt prompt;
-        prompt.expectMessage(u"Errore in fase di lettura dalla tabella 'Elenchi' Codice =  42"_s, Title39,
+        prompt.expectMessage(u"Errore in fase di lettura dalla tabella 'Elenchi' Codice =  42"_s, TitleProgram,
                              MsgIcon::Critical);
         OpenCompilation(42, nullptr);
         QVERIFY(!openDialog("frmCompilaElenco"));
@@ -254,8 +258,8 @@ private Q_SLOTS:
         // Deleting check 2 leaves 1, 2, 3 in the grid and in the archive.
         c.pickRow(1);
         QCOMPARE(c.field("txtIntestazione")->text(), u"Beneficiario 2"_s);
-        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
-        c.prompt.expectMessage(Deleted, Title39, MsgIcon::None);
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         c.button("cmdElimina")->click();
         QCOMPARE(c.numbers(), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
         QCOMPARE((QStringList{c.cell(0, 3), c.cell(1, 3), c.cell(2, 3)}),
@@ -269,7 +273,7 @@ private Q_SLOTS:
         QCOMPARE(c.fieldTexts(), QStringList(6));
         QVERIFY(!c.fieldsEnabled());
         // Nothing is shown until a row is picked again.
-        c.prompt.expectMessage(NoRow, Title39, MsgIcon::Exclamation);
+        c.prompt.expectMessage(NoRow, TitleProgram, MsgIcon::Exclamation);
         c.button("cmdModifica")->click();
     }
 
@@ -309,7 +313,7 @@ private Q_SLOTS:
         c.button("cmdConferma")->setFocus();
         // The date is filled without entering the field: only Conferma checks it.
         c.fill(texts);
-        c.prompt.expectMessage(message, Title39, MsgIcon::Exclamation);
+        c.prompt.expectMessage(message, TitleProgram, MsgIcon::Exclamation);
         c.button("cmdConferma")->click();
         QVERIFY(c.field(focus.toUtf8().constData())->hasFocus());
         QCOMPARE(c.stored().size(), 1);
@@ -368,7 +372,7 @@ private Q_SLOTS:
         c.field("txtData")->setFocus();
         c.field("txtData")->setText(typed);
         if (refused)
-            c.prompt.expectMessage(BadFormat, Title39, MsgIcon::Exclamation);
+            c.prompt.expectMessage(BadFormat, TitleProgram, MsgIcon::Exclamation);
         QTest::keyClick(&c.window, Qt::Key_Tab);
         QCOMPARE(c.field("txtData")->text(), after);
         QCOMPARE(c.field("txtData")->hasFocus(), refused);
@@ -387,7 +391,7 @@ private Q_SLOTS:
         Compilation c(checks(3));
         const QVariantList keys =
             c.archive.column(u"SELECT Indice FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale"_s, {c.code});
-        c.prompt.expectMessage(NoRow, Title39, MsgIcon::Exclamation);
+        c.prompt.expectMessage(NoRow, TitleProgram, MsgIcon::Exclamation);
         c.button("cmdModifica")->click();
         QCOMPARE(c.enabledButtons(), IdleButtons);
 
@@ -460,8 +464,8 @@ private Q_SLOTS:
 
         c.archive.exec(u"UPDATE DettaglioElenco SET Intestazione = '' WHERE Ordinale = 1"_s);
         c.pickRow(0);
-        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
-        c.prompt.expectMessage(Deleted, Title39, MsgIcon::None);
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         c.button("cmdElimina")->click();
         QCOMPARE(c.stored(), QStringList{u"1 Rossi 20000 2026-01-03 NULL NULL"_s});
     }
@@ -469,10 +473,10 @@ private Q_SLOTS:
     void deleteAsksAndNoKeepsTheCheck()
     {
         Compilation c(checks(2));
-        c.prompt.expectMessage(NoRow, Title39, MsgIcon::Exclamation);
+        c.prompt.expectMessage(NoRow, TitleProgram, MsgIcon::Exclamation);
         c.button("cmdElimina")->click();
         c.pickRow(1);
-        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::No);
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::No);
         c.button("cmdElimina")->click();
         QCOMPARE(c.stored().size(), 2);
         QCOMPARE(c.rows(), 2);
@@ -485,8 +489,8 @@ private Q_SLOTS:
     {
         Compilation c(checks(1));
         c.pickRow(0);
-        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
-        c.prompt.expectMessage(Deleted, Title39, MsgIcon::None);
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         c.button("cmdElimina")->click();
         QCOMPARE(c.rows(), 1);
         QCOMPARE(c.cell(0, 0), QString());
@@ -519,9 +523,9 @@ private Q_SLOTS:
             u"CREATE TRIGGER refuse %1 ON DettaglioElenco BEGIN SELECT RAISE(ABORT, 'no'); END"_s.arg(trigger));
         const QStringList before = c.stored();
         c.pickRow(0);
-        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
         c.prompt.expectMessage(u"Errore di accesso ai dati - Impossibile eseguire l' istruzione SQL"_s + suffix,
-                               Title31, MsgIcon::None);
+                               TitleMain, MsgIcon::None);
         c.button("cmdElimina")->click();
         QCOMPARE(c.stored(), before);
         QCOMPARE(c.numbers(), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
@@ -588,7 +592,7 @@ private Q_SLOTS:
         QCOMPARE(c.rows(), 32767);
         QCOMPARE(c.cell(32766, 0), u"32767"_s);
         c.prompt.expectMessage(u"Un elenco contiene al massimo 32767 assegni: impossibile aggiungerne altri!"_s,
-                               Title39, MsgIcon::Exclamation);
+                               TitleProgram, MsgIcon::Exclamation);
         c.button("cmdAggiungi")->click();
         QCOMPARE(c.enabledButtons(), IdleButtons);
         QCOMPARE(c.archive.column(u"SELECT count(*) FROM DettaglioElenco"_s), QVariantList{32767});
@@ -596,8 +600,8 @@ private Q_SLOTS:
         // The last check deleted, one more fits, numbered 32767.
         c.grid()->scrollToBottom();
         c.pickRow(32766);
-        c.prompt.expectMessage(DeleteQuestion, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
-        c.prompt.expectMessage(Deleted, Title39, MsgIcon::None);
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         c.button("cmdElimina")->click();
         c.button("cmdAggiungi")->click();
         c.fill({u"Bologna"_s, u"05/03/2026"_s, u"Ultimo"_s, u"1"_s, u""_s, u""_s});

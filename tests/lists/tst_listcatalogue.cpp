@@ -1,12 +1,12 @@
-#include "ListSteps.h"
 #include "app/ui/frmAssegni.h"
 #include "lists/ui/DescriptionBox.h"
 #include "lists/ui/frmNuovoElencoAssegni.h"
 #include "shell/AppState.h"
-#include "support/Controls.h"
+#include "support/DialogSteps.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
+#include "support/Titles.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
@@ -19,8 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Title39 = u"Stampa assegni"_s;
-const QString Title31 = u"Marvolt - Stampa assegni"_s;
 const QString EmptyDescription = u"Inserire una descrizione"_s;
 
 DescriptionBox *box(QWidget *dialog, const char *name = "txtDescri")
@@ -58,8 +56,9 @@ struct Catalogue {
     }
     void setCode(const QString &code)
     {
-        control<QLineEdit>(&w, "txtElencoAssegni")->setFocus();
-        control<QLineEdit>(&w, "txtElencoAssegni")->setText(code);
+        auto *listCode = control<QLineEdit>(&w, "txtElencoAssegni");
+        listCode->setFocus();
+        listCode->setText(code);
         control<QLineEdit>(&w, "txtPrimoFoglio")->setFocus(); // leaving the box looks the list up
     }
     QVariantList descriptions() const { return archive.column(u"SELECT Descrizione FROM Elenchi ORDER BY Indice"_s); }
@@ -95,7 +94,7 @@ private Q_SLOTS:
         c.archive.addList(u"Fornitori d'Italia"_s);
         c.setCode(u"1"_s);
         bool compiled = false;
-        actIn("frmNuovoElencoAssegni", [&](QWidget *dialog) {
+        actInDialog("frmNuovoElencoAssegni", [&](QWidget *dialog) {
             QCOMPARE(dialog->windowTitle(), u"Creazione nuovo elenco"_s);
             QCOMPARE(control<QLabel>(dialog, "lblTitolo")->text(), u"Creazione nuovo elenco"_s);
             QCOMPARE(control<QLabel>(dialog, "lblDescri")->text(), EmptyDescription);
@@ -104,13 +103,13 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowActive(dialog));
             QVERIFY(box(dialog)->hasFocus());
             QTest::keyClicks(box(dialog), u"   "_s);
-            c.prompt.expectMessage(EmptyDescription, Title39, MsgIcon::Exclamation);
+            c.prompt.expectMessage(EmptyDescription, TitleProgram, MsgIcon::Exclamation);
             QTest::keyClick(box(dialog), Qt::Key_Return); // Enter is Conferma
             QVERIFY(box(dialog)->hasFocus());
             QCOMPARE(c.descriptions().size(), 1);
 
             box(dialog)->setText(u" fornitori D'ITALIA "_s);
-            actIn("frmCompilaElenco", [&](QWidget *compilation) {
+            actInDialog("frmCompilaElenco", [&](QWidget *compilation) {
                 compiled = true;
                 QCOMPARE(subtitle(compilation), u"fornitori D'ITALIA"_s);
                 QCOMPARE(gridChecks(compilation), 0);
@@ -131,11 +130,11 @@ private Q_SLOTS:
     void newListForTheImport()
     {
         Catalogue c;
-        actIn("frmNuovoElencoAssegni", [](QWidget *dialog) { click(dialog, "cmdAnnulla"); });
+        actInDialog("frmNuovoElencoAssegni", [](QWidget *dialog) { click(dialog, "cmdAnnulla"); });
         QCOMPARE(NewListForImport(&c.w), std::nullopt);
         QCOMPARE(c.descriptions(), QVariantList());
 
-        actIn("frmNuovoElencoAssegni", [](QWidget *dialog) {
+        actInDialog("frmNuovoElencoAssegni", [](QWidget *dialog) {
             box(dialog)->setText(u"Importato"_s);
             click(dialog, "cmdConferma");
         });
@@ -143,9 +142,9 @@ private Q_SLOTS:
         QCOMPARE(c.descriptions(), QVariantList{u"Importato"_s});
 
         bool compiled = false;
-        actIn("frmNuovoElencoAssegni", [&](QWidget *dialog) {
+        actInDialog("frmNuovoElencoAssegni", [&](QWidget *dialog) {
             box(dialog)->setText(u"Dal menu"_s);
-            actIn("frmCompilaElenco", [&](QWidget *compilation) {
+            actInDialog("frmCompilaElenco", [&](QWidget *compilation) {
                 compiled = true;
                 click(compilation, "cmdEsci");
             });
@@ -175,7 +174,7 @@ private Q_SLOTS:
         c.setCode(u"1"_s);
         const QByteArray dialogName = dialog.toUtf8();
         const QByteArray boxName = box.toUtf8();
-        actIn(dialogName.constData(), [&](QWidget *d) {
+        actInDialog(dialogName.constData(), [&](QWidget *d) {
             DescriptionBox *b = control<DescriptionBox>(d, boxName.constData());
             b->setText(QString());
             b->insertPlainText(u"Riga uno\nriga due "_s + QString(120, u'x'));
@@ -198,18 +197,18 @@ private Q_SLOTS:
         c.archive.addList(u"Beta"_s);
         c.setCode(u" 2 "_s);
         QCOMPARE(control<QLabel>(&c.w, "lblDecodElenco")->text(), u"Beta"_s);
-        actIn("frmModificaElencoAssegni", [&](QWidget *dialog) {
+        actInDialog("frmModificaElencoAssegni", [&](QWidget *dialog) {
             QCOMPARE(dialog->windowTitle(), u"Modifica elenco assegni"_s);
             QCOMPARE(control<QLabel>(dialog, "lblElenco")->text(), u"Descrizione:"_s);
             QCOMPARE(box(dialog, "txtElenco")->text(), u"Beta"_s);
             QVERIFY(QTest::qWaitForWindowActive(dialog));
             box(dialog, "txtElenco")->setText(u" "_s);
-            c.prompt.expectMessage(EmptyDescription, Title39, MsgIcon::Exclamation);
+            c.prompt.expectMessage(EmptyDescription, TitleProgram, MsgIcon::Exclamation);
             click(dialog, "cmdConferma");
             QVERIFY(box(dialog, "txtElenco")->hasFocus());
             box(dialog, "txtElenco")->setText(u"SOCIETÀ ALFA"_s);
-            c.prompt.expectMessage(u"Impossibile adoperare la stessa descrizione per elenchi differenti!"_s, Title39,
-                                   MsgIcon::Exclamation);
+            c.prompt.expectMessage(u"Impossibile adoperare la stessa descrizione per elenchi differenti!"_s,
+                                   TitleProgram, MsgIcon::Exclamation);
             click(dialog, "cmdConferma");
             QVERIFY(dialog->isVisible());
             click(dialog, "cmdAnnulla");
@@ -226,9 +225,9 @@ private Q_SLOTS:
         c.archive.addList(u"Società Alfa"_s, threeChecks());
         c.setCode(u"1"_s);
         bool compiled = false;
-        actIn("frmModificaElencoAssegni", [&](QWidget *dialog) {
+        actInDialog("frmModificaElencoAssegni", [&](QWidget *dialog) {
             box(dialog, "txtElenco")->setText(u"  SOCIETÀ alfa "_s);
-            actIn("frmCompilaElenco", [&](QWidget *compilation) {
+            actInDialog("frmCompilaElenco", [&](QWidget *compilation) {
                 compiled = true;
                 QCOMPARE(subtitle(compilation), u"SOCIETÀ alfa"_s);
                 QCOMPARE(gridChecks(compilation), 3);
@@ -246,7 +245,7 @@ private Q_SLOTS:
     {
         Catalogue c;
         control<QLineEdit>(&c.w, "txtElencoAssegni")->setText(u"7"_s);
-        c.prompt.expectMessage(u"Errore in fase di lettura dalla tabella'Elenchi'. Codice= 7"_s, Title39,
+        c.prompt.expectMessage(u"Errore in fase di lettura dalla tabella'Elenchi'. Codice= 7"_s, TitleProgram,
                                MsgIcon::Critical);
         control<QPushButton>(&c.w, "cmdModificaElenco")->click();
         QVERIFY(!openDialog("frmModificaElencoAssegni"));
@@ -269,7 +268,7 @@ private Q_SLOTS:
         c.archive.addList(u"Uno"_s);
         control<QLineEdit>(&c.w, "txtElencoAssegni")->setText(code);
         control<QComboBox>(&c.w, "cmbModuloAssegno")->setFocus();
-        c.prompt.expectMessage(u"Codice inesistente!"_s, Title39, MsgIcon::Critical);
+        c.prompt.expectMessage(u"Codice inesistente!"_s, TitleProgram, MsgIcon::Critical);
         c.w.findChild<QPushButton *>(button)->click();
         QVERIFY(control<QLineEdit>(&c.w, "txtElencoAssegni")->hasFocus());
         QCOMPARE(c.descriptions(), QVariantList{u"Uno"_s});
@@ -283,7 +282,7 @@ private Q_SLOTS:
         const qint32 source = c.archive.addList(u"Società Alfa"_s, threeChecks());
         c.archive.addList(u"Altro"_s, {TempArchive::entry(1, QDate(2026, 1, 1), u"X"_s)});
         c.setCode(u"1"_s);
-        actIn("frmCopiaElenco", [&](QWidget *dialog) {
+        actInDialog("frmCopiaElenco", [&](QWidget *dialog) {
             QCOMPARE(dialog->windowTitle(), u"Duplicazione elenco"_s);
             QCOMPARE(control<QLabel>(dialog, "lblTitolo")->text(), u"Duplicazione elenco"_s);
             QLabel *instruction = control<QLabel>(dialog, "lblIstruzioni");
@@ -294,13 +293,13 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowActive(dialog));
             for (const QString &used : {u"società ALFA"_s, u"ALTRO"_s}) {
                 box(dialog)->setText(used);
-                c.prompt.expectMessage(u"Impossibile adoperare la stessa descrizione per elenchi differenti"_s, Title39,
-                                       MsgIcon::Exclamation);
+                c.prompt.expectMessage(u"Impossibile adoperare la stessa descrizione per elenchi differenti"_s,
+                                       TitleProgram, MsgIcon::Exclamation);
                 click(dialog, "cmdConferma");
                 QVERIFY(box(dialog)->hasFocus());
             }
             box(dialog)->setText(u" Copia d'Alfa "_s);
-            c.prompt.expectMessage(u"La duplicazione è stata eseguita correttamente!"_s, Title39, MsgIcon::None);
+            c.prompt.expectMessage(u"La duplicazione è stata eseguita correttamente!"_s, TitleProgram, MsgIcon::None);
             click(dialog, "cmdConferma");
             QVERIFY(!dialog->isVisible());
         });
@@ -317,9 +316,9 @@ private Q_SLOTS:
         Catalogue c;
         c.archive.addList(u"Vuoto"_s);
         c.setCode(u"1"_s);
-        actIn("frmCopiaElenco", [&](QWidget *dialog) {
+        actInDialog("frmCopiaElenco", [&](QWidget *dialog) {
             box(dialog)->setText(u"Vuoto 2"_s);
-            c.prompt.expectMessage(u"La duplicazione è stata eseguita correttamente!"_s, Title39, MsgIcon::None);
+            c.prompt.expectMessage(u"La duplicazione è stata eseguita correttamente!"_s, TitleProgram, MsgIcon::None);
             click(dialog, "cmdConferma");
         });
         control<QPushButton>(&c.w, "cmdCopiaElenco")->click();
@@ -335,9 +334,10 @@ private Q_SLOTS:
         c.archive.exec(u"CREATE TRIGGER no_copy BEFORE INSERT ON DettaglioElenco BEGIN "
                        "SELECT RAISE(ABORT, 'refused'); END"_s);
         c.setCode(u"1"_s);
-        actIn("frmCopiaElenco", [&](QWidget *dialog) {
+        actInDialog("frmCopiaElenco", [&](QWidget *dialog) {
             box(dialog)->setText(u"Copia"_s);
-            c.prompt.expectMessage(u"Errore in fase di lettura dalla tabella 'Elenchi'!"_s, Title39, MsgIcon::Critical);
+            c.prompt.expectMessage(u"Errore in fase di lettura dalla tabella 'Elenchi'!"_s, TitleProgram,
+                                   MsgIcon::Critical);
             click(dialog, "cmdConferma");
             QVERIFY(dialog->isVisible());
             click(dialog, "cmdAnnulla");
@@ -351,9 +351,9 @@ private Q_SLOTS:
     {
         Catalogue c;
         control<QLineEdit>(&c.w, "txtElencoAssegni")->setText(u"4"_s);
-        actIn("frmCopiaElenco", [&](QWidget *dialog) {
+        actInDialog("frmCopiaElenco", [&](QWidget *dialog) {
             box(dialog)->setText(u"Copia"_s);
-            c.prompt.expectMessage(u"Codice inesistente!"_s, Title39, MsgIcon::Critical);
+            c.prompt.expectMessage(u"Codice inesistente!"_s, TitleProgram, MsgIcon::Critical);
             click(dialog, "cmdConferma");
         });
         control<QPushButton>(&c.w, "cmdCopiaElenco")->click();
@@ -368,13 +368,13 @@ private Q_SLOTS:
         c.setCode(QString::number(gone));
         const QString question = u"L'elenco indicato verrà definitivamente eliminato dall'archivio! Scegliere 'Sì' "
                                  "per continuare , 'No' per interrompere"_s;
-        c.prompt.expectMessage(question, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::No);
+        c.prompt.expectMessage(question, TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::No);
         control<QPushButton>(&c.w, "cmdCancellaElenco")->click();
         QCOMPARE(c.descriptions().size(), 2);
         QCOMPARE(control<QLabel>(&c.w, "lblDecodElenco")->text(), u"Va"_s);
 
-        c.prompt.expectMessage(question, Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
-        c.prompt.expectMessage(u"La cancellazione è stata eseguita correttamente!"_s, Title39, MsgIcon::None);
+        c.prompt.expectMessage(question, TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(u"La cancellazione è stata eseguita correttamente!"_s, TitleProgram, MsgIcon::None);
         control<QPushButton>(&c.w, "cmdCancellaElenco")->click();
         QCOMPARE(c.descriptions(), QVariantList{u"Resta"_s});
         QCOMPARE(c.archive.column(u"SELECT DISTINCT Elenco FROM DettaglioElenco"_s), QVariantList{kept});
@@ -401,9 +401,9 @@ private Q_SLOTS:
         c.setCode(u"1"_s);
         c.prompt.expectMessage(u"L'elenco indicato verrà definitivamente eliminato dall'archivio! Scegliere 'Sì' "
                                "per continuare , 'No' per interrompere"_s,
-                               Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+                               TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
         c.prompt.expectMessage(u"Errore di accesso ai dati - Impossibile eseguire l' istruzione SQL"_s + suffix,
-                               Title31, MsgIcon::None);
+                               TitleMain, MsgIcon::None);
         control<QPushButton>(&c.w, "cmdCancellaElenco")->click();
         QCOMPARE(c.descriptions(), QVariantList{u"Alfa"_s});
         QCOMPARE(c.archive.column(u"SELECT count(*) FROM DettaglioElenco"_s), QVariantList{3});
@@ -419,8 +419,8 @@ private Q_SLOTS:
         control<QLineEdit>(&c.w, "txtElencoAssegni")->setText(u"9"_s);
         c.prompt.expectMessage(u"L'elenco indicato verrà definitivamente eliminato dall'archivio! Scegliere 'Sì' "
                                "per continuare , 'No' per interrompere"_s,
-                               Title39, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
-        c.prompt.expectMessage(u"La cancellazione è stata eseguita correttamente!"_s, Title39, MsgIcon::None);
+                               TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(u"La cancellazione è stata eseguita correttamente!"_s, TitleProgram, MsgIcon::None);
         control<QPushButton>(&c.w, "cmdCancellaElenco")->click();
         QCOMPARE(c.descriptions(), QVariantList{u"Alfa"_s});
     }

@@ -11,6 +11,8 @@
 #include <memory>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString NewSheet = QStringLiteral("Inserire un nuovo foglio!");
@@ -186,6 +188,74 @@ private Q_SLOTS:
         QCOMPARE(PrintChecks(r).outcome, RunOutcome::Stopped);
         verifyPointer(prompt);
         QVERIFY(!QFile::exists(pdfPath));
+    }
+
+    // Rows another program wrote under a looser schema: a layout holding a
+    // value its column cannot is refused as unusable (text 61), a check holding
+    // one stops the run as a failed read; nothing is printed either way.
+    void valuesOutsideTheirColumns_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value"); // as an SQL literal
+        const QString layouts = QStringLiteral("TipiAssegni");
+        const QString checks = QStringLiteral("DettaglioElenco");
+        QTest::newRow("checks per sheet beyond 16 bits") << layouts << u"NumeroAssegni"_s << u"40000"_s;
+        QTest::newRow("check height below 16 bits") << layouts << u"AltezzaAssegno"_s << u"-32769"_s;
+        QTest::newRow("header missing") << layouts << u"Pretestata"_s << u"NULL"_s;
+        QTest::newRow("year digits in letters") << layouts << u"TipoAnno"_s << u"'abc'"_s;
+        QTest::newRow("position beyond 32 bits") << layouts << u"ImportoY"_s << u"2147483648"_s;
+        QTest::newRow("width below 32 bits") << layouts << u"ImportoLettereLarghezza"_s << u"-2147483649"_s;
+        QTest::newRow("position with decimals") << layouts << u"CittàX"_s << u"1.5"_s;
+        QTest::newRow("position as digits in a text") << layouts << u"FirmaY"_s << u"'12'"_s;
+        QTest::newRow("unit of two letters") << layouts << u"UnitàMisura"_s << u"'mm'"_s;
+        QTest::newRow("unit empty") << layouts << u"UnitàMisura"_s << u"''"_s;
+        QTest::newRow("amount beyond 64 bits") << checks << u"Importo"_s << u"1e300"_s;
+        QTest::newRow("amount with a fraction") << checks << u"Importo"_s << u"12.5"_s;
+        QTest::newRow("amount in letters") << checks << u"Importo"_s << u"'dieci'"_s;
+        QTest::newRow("number in the list beyond 16 bits") << checks << u"Ordinale"_s << u"40000"_s;
+        QTest::newRow("date missing") << checks << u"Data"_s << u"NULL"_s;
+        QTest::newRow("date of no day") << checks << u"Data"_s << u"'2024-02-30'"_s;
+        QTest::newRow("date in another form") << checks << u"Data"_s << u"'05/03/1997'"_s;
+        QTest::newRow("city missing") << checks << u"\"Città\""_s << u"NULL"_s;
+        QTest::newRow("payee too long") << checks << u"Intestazione"_s << u"printf('%.51c', 'x')"_s;
+        QTest::newRow("signature too long") << checks << u"Firma"_s << u"printf('%.31c', 'x')"_s;
+        QTest::newRow("cause too long") << checks << u"Causa"_s << u"printf('%.21c', 'x')"_s;
+        QTest::newRow("cause as a number") << checks << u"Causa"_s << u"7"_s;
+    }
+    void valuesOutsideTheirColumns()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        archive->loosenTable(table);
+        const QString quoted = column.startsWith(u'"') ? column : u'"' + column + u'"';
+        archive->exec(QStringLiteral("UPDATE \"%1\" SET %2 = %3").arg(table, quoted, value));
+        ScriptedPrompt prompt;
+        prompt.expectPrinter(pdfPath);
+        if (table == u"TipiAssegni")
+            prompt.expectMessage(
+                QStringLiteral("Errore in lettura dei parametri di stampa per il modello scelto!Codice =  %1")
+                    .arg(layoutKey),
+                TitleProgram, MsgIcon::Critical);
+        else
+            prompt.expectMessage(DataError, QString(), MsgIcon::Exclamation);
+        QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Stopped);
+        verifyPointer(prompt);
+        QVERIFY(!QFile::exists(pdfPath));
+    }
+
+    // The same tables loosened but holding good values print as before.
+    void looseTablesWithGoodValuesPrint()
+    {
+        archive->loosenTable(QStringLiteral("TipiAssegni"));
+        archive->loosenTable(QStringLiteral("DettaglioElenco"));
+        ScriptedPrompt prompt;
+        prompt.expectPrinter(pdfPath);
+        prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel, MsgAnswer::Ok);
+        prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel, MsgAnswer::Ok);
+        QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Printed);
+        QCOMPARE(citiesByPage(readPdf(pdfPath)), (QStringList{u"C1 C2 C3"_s, u"C4 C5 C6"_s, u"C7"_s}));
     }
 
     void sheetsAndQuestions_data()

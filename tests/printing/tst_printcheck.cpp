@@ -135,9 +135,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, headerFlag);
         PrintLayout layout = sampleLayout();
-        layout.headerFlag = headerFlag;
-        for (layout.position = 1; layout.position <= 3; ++layout.position)
-            PrintCheck(*device, layout, labelled(layout.position));
+        for (SheetPlace place{1, headerFlag}; place.position <= 3; ++place.position)
+            PrintCheck(*device, layout, place, labelled(place.position));
         const PdfContent pdf = finishPdf();
         QVERIFY(pdf.ok);
         QCOMPARE(pdf.pageCount(), 1);
@@ -155,13 +154,12 @@ private Q_SLOTS:
     void optionalFieldsAtTheOriginAreNotPrinted()
     {
         PrintLayout layout = sampleLayout();
-        layout.headerFlag = false;
         layout.fields[int(LayoutField::Citta)] = {0, 0, 40};
         layout.fields[int(LayoutField::Firma)] = {0, 40, 45};
         for (LayoutField f :
              {LayoutField::BisData, LayoutField::BisImporto, LayoutField::BisIntestazione, LayoutField::BisCausa})
             layout.fields[int(f)] = {0, 0, 45};
-        PrintCheck(*device, layout, labelled(1));
+        PrintCheck(*device, layout, SheetPlace{1, false}, labelled(1));
         const PdfContent pdf = finishPdf();
         verifyAt(pdf, QStringLiteral("F0P1"), 0, 0);
         verifyAt(pdf, QStringLiteral("F6P1"), 0, 40);
@@ -190,10 +188,9 @@ private Q_SLOTS:
         layout.checksPerSheet = checks;
         layout.checkHeight = height;
         layout.headerHeight = header;
-        layout.headerFlag = headerFlag;
         for (FieldPosition &f : layout.fields)
             f.y = 5;
-        PrintCheck(*device, layout, labelled(1));
+        PrintCheck(*device, layout, SheetPlace{1, headerFlag}, labelled(1));
         QCOMPARE(device->pageHeightTwips(), pageHeightMm * Twips::PerMm);
         const PdfContent pdf = finishPdf();
         QCOMPARE(pdf.pageCount(), 1);
@@ -228,10 +225,9 @@ private Q_SLOTS:
         layout.checksPerSheet = checks;
         layout.checkHeight = height;
         layout.headerHeight = header;
-        layout.headerFlag = false;
         for (FieldPosition &f : layout.fields)
             f.y = 5;
-        QVERIFY(!PrintCheck(*device, layout, labelled(1)));
+        QVERIFY(!PrintCheck(*device, layout, SheetPlace{1, false}, labelled(1)));
         QCOMPARE(device->pageHeightTwips(), pageHeightMm * Twips::PerMm);
         const PdfContent pdf = finishPdf();
         QCOMPARE(pdf.pageCount(), 1);
@@ -247,7 +243,7 @@ private Q_SLOTS:
         layout.checksPerSheet = 2;
         layout.checkHeight = 2490;
         layout.headerHeight = 0;
-        QVERIFY(PrintCheck(*device, layout, labelled(1)));
+        QVERIFY(PrintCheck(*device, layout, SheetPlace{}, labelled(1)));
         QCOMPARE(device->pageHeightTwips(), 5080 * Twips::PerMm);
     }
 
@@ -289,9 +285,8 @@ private Q_SLOTS:
         layout.checksPerSheet = checks;
         layout.checkHeight = height;
         layout.headerHeight = header;
-        PrintCheck(*device, layout, labelled(1));
-        layout.position = position;
-        PrintCheck(*device, layout, labelled(position), &busy);
+        PrintCheck(*device, layout, SheetPlace{}, labelled(1));
+        PrintCheck(*device, layout, SheetPlace{position, true}, labelled(position), &busy);
         QVERIFY(prompt.pointerNormalAtEveryPrompt());
         QVERIFY(prompt.isBusy());
         busy.release();
@@ -336,7 +331,7 @@ private Q_SLOTS:
         for (FieldPosition &f : layout.fields)
             f.y = 20;
         layout.fields[int(LayoutField::ImportoLettere)].y = 151;
-        PrintCheck(*device, layout, labelled(1));
+        PrintCheck(*device, layout, SheetPlace{}, labelled(1));
         const PdfContent pdf = finishPdf();
         QStringList printed;
         for (const PdfWord &w : pdf.words)

@@ -61,7 +61,13 @@ private Q_SLOTS:
                 const QString where = QStringLiteral("%1 includes %2").arg(relative, match.captured(0));
                 if (room == QStringLiteral("shell"))
                     QVERIFY2(used == QStringLiteral("shell"), qPrintable(where));
-                if (!isWindow && room != QStringLiteral("app"))
+                // The command line prints on printer queues through Qt's printer
+                // support, which lives beside the windows; it includes no window.
+                const QString header =
+                    source.mid(match.capturedEnd(), source.indexOf(u'"', match.capturedEnd()) - match.capturedEnd());
+                const bool printerSupport = room == QStringLiteral("cli") && used == QStringLiteral("printing") &&
+                                            header == QStringLiteral("PrinterPrintDevice.h");
+                if (!isWindow && room != QStringLiteral("app") && !printerSupport)
                     QVERIFY2(!usesWindow, qPrintable(where));
                 if (used != room)
                     uses[room].insert(used);

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QPushButton>
 #include <QWidget>
 #include <functional>
 
@@ -16,14 +17,24 @@ inline void leave(QWidget *from, QWidget *to)
     QCoreApplication::processEvents();
 }
 
-// Runs `action` in the next modal dialog of that object name, then closes the
-// dialog should a failed check have left it open, so that the test fails
-// instead of waiting for its timeout.
+// Runs `action` in the next modal window of that object name, then closes it
+// should a failed check have left it open, so that the test fails instead of
+// waiting for its timeout. A window that closes only through its Esci button
+// (the compilation window) is closed with it.
 inline void actInDialog(const char *objectName, std::function<void(QWidget *)> action)
 {
     whenDialogOpens(objectName, [action](QWidget *d) {
         action(d);
-        if (d->isVisible())
+        if (!d->isVisible())
+            return;
+        if (auto *esci = d->findChild<QPushButton *>(QStringLiteral("cmdEsci")))
+            esci->click();
+        else
             static_cast<QDialog *>(d)->reject();
     });
+}
+
+inline void click(QWidget *window, const char *button)
+{
+    control<QPushButton>(window, button)->click();
 }

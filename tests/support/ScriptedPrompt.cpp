@@ -1,7 +1,9 @@
 #include "support/ScriptedPrompt.h"
 
 #include "printing/PdfPrintDevice.h"
+#include "printing/ui/PrinterPrintDevice.h"
 
+#include <QPrinter>
 #include <QTest>
 
 namespace {
@@ -83,6 +85,15 @@ void ScriptedPrompt::expectPrinter(std::optional<QString> pdfPath)
     expected_.append(e);
 }
 
+void ScriptedPrompt::expectPrinterQueue(const QString &queue, const QString &paper)
+{
+    Expected e;
+    e.call.kind = Call::Kind::ChoosePrinter;
+    e.queue = queue;
+    e.paper = paper;
+    expected_.append(e);
+}
+
 void ScriptedPrompt::expectSetupPrinter()
 {
     Expected e;
@@ -160,6 +171,15 @@ std::unique_ptr<PrintDevice> ScriptedPrompt::choosePrinter()
 {
     Call c{Call::Kind::ChoosePrinter, {}, {}, MsgIcon::None, MsgButtons::Ok, {}, {}, 0, 0};
     const auto e = take(Call::Kind::ChoosePrinter, c);
+    if (e && e->queue) {
+        QueuePrinter queue = printerOnQueue(*e->queue, e->paper);
+        if (!queue.printer) {
+            fail(QStringLiteral("no printer queue ") + *e->queue + QStringLiteral(" with paper ") + e->paper);
+            return nullptr;
+        }
+        printers_.push_back(std::move(queue.printer));
+        return std::make_unique<PrinterPrintDevice>(printers_.back().get());
+    }
     if (!e || !e->path)
         return nullptr;
     return std::make_unique<PdfPrintDevice>(*e->path);

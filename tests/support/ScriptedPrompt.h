@@ -4,7 +4,11 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
+#include <vector>
+
+class QPrinter;
 
 // The prompt of the tests: every call must have been announced with an
 // expect...() in order; the answer comes from the announcement. Any other call,
@@ -32,6 +36,9 @@ public:
     void expectSaveFile(std::optional<QString> answer);
     // The printer dialog answered with a PDF file at this path (empty optional: cancel).
     void expectPrinter(std::optional<QString> pdfPath);
+    // The printer dialog answered with a printer queue, at its default paper
+    // or the one named, as the windows print on it.
+    void expectPrinterQueue(const QString &queue, const QString &paper = QString());
     void expectSetupPrinter();
     void expectHelp(const QString &helpFile, int command, int context);
 
@@ -59,11 +66,14 @@ private:
         Call call;
         MsgAnswer answer = MsgAnswer::Ok;
         std::optional<QString> path;
+        std::optional<QString> queue;
+        QString paper;
     };
     std::optional<Expected> take(Call::Kind kind, const Call &received);
 
     QList<Expected> expected_;
     QList<Call> calls_;
+    std::vector<std::unique_ptr<QPrinter>> printers_; // of the queues answered, alive while the prompt is
     int busyDepth_ = 0;
     bool pointerNormalAtEveryPrompt_ = true;
     Prompt *previous_ = nullptr;

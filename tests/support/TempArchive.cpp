@@ -77,6 +77,9 @@ QVariantList TempArchive::column(const QString &sql, const QVariantList &values)
     }
     while (q.next())
         out.append(q.value(0));
+    if (q.lastError().isValid())
+        QTest::qFail(qPrintable(QStringLiteral("unreadable: %1: %2").arg(sql, q.lastError().text())), __FILE__,
+                     __LINE__);
     return out;
 }
 
@@ -96,6 +99,33 @@ QStringList TempArchive::payees(qint32 list) const
          column(QStringLiteral("SELECT Intestazione FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale"), {list}))
         out.append(v.toString());
     return out;
+}
+
+void TempArchive::loosenTable(const QString &table) const
+{
+    QStringList columns = Schema::columns(table);
+    for (QString &c : columns)
+        c = u'"' + c + u'"';
+    const QString names = columns.join(QStringLiteral(", "));
+    columns[0] += QStringLiteral(" INTEGER PRIMARY KEY");
+    exec(QStringLiteral("ALTER TABLE \"%1\" RENAME TO loose_old").arg(table));
+    exec(QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(table, columns.join(QStringLiteral(", "))));
+    exec(QStringLiteral("INSERT INTO \"%1\" (%2) SELECT %2 FROM loose_old").arg(table, names));
+    exec(QStringLiteral("DROP TABLE loose_old"));
+}
+
+int TempArchive::pageCount() const
+{
+    return column(QStringLiteral("PRAGMA page_count")).value(0).toInt();
+}
+
+void TempArchive::damagePage(int page) const
+{
+    const int pageSize = column(QStringLiteral("PRAGMA page_size")).value(0).toInt();
+    QFile f(path_);
+    if (pageSize <= 0 || !f.open(QIODevice::ReadWrite) || !f.seek(qint64(page - 1) * pageSize) ||
+        f.write(QByteArray(pageSize, '\xff')) != pageSize)
+        qFatal("cannot damage page %d", page);
 }
 
 qint32 TempArchive::addLayout(const LayoutRecord &layout) const

@@ -35,6 +35,14 @@ public:
     QString writeFile(const QString &name, const QByteArray &bytes) const;
     // The payees of a list's checks in Ordinale order.
     QStringList payees(qint32 list) const;
+    // Replaces a table by one with the same columns and rows but no types or
+    // constraints, as another program may have written it.
+    void loosenTable(const QString &table) const;
+    // Overwrites one page of the file (counted from 1) with bytes no page has,
+    // as a damaged disk would leave it.
+    void damagePage(int page) const;
+    // How many pages the file holds.
+    int pageCount() const;
 
     qint32 addLayout(const LayoutRecord &layout) const;
     qint32 addList(const QString &description, const QList<EntryRecord> &entries = {}) const;

@@ -6,6 +6,11 @@
 #include "layouts/ui/frmImpostazioneModuli.h"
 #include "layouts/ui/frmModificaModello.h"
 #include "layouts/ui/frmNuovoModello.h"
+#include "lists/ui/DescriptionBox.h"
+#include "lists/ui/frmCompilaElenco.h"
+#include "lists/ui/frmCopiaElenco.h"
+#include "lists/ui/frmModificaElencoAssegni.h"
+#include "lists/ui/frmNuovoElencoAssegni.h"
 #include "shell/AppState.h"
 #include "shell/LanguageSetting.h"
 #include "shell/ui/frmSelezionaLingua.h"
@@ -13,8 +18,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -96,6 +104,47 @@ void mainWindowPictures(const QString &suffix)
     editorLoaded.hide();
 }
 
+// The list dialogs and the compilation window on the demo list (code 1): idle
+// with a row picked by the keyboard, and adding a check.
+void listPictures(const QString &suffix)
+{
+    frmNuovoElencoAssegni newList(frmNuovoElencoAssegni::Then::Compile);
+    named<DescriptionBox>(newList, "txtDescri")->setText(QStringLiteral("Pagamenti di gennaio, sede di Bologna"));
+    newList.show();
+    save(&newList, QStringLiteral("list-new-") + suffix);
+    newList.hide();
+
+    frmModificaElencoAssegni rename(1, QStringLiteral("Pagamenti di dicembre"));
+    rename.show();
+    save(&rename, QStringLiteral("list-rename-") + suffix);
+    rename.hide();
+
+    frmCopiaElenco copy(1);
+    named<DescriptionBox>(copy, "txtDescri")->setText(QStringLiteral("Pagamenti di dicembre (copia)"));
+    copy.show();
+    save(&copy, QStringLiteral("list-copy-") + suffix);
+    copy.hide();
+
+    frmCompilaElenco compilation;
+    if (!compilation.load(1))
+        return;
+    compilation.show();
+    compilation.activateWindow();
+    QApplication::setActiveWindow(&compilation);
+    settle();
+    auto *grid = named<QTableView>(compilation, "Grid1");
+    grid->setFocus();
+    for (int i = 0; i < 2; ++i) { // down to the second check
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid, &down);
+    }
+    save(&compilation, QStringLiteral("compilation-") + suffix);
+    named<QPushButton>(compilation, "cmdAggiungi")->click();
+    save(&compilation, QStringLiteral("compilation-adding-") + suffix);
+    named<QPushButton>(compilation, "cmdAnnulla")->click();
+    named<QPushButton>(compilation, "cmdEsci")->click();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -121,6 +170,7 @@ int main(int argc, char *argv[])
         LanguageSetting::write(base);
         AppState::linguaCorrente = base;
         mainWindowPictures(suffix);
+        listPictures(suffix);
     }
     QTextStream out(stdout);
     for (const QString &path : saved)

@@ -1,15 +1,22 @@
 #include "app/ui/GuiPrompt.h"
 
-#include "printing/PaintPrintDevice.h"
 #include "printing/PdfPrintDevice.h"
+#include "printing/ui/PrinterPrintDevice.h"
+#include "shell/Texts.h"
 #include "shell/ui/HelpWindow.h"
 #include "shell/ui/LeavingBox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -29,6 +36,56 @@ class NormalPointer {
 public:
     NormalPointer() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
     ~NormalPointer() { QApplication::restoreOverrideCursor(); }
+};
+
+// Whether to replace the PDF file chosen in the printer dialog.
+QString overwriteQuestion(const QString &path)
+{
+    return Texts::get(920) + u"\n\n"_s + path;
+}
+
+// Qt's printer dialog asks by itself before it accepts a PDF file that
+// exists. That question is made the program's own (its words, title and safe
+// default), so that it is asked once; the path it was asked for is kept.
+class OverwriteQuestionWatch : public QObject {
+public:
+    explicit OverwriteQuestionWatch(QPrintDialog &dialog)
+        : dialog_(dialog)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~OverwriteQuestionWatch() override { qApp->removeEventFilter(this); }
+    const QString &askedFor() const { return askedFor_; }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        auto *box = qobject_cast<QMessageBox *>(watched);
+        const auto *file = dialog_.findChild<QLineEdit *>(u"filename"_s);
+        if (!box || !file || !insideDialog(box) || box->standardButtons() != (QMessageBox::Yes | QMessageBox::No))
+            return false;
+        askedFor_ = QFileInfo(file->text()).absoluteFilePath();
+        box->setWindowTitle(Texts::get(MsgTitle::Program));
+        box->setTextFormat(Qt::PlainText);
+        box->setText(overwriteQuestion(QDir::toNativeSeparators(file->text())));
+        box->setIcon(QMessageBox::Warning);
+        box->setDefaultButton(QMessageBox::No);
+        return false;
+    }
+
+private:
+    // The question is a window of its own, its parent inside the dialog.
+    bool insideDialog(const QObject *object) const
+    {
+        for (const QObject *p = object->parent(); p; p = p->parent())
+            if (p == &dialog_)
+                return true;
+        return false;
+    }
+
+    QPrintDialog &dialog_;
+    QString askedFor_;
 };
 
 } // namespace
@@ -122,26 +179,41 @@ std::optional<QString> GuiPrompt::saveFile(const FileRequest &request)
     return path;
 }
 
+QPrinter &GuiPrompt::printer()
+{
+    // The system's default printer at its default paper the first time; the
+    // printer and paper chosen last afterwards.
+    if (!printer_)
+        printer_ = printerOnQueue(QPrinterInfo::defaultPrinterName()).printer;
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
 std::unique_ptr<PrintDevice> GuiPrompt::choosePrinter()
 {
     NormalPointer pointer;
-    if (!printer_)
-        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrintDialog dialog(printer_.get(), parentWindow());
-    if (dialog.exec() != QDialog::Accepted)
-        return nullptr;
-    // A PDF file is written as the command line writes it: whole or not at all.
-    if (printer_->outputFormat() == QPrinter::PdfFormat)
-        return std::make_unique<PdfPrintDevice>(printer_->outputFileName());
-    return std::make_unique<PaintPrintDevice>(printer_.get(), PaintPrintDevice::SheetMode::SheetPerJob);
+    QPrinter &chosen = printer();
+    // Until a printer, or a PDF file that may be written, is chosen.
+    for (;;) {
+        QPrintDialog dialog(&chosen, parentWindow());
+        const OverwriteQuestionWatch watch(dialog);
+        if (dialog.exec() != QDialog::Accepted)
+            return nullptr;
+        if (chosen.outputFormat() != QPrinter::PdfFormat)
+            return std::make_unique<PrinterPrintDevice>(&chosen);
+        const QFileInfo file(chosen.outputFileName());
+        if (!file.exists() || watch.askedFor() == file.absoluteFilePath() ||
+            message(overwriteQuestion(QDir::toNativeSeparators(file.filePath())), Texts::get(MsgTitle::Program),
+                    MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo) == MsgAnswer::Yes)
+            return std::make_unique<PdfPrintDevice>(chosen.outputFileName());
+    }
 }
 
 void GuiPrompt::setupPrinter()
 {
     NormalPointer pointer;
-    if (!printer_)
-        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrintDialog dialog(printer_.get(), parentWindow());
+    QPrintDialog dialog(&printer(), parentWindow());
     dialog.exec();
 }
 

@@ -32,6 +32,7 @@ public:
 
 private:
     QWidget *parentWindow() const;
+    QPrinter &printer();
 
     QPointer<QWidget> parent_;
     QPointer<HelpWindow> help_;

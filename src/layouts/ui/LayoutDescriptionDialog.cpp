@@ -1,7 +1,7 @@
 #include "layouts/ui/LayoutDescriptionDialog.h"
 
 #include "archive/ArchiveConnection.h"
-#include "layouts/LayoutStore.h"
+#include "layouts/LayoutLookup.h"
 #include "shell/AppState.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
@@ -57,7 +57,7 @@ void LayoutDescriptionDialog::focusDescription()
     txtDescri->setFocus();
 }
 
-std::optional<QString> LayoutDescriptionDialog::typedDescription()
+std::optional<LayoutDescriptionDialog::TypedDescription> LayoutDescriptionDialog::typedDescription()
 {
     const QString description = txtDescri->text().trimmed();
     if (description.isEmpty()) {
@@ -65,5 +65,8 @@ std::optional<QString> LayoutDescriptionDialog::typedDescription()
         txtDescri->setFocus();
         return std::nullopt;
     }
-    return description;
+    std::optional<QList<qint32>> keys = FindLayoutKeys(description);
+    if (!keys)
+        return std::nullopt;
+    return TypedDescription{description, std::move(*keys)};
 }

@@ -30,9 +30,14 @@ protected:
 
     virtual void confirm() = 0;
 
-    // The typed description, trimmed; when it is empty, says so, puts the focus
-    // back in the box and gives an empty optional.
-    std::optional<QString> typedDescription();
+    // The typed description, trimmed, and the keys of the layouts that have it
+    // (letter case ignored). When it is empty, says so and puts the focus back
+    // in the box; then, and after the message of a failed lookup, an empty optional.
+    struct TypedDescription {
+        QString description;
+        QList<qint32> keys;
+    };
+    std::optional<TypedDescription> typedDescription();
 
     // Puts the focus back in the description box.
     void focusDescription();

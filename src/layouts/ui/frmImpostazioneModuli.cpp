@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveConnection.h"
 #include "archive/StoredValue.h"
+#include "layouts/LayoutLookup.h"
 #include "layouts/LayoutStore.h"
 #include "layouts/ui/LayoutDescriptionDialog.h"
 #include "layouts/ui/LayoutSampleDrawing.h"
@@ -374,18 +375,8 @@ void frmImpostazioneModuli::loadLayout()
         showUnit();
         return;
     }
-    StoreResult<LayoutRecord> loaded = StoreResult<LayoutRecord>::notFound();
-    {
-        ArchiveConnection archive(AppState::databasePath);
-        loaded = LayoutStore::load(archive, key_);
-    }
-    if (loaded.isFailed()) {
-        // A row with a value its column cannot hold is refused as the run refuses it.
-        if (loaded.failure() == StoreFailure::BadValue)
-            showMessage(Texts::get(61), 39, MsgIcon::Critical);
-        else
-            showMessage(Texts::get(835), 31, MsgIcon::Critical);
-    }
+    // A failure has had its message; the boxes then stay empty, as for a layout gone.
+    const StoreResult<LayoutRecord> loaded = LoadLayout(key_);
     if (!loaded.isDone()) {
         unit_ = Millimetres;
         showUnit();

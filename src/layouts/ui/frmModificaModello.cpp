@@ -16,15 +16,13 @@ frmModificaModello::frmModificaModello(qint32 key, QWidget *parent)
 
 void frmModificaModello::confirm()
 {
-    const std::optional<QString> description = typedDescription();
-    if (!description)
+    const std::optional<TypedDescription> typed = typedDescription();
+    if (!typed)
         return;
-    const std::optional<QList<qint32>> keys = FindLayoutKeys(*description);
-    if (!keys)
-        return;
+    const QString &description = typed->description;
     // The layout's own row does not count: it may keep its description.
     // At most one row shares a description.
-    for (qint32 k : *keys) {
+    for (qint32 k : typed->keys) {
         if (k != key_) {
             showMessage(Texts::get(208), 39, MsgIcon::Exclamation);
             return;
@@ -32,27 +30,21 @@ void frmModificaModello::confirm()
     }
     {
         ArchiveConnection archive(AppState::databasePath);
-        if (!LayoutStore::rename(archive, key_, *description).isDone()) {
+        if (!LayoutStore::rename(archive, key_, description).isDone()) {
             showMessage(Texts::get(154), 39, MsgIcon::Critical);
             return;
         }
     }
-    Q_EMIT layoutRenamed(*description);
-    OpenLayoutEditor(key_, *description, *this);
+    Q_EMIT layoutRenamed(description);
+    OpenLayoutEditor(key_, description, *this);
     accept();
 }
 
 void frmModificaModello::OpenLayoutRename()
 {
-    StoreResult<LayoutRecord> layout = StoreResult<LayoutRecord>::notFound();
-    {
-        ArchiveConnection archive(AppState::databasePath);
-        layout = LayoutStore::load(archive, key_);
-    }
-    if (layout.isFailed() && layout.failure() != StoreFailure::BadValue) {
-        showMessage(Texts::get(835), 31, MsgIcon::Critical);
+    const StoreResult<LayoutRecord> layout = LoadLayout(key_);
+    if (layout.isFailed())
         return;
-    }
     if (!layout.isDone()) {
         // A number joined into a message gets a leading blank unless negative: two blanks follow the sign.
         showMessage(Texts::get(15) + QStringLiteral(" 'TipiAssegni'.") + Texts::get(23) + QStringLiteral(" = ") +

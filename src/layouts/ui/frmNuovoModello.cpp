@@ -1,6 +1,5 @@
 #include "layouts/ui/frmNuovoModello.h"
 
-#include "layouts/LayoutLookup.h"
 #include "layouts/ui/frmImpostazioneModuli.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
@@ -12,17 +11,14 @@ frmNuovoModello::frmNuovoModello(QWidget *parent)
 
 void frmNuovoModello::confirm()
 {
-    const std::optional<QString> description = typedDescription();
-    if (!description)
+    const std::optional<TypedDescription> typed = typedDescription();
+    if (!typed)
         return;
-    const std::optional<QList<qint32>> keys = FindLayoutKeys(*description);
-    if (!keys)
-        return;
-    if (!keys->isEmpty()) {
+    if (!typed->keys.isEmpty()) {
         showMessage(Texts::get(213), 39, MsgIcon::Exclamation);
         focusDescription();
         return;
     }
-    OpenLayoutEditor(0, *description, *this);
+    OpenLayoutEditor(0, typed->description, *this);
     accept();
 }

@@ -35,6 +35,9 @@ constexpr int pixels(int twips)
     return twips / 15;
 }
 
+// The average character width, in pixels, of the type the twips widths fit.
+constexpr double TwipsTypeCharWidth = 5.0;
+
 // Widths of the grid's columns in twips; the last holds the hidden key.
 constexpr int ColumnTwips[EntryGridModel::ColumnCount] = {400, 800, 800, 3000, 1300, 1300, 1300, 1};
 
@@ -120,16 +123,22 @@ void frmCompilaElenco::buildWindow()
     Grid1_->verticalHeader()->setDefaultSectionSize(Grid1_->fontMetrics().height() + 6);
     Grid1_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     Grid1_->horizontalHeader()->setHighlightSections(false);
+    // The widths in twips were made for a smaller type than today's: they grow
+    // with the average character, so that a city or a date still shows whole.
+    const double scale = std::max(1.0, Grid1_->fontMetrics().averageCharWidth() / TwipsTypeCharWidth);
+    const auto scaled = [scale](int twips) { return static_cast<int>(pixels(twips) * scale); };
+    // A date shows whole in any regional form.
+    const int dateWidth = Grid1_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 12;
     int width = 0;
     for (int c = 0; c < EntryGridModel::ColumnCount; ++c) {
-        Grid1_->setColumnWidth(c, pixels(ColumnTwips[c]));
+        const int w = c == EntryGridModel::Data ? std::max(dateWidth, scaled(ColumnTwips[c])) : scaled(ColumnTwips[c]);
+        Grid1_->setColumnWidth(c, w);
         if (c < EntryGridModel::Indice)
-            width += ColumnTwips[c];
+            width += w + scaled(20);
     }
     Grid1_->setColumnHidden(EntryGridModel::Indice, true);
     // The columns' widths plus 20 twips for each column, and the scroll bar.
-    Grid1_->setFixedWidth(pixels(width + 20 * EntryGridModel::ColumnCount) +
-                          Grid1_->verticalScrollBar()->sizeHint().width());
+    Grid1_->setFixedWidth(width + scaled(20) + Grid1_->verticalScrollBar()->sizeHint().width());
     Grid1_->setMinimumHeight(pixels(3600));
 
     const auto field = [this](const char *name, int maxLength) {

@@ -1,0 +1,109 @@
+// assegni-cli list: the list catalogue (new, rename, copy, delete) and a
+// list's checks, for scripts; the same operations and messages as the windows.
+
+#include "cli/CliCommon.h"
+
+#include "lists/EntryTexts.h"
+#include "lists/ListOperations.h"
+#include "shell/Prompt.h"
+#include "shell/Texts.h"
+
+using namespace Qt::StringLiterals;
+
+namespace Cli {
+
+QString listUsage()
+{
+    return u"  assegni-cli list new --archive A --description D [--lang it|en|es]\n"
+           "  assegni-cli list rename --archive A --list CODE --description D [--lang it|en|es]\n"
+           "  assegni-cli list copy --archive A --list CODE --description D [--lang it|en|es]\n"
+           "  assegni-cli list delete --archive A --list CODE [--lang it|en|es]\n"
+           "  assegni-cli list show --archive A --list CODE [--lang it|en|es]"_s;
+}
+
+namespace {
+
+// The list code as the main window takes it: a whole number, else text 13.
+std::optional<qint32> listCode(const QString &text)
+{
+    bool whole = false;
+    const qint32 code = text.trimmed().toInt(&whole);
+    if (!whole) {
+        showMessage(Texts::get(13), MsgTitle::Program, MsgIcon::Critical);
+        return std::nullopt;
+    }
+    return code;
+}
+
+// A text as one field of a tab-separated line: no tab or line break of its own.
+QString field(QString text)
+{
+    for (QChar &c : text) // each character once
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            c = u' ';
+    return text;
+}
+
+int show(qint32 code)
+{
+    const std::optional<ListOperations::Contents> list = ListOperations::ReadList(code);
+    if (!list)
+        return Stopped;
+    // One line per check, in order.
+    for (const EntryRecord &e : list->entries) {
+        const EntryTexts::Cells cells = EntryTexts::of(e);
+        writeOutput(QStringList{QString::number(e.ordinale), cells.data, field(cells.citta), field(cells.intestazione),
+                                cells.importo, field(cells.causa), field(cells.firma)}
+                        .join(u'\t'));
+    }
+    return Done;
+}
+
+int doneWith(const ListOperations::Result &result, bool printCode)
+{
+    if (result.outcome != ListOperations::Outcome::Done)
+        return Stopped;
+    if (printCode)
+        writeOutput(QString::number(result.code));
+    return Done;
+}
+
+} // namespace
+
+int runList(const QStringList &args, CliPrompt &)
+{
+    const QString action = args.value(0);
+    QStringList required{u"archive"_s};
+    if (action != u"new")
+        required.append(u"list"_s);
+    if (action == u"new" || action == u"rename" || action == u"copy")
+        required.append(u"description"_s);
+    else if (action != u"delete" && action != u"show")
+        return usage();
+    const std::optional<Options> options = parseOptions(args.mid(1), required, {u"lang"_s}, {});
+    if (!options)
+        return usage();
+    applyLanguage(*options);
+    if (!useArchive(options->value(u"archive"_s)))
+        return Stopped;
+    const QString description = options->value(u"description"_s);
+    if (action == u"new")
+        return doneWith(ListOperations::CreateList(description), true);
+
+    const std::optional<qint32> code = listCode(options->value(u"list"_s));
+    if (!code)
+        return Stopped;
+    if (action == u"rename") {
+        // As the window does: a list that is not there is said so before anything else.
+        if (!ListOperations::DescriptionToRename(*code))
+            return Stopped;
+        return doneWith(ListOperations::RenameList(*code, description), false);
+    }
+    if (action == u"copy")
+        return doneWith(ListOperations::CopyList(*code, description), true);
+    if (action == u"delete")
+        return doneWith(ListOperations::DeleteList(*code), false);
+    return show(*code);
+}
+
+} // namespace Cli
