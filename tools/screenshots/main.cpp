@@ -9,13 +9,17 @@
 #include "lists/ui/DescriptionBox.h"
 #include "lists/ui/frmCompilaElenco.h"
 #include "lists/ui/frmCopiaElenco.h"
+#include "lists/ui/frmImportaElenco.h"
 #include "lists/ui/frmModificaElencoAssegni.h"
 #include "lists/ui/frmNuovoElencoAssegni.h"
+#include "lookup/ui/frmHelp.h"
 #include "shell/AppState.h"
 #include "shell/LanguageSetting.h"
+#include "shell/Texts.h"
 #include "shell/ui/frmSelezionaLingua.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
@@ -145,6 +149,35 @@ void listPictures(const QString &suffix)
     named<QPushButton>(compilation, "cmdEsci")->click();
 }
 
+// The list lookup after a search over the demo lists, and the import window
+// filled in for a file of payees and amounts.
+void importPictures(const QString &suffix)
+{
+    frmHelp lookup({AppState::databasePath,
+                    QStringLiteral("Elenchi"),
+                    {QStringLiteral("Indice"), QStringLiteral("Descrizione")},
+                    Texts::get(70).split(u','),
+                    {}});
+    lookup.show();
+    named<QLineEdit>(lookup, "txtRadice")->setText(QStringLiteral("e"));
+    named<QPushButton>(lookup, "cmdAvvia")->click();
+    save(&lookup, QStringLiteral("lookup-") + suffix);
+    lookup.hide();
+
+    frmImportaElenco import;
+    named<QLineEdit>(import, "txtPercorso")->setText(QDir::current().filePath(QStringLiteral("pagamenti.txt")));
+    named<QLineEdit>(import, "txtelenco")->setText(QStringLiteral("1"));
+    named<QCheckBox>(import, "chkIntestazione")->setChecked(true);
+    named<QLineEdit>(import, "txtIntestazione")->setText(QStringLiteral("1"));
+    named<QCheckBox>(import, "chkImporto")->setChecked(true);
+    named<QLineEdit>(import, "txtImporto")->setText(QStringLiteral("2"));
+    named<QCheckBox>(import, "chkData")->setChecked(true);
+    named<QLineEdit>(import, "txtData")->setText(QStringLiteral("3"));
+    import.show();
+    save(&import, QStringLiteral("import-") + suffix);
+    import.hide();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -171,6 +204,7 @@ int main(int argc, char *argv[])
         AppState::linguaCorrente = base;
         mainWindowPictures(suffix);
         listPictures(suffix);
+        importPictures(suffix);
     }
     QTextStream out(stdout);
     for (const QString &path : saved)
