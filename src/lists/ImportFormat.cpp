@@ -74,6 +74,12 @@ QDate zeroDate()
 
 std::optional<EntryRecord> entryOf(const QStringList &fields, const Positions &positions)
 {
+    return entryOf(fields, positions, TextForms::DateReader());
+}
+
+std::optional<EntryRecord> entryOf(const QStringList &fields, const Positions &positions,
+                                   const TextForms::DateReader &dates)
+{
     const auto chosen = [&](Field f) -> std::optional<QString> {
         const int p = positions[f];
         if (p <= 0)
@@ -93,7 +99,7 @@ std::optional<EntryRecord> entryOf(const QStringList &fields, const Positions &p
         e.importo = *value;
     }
     if (const auto date = chosen(Field::Data)) {
-        const std::optional<QDate> value = TextForms::parseDate(date->trimmed());
+        const std::optional<QDate> value = dates.read(date->trimmed());
         if (!value)
             return std::nullopt;
         e.data = *value;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/ListRecords.h"
+#include "shell/TextForms.h"
 
 #include <QByteArray>
 #include <QString>
@@ -51,6 +52,9 @@ bool isBlankLine(const QString &line);
 // convert by the regional settings, or a chosen position is beyond MaxFields.
 // A position beyond the line's last field gives the empty text.
 std::optional<EntryRecord> entryOf(const QStringList &fields, const Positions &positions);
+// The same, reading the dates with a reader made once for many lines.
+std::optional<EntryRecord> entryOf(const QStringList &fields, const Positions &positions,
+                                   const TextForms::DateReader &dates);
 
 // The date a check has when the file gives none: the archive's zero date.
 QDate zeroDate();

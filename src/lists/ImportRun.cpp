@@ -154,6 +154,7 @@ Result run(const Request &request, Observer *observer)
         observer->gauge(gauge.value());
     LineReader lines(file);
     ImportFormat::LineDecoder decoder(*encoding);
+    const TextForms::DateReader dates;
     bool first = true;
     int written = 0;
     result.outcome = Outcome::Completed;
@@ -171,7 +172,7 @@ Result run(const Request &request, Observer *observer)
         if (!ImportFormat::isBlankLine(*text)) {
             const std::optional<QStringList> fields = ImportFormat::splitLine(*text, request.separator);
             const std::optional<EntryRecord> entry =
-                fields ? ImportFormat::entryOf(*fields, request.positions) : std::nullopt;
+                fields ? ImportFormat::entryOf(*fields, request.positions, dates) : std::nullopt;
             if (!entry || !appender.append(*entry).isDone()) {
                 result.outcome = Outcome::Failed;
                 break;
