@@ -317,6 +317,24 @@ private Q_SLOTS:
         QCOMPARE(archive->column(u"PRAGMA integrity_check"_s), QVariantList{u"ok"_s});
     }
 
+    // The file passed its check when its box was left, then went away before
+    // Conferma: the run stops at once with 195 and writes nothing.
+    void aFileGoneBeforeTheRunWritesNothing()
+    {
+        ScriptedPrompt prompt;
+        const QString file = write("Rossi,1\n");
+        frmImportaElenco w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        fill(w, file, QString::number(list));
+        QVERIFY(QFile::remove(file));
+        prompt.expectMessage(u"Errore in fase di lettura/trascrizione!"_s, Title39, MsgIcon::Critical);
+        control<QPushButton>(&w, "cmdConferma")->click();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(archive->column(u"SELECT count(*) FROM DettaglioElenco"_s), QVariantList{0});
+        QCOMPARE(archive->column(u"PRAGMA integrity_check"_s), QVariantList{u"ok"_s});
+    }
+
     // Annulla while the run goes stops it after the current line and says how
     // many checks were imported.
     void annullaStopsARunningImport()
