@@ -161,7 +161,8 @@ Result run(const Request &request, Observer *observer)
     // One pass over the file's lines, one prepared insert each.
     while (const std::optional<QByteArray> bytes = lines.next()) {
         QByteArrayView line(*bytes);
-        if (first && *encoding == ImportFormat::Encoding::Utf8 && line.startsWith("\xEF\xBB\xBF"))
+        // A byte-order mark is never text, even in a file that turns out not to be UTF-8.
+        if (first && line.startsWith("\xEF\xBB\xBF"))
             line = line.sliced(3);
         first = false;
         const std::optional<QString> text = decoder.decode(line);

@@ -265,6 +265,8 @@ private Q_SLOTS:
                                                        "Citt\xc3\xa0,1,01/01/2026\nPer\xc3\xb9,2,01/01/2026");
         // Valid UTF-8 up to the last line: the whole file is Windows-1252.
         QTest::newRow("Windows-1252 late") << QByteArray("Citt\xc3,1,01/01/2026\nPer\xf9,2,01/01/2026");
+        QTest::newRow("mark, then Windows-1252") << QByteArray("\xef\xbb\xbf"
+                                                               "Citt\xe0,1,01/01/2026\nPer\xf9,2,01/01/2026");
         // Valid UTF-8 but for a sequence cut short at a line's end.
         QTest::newRow("UTF-8 cut short") << QByteArray("Citt\xc3,1,01/01/2026\nPer\xc3\xb9,2,01/01/2026,\xc3");
     }
