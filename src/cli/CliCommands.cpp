@@ -10,6 +10,7 @@ const QList<Command> &commands()
         {"words", wordsUsage, runWords},
         {"print", printUsage, runPrint},
         {"mask", maskUsage, runMask},
+        {"report", reportUsage, runReport},
         {"list", listUsage, runList},
         {"import", importUsage, runImport},
         {"find", findUsage, runFind},

@@ -12,8 +12,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QImage>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -343,6 +345,17 @@ private Q_SLOTS:
             << QStringList{u"mask"_s,  u"--archive"_s, a,      u"--layout"_s, u"L"_s, u"--pdf"_s,
                            u"o.pdf"_s, u"--paper"_s,   u"A4"_s}
             << u"Uso:"_s;
+        QTest::newRow("print, a PDF and a preview")
+            << QStringList{u"print"_s, u"--archive"_s, a,          u"--layout"_s,      u"L"_s, u"--list"_s,
+                           u"1"_s,     u"--pdf"_s,     u"o.pdf"_s, u"--preview-png"_s, u"d"_s}
+            << u"Uso:"_s;
+        QTest::newRow("print, a first check and no last")
+            << QStringList{u"print"_s, u"--archive"_s, a,          u"--layout"_s, u"L"_s, u"--list"_s,
+                           u"1"_s,     u"--pdf"_s,     u"o.pdf"_s, u"--from"_s,   u"2"_s}
+            << u"Uso:"_s;
+        QTest::newRow("mask, a preview") << QStringList{u"mask"_s, u"--archive"_s,     a,     u"--layout"_s,
+                                                        u"L"_s,    u"--preview-png"_s, u"d"_s}
+                                         << u"Uso:"_s;
         QTest::newRow("print, a paper and no printer")
             << QStringList{u"print"_s, u"--archive"_s, a,      u"--layout"_s, u"L"_s, u"--list"_s,
                            u"1"_s,     u"--paper"_s,   u"A4"_s}
@@ -514,6 +527,40 @@ private Q_SLOTS:
         QVERIFY(printedAt(pdf, 0, u"05/03"_s, 112, 12));
         QVERIFY(printedAt(pdf, 1, u"Bravo"_s, 70, 50));
         QVERIFY(printedAt(pdf, 2, u"Golf"_s, 70, 50 + 2 * 85));
+    }
+
+    // Checks 2 to 4 of seven, one free place on the first sheet: Bravo alone
+    // there, Charlie and Delta at the first two places of the next.
+    void reprintOfSomeChecks()
+    {
+        const QString out = pdf("ristampa.pdf");
+        const Outcome o =
+            runCli(printArgs(out) + QStringList{u"--first-sheet"_s, u"1"_s, u"--from"_s, u"2"_s, u"--to"_s, u"4"_s});
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        const PdfContent printed = readPdf(out);
+        QCOMPARE(printed.pageCount(), 2);
+        QVERIFY(printedAt(printed, 0, u"Bravo"_s, 70, 50));
+        QVERIFY(printedAt(printed, 1, u"Charlie"_s, 70, 50));
+        QVERIFY(printedAt(printed, 1, u"Delta"_s, 70, 50 + 85));
+        QCOMPARE(printed.find(0, u"Alfa"_s).page, -1);
+        QCOMPARE(printed.find(1, u"Echo"_s).page, -1);
+    }
+
+    void previewWritesOnePicturePerSheet()
+    {
+        const QString folder = archive->filePath(u"anteprima"_s);
+        QStringList args = printArgs(QString()).mid(0, 7);
+        args << u"--preview-png"_s << folder << u"--first-sheet"_s << u"1"_s;
+        const Outcome o = runCli(args);
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        QCOMPARE(QDir(folder).entryList(QDir::Files),
+                 (QStringList{u"sheet-001.png"_s, u"sheet-002.png"_s, u"sheet-003.png"_s}));
+        const QImage first(QDir(folder).filePath(u"sheet-001.png"_s));
+        QCOMPARE(qRound(first.dotsPerMeterX() * 0.0254), 150);
+        // Every sheet is 30 cm wide: at 150 dpi.
+        QCOMPARE(qRound(first.width() * 25.4 / 150), 300);
     }
 
     // Words by --lang, figures and dates by the region of the environment.
@@ -948,6 +995,107 @@ private Q_SLOTS:
         const Outcome o = runCli(args);
         QCOMPARE(o.exitCode, 2);
         QVERIFY(o.err.contains(u"\n  assegni-cli list show --archive A --list CODE"_s));
+    }
+
+    // The list report: the same PDF the preview shows, by --lang and the region.
+    void reportOfAList_data()
+    {
+        QTest::addColumn<QStringList>("lang");
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("totals");
+        QTest::newRow("it") << QStringList() << u"it_IT.UTF-8"_s << u"Elenco assegni n."_s
+                            << u"Numero di assegni: 7 Totale: 10.503,50"_s;
+        QTest::newRow("en") << QStringList{u"--lang"_s, u"en"_s} << u"en_US.UTF-8"_s << u"Check list no."_s
+                            << u"Number of checks: 7 Total: 10,503.50"_s;
+        QTest::newRow("es") << QStringList{u"--lang"_s, u"es"_s} << u"es_ES.UTF-8"_s << u"Lista de cheques n."_s
+                            << u"Número de cheques: 7 Total: 10.503,50"_s;
+    }
+    void reportOfAList()
+    {
+        QFETCH(QStringList, lang);
+        QFETCH(QString, region);
+        QFETCH(QString, heading);
+        QFETCH(QString, totals);
+        const QString out = pdf("elenco.pdf");
+        const Outcome o = runCli(QStringList{u"report"_s, u"--archive"_s, archive->path(), u"--list"_s,
+                                             QString::number(fullList), u"--pdf"_s, out} +
+                                     lang,
+                                 region);
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        const PdfContent pdf = readPdf(out);
+        QCOMPARE(pdf.pageCount(), 1);
+        QCOMPARE(pdf.lineAt(0, pdf.find(0, heading.section(u' ', 0, 0)).y), heading + u' ' + QString::number(fullList));
+        QCOMPARE(pdf.lineAt(0, pdf.find(0, totals.section(u' ', 0, 0)).y), totals);
+        // The payees in their order.
+        double y = 0;
+        for (const QString &payee : Payees) {
+            const PdfWord w = pdf.find(0, payee);
+            QCOMPARE(w.page, 0);
+            QVERIFY(w.y > y);
+            y = w.y;
+        }
+    }
+
+    void reportRefusals_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QByteArray>("startFolderTemplate"); // an ElAsse.html of the user's own
+        QTest::addColumn<QString>("message");
+        QTest::newRow("code not a number") << u"12a"_s << QByteArray() << u"Stampa assegni: Codice inesistente!"_s;
+        QTest::newRow("broken template")
+            << u"1"_s << QByteArray("<html>\n<body>\n</html>\n")
+            << u"Marvolt - Stampa assegni: Errore in fase di stampa. Probabile report mancante:ElAsse.html\n"
+               "Il modello del report non è valido alla riga 3"_s;
+    }
+    void reportRefusals()
+    {
+        QFETCH(QString, list);
+        QFETCH(QByteArray, startFolderTemplate);
+        QFETCH(QString, message);
+        const QString own = archive->filePath(u"ElAsse.html"_s);
+        if (!startFolderTemplate.isEmpty()) {
+            QFile f(own);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(startFolderTemplate);
+        }
+        // A file already there stays as it was.
+        const QString out = pdf("rifiuto.pdf");
+        {
+            QFile f(out);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("before");
+        }
+        const Outcome o = runCli({u"report"_s, u"--archive"_s, archive->path(), u"--list"_s, list, u"--pdf"_s, out});
+        QFile::remove(own);
+        QCOMPARE(o.err, message + u'\n');
+        QCOMPARE(o.exitCode, 1);
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("before"));
+    }
+
+    void reportThatCannotBeWritten()
+    {
+        const QString out = archive->filePath(u"no-such-folder/elenco.pdf"_s);
+        const Outcome o = runCli(
+            {u"report"_s, u"--archive"_s, archive->path(), u"--list"_s, QString::number(fullList), u"--pdf"_s, out});
+        QCOMPARE(o.err,
+                 u"Marvolt - Stampa assegni: Errore in fase di stampa. Probabile report mancante:ElAsse.html\n"_s);
+        QCOMPARE(o.exitCode, 1);
+        QVERIFY(!QFileInfo::exists(out));
+    }
+
+    void reportOfAListWithoutChecks()
+    {
+        const QString out = pdf("vuoto.pdf");
+        const Outcome o = runCli(
+            {u"report"_s, u"--archive"_s, archive->path(), u"--list"_s, QString::number(emptyList), u"--pdf"_s, out});
+        QCOMPARE(o.exitCode, 0);
+        const PdfContent pdf = readPdf(out);
+        QCOMPARE(pdf.lineAt(0, pdf.find(0, u"Questo"_s).y), u"Questo elenco non contiene assegni."_s);
+        QCOMPARE(pdf.lineAt(0, pdf.find(0, u"Numero"_s).y), u"Numero di assegni: 0 Totale: 0,00"_s);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "shell/AppState.h"
 #include "shell/Clock.h"
 #include "support/DialogSteps.h"
+#include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -232,6 +233,21 @@ private Q_SLOTS:
         // Annulla after a save only returns to the idle state.
         c.button("cmdAnnulla")->click();
         QCOMPARE(c.enabledButtons(), IdleButtons);
+    }
+
+    // Emptied fields show no check: no row stays highlighted, and Modifica asks for one.
+    void emptiedFieldsLeaveNoRowHighlighted()
+    {
+        Compilation c(checks(2));
+        c.pickRow(1);
+        QVERIFY(c.grid()->selectionModel()->isRowSelected(1, {}));
+        c.button("cmdAggiungi")->click();
+        c.button("cmdAnnulla")->click();
+        QVERIFY(!c.grid()->selectionModel()->hasSelection());
+        c.prompt.expectMessage(NoRow, TitleProgram, MsgIcon::Exclamation);
+        c.button("cmdModifica")->click();
+        c.pickRow(1);
+        QCOMPARE(c.field("txtIntestazione")->text(), u"Beneficiario 2"_s);
     }
 
     // With three checks a new one gets number 4 and proposes the last
@@ -579,6 +595,18 @@ private Q_SLOTS:
         Compilation c(checks(2));
         c.prompt.expectPrinter(std::nullopt);
         c.button("cmdStampa")->click();
+
+        // On the printer chosen: the list report of this list, the busy pointer
+        // only while it is prepared.
+        const QString pdf = c.archive.filePath(u"elenco.pdf"_s);
+        c.prompt.expectPrinter(pdf);
+        c.button("cmdStampa")->click();
+        QVERIFY(!c.prompt.isBusy());
+        QVERIFY(c.prompt.pointerNormalAtEveryPrompt());
+        const PdfContent printed = readPdf(pdf);
+        QVERIFY(printed.ok);
+        QVERIFY(printed.find(0, u"Fornitori"_s).page == 0);
+        QVERIFY(printed.find(0, u"Beneficiario"_s).page == 0);
     }
 
     // Order numbers are 16-bit: the 32768th check is refused before anything is typed.

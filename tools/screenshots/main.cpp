@@ -9,6 +9,8 @@
 #include "layouts/ui/frmModificaModello.h"
 #include "layouts/ui/frmNuovoModello.h"
 #include "lists/ui/DescriptionBox.h"
+#include "lists/ui/ListReportRun.h"
+#include "lists/ui/StmElencoAssegni.h"
 #include "lists/ui/frmCompilaElenco.h"
 #include "lists/ui/frmCopiaElenco.h"
 #include "lists/ui/frmImportaElenco.h"
@@ -28,6 +30,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -126,6 +129,20 @@ void mainWindowPictures(const QString &suffix)
     editorLoaded.show();
     save(&editorLoaded, QStringLiteral("editor-loaded-") + suffix);
     editorLoaded.hide();
+
+    StmElencoAssegni report(1, &w);
+    report.show();
+    save(&report, QStringLiteral("list-report-") + suffix);
+    report.hide();
+
+    // The preview is modal: pictured once it is open, then closed.
+    QTimer::singleShot(300, [suffix] {
+        if (auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
+            save(preview, QStringLiteral("list-report-preview-") + suffix);
+            preview->reject();
+        }
+    });
+    RunListReport(1, Texts::get(218), ReportDestination::Window);
 
     frmInformazioniSu about(&w);
     about.show();

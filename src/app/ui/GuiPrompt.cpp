@@ -210,6 +210,17 @@ std::unique_ptr<PrintDevice> GuiPrompt::choosePrinter()
     }
 }
 
+std::unique_ptr<PrintDevice> GuiPrompt::printerInForce()
+{
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!printer_->isValid())
+        return nullptr;
+    const auto mode = printer_->outputFormat() == QPrinter::PdfFormat ? PaintPrintDevice::SheetMode::SheetPerPage
+                                                                      : PaintPrintDevice::SheetMode::SheetPerJob;
+    return std::make_unique<PaintPrintDevice>(printer_.get(), mode);
+}
+
 void GuiPrompt::setupPrinter()
 {
     NormalPointer pointer;

@@ -3,6 +3,7 @@
 #include "lists/EntryTexts.h"
 #include "lists/ListOperations.h"
 #include "lists/ui/EntryGridModel.h"
+#include "lists/ui/ListReportRun.h"
 #include "shell/Clock.h"
 #include "shell/HelpFiles.h"
 #include "shell/PrintDevice.h"
@@ -310,6 +311,8 @@ void frmCompilaElenco::clearFields()
 {
     for (QLineEdit *box : {txtCitta_, txtData_, txtIntestazione_, txtImporto_, txtCausale_, txtFirma_})
         box->clear();
+    // No row stays highlighted that the fields no longer show.
+    Grid1_->selectionModel()->clearSelection();
     shownRow_ = -1;
 }
 
@@ -503,7 +506,6 @@ void frmCompilaElenco::onElimina()
         return;
     // The row taking the deleted one's place is not shown until the user picks it.
     model_->removeRenumbering(row);
-    Grid1_->selectionModel()->clear();
     clearFields();
     setMode(Mode::Idle, cmdAnnulla_->isEnabled());
     showMessage(Texts::get(14), MsgTitle::Program, MsgIcon::None);
@@ -513,8 +515,10 @@ void frmCompilaElenco::onStampa()
 {
     if (model_->isBlank())
         return;
-    if (!prompt().choosePrinter())
+    const std::unique_ptr<PrintDevice> printer = prompt().choosePrinter();
+    if (!printer)
         return;
+    RunListReport(code_, Texts::get(87), *printer);
 }
 
 void frmCompilaElenco::onEsci()
