@@ -36,4 +36,12 @@ pdftotext "$office/checks.pdf" - | grep -q "Rossi Mario" || fail "the printed ch
 "$bin/assegni-cli" mask --archive "$office/demo.mdb" --layout "Foglio da tre assegni" --pdf "$office/mask.pdf" \
   || fail "mask"
 [[ -s "$office/mask.pdf" ]] || fail "mask made no PDF"
+# The installed program itself: its main window, its help from share/assegni,
+# Qt's buttons in Italian when the program speaks Italian.
+mkdir -p "$work/config/Assegni"
+printf '[Parametri]\nLinguaCorrente=" 0"\n' >"$work/config/Assegni/Assegni.conf"
+check=$(XDG_CONFIG_HOME="$work/config" "$bin/assegni" --check-installation 2>/dev/null) || fail "check-installation: $check"
+grep -qx "help $share/assegni/help/marvo_it.html" <<<"$check" || fail "the help is not the installed one: $check"
+grep -qx "help-shown yes" <<<"$check" || fail "the help window did not open: $check"
+grep -qx "buttons Sì No" <<<"$check" || fail "message boxes do not speak Italian: $check"
 echo "installed programs work"
