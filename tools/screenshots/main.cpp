@@ -29,8 +29,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -231,6 +233,11 @@ void importPictures(const QString &suffix)
     named<QLineEdit>(import, "txtData")->setText(QStringLiteral("3"));
     import.show();
     save(&import, QStringLiteral("import-") + suffix);
+    // As the run shows it, part way.
+    named<QProgressBar>(import, "Gauge1")->setValue(40);
+    named<QProgressBar>(import, "Gauge1")->show();
+    named<QLabel>(import, "lblStato")->show();
+    save(&import, QStringLiteral("import-running-") + suffix);
     import.hide();
 }
 
