@@ -64,7 +64,8 @@ QString fieldValue(QStringView field)
 
 bool isBlankLine(const QString &line)
 {
-    return line.trimmed().isEmpty();
+    // One pass, stopping at the first character that is not a blank.
+    return std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.isSpace(); });
 }
 
 QDate zeroDate()
@@ -117,6 +118,9 @@ LineDecoder::LineDecoder(Encoding encoding)
 
 std::optional<QString> LineDecoder::text(QByteArrayView bytes)
 {
+    // Plain ASCII reads the same in both encodings: no decoder needed.
+    if (std::all_of(bytes.cbegin(), bytes.cend(), [](char b) { return static_cast<unsigned char>(b) < 0x80; }))
+        return QString::fromLatin1(bytes);
     if (!decoder_.isValid())
         return std::nullopt;
     // Each line on its own: a sequence cut short at the line's end shows as an
