@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -175,9 +176,18 @@ private:
     // A row as it is drawn: its texts, the width of each on one line (or
     // Wrapped), and its height.
     static constexpr double Wrapped = -1;
+    struct Line {
+        int start;
+        int length;
+        double width;
+    };
+    struct Measured {
+        double advance;    // on one line, or Wrapped
+        QList<Line> lines; // where it is Wrapped
+    };
     struct Row {
         QList<QString> cells;
-        QList<double> advances;
+        QList<Measured> measured;
         double height = 0;
     };
 
@@ -189,19 +199,19 @@ private:
         return option;
     }
 
-    // Lines a text takes in a column of this width.
-    int wrappedLineCount(const QString &text, const QFont &font, double width) const
+    // The lines a text takes in a column of this width.
+    QList<Line> wrappedLines(const QString &text, const QFont &font, double width) const
     {
         QTextLayout textLayout(text, font, &device_);
         textLayout.setTextOption(wrapping(Qt::AlignLeft));
         textLayout.beginLayout();
-        int lines = 0;
+        QList<Line> lines;
         for (QTextLine line = textLayout.createLine(); line.isValid(); line = textLayout.createLine()) {
             line.setLineWidth(width);
-            ++lines;
+            lines.append({line.textStart(), line.textLength(), line.naturalTextWidth()});
         }
         textLayout.endLayout();
-        return qMax(lines, 1);
+        return lines;
     }
 
     // Measures the cells once; drawing reuses what is found here.
@@ -210,18 +220,25 @@ private:
         const QFont &font = heading ? bold_ : font_;
         const QFontMetricsF &metrics = heading ? *boldMetrics_ : *metrics_;
         Row row;
-        row.advances.reserve(cells.size());
+        row.measured.reserve(cells.size());
         int lines = 1;
         for (qsizetype c = 0; c < cells.size(); ++c) {
             const QString &text = cells[c];
-            const double width = columnWidth_[c] - 2 * padX_;
-            const double advance = text.contains(u'\n') ? width + 1 : metrics.horizontalAdvance(text);
-            if (advance <= width) {
-                row.advances.append(advance);
-            } else {
-                row.advances.append(Wrapped);
-                lines = qMax(lines, wrappedLineCount(text, font, width));
+            // A column's texts repeat (the same city, signature, date): each
+            // is measured once. The memory is bounded, so each lookup costs
+            // the same however long the list.
+            QHash<QString, Measured> &known = measured_[heading ? 0 : c + 1];
+            auto found = known.constFind(text);
+            if (found == known.constEnd()) {
+                if (known.size() >= 1024)
+                    known.clear();
+                const double width = columnWidth_[c] - 2 * padX_;
+                const double advance = text.contains(u'\n') ? width + 1 : metrics.horizontalAdvance(text);
+                found = known.insert(text, advance <= width ? Measured{advance, {}}
+                                                            : Measured{Wrapped, wrappedLines(text, font, width)});
             }
+            row.measured.append(*found);
+            lines = qMax(lines, int(found->lines.size()));
         }
         row.cells = std::move(cells);
         row.height = lines * metrics.lineSpacing() + 2 * padY_;
@@ -310,28 +327,25 @@ private:
             return;
         const double x = columnX_[column] + padX_;
         const double w = columnWidth_[column] - 2 * padX_;
-        const double advance = row.advances[column];
-        if (advance != Wrapped) {
-            double left = x;
+        const QFontMetricsF &metrics = heading ? *boldMetrics_ : *metrics_;
+        const Measured &measured = row.measured[column];
+        auto leftOf = [&](double advance) {
             if (alignment & Qt::AlignRight)
-                left = x + w - advance;
-            else if (alignment & Qt::AlignHCenter)
-                left = x + (w - advance) / 2;
-            painter.drawText(QPointF(left, y + (heading ? boldMetrics_ : metrics_)->ascent()), text);
+                return x + w - advance;
+            if (alignment & Qt::AlignHCenter)
+                return x + (w - advance) / 2;
+            return x;
+        };
+        if (measured.advance != Wrapped) {
+            painter.drawText(QPointF(leftOf(measured.advance), y + metrics.ascent()), text);
             return;
         }
-        const double lineSpacing = (heading ? boldMetrics_ : metrics_)->lineSpacing();
-        QTextLayout textLayout(text, heading ? bold_ : font_, &device_);
-        textLayout.setTextOption(wrapping(alignment));
-        textLayout.beginLayout();
-        double lineY = 0;
-        for (QTextLine line = textLayout.createLine(); line.isValid(); line = textLayout.createLine()) {
-            line.setLineWidth(w);
-            line.setPosition(QPointF(0, lineY));
-            lineY += lineSpacing;
+        // The lines found when the row was measured, one below the other.
+        double baseline = y + metrics.ascent();
+        for (const Line &line : measured.lines) {
+            painter.drawText(QPointF(leftOf(line.width), baseline), text.mid(line.start, line.length));
+            baseline += metrics.lineSpacing();
         }
-        textLayout.endLayout();
-        textLayout.draw(&painter, QPointF(x, y));
     }
 
     void drawRow(QPainter &painter, const Row &row, double y, bool heading) const
@@ -407,6 +421,7 @@ private:
     double bodyTop_ = 0;
     double bodyBottom_ = 0;
     QList<Row> rows_;
+    mutable QHash<qsizetype, QHash<QString, Measured>> measured_; // by column; 0 the headings
     QList<Page> pages_;
 };
 

@@ -1,7 +1,10 @@
 #include "lists/ListReportTemplate.h"
 
 #include <QHash>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 using namespace Qt::StringLiterals;
 
@@ -123,12 +126,25 @@ const QStringList &blockIds()
     return ids;
 }
 
+// HTML's named characters (&nbsp;, &euro;, &egrave;), which XML does not
+// know, as Qt's rich text reads them.
+class HtmlEntities : public QXmlStreamEntityResolver {
+public:
+    QString resolveUndeclaredEntity(const QString &name) override
+    {
+        const QString reference = u'&' + name + u';';
+        const QString text = QTextDocumentFragment::fromHtml(reference).toRawText();
+        return text == reference ? QString() : text;
+    }
+};
+
 class Parser {
 public:
     explicit Parser(const QString &text)
-        : text_(text)
-        , xml_(text)
-    {}
+        : xml_(text)
+    {
+        xml_.setEntityResolver(&entities_);
+    }
 
     Template run()
     {
@@ -188,28 +204,35 @@ private:
         return out_.totals;
     }
 
-    // The source text inside the element whose start tag the reader has just
-    // read, as written (its markup is Qt's rich text when printed). The
+    // The markup inside the element whose start tag the reader has just
+    // read, written out again (it is Qt's rich text when printed). The
     // reader ends on the element's end tag.
     QString innerText()
     {
-        const qint64 innerBegin = xml_.characterOffset();
-        qint64 innerEnd = innerBegin;
+        QString out;
+        QXmlStreamWriter writer(&out);
+        writer.setAutoFormatting(false);
         int depth = 1;
-        while (depth > 0 && !xml_.atEnd()) {
-            innerEnd = xml_.characterOffset();
+        // One pass over the element's tokens.
+        while (!xml_.atEnd()) {
             xml_.readNext();
-            if (xml_.isStartElement())
+            if (xml_.isStartElement()) {
                 ++depth;
-            else if (xml_.isEndElement())
-                --depth;
+                // Plain HTML names: the rich text knows no namespaces.
+                writer.writeStartElement(xml_.name().toString());
+                for (const QXmlStreamAttribute &a : xml_.attributes())
+                    writer.writeAttribute(a.name().toString(), a.value().toString());
+            } else if (xml_.isEndElement()) {
+                if (--depth == 0)
+                    break;
+                writer.writeEndElement();
+            } else if (xml_.isCharacters() || xml_.isEntityReference()) {
+                writer.writeCharacters(xml_.text().toString());
+            }
         }
         if (xml_.hasError())
             throw Failure{xml_.errorString()};
-        // An empty element <div/> has no inside.
-        if (innerEnd < innerBegin)
-            return QString();
-        return text_.mid(innerBegin, innerEnd - innerBegin);
+        return out;
     }
 
     void readTable()
@@ -279,8 +302,13 @@ private:
         settleWidths(widths);
     }
 
-    // The text of a cell, inner markup dropped, runs of white space one blank.
-    QString cellText() { return xml_.readElementText(QXmlStreamReader::IncludeChildElements).simplified(); }
+    // The text of a cell, inner markup dropped, runs of blanks and line ends
+    // one blank as in HTML (a no-break space stays).
+    QString cellText()
+    {
+        static const QRegularExpression blanks(u"[ \\t\\r\\n]+"_s);
+        return xml_.readElementText(QXmlStreamReader::IncludeChildElements).replace(blanks, u" "_s).trimmed();
+    }
 
     // Shares of the table's width: the given percentages, the rest shared
     // equally by the columns without one, all scaled to add up to 1.
@@ -306,7 +334,7 @@ private:
             column.width /= sum;
     }
 
-    const QString &text_;
+    HtmlEntities entities_;
     QXmlStreamReader xml_;
     Template out_;
     qsizetype cellCount_ = 0;

@@ -585,7 +585,7 @@ private Q_SLOTS:
     }
 
     // Stampa does nothing for a list without checks; cancelling the printer
-    // dialog prints nothing.
+    // dialog prints nothing; a printer chosen takes the list's report.
     void printAsksForThePrinter()
     {
         Compilation empty;

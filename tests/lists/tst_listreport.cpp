@@ -444,9 +444,25 @@ private Q_SLOTS:
         values[int(ListReportTemplate::Value::ListDescription)] = u"<b>Rossi & C.</b>"_s;
         QCOMPARE(ListReportTemplate::fill(parsed.value->pageHeader, values),
                  u"<h1>N. 7</h1><p>&lt;b&gt;Rossi &amp; C.&lt;/b&gt;</p>"_s);
+        // Markup written as the file has it, whatever comes before.
         QList<QString> fields(7);
         fields[int(ListReportTemplate::Field::Payee)] = u"<Rossi>"_s;
         QCOMPARE(ListReportTemplate::fill(parsed.value->columns[0].cell, fields), u"[<Rossi>]"_s);
+    }
+
+    void htmlNamedCharacters()
+    {
+        const ListReportTemplate::Parsed parsed = ListReportTemplate::parse(
+            u"<html><body><div id=\"page-header\">A&nbsp;B</div><table id=\"checks\"><thead><tr>"
+            "<th>Importo&nbsp;&euro;</th></tr></thead><tbody><tr><td>{{amount}}&nbsp;&euro;</td></tr></tbody>"
+            "</table></body></html>"_s);
+        QVERIFY2(parsed.value, qPrintable(parsed.error.detail));
+        QCOMPARE(parsed.value->columns[0].heading, u"Importo\u00a0\u20ac"_s);
+        QList<QString> fields(7);
+        fields[int(ListReportTemplate::Field::Amount)] = u"5,00"_s;
+        QCOMPARE(ListReportTemplate::fill(parsed.value->columns[0].cell, fields), u"5,00\u00a0\u20ac"_s);
+        QCOMPARE(ListReportTemplate::fill(parsed.value->pageHeader, QList<QString>(7)), u"A\u00a0B"_s);
+        QVERIFY(!ListReportTemplate::parse(u"<html><body>&nosuchname;</body></html>"_s).value);
     }
 
     void listCodes_data()

@@ -7,7 +7,9 @@
 #include "shell/PrintDevice.h"
 #include "shell/Texts.h"
 #include "support/Controls.h"
+#include "support/CupsServer.h"
 #include "support/DialogSteps.h"
+#include "support/PdfInk.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
@@ -49,10 +51,20 @@ class TestStmElencoAssegni : public QObject {
 
     std::unique_ptr<TempArchive> archive;
     qint32 list = 0;
+    // The print server, started before any printer is looked at (Qt reads
+    // the print queues once).
+    std::unique_ptr<CupsServer> cups;
 
     QString pdf(const char *name) const { return archive->filePath(QString::fromLatin1(name)); }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!CupsServer::installed())
+            return;
+        cups = std::make_unique<CupsServer>();
+        cups->useInThisProcess();
+    }
     void init()
     {
         AppState::linguaCorrente = AppState::Italian;
@@ -217,16 +229,53 @@ private Q_SLOTS:
         QCOMPARE(heading(pdf("chosen.pdf")), u"Elenco assegni n. %1"_s.arg(list));
     }
 
+    void printerQueueTakesOneJobNamedByTheTitle()
+    {
+        if (!cups)
+            QSKIP("cups is not installed: printing on a printer queue is not tried");
+        QVERIFY2(cups->ok(), qPrintable(cups->error()));
+        cups->forgetJobs();
+        ScriptedPrompt prompt;
+        prompt.expectPrinterQueue(QString::fromLatin1(CupsServer::Generic));
+        {
+            const std::unique_ptr<PrintDevice> printer = prompt.choosePrinter();
+            QVERIFY(printer);
+            QVERIFY(RunListReport(list, Texts::get(87), *printer));
+        }
+        const QList<CupsServer::Job> jobs = cups->waitForJobs(QString::fromLatin1(CupsServer::Generic), 1);
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs[0].title, u"Elenco assegni"_s);
+        // On paper as in the file: the page's ink begins at the same place.
+        prompt.expectPrinterInForce(pdf("file.pdf"));
+        QVERIFY(RunListReport(list, Texts::get(87), ReportDestination::Printer));
+        const PdfInk paper(cups->toPdf(jobs[0]), 0);
+        const PdfInk file(pdf("file.pdf"), 0);
+        QVERIFY(!paper.isNull() && !file.isNull());
+        const QRectF page(QPointF(0, 0), file.pageSizeMm());
+        const std::optional<QPointF> onPaper = paper.topLeftIn(page);
+        const std::optional<QPointF> inFile = file.topLeftIn(page);
+        QVERIFY(onPaper && inFile);
+        QVERIFY2(
+            (*onPaper - *inFile).manhattanLength() < 0.5,
+            qPrintable(
+                u"paper %1,%2 file %3,%4"_s.arg(onPaper->x()).arg(onPaper->y()).arg(inFile->x()).arg(inFile->y())));
+    }
+
     void stampaElencoOfTheMainWindow_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::newRow("letters") << u"abc"_s;
-        QTest::newRow("decimal") << u"1,5"_s;
-        QTest::newRow("beyond 32 bits") << u"99999999999"_s;
+        QTest::addColumn<int>("text");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("empty") << u"  "_s << 59 << int(MsgIcon::Exclamation);
+        QTest::newRow("letters") << u"abc"_s << 13 << int(MsgIcon::Critical);
+        QTest::newRow("decimal") << u"1,5"_s << 13 << int(MsgIcon::Critical);
+        QTest::newRow("beyond 32 bits") << u"99999999999"_s << 13 << int(MsgIcon::Critical);
     }
     void stampaElencoOfTheMainWindow()
     {
         QFETCH(QString, typed);
+        QFETCH(int, text);
+        QFETCH(int, icon);
         ScriptedPrompt prompt;
         frmAssegni w;
         w.show();
@@ -234,7 +283,7 @@ private Q_SLOTS:
         auto *code = control<QLineEdit>(&w, "txtElencoAssegni");
         code->setText(typed);
         control<QLineEdit>(&w, "txtPrimoFoglio")->setFocus();
-        prompt.expectMessage(u"Codice inesistente!"_s, TitleProgram, MsgIcon::Critical);
+        prompt.expectMessage(Texts::get(text), TitleProgram, MsgIcon(icon));
         control<QPushButton>(&w, "cmdStampaElenco")->click();
         QCOMPARE(QApplication::focusWidget(), code);
     }

@@ -212,13 +212,12 @@ std::unique_ptr<PrintDevice> GuiPrompt::choosePrinter()
 
 std::unique_ptr<PrintDevice> GuiPrompt::printerInForce()
 {
-    if (!printer_)
-        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (!printer_->isValid())
+    QPrinter &chosen = printer();
+    if (chosen.outputFormat() == QPrinter::PdfFormat)
+        return std::make_unique<PdfPrintDevice>(chosen.outputFileName());
+    if (!chosen.isValid())
         return nullptr;
-    const auto mode = printer_->outputFormat() == QPrinter::PdfFormat ? PaintPrintDevice::SheetMode::SheetPerPage
-                                                                      : PaintPrintDevice::SheetMode::SheetPerJob;
-    return std::make_unique<PaintPrintDevice>(printer_.get(), mode);
+    return std::make_unique<PrinterPrintDevice>(&chosen);
 }
 
 void GuiPrompt::setupPrinter()

@@ -57,8 +57,12 @@ bool RunListReport(qint32 list, const QString &title, ReportDestination destinat
     return RunListReport(list, title, *printer);
 }
 
-bool RunListReport(qint32 list, const QString &, PrintDevice &printer)
+bool RunListReport(qint32 list, const QString &title, PrintDevice &printer)
 {
     const std::optional<ListReport> report = ListReport::prepare(list);
-    return report && report->printOn(printer);
+    if (!report)
+        return false;
+    // The print queue lists the job under the window's title.
+    printer.setDocumentName(title);
+    return report->printOn(printer);
 }
