@@ -5,15 +5,11 @@
 // archive, no fitting and no words, and the ratio of the two.
 // Usage: bench_print [CHECKS]
 
-#include "BenchCount.h"
-#include "cli/CliPrompt.h"
-#include "printing/CheckRun.h"
+#include "BenchRun.h"
 #include "printing/NumberWords.h"
 #include "printing/PaintPrintDevice.h"
 #include "printing/PrintLayout.h"
-#include "shell/AppState.h"
 #include "shell/TextForms.h"
-#include "support/TempArchive.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -30,25 +26,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Amounts from cents to tens of millions, so the words vary in length.
-QList<EntryRecord> checks(int count)
-{
-    QList<EntryRecord> out;
-    out.reserve(count);
-    // Linear in the number of checks.
-    for (int i = 1; i <= count; ++i) {
-        EntryRecord e;
-        e.importo = (qint64(i) * 7919 % 100000) * qint64(i % 5 == 0 ? 1000000 : 10000) + i % 10000;
-        e.data = QDate(2026, 1, 1).addDays(i % 365);
-        e.citta = u"Bologna"_s;
-        e.intestazione = u"Beneficiario numero %1 S.r.l."_s.arg(i);
-        e.firma = u"Marvolt S.r.l."_s;
-        e.causa = u"Fattura %1"_s.arg(i);
-        out.append(e);
-    }
-    return out;
-}
 
 // Wall and processor time of one stretch of work: on a busy machine the
 // processor time compares the two more steadily.
@@ -129,38 +106,21 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const std::optional<int> asked = benchCount(argc, argv, 1, "bench_print [CHECKS]");
-    if (!asked)
+    const int count = benchCount(argc, argv, "bench_print");
+    if (count == 0)
         return 2;
-    const int count = *asked;
 
-    const TempArchive archive;
-    AppState::linguaCorrente = AppState::Italian;
-    const LayoutRecord layout = TempArchive::sampleLayout(u"Tre assegni"_s);
-    const qint32 layoutKey = archive.addLayout(layout);
-    QList<EntryRecord> entries = checks(count);
-    const qint32 listKey = archive.addList(u"Banco"_s, entries);
-
-    // Every new-sheet question answered OK; any other message shows on stderr.
+    const BenchArchive bench(count);
     CliPrompt prompt;
-    const QString pdf = archive.filePath(u"bench.pdf"_s);
-    prompt.setPdfPath(pdf);
-    setPrompt(&prompt);
-
-    CheckRunRequest request;
-    request.listCode = QString::number(listKey);
-    request.layoutText = layout.descrizione;
-    request.layoutKey = layoutKey;
-    request.printDate = true;
+    const QString pdf = bench.archive.filePath(u"bench.pdf"_s);
 
     // The eleven texts of every check for the floor, made before any timing.
     QList<CheckTexts> texts;
-    texts.reserve(entries.size());
-    for (const EntryRecord &e : entries)
+    texts.reserve(count);
+    for (const EntryRecord &e : benchChecks(count))
         texts.append(textsOf(e));
-    entries = {};
-    const PrintLayout printLayout = PrintLayout::fromRecord(layout);
-    const QString floorPdf = archive.filePath(u"floor.pdf"_s);
+    const PrintLayout printLayout = PrintLayout::fromRecord(bench.layout);
+    const QString floorPdf = bench.archive.filePath(u"floor.pdf"_s);
     // A few sheets first to warm the font caches both use; then the floor and
     // the run in turn, three times, the quickest of each kept: other work on
     // the machine only ever adds time.
@@ -173,9 +133,9 @@ int main(int argc, char *argv[])
     };
     for (int round = 0; round < 3; ++round) {
         keepQuickest(floor, timed([&] { printFloor(printLayout, texts, floorPdf); }));
-        RunResult result;
-        keepQuickest(run, timed([&] { result = PrintChecks(request); }));
-        if (result.outcome != RunOutcome::Printed) {
+        double seconds = 0;
+        keepQuickest(run, timed([&] { seconds = timeCheckRun(bench, pdf, prompt); }));
+        if (seconds < 0) {
             std::fputs("the run did not print\n", stderr);
             return 1;
         }

@@ -247,10 +247,12 @@ void PaintPrintDevice::printText(const QString &text)
         return;
     // The position is the text's top-left corner, the baseline the font's
     // ascent below it; the glyphs are those the text was measured with.
+    const QPointF baselineMm(x_, y_ + metrics().ascent() / pixelsPerMmY());
+    const QPointF shifted = baselineMm + offsetMm_;
     // Blanks leave no mark: nothing to draw (the page is open all the same).
     if (!text.trimmed().isEmpty()) {
         const std::shared_ptr<const Shaped> s = shaped(text);
-        const QPointF baseline(x_ * pixelsPerMmX(), y_ * pixelsPerMmY() + metrics().ascent());
+        const QPointF baseline(shifted.x() * pixelsPerMmX(), shifted.y() * pixelsPerMmY());
         if (!s->run.isEmpty())
             painter_.drawGlyphRun(baseline, s->run);
         const QPointF top = baseline - QPointF(0, s->ascent);
@@ -259,6 +261,7 @@ void PaintPrintDevice::printText(const QString &text)
         for (const QGlyphRun &run : s->cutRuns)
             painter_.drawGlyphRun(top, run);
     }
+    textDrawn(text, baselineMm, font_);
     x_ = 0;
     y_ += metrics().lineSpacing() / pixelsPerMmY();
 }
@@ -323,7 +326,13 @@ bool PaintPrintDevice::openDocument()
     }
     documentOpen_ = true;
     pageStarted_ = true;
+    sheetBegun(pageSizeMm());
     return true;
+}
+
+QPainter *PaintPrintDevice::pagePainter()
+{
+    return openDocument() ? &painter_ : nullptr;
 }
 
 void PaintPrintDevice::endDocument()
@@ -339,4 +348,16 @@ void PaintPrintDevice::endDocument()
         if (!painter_.end())
             failed_ = true;
     }
+}
+
+bool PaintPrintDevice::drawPages(const std::function<bool(QPagedPaintDevice &)> &draw)
+{
+    // Pages of their own come before any sheet: the painter is the caller's.
+    if (failed_ || painter_.isActive())
+        return false;
+    if (!beginOutput() || !draw(*device_)) {
+        failed_ = true;
+        return false;
+    }
+    return true;
 }
