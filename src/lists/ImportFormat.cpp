@@ -123,12 +123,14 @@ std::optional<QString> LineDecoder::text(QByteArrayView bytes)
         return QString::fromLatin1(bytes);
     if (!decoder_.isValid())
         return std::nullopt;
-    // Each line on its own: a sequence cut short at the line's end shows as an
-    // error once a line feed follows it.
+    // Each line on its own. A sequence cut short at the line's end is held
+    // back by the decoder without an error: a line feed after it must come
+    // out alone, or the line is not in this encoding (a Windows-1252 "à"
+    // ending a line is a UTF-8 lead byte, never to be dropped).
     decoder_.resetState();
     QString text = decoder_(bytes);
-    (void)decoder_(QByteArrayView("\n", 1));
-    if (decoder_.hasError())
+    const QString end = decoder_(QByteArrayView("\n", 1));
+    if (decoder_.hasError() || end != u"\n")
         return std::nullopt;
     return text;
 }

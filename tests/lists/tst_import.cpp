@@ -282,6 +282,28 @@ private Q_SLOTS:
             expectList({u"Citt\u00e0"_s, u"Per\u00f9"_s});
     }
 
+    // Windows-1252 letters at the very end of their lines are also the first
+    // bytes of longer UTF-8 sequences (two, three, four bytes): none may be
+    // dropped, nor the file taken for UTF-8.
+    void windows1252LettersEndingTheLines_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("lead of two") << QByteArray("1,01/01/2026,Jos\xc9\n") << QStringList{u"Jos\u00c9"_s};
+        QTest::newRow("lead of three") << QByteArray("1,01/01/2026,Citt\xe0\r\n2,01/01/2026,Forl\xec")
+                                       << QStringList{u"Citt\u00e0"_s, u"Forl\u00ec"_s};
+        QTest::newRow("lead of four") << QByteArray("1,01/01/2026,Espa\xf1\n") << QStringList{u"Espa\u00f1"_s};
+    }
+    void windows1252LettersEndingTheLines()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, expected);
+        const ImportFormat::Positions amountDatePayee =
+            positions({{Field::Importo, 1}, {Field::Data, 2}, {Field::Intestazione, 3}});
+        QCOMPARE(import(bytes, amountDatePayee).outcome, ImportRun::Outcome::Completed);
+        expectList(expected);
+    }
+
     // Each failing line keeps exactly the rows of the lines before it.
     void failingLineKeepsTheRowsBefore_data()
     {
