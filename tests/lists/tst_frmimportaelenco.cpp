@@ -2,6 +2,7 @@
 #include "lists/ui/frmImportaElenco.h"
 #include "shell/AppState.h"
 #include "support/Controls.h"
+#include "support/Keyboard.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -85,22 +86,22 @@ private Q_SLOTS:
         QCOMPARE(control<QLabel>(&w, "lblTitolo")->text(), u"Importazione elenco"_s);
         QCOMPARE(control<QLabel>(&w, "lblPercorso")->text(), u"Indicare il file sorgente"_s);
         QCOMPARE(control<QLabel>(&w, "lblElenco")->text(), u"Indicare l'elenco di destinazione"_s);
-        QCOMPARE(control<QPushButton>(&w, "cmdSfoglia")->text(), u"Sfoglia"_s);
-        QCOMPARE(control<QPushButton>(&w, "cmdNuovoElenco")->text(), u"Nuovo elenco"_s);
-        QCOMPARE(control<QPushButton>(&w, "cmdHelp")->text(), u"?"_s);
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdSfoglia")->text()), u"Sfoglia"_s);
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdNuovoElenco")->text()), u"Nuovo elenco"_s);
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdHelp")->text()), u"?"_s);
         QCOMPARE(control<QGroupBox>(&w, "fraSeparatore")->title(), u"Carattere di separazione"_s);
-        QCOMPARE(control<QRadioButton>(&w, "optVirgola")->text(), u"virgola"_s);
-        QCOMPARE(control<QRadioButton>(&w, "optTab")->text(), u"tab"_s);
-        QCOMPARE(control<QRadioButton>(&w, "optPipe")->text(), u"|  (pipe)"_s);
-        QCOMPARE(control<QRadioButton>(&w, "optAltro")->text(), u"Altro carattere"_s);
+        QCOMPARE(withoutMnemonic(control<QRadioButton>(&w, "optVirgola")->text()), u"virgola"_s);
+        QCOMPARE(withoutMnemonic(control<QRadioButton>(&w, "optTab")->text()), u"tab"_s);
+        QCOMPARE(withoutMnemonic(control<QRadioButton>(&w, "optPipe")->text()), u"|  (pipe)"_s);
+        QCOMPARE(withoutMnemonic(control<QRadioButton>(&w, "optAltro")->text()), u"Altro carattere"_s);
         QCOMPARE(control<QGroupBox>(&w, "fraDati")->title(), u"Dati considerati/posizione"_s);
-        QCOMPARE(control<QCheckBox>(&w, "chkCittà")->text(), u"Città"_s);
-        QCOMPARE(control<QCheckBox>(&w, "chkCausa")->text(), u"Causale"_s);
-        QCOMPARE(control<QPushButton>(&w, "cmdConferma")->text(), u"Conferma"_s);
-        QCOMPARE(control<QPushButton>(&w, "cmdAnnulla")->text(), u"Annulla"_s);
+        QCOMPARE(withoutMnemonic(control<QCheckBox>(&w, "chkCittà")->text()), u"Città"_s);
+        QCOMPARE(withoutMnemonic(control<QCheckBox>(&w, "chkCausa")->text()), u"Causale"_s);
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdConferma")->text()), u"Conferma"_s);
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdAnnulla")->text()), u"Annulla"_s);
         QCOMPARE(control<QLabel>(&w, "lblStato")->text(), u"Importazione in corso..."_s);
-        QCOMPARE(control<QAction>(&w, "mnuFine")->text(), u"Fine"_s);
-        QCOMPARE(control<QAction>(&w, "mnuManuale")->text(), u"?"_s);
+        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFine")->text()), u"Fine"_s);
+        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuManuale")->text()), u"?"_s);
         QVERIFY(control<QRadioButton>(&w, "optVirgola")->isChecked());
         QVERIFY(!control<QLineEdit>(&w, "txtAltro")->isEnabled());
         QCOMPARE(control<QLineEdit>(&w, "txtAltro")->maxLength(), 1);
