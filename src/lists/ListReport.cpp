@@ -4,6 +4,7 @@
 #include "lists/EntryStore.h"
 #include "shell/AppState.h"
 #include "shell/Clock.h"
+#include "shell/DataFiles.h"
 #include "shell/PrintDevice.h"
 #include "shell/Prompt.h"
 #include "shell/TextForms.h"
@@ -459,7 +460,10 @@ QString ListReport::templatePath(qint16 languageBase)
         if (QFileInfo::exists(own))
             return own;
     }
-    return QDir(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder).filePath(name);
+    if (!programFolder.isEmpty())
+        return QDir(programFolder).filePath(name);
+    const QString installed = DataFiles::find(u"reports/"_s + name);
+    return installed.isEmpty() ? name : installed;
 }
 
 std::optional<ListReport> ListReport::prepare(qint32 list)

@@ -31,10 +31,11 @@ public:
     // The template's file name for a language base: ElAsse.html, ElAsseEN.html, ElAsseES.html.
     static QString templateFileName(qint16 languageBase);
     // Where the template of the language is read from: the user's own copy
-    // in the start folder when there is one, else the one beside the program.
+    // in the start folder when there is one, else the program's own in its
+    // data folder (share/assegni/reports).
     static QString templatePath(qint16 languageBase);
     // The folder the program's own templates are read from; empty (the
-    // default) is the program's folder.
+    // default) is the program's data folder.
     static void setProgramFolder(const QString &folder);
 
     // The report of the list in the archive in use, in the language in force,

@@ -708,6 +708,111 @@ private Q_SLOTS:
         QVERIFY(printedAt(pdf, 0, city, 70, 24));
     }
 
+    // assegni-cli import: the window's checks and run, 194 on standard output.
+    QString importFile(const QByteArray &bytes) const { return archive->writeFile(u"importa.txt"_s, bytes); }
+
+    void importCompletes()
+    {
+        const qint32 list = archive->addList(u"Da file"_s);
+        const Outcome o =
+            runCli({u"import"_s, u"--archive"_s, archive->path(), u"--list"_s, QString::number(list), u"--file"_s,
+                    importFile("Rossi\t1.000,50\t05/03/2026\r\n\r\nBianchi\t2\t6/3/26"), u"--separator"_s, u"tab"_s,
+                    u"--payee"_s, u"1"_s, u"--amount"_s, u"2"_s, u"--date"_s, u"3"_s});
+        QCOMPARE(o.exitCode, 0);
+        QCOMPARE(o.out, u"L'importazione è stata completata correttamente!\n"_s);
+        QCOMPARE(o.err, QString());
+        QCOMPARE(archive->payees(list), (QStringList{u"Rossi"_s, u"Bianchi"_s}));
+        QCOMPARE(archive->column(u"SELECT Importo FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale"_s, {list}),
+                 (QVariantList{qint64(10005000), qint64(20000)}));
+    }
+
+    void importRefuses_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("message");
+        const QString title = u"Stampa assegni: "_s;
+        QTest::newRow("no such list") << QStringList{u"--list"_s, u"999999"_s, u"--payee"_s, u"1"_s}
+                                      << title + u"Codice inesistente!"_s;
+        QTest::newRow("no such file") << QStringList{u"--file"_s, u"/nessun/file.txt"_s, u"--payee"_s, u"1"_s}
+                                      << title + u"File inesistente!"_s;
+        QTest::newRow("no field") << QStringList{} << title + u"Indicare i campi da considerare!"_s;
+        QTest::newRow("position 0") << QStringList{u"--city"_s, u"0"_s}
+                                    << title + u"La posizione non può essere minore di uno!"_s;
+        QTest::newRow("position beyond 16 bits")
+            << QStringList{u"--payee"_s, u"32768"_s} << title + u"Inserire un numero!"_s;
+        QTest::newRow("blank separator") << QStringList{u"--separator"_s, u" "_s, u"--payee"_s, u"1"_s}
+                                         << title + u"Indicare il carattere di separazione!"_s;
+        QTest::newRow("a line that fails") << QStringList{u"--payee"_s, u"1"_s, u"--amount"_s, u"2"_s}
+                                           << title + u"Errore in fase di lettura/trascrizione!"_s;
+    }
+    void importRefuses()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, message);
+        const qint32 list = archive->addList(u"Rifiuti"_s);
+        QStringList args{u"import"_s, u"--archive"_s, archive->path()};
+        if (!options.contains(u"--list"_s))
+            args += {u"--list"_s, QString::number(list)};
+        if (!options.contains(u"--file"_s))
+            args += {u"--file"_s, importFile("Rossi,1\nBianchi,x\nVerdi,3\n")};
+        const Outcome o = runCli(args + options);
+        QCOMPARE(o.exitCode, 1);
+        QCOMPARE(o.out, QString());
+        QCOMPARE(o.err, message + u'\n');
+        // Only the line before the failing one is imported.
+        QCOMPARE(archive->payees(list),
+                 QTest::currentDataTag() == QByteArray("a line that fails") ? QStringList{u"Rossi"_s} : QStringList{});
+    }
+
+    void importIntoAListHoldingChecksWarnsAndAppends()
+    {
+        const qint32 list = archive->addList(u"Con assegni"_s, {TempArchive::entry(1, QDate(2026, 1, 1), u"Primo"_s)});
+        const Outcome o = runCli({u"import"_s, u"--archive"_s, archive->path(), u"--list"_s, QString::number(list),
+                                  u"--file"_s, importFile("Secondo"), u"--payee"_s, u"1"_s});
+        QCOMPARE(o.exitCode, 0);
+        QCOMPARE(o.err, u"Stampa assegni: Attenzione! L'elenco selezionato contiene già diversi record!\n"_s);
+        QCOMPARE(archive->payees(list), (QStringList{u"Primo"_s, u"Secondo"_s}));
+    }
+
+    // A run killed part way leaves the list as it was or wholly imported, and the archive sound.
+    void aKilledImportLeavesTheListWhole()
+    {
+        const qint32 list = archive->addList(u"Interrotto"_s);
+        QByteArray bytes;
+        for (int i = 0; i < 32767; ++i)
+            bytes += "Beneficiario " + QByteArray::number(i) + "," + QByteArray::number(i) + ",01/01/2026\n";
+        QProcess cli;
+        cli.start(QStringLiteral(ASSEGNI_CLI),
+                  {u"import"_s, u"--archive"_s, archive->path(), u"--list"_s, QString::number(list), u"--file"_s,
+                   importFile(bytes), u"--payee"_s, u"1"_s, u"--amount"_s, u"2"_s, u"--date"_s, u"3"_s});
+        QVERIFY(cli.waitForStarted());
+        QTest::qWait(60);
+        cli.kill();
+        QVERIFY(cli.waitForFinished());
+        const int rows =
+            archive->column(u"SELECT count(*) FROM DettaglioElenco WHERE Elenco = ?"_s, {list}).value(0).toInt();
+        QVERIFY2(rows == 0 || rows == 32767, qPrintable(QString::number(rows)));
+        QCOMPARE(archive->column(u"PRAGMA integrity_check"_s), QVariantList{u"ok"_s});
+    }
+
+    void findListsTheListsFound()
+    {
+        const qint32 a = archive->addList(u"Ricerca 100% UFFICIO"_s);
+        const qint32 b = archive->addList(u"ricerca 100% ufficio bis"_s);
+        archive->addList(u"Ricerca 1000 ufficio"_s);
+        const Outcome o = runCli({u"find"_s, u"--archive"_s, archive->path(), u"100% Ufficio"_s});
+        QCOMPARE(o.exitCode, 0);
+        QStringList lines = o.out.split(u'\n', Qt::SkipEmptyParts);
+        lines.sort();
+        QCOMPARE(lines, (QStringList{QString::number(a) + u"\tRicerca 100% UFFICIO"_s,
+                                     QString::number(b) + u"\tricerca 100% ufficio bis"_s}));
+        const Outcome none = runCli({u"find"_s, u"--archive"_s, archive->path(), u"nessuna lista così"_s});
+        QCOMPARE(none.exitCode, 1);
+        QCOMPARE(none.out, QString());
+        QCOMPARE(none.err, u"Nessun dato selezionato con le condizioni impostate\n"_s);
+        QCOMPARE(runCli({u"find"_s, u"--archive"_s}).exitCode, 2);
+    }
+
     // --printer: one job per sheet on the queue, named, on the paper given, at
     // 1:1 with the fields where the PDF file has them plus the 4.23 mm edge.
     void printsEverySheetAsAJobOnAPrinter()

@@ -3,6 +3,7 @@
 #include "printing/PdfPrintDevice.h"
 #include "shell/AppState.h"
 #include "shell/Clock.h"
+#include "shell/DataFiles.h"
 #include "shell/Texts.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
@@ -107,7 +108,7 @@ class TestListReport : public QObject {
 
     QByteArray shippedTemplate(const QString &name)
     {
-        QFile f(QDir(QCoreApplication::applicationDirPath()).filePath(name));
+        QFile f(DataFiles::find(u"reports/"_s + name));
         if (!f.open(QIODevice::ReadOnly))
             return {};
         return f.readAll();

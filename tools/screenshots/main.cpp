@@ -13,8 +13,10 @@
 #include "lists/ui/StmElencoAssegni.h"
 #include "lists/ui/frmCompilaElenco.h"
 #include "lists/ui/frmCopiaElenco.h"
+#include "lists/ui/frmImportaElenco.h"
 #include "lists/ui/frmModificaElencoAssegni.h"
 #include "lists/ui/frmNuovoElencoAssegni.h"
+#include "lookup/ui/frmHelp.h"
 #include "shell/AppState.h"
 #include "shell/HelpFiles.h"
 #include "shell/LanguageSetting.h"
@@ -23,11 +25,14 @@
 #include "shell/ui/frmSelezionaLingua.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -202,6 +207,40 @@ void listPictures(const QString &suffix)
     named<QPushButton>(compilation, "cmdEsci")->click();
 }
 
+// The list lookup after a search over the demo lists, and the import window
+// filled in for a file of payees and amounts.
+void importPictures(const QString &suffix)
+{
+    frmHelp lookup({AppState::databasePath,
+                    QStringLiteral("Elenchi"),
+                    {QStringLiteral("Indice"), QStringLiteral("Descrizione")},
+                    Texts::get(70).split(u','),
+                    {}});
+    lookup.show();
+    named<QLineEdit>(lookup, "txtRadice")->setText(QStringLiteral("e"));
+    named<QPushButton>(lookup, "cmdAvvia")->click();
+    save(&lookup, QStringLiteral("lookup-") + suffix);
+    lookup.hide();
+
+    frmImportaElenco import;
+    named<QLineEdit>(import, "txtPercorso")->setText(QDir::current().filePath(QStringLiteral("pagamenti.txt")));
+    named<QLineEdit>(import, "txtelenco")->setText(QStringLiteral("1"));
+    named<QCheckBox>(import, "chkIntestazione")->setChecked(true);
+    named<QLineEdit>(import, "txtIntestazione")->setText(QStringLiteral("1"));
+    named<QCheckBox>(import, "chkImporto")->setChecked(true);
+    named<QLineEdit>(import, "txtImporto")->setText(QStringLiteral("2"));
+    named<QCheckBox>(import, "chkData")->setChecked(true);
+    named<QLineEdit>(import, "txtData")->setText(QStringLiteral("3"));
+    import.show();
+    save(&import, QStringLiteral("import-") + suffix);
+    // As the run shows it, part way.
+    named<QProgressBar>(import, "Gauge1")->setValue(40);
+    named<QProgressBar>(import, "Gauge1")->show();
+    named<QLabel>(import, "lblStato")->show();
+    save(&import, QStringLiteral("import-running-") + suffix);
+    import.hide();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -228,6 +267,7 @@ int main(int argc, char *argv[])
         AppState::linguaCorrente = base;
         mainWindowPictures(suffix);
         listPictures(suffix);
+        importPictures(suffix);
     }
     QTextStream out(stdout);
     for (const QString &path : saved)
