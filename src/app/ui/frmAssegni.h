@@ -93,6 +93,7 @@ private:
     QAction *mnuFileCollega;
     QAction *mnuFileSelezionaLingua;
     QAction *mnuFileImpostaStampante;
+    QAction *mnuFileAllineamentoStampante;
     QAction *mnuFileFine;
     QAction *mnuAbout;
     QAction *mnuManuale;
@@ -115,6 +116,7 @@ private:
     void onAnteprima();
     void onRistampa();
     void onStampaMaschera();
+    void onAllineamentoStampante();
     void onNuovoModello();
     void onModificaModello();
     void onCancellaModello();
