@@ -3,6 +3,7 @@
 #include "archive/ArchiveConnection.h"
 #include "archive/DescriptionSearch.h"
 #include "archive/StoredValue.h"
+#include "layouts/LayoutImageStore.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -219,10 +220,14 @@ StoreResult<int> removeByDescription(ArchiveConnection &archive, const QString &
     if (!transaction.isActive())
         return StoreResult<int>::failed();
     QSqlQuery q = archive.query();
-    // One statement per row found; at most one row shares a description.
-    for (qint32 key : keys.value())
+    // Two statements per row found (the layout and its scan, which goes with
+    // it); at most one row shares a description.
+    for (qint32 key : keys.value()) {
         if (!archive.exec(q, QStringLiteral("DELETE FROM TipiAssegni WHERE Indice = ?"), {key}))
             return StoreResult<int>::failed();
+        if (!LayoutImageStore::remove(archive, key).isDone())
+            return StoreResult<int>::failed();
+    }
     if (!transaction.commit())
         return StoreResult<int>::failed();
     return StoreResult<int>::done(static_cast<int>(keys.value().size()));

@@ -215,3 +215,15 @@ void PaintPrintDevice::endDocument()
             failed_ = true;
     }
 }
+
+bool PaintPrintDevice::drawPages(const std::function<bool(QPagedPaintDevice &)> &draw)
+{
+    // Pages of their own come before any sheet: the painter is the caller's.
+    if (failed_ || painter_.isActive())
+        return false;
+    if (!beginOutput() || !draw(*device_)) {
+        failed_ = true;
+        return false;
+    }
+    return true;
+}

@@ -47,6 +47,7 @@ public:
     void finish() override;
     bool failed() const override { return failed_; }
     double longestPageTwips() const override;
+    bool drawPages(const std::function<bool(QPagedPaintDevice &)> &draw) override;
 
     // Moves everything drawn from now on by this many millimetres (right and
     // down), as a printer's alignment asks; measuring and page sizes stay as

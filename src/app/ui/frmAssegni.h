@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+class ElidedLabel;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -86,6 +87,7 @@ private:
     QPushButton *cmdAnteprima;
     QPushButton *cmdRistampa;
     QPushButton *cmdEsci;
+    ElidedLabel *lblArchivio; // the archive in use, in the status bar
 
     QAction *mnuFile;
     QAction *mnuFileSetup;
@@ -101,6 +103,7 @@ private:
     void buildWindow();
     void buildMenus();
     void openArchiveAtStartUp();
+    void showArchiveInUse();
     bool fillLayoutSelector(int failureTitle);
     void lookUpLayout();
     void lookUpList();
@@ -127,6 +130,7 @@ private:
     void onCopiaElenco();
     void onCancellaElenco();
     std::optional<qint32> requireListKey();
+    void onStampaElenco(); // frmAssegniListReport.cpp
     void onHelp();
     void onImportaElenco();
 

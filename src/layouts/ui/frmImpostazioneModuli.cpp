@@ -13,6 +13,7 @@
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
 #include "shell/ui/LeavingBox.h"
+#include "shell/ui/Mnemonics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +28,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <cmath>
 #include <type_traits>
@@ -96,7 +100,9 @@ QLineEdit *lengthBox(QWidget *parent, const QString &name, int digits)
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setMaxLength(digits);
-    box->setFixedWidth(digits == ShortColumnDigits ? 48 : 56);
+    // Room for the digits usually typed, in whatever font size.
+    const int shown = digits == ShortColumnDigits ? 5 : 6;
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(shown, u'0')) + 14);
     return box;
 }
 
@@ -131,6 +137,7 @@ frmImpostazioneModuli::frmImpostazioneModuli(qint32 key, const QString &descript
     lblTitolo->setText(description);
     localise();
     loadLayout();
+    opened_ = values();
     CentreWindow(this);
 }
 
@@ -242,15 +249,28 @@ void frmImpostazioneModuli::buildWindow()
     bottom->addWidget(cmdConferma);
     bottom->addWidget(cmdAnnulla);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(8, 4, 8, 8);
-    outer->addWidget(lblTitolo);
-    outer->addLayout(top);
-    outer->addLayout(row({LayoutField::Citta, LayoutField::Data, LayoutField::Anno}));
-    outer->addLayout(
+    // The title, the drawing and the frames scroll when the screen is too small
+    // for them (a large font); the unit and the buttons stay in sight below.
+    auto *body = new QWidget;
+    auto *fields = new QVBoxLayout(body);
+    fields->setContentsMargins(8, 4, 8, 0);
+    fields->addWidget(lblTitolo);
+    fields->addLayout(top);
+    fields->addLayout(row({LayoutField::Citta, LayoutField::Data, LayoutField::Anno}));
+    fields->addLayout(
         row({LayoutField::Importo, LayoutField::ImportoLettere, LayoutField::Intestazione, LayoutField::Firma}));
-    outer->addLayout(
+    fields->addLayout(
         row({LayoutField::BisData, LayoutField::BisIntestazione, LayoutField::BisImporto, LayoutField::BisCausa}));
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrFields"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(body);
+    bottom->setContentsMargins(8, 0, 8, 8);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
     outer->addLayout(bottom);
 
     // The boxes are visited in the order of the window, as the user reads it.
@@ -262,7 +282,9 @@ void frmImpostazioneModuli::buildWindow()
     }
 
     connect(cmdConferma, &QPushButton::clicked, this, &frmImpostazioneModuli::confirm);
-    connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    // Annulla and Fine leave at once, unasked, and check no box on the way.
+    LeavingBox::markLeaveOnly(cmdAnnulla);
+    connect(cmdAnnulla, &QPushButton::clicked, this, [this] { done(Rejected); });
 }
 
 void frmImpostazioneModuli::buildMenus()
@@ -287,11 +309,13 @@ void frmImpostazioneModuli::buildMenus()
     mnuFileFine = action(this, "mnuFileFine");
     file->addAction(mnuFileFine);
     mnuManuale = action(this, "mnuManuale");
+    // "?" has no letter for Alt to take; the help is F1, as everywhere.
+    mnuManuale->setShortcut(Qt::Key_F1);
     bar->addAction(mnuManuale);
 
     connect(mnuFileMisuraMM, &QAction::triggered, this, [this] { pickUnit(Millimetres); });
     connect(mnuFileMisuraLine, &QAction::triggered, this, [this] { pickUnit(Lines); });
-    connect(mnuFileFine, &QAction::triggered, this, &QDialog::reject);
+    connect(mnuFileFine, &QAction::triggered, this, [this] { done(Rejected); });
     connect(mnuManuale, &QAction::triggered, this, &frmImpostazioneModuli::showHelp);
 }
 
@@ -326,6 +350,7 @@ void frmImpostazioneModuli::localise()
     mnuFileFine->setText(Texts::get(12));
     mnuManuale->setText(Texts::get(857));
     picDisegno->localise();
+    Mnemonics::assign(this);
 
     const auto field = [this](LayoutField f, Coordinate c) { return box(f, c); };
     required_ = {
@@ -511,6 +536,42 @@ void frmImpostazioneModuli::confirm()
 void frmImpostazioneModuli::showHelp()
 {
     prompt().showHelp(HelpFiles::forCurrentLanguage(), HelpFiles::Context, 5);
+}
+
+QStringList frmImpostazioneModuli::values() const
+{
+    QStringList all;
+    for (const QLineEdit *b : boxesInOrder()) // 36 boxes
+        all.append(b->text());
+    all.append(QString::number(optDue->isChecked()) + QString::number(optQuattro->isChecked()));
+    all.append(QString::number(unit_));
+    return all;
+}
+
+void frmImpostazioneModuli::reject()
+{
+    if (values() != opened_ && showMessage(Texts::get(911), MsgTitle::Program, MsgIcon::Exclamation,
+                                           MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
+        return;
+    done(Rejected);
+}
+
+void frmImpostazioneModuli::showEvent(QShowEvent *event)
+{
+    // The fields' true size is known once they are polished for the screen:
+    // the window then takes the whole of them, or as much as the screen
+    // allows, the fields scrolling up and down only (room is kept for the
+    // scroll bar, so that nothing is hidden at the right).
+    if (!sized_) {
+        sized_ = true;
+        auto *scroll = findChild<QScrollArea *>();
+        const QSize fields = scroll->widget()->sizeHint();
+        const int bar = scroll->verticalScrollBar()->sizeHint().width();
+        resize(fields.width() + bar + 4,
+               fields.height() + cmdConferma->sizeHint().height() + 16 + layout()->menuBar()->sizeHint().height());
+        CentreWindow(this);
+    }
+    QDialog::showEvent(event);
 }
 
 void frmImpostazioneModuli::done(int result)

@@ -4,6 +4,7 @@
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/Mnemonics.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -82,6 +83,7 @@ frmAllineamentoStampante::frmAllineamentoStampante(const QString &printerName, Q
     setTabOrder(cmdConferma, cmdAnnulla);
     txtOrizzontale->setFocus();
     txtOrizzontale->selectAll();
+    Mnemonics::assign(this);
     CentreWindow(this);
 }
 

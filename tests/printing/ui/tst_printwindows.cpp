@@ -3,6 +3,7 @@
 #include "shell/AppState.h"
 #include "support/Controls.h"
 #include "support/CupsServer.h"
+#include "support/Keyboard.h"
 #include "support/PdfInk.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
@@ -94,9 +95,11 @@ private Q_SLOTS:
 
     void buttonsAndMenuEntry()
     {
-        QCOMPARE(control<QPushButton>(window.get(), "cmdAnteprima")->text(), u"Anteprima assegni"_s);
-        QCOMPARE(control<QPushButton>(window.get(), "cmdRistampa")->text(), u"Ristampa assegni"_s);
-        QCOMPARE(control<QAction>(window.get(), "mnuFileAllineamentoStampante")->text(), u"Allineamento stampante"_s);
+        QCOMPARE(withoutMnemonic(control<QPushButton>(window.get(), "cmdAnteprima")->text()), u"Anteprima assegni"_s);
+        QCOMPARE(withoutMnemonic(control<QPushButton>(window.get(), "cmdRistampa")->text()), u"Ristampa assegni"_s);
+        QCOMPARE(withoutMnemonic(control<QAction>(window.get(), "mnuFileAllineamentoStampante")->text()),
+                 u"Allineamento stampante"_s);
+        QCOMPARE(keyboardFaults(window.get()), QStringList());
     }
 
     // Sheet by sheet with Page Down and Page Up, then Enter prints the run
@@ -107,6 +110,7 @@ private Q_SLOTS:
         const QString pdf = archive->filePath(u"checks.pdf"_s);
         QString seen;
         whenDialogOpens("frmAnteprimaAssegni", [&](QWidget *d) {
+            QCOMPARE(keyboardFaults(d), QStringList());
             auto *sheet = control<QLabel>(d, "lblFoglio");
             seen = sheet->text();
             QVERIFY(!control<QPushButton>(d, "cmdPrecedente")->isEnabled());
@@ -144,6 +148,7 @@ private Q_SLOTS:
         QString focusAfterRefusal;
         whenDialogOpens("frmRistampaAssegni", [&](QWidget *d) {
             QCOMPARE(d->windowTitle(), u"Ristampa assegni"_s);
+            QCOMPARE(keyboardFaults(d), QStringList());
             QCOMPARE(control<QLineEdit>(d, "txtPrimoFoglio")->text(), u"1"_s);
             typeAndTab(u"3"_s);
             typeAndTab(u"2"_s);
@@ -199,6 +204,7 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowActive(d));
             QTRY_VERIFY(QApplication::focusWidget() && d->isAncestorOf(QApplication::focusWidget()));
             QCOMPARE(control<QLabel>(d, "lblStampante")->text(), queue);
+            QCOMPARE(keyboardFaults(d), QStringList());
             inForce = control<QLabel>(d, "lblInUso")->text();
             QCOMPARE(control<QLineEdit>(d, "txtOrizzontale")->text(), u"10"_s);
             QVERIFY2(control<QLineEdit>(d, "txtOrizzontale")->hasFocus(),

@@ -1,0 +1,210 @@
+#include "layouts/LayoutImageStore.h"
+
+#include "archive/ArchiveConnection.h"
+#include "archive/StoredValue.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtEndian>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QByteArray PngSignature("\x89PNG\r\n\x1a\n", 8);
+
+bool knownFormat(const QString &format)
+{
+    return format == "png"_L1 || format == "jpeg"_L1;
+}
+
+quint32 big32(const QByteArray &b, qsizetype at)
+{
+    return qFromBigEndian<quint32>(b.constData() + at);
+}
+
+quint16 big16(const QByteArray &b, qsizetype at)
+{
+    return qFromBigEndian<quint16>(b.constData() + at);
+}
+
+// Pixels per millimetre across, from the file's own resolution; 0 when it has none.
+double pngPixelsPerMm(const QByteArray &b)
+{
+    // One step per chunk before the picture's data: a handful in any real file.
+    for (qsizetype at = PngSignature.size(); at + 8 <= b.size();) {
+        const quint32 length = big32(b, at);
+        const QByteArray type = b.mid(at + 4, 4);
+        if (length > quint32(b.size()) || at + 12 + qsizetype(length) > b.size())
+            return 0;
+        if (type == "IDAT" || type == "IEND")
+            return 0;
+        if (type == "pHYs" && length == 9) {
+            const quint32 perMetre = big32(b, at + 8);
+            const bool metres = b.at(at + 16) == 1;
+            return metres ? perMetre / 1000.0 : 0;
+        }
+        at += 12 + qsizetype(length);
+    }
+    return 0;
+}
+
+double jpegPixelsPerMm(const QByteArray &b)
+{
+    // One step per segment before the scan data: a handful in any real file.
+    for (qsizetype at = 2; at + 4 <= b.size();) {
+        if (quint8(b.at(at)) != 0xFF)
+            return 0;
+        const quint8 marker = quint8(b.at(at + 1));
+        if (marker == 0xDA || marker == 0xD9)
+            return 0;
+        const quint16 length = big16(b, at + 2);
+        if (length < 2 || at + 2 + length > b.size())
+            return 0;
+        if (marker == 0xE0 && length >= 14 && b.mid(at + 4, 5) == QByteArray("JFIF\0", 5)) {
+            const quint8 units = quint8(b.at(at + 11));
+            const quint16 density = big16(b, at + 12);
+            if (units == 1)
+                return density / 25.4;
+            if (units == 2)
+                return density / 10.0;
+            return 0;
+        }
+        at += 2 + length;
+    }
+    return 0;
+}
+
+// The scans' table has no row for a layout without a scan; `Modulo` is the
+// layout's Indice.
+bool hasTable(ArchiveConnection &archive)
+{
+    return archive.hasTable(LayoutImageStore::Table);
+}
+
+} // namespace
+
+QImage LayoutImage::picture() const
+{
+    if (!knownFormat(format))
+        return {};
+    return QImage::fromData(bytes, format.toLatin1().constData());
+}
+
+namespace LayoutImageStore {
+
+QString createStatement()
+{
+    return u"CREATE TABLE \"%1\" (\"Modulo\" INTEGER PRIMARY KEY REFERENCES \"TipiAssegni\" (\"Indice\") "
+           u"ON DELETE CASCADE, \"Immagine\" BLOB NOT NULL, \"Formato\" TEXT NOT NULL, "
+           u"\"LarghezzaMm\" REAL NOT NULL)"_s.arg(Table);
+}
+
+StoreResult<LayoutImage> load(ArchiveConnection &archive, qint32 key)
+{
+    if (!archive.isOpen())
+        return StoreResult<LayoutImage>::failed();
+    if (!hasTable(archive))
+        return StoreResult<LayoutImage>::notFound();
+    QSqlQuery q = archive.query();
+    if (!archive.exec(
+            q, u"SELECT \"Immagine\", \"Formato\", \"LarghezzaMm\" FROM \"%1\" WHERE \"Modulo\" = ?"_s.arg(Table),
+            {key}))
+        return StoreResult<LayoutImage>::failed();
+    if (!q.next()) {
+        if (q.lastError().isValid())
+            return StoreResult<LayoutImage>::failed(StoreFailure::Reading);
+        return StoreResult<LayoutImage>::notFound();
+    }
+    LayoutImage image;
+    const QVariant bytes = q.value(0);
+    const std::optional<QString> format = StoredValue::text(q.value(1), 8, false);
+    const QVariant width = q.value(2);
+    if (bytes.typeId() != QMetaType::QByteArray || !format || !knownFormat(*format))
+        return StoreResult<LayoutImage>::failed(StoreFailure::BadValue);
+    if (width.typeId() != QMetaType::Double && width.typeId() != QMetaType::LongLong &&
+        width.typeId() != QMetaType::Int)
+        return StoreResult<LayoutImage>::failed(StoreFailure::BadValue);
+    image.bytes = bytes.toByteArray();
+    image.format = *format;
+    image.widthMm = width.toDouble();
+    if (image.bytes.isEmpty() || image.bytes.size() > MaxBytes || !SheetScan::isSheetWidth(image.widthMm))
+        return StoreResult<LayoutImage>::failed(StoreFailure::BadValue);
+    return StoreResult<LayoutImage>::done(image);
+}
+
+StoreOutcome store(ArchiveConnection &archive, qint32 key, const LayoutImage &image)
+{
+    // Nothing that could not be read back as a scan goes in.
+    if (!knownFormat(image.format) || image.bytes.isEmpty() || image.bytes.size() > MaxBytes ||
+        !SheetScan::isSheetWidth(image.widthMm))
+        return StoreOutcome::failed(StoreFailure::BadValue);
+    ArchiveTransaction transaction(archive);
+    if (!transaction.isActive())
+        return StoreOutcome::failed();
+    QSqlQuery q = archive.query();
+    if (!hasTable(archive) && !archive.exec(q, createStatement()))
+        return StoreOutcome::failed();
+    if (!archive.exec(q, u"DELETE FROM \"%1\" WHERE \"Modulo\" = ?"_s.arg(Table), {key}))
+        return StoreOutcome::failed();
+    if (!archive.exec(
+            q,
+            u"INSERT INTO \"%1\" (\"Modulo\", \"Immagine\", \"Formato\", \"LarghezzaMm\") VALUES (?, ?, ?, ?)"_s.arg(
+                Table),
+            {key, image.bytes, image.format, image.widthMm}))
+        return StoreOutcome::failed();
+    if (!transaction.commit())
+        return StoreOutcome::failed();
+    return StoreOutcome::done({});
+}
+
+StoreOutcome remove(ArchiveConnection &archive, qint32 key)
+{
+    if (!archive.isOpen())
+        return StoreOutcome::failed();
+    if (!hasTable(archive))
+        return StoreOutcome::done({});
+    QSqlQuery q = archive.query();
+    if (!archive.exec(q, u"DELETE FROM \"%1\" WHERE \"Modulo\" = ?"_s.arg(Table), {key}))
+        return StoreOutcome::failed();
+    return StoreOutcome::done({});
+}
+
+} // namespace LayoutImageStore
+
+namespace SheetScan {
+
+QString formatOf(const QByteArray &bytes)
+{
+    if (bytes.startsWith(PngSignature))
+        return u"png"_s;
+    if (bytes.startsWith(QByteArray("\xFF\xD8\xFF", 3)))
+        return u"jpeg"_s;
+    return {};
+}
+
+std::optional<double> ownWidthMm(const QByteArray &bytes, const QString &format)
+{
+    const double perMm = format == "png"_L1 ? pngPixelsPerMm(bytes) : format == "jpeg"_L1 ? jpegPixelsPerMm(bytes) : 0;
+    if (!(perMm > 0))
+        return std::nullopt;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format.toLatin1());
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() <= 0)
+        return std::nullopt;
+    const double mm = size.width() / perMm;
+    return isSheetWidth(mm) ? std::optional<double>(mm) : std::nullopt;
+}
+
+bool isSheetWidth(double mm)
+{
+    return std::isfinite(mm) && mm >= LayoutImageStore::MinWidthMm && mm <= LayoutImageStore::MaxWidthMm;
+}
+
+} // namespace SheetScan

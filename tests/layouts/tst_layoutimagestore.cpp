@@ -1,0 +1,172 @@
+#include "archive/ArchiveConnection.h"
+#include "layouts/LayoutImageStore.h"
+#include "layouts/LayoutStore.h"
+#include "support/TempArchive.h"
+#include "support/TestMain.h"
+
+#include <QBuffer>
+#include <QImage>
+
+namespace {
+
+// A picture of `pixels` across, written in `format` with the resolution `dpi`
+// (0: the file carries none).
+QByteArray scanBytes(const char *format, int pixels, int dpi)
+{
+    QImage image(pixels, pixels / 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    if (dpi > 0) {
+        image.setDotsPerMeterX(qRound(dpi / 0.0254));
+        image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+LayoutImage sampleImage()
+{
+    return {scanBytes("png", 400, 200), QStringLiteral("png"), 203.2};
+}
+
+} // namespace
+
+// Sheet scans kept in a table of their own, which older archives do not have.
+class TestLayoutImageStore : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // An archive of the three tables alone has no scans: reads find none,
+    // removals have nothing to do, and the first store makes the table.
+    void anArchiveWithoutTheTableHasNoScans()
+    {
+        TempArchive a;
+        const qint32 key = a.addLayout(TempArchive::sampleLayout(QStringLiteral("Primo")));
+        ArchiveConnection archive(a.path());
+        QCOMPARE(LayoutImageStore::load(archive, key).status(), StoreStatus::NotFound);
+        QVERIFY(LayoutImageStore::remove(archive, key).isDone());
+        QVERIFY(!archive.hasTable(LayoutImageStore::Table));
+        QVERIFY(LayoutStore::removeByDescription(archive, QStringLiteral("Primo")).isDone());
+        QVERIFY(!archive.hasTable(LayoutImageStore::Table));
+
+        const qint32 second = a.addLayout(TempArchive::sampleLayout(QStringLiteral("Secondo")));
+        QVERIFY(LayoutImageStore::store(archive, second, sampleImage()).isDone());
+        QVERIFY(archive.hasTable(LayoutImageStore::Table));
+        const StoreResult<LayoutImage> read = LayoutImageStore::load(archive, second);
+        QVERIFY(read.isDone());
+        QCOMPARE(read.value(), sampleImage());
+        QVERIFY(!read.value().picture().isNull());
+    }
+
+    // A second store replaces the scan; a layout without one has no row.
+    void aScanIsReplacedAndOtherLayoutsHaveNone()
+    {
+        TempArchive a;
+        const qint32 first = a.addLayout(TempArchive::sampleLayout(QStringLiteral("Primo")));
+        const qint32 second = a.addLayout(TempArchive::sampleLayout(QStringLiteral("Secondo")));
+        ArchiveConnection archive(a.path());
+        QVERIFY(LayoutImageStore::store(archive, first, sampleImage()).isDone());
+        const LayoutImage jpeg{scanBytes("jpeg", 300, 150), QStringLiteral("jpeg"), 50.8};
+        QVERIFY(LayoutImageStore::store(archive, first, jpeg).isDone());
+        QCOMPARE(LayoutImageStore::load(archive, first).value(), jpeg);
+        QCOMPARE(LayoutImageStore::load(archive, second).status(), StoreStatus::NotFound);
+        QCOMPARE(a.column(QStringLiteral("SELECT Modulo FROM ImmaginiModuli")), QVariantList{first});
+    }
+
+    // Deleting a layout takes its scan with it, and only its own.
+    void theScanGoesWithItsLayout()
+    {
+        TempArchive a;
+        const qint32 first = a.addLayout(TempArchive::sampleLayout(QStringLiteral("Primo")));
+        const qint32 second = a.addLayout(TempArchive::sampleLayout(QStringLiteral("Secondo")));
+        ArchiveConnection archive(a.path());
+        QVERIFY(LayoutImageStore::store(archive, first, sampleImage()).isDone());
+        QVERIFY(LayoutImageStore::store(archive, second, sampleImage()).isDone());
+        QVERIFY(LayoutStore::removeByDescription(archive, QStringLiteral("PRIMO")).isDone());
+        QCOMPARE(a.column(QStringLiteral("SELECT Modulo FROM ImmaginiModuli")), QVariantList{second});
+    }
+
+    // A row no scan can be is a bad value, not a picture; what cannot be read
+    // back is never written.
+    void valuesThatAreNoScanAreRefused_data()
+    {
+        QTest::addColumn<QVariant>("bytes");
+        QTest::addColumn<QVariant>("format");
+        QTest::addColumn<QVariant>("width");
+        const QByteArray png = sampleImage().bytes;
+        QTest::newRow("format unknown") << QVariant(png) << QVariant(QStringLiteral("gif")) << QVariant(200.0);
+        QTest::newRow("bytes as text") << QVariant(QStringLiteral("abc")) << QVariant(QStringLiteral("png"))
+                                       << QVariant(200.0);
+        QTest::newRow("width as text") << QVariant(png) << QVariant(QStringLiteral("png"))
+                                       << QVariant(QStringLiteral("200"));
+        QTest::newRow("width zero") << QVariant(png) << QVariant(QStringLiteral("png")) << QVariant(0.0);
+        QTest::newRow("width negative") << QVariant(png) << QVariant(QStringLiteral("png")) << QVariant(-210.0);
+        QTest::newRow("width beyond a sheet") << QVariant(png) << QVariant(QStringLiteral("png")) << QVariant(1e9);
+    }
+    void valuesThatAreNoScanAreRefused()
+    {
+        QFETCH(QVariant, bytes);
+        QFETCH(QVariant, format);
+        QFETCH(QVariant, width);
+        TempArchive a;
+        const qint32 key = a.addLayout(TempArchive::sampleLayout(QStringLiteral("Primo")));
+        // Without types, as another program may have made it.
+        a.exec(
+            QStringLiteral("CREATE TABLE ImmaginiModuli (Modulo INTEGER PRIMARY KEY, Immagine, Formato, LarghezzaMm)"));
+        a.exec(QStringLiteral("INSERT INTO ImmaginiModuli VALUES (?, ?, ?, ?)"), {key, bytes, format, width});
+        ArchiveConnection archive(a.path());
+        const StoreResult<LayoutImage> read = LayoutImageStore::load(archive, key);
+        QVERIFY(read.isFailed());
+        QCOMPARE(read.failure(), StoreFailure::BadValue);
+
+        if (bytes.typeId() == QMetaType::QByteArray && width.typeId() == QMetaType::Double) {
+            const LayoutImage bad{bytes.toByteArray(), format.toString(), width.toDouble()};
+            QVERIFY(LayoutImageStore::store(archive, key, bad).isFailed());
+        }
+    }
+
+    // The scale a file carries: the same sheet at 200 and at 300 dpi is the
+    // same width; a file without a resolution gives none.
+    void theWidthComesFromTheFilesResolution_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<double>("widthMm");
+        QTest::newRow("png 200 dpi") << QByteArray("png") << 1600 << 200 << 203.2;
+        QTest::newRow("png 300 dpi") << QByteArray("png") << 2400 << 300 << 203.2;
+        QTest::newRow("jpeg 200 dpi") << QByteArray("jpeg") << 1600 << 200 << 203.2;
+        QTest::newRow("jpeg 300 dpi") << QByteArray("jpeg") << 2400 << 300 << 203.2;
+    }
+    void theWidthComesFromTheFilesResolution()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(int, pixels);
+        QFETCH(int, dpi);
+        QFETCH(double, widthMm);
+        const QByteArray bytes = scanBytes(format.constData(), pixels, dpi);
+        QCOMPARE(SheetScan::formatOf(bytes), QString::fromLatin1(format));
+        const std::optional<double> width = SheetScan::ownWidthMm(bytes, SheetScan::formatOf(bytes));
+        QVERIFY(width);
+        QVERIFY2(std::abs(*width - widthMm) < 0.2, qPrintable(QString::number(*width)));
+    }
+
+    void aFileWithoutResolutionOrOfAnotherKindGivesNoWidth()
+    {
+        // A JFIF header whose density is only an aspect ratio.
+        QByteArray jpeg = scanBytes("jpeg", 800, 200);
+        const qsizetype app0 = jpeg.indexOf(QByteArray("JFIF\0", 5));
+        QVERIFY(app0 > 0);
+        jpeg[app0 + 7] = 0;
+        QCOMPARE(SheetScan::ownWidthMm(jpeg, QStringLiteral("jpeg")), std::nullopt);
+        // A PNG cut before its picture data.
+        const QByteArray png = scanBytes("png", 800, 200);
+        QCOMPARE(SheetScan::ownWidthMm(png.left(20), QStringLiteral("png")), std::nullopt);
+        QCOMPARE(SheetScan::formatOf(QByteArray("GIF89a")), QString());
+        QCOMPARE(SheetScan::formatOf(QByteArray()), QString());
+    }
+};
+
+ASSEGNI_TEST_MAIN(TestLayoutImageStore)
+#include "tst_layoutimagestore.moc"
