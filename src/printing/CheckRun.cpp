@@ -1,6 +1,7 @@
 #include "printing/CheckRun.h"
 
 #include "archive/ArchiveConnection.h"
+#include "layouts/LayoutImageStore.h"
 #include "layouts/LayoutStore.h"
 #include "lists/EntryStore.h"
 #include "printing/CheckPrinting.h"
@@ -316,8 +317,16 @@ CheckPreview PreviewChecks(const CheckRunRequest &request)
 {
     PreviewPrintDevice device;
     CheckPreview preview;
-    preview.result = runChecks(
-        request, [&device]() -> PrintDevice * { return &device; }, false);
+    const auto withScan = [&device, &request]() -> PrintDevice * {
+        // The scan only helps the eye: a layout without one, or one that
+        // cannot be read, is previewed on white.
+        ArchiveConnection archive(AppState::databasePath);
+        const StoreResult<LayoutImage> scan = LayoutImageStore::load(archive, request.layoutKey);
+        if (scan.isDone())
+            device.setSheetScan(scan.value().picture(), scan.value().widthMm);
+        return &device;
+    };
+    preview.result = runChecks(request, withScan, false);
     preview.sheets = device.sheets();
     return preview;
 }

@@ -1,7 +1,5 @@
 // Saves pictures of the program's windows, as a user sees them, in Italian and
-// in English: scripts/screenshots runs it under Xvfb in a demo folder, with a
-// window manager when one is installed. A picture is what the screen shows
-// where the window stands, title bar and frame included.
+// in English: scripts/screenshots runs it under Xvfb in a demo folder.
 
 #include "app/ui/GuiPrompt.h"
 #include "app/ui/frmAssegni.h"
@@ -9,38 +7,25 @@
 #include "layouts/ui/frmModificaModello.h"
 #include "layouts/ui/frmNuovoModello.h"
 #include "lists/ui/DescriptionBox.h"
-#include "lists/ui/ListReportRun.h"
-#include "lists/ui/StmElencoAssegni.h"
 #include "lists/ui/frmCompilaElenco.h"
 #include "lists/ui/frmCopiaElenco.h"
-#include "lists/ui/frmImportaElenco.h"
 #include "lists/ui/frmModificaElencoAssegni.h"
 #include "lists/ui/frmNuovoElencoAssegni.h"
-#include "lookup/ui/frmHelp.h"
 #include "shell/AppState.h"
-#include "shell/HelpFiles.h"
 #include "shell/LanguageSetting.h"
-#include "shell/Texts.h"
-#include "shell/ui/frmInformazioniSu.h"
 #include "shell/ui/frmSelezionaLingua.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPrintPreviewDialog>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
-#include <QTimer>
 
 namespace {
 
@@ -49,8 +34,7 @@ QStringList saved;
 
 void settle()
 {
-    // A window manager takes a moment to frame a new window.
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < 5; ++i) {
         QCoreApplication::processEvents();
         QThread::msleep(20);
     }
@@ -60,21 +44,8 @@ void save(QWidget *window, const QString &name)
 {
     settle();
     const QString path = QDir(outDir).filePath(name + QStringLiteral(".png"));
-    const QRect frame = window->frameGeometry();
-    const QPixmap picture = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    if (picture.save(path))
+    if (window->grab().save(path))
         saved.append(path);
-}
-
-// Saves the modal dialog that the prompt opens next, then closes it.
-void saveNextDialog(const QString &name)
-{
-    QTimer::singleShot(300, [name] {
-        if (QWidget *dialog = QApplication::activeModalWidget()) {
-            save(dialog, name);
-            dialog->close();
-        }
-    });
 }
 
 template <typename T> T *named(const QWidget &window, const char *name)
@@ -131,39 +102,6 @@ void mainWindowPictures(const QString &suffix)
     editorLoaded.show();
     save(&editorLoaded, QStringLiteral("editor-loaded-") + suffix);
     editorLoaded.hide();
-
-    StmElencoAssegni report(1, &w);
-    report.show();
-    save(&report, QStringLiteral("list-report-") + suffix);
-    report.hide();
-
-    // The preview is modal: pictured once it is open, then closed.
-    QTimer::singleShot(300, [suffix] {
-        if (auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
-            save(preview, QStringLiteral("list-report-preview-") + suffix);
-            preview->reject();
-        }
-    });
-    RunListReport(1, Texts::get(218), ReportDestination::Window);
-
-    frmInformazioniSu about(&w);
-    about.show();
-    save(&about, QStringLiteral("about-") + suffix);
-    about.hide();
-
-    // Qt's own dialogs, in the program's language.
-    saveNextDialog(QStringLiteral("question-") + suffix);
-    showMessage(Texts::get(58), MsgTitle::Program, MsgIcon::None, MsgButtons::YesNoDefaultNo);
-    saveNextDialog(QStringLiteral("file-dialog-") + suffix);
-    prompt().saveFile({Texts::get(29), Texts::get(19), 0, QString()});
-
-    prompt().showHelp(HelpFiles::forCurrentLanguage(), HelpFiles::Contents, 0);
-    settle();
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (top->isVisible() && top->inherits("HelpWindow")) {
-            save(top, QStringLiteral("help-") + suffix);
-            top->close();
-        }
 }
 
 // The list dialogs and the compilation window on the demo list (code 1): idle
@@ -207,40 +145,6 @@ void listPictures(const QString &suffix)
     named<QPushButton>(compilation, "cmdEsci")->click();
 }
 
-// The list lookup after a search over the demo lists, and the import window
-// filled in for a file of payees and amounts.
-void importPictures(const QString &suffix)
-{
-    frmHelp lookup({AppState::databasePath,
-                    QStringLiteral("Elenchi"),
-                    {QStringLiteral("Indice"), QStringLiteral("Descrizione")},
-                    Texts::get(70).split(u','),
-                    {}});
-    lookup.show();
-    named<QLineEdit>(lookup, "txtRadice")->setText(QStringLiteral("e"));
-    named<QPushButton>(lookup, "cmdAvvia")->click();
-    save(&lookup, QStringLiteral("lookup-") + suffix);
-    lookup.hide();
-
-    frmImportaElenco import;
-    named<QLineEdit>(import, "txtPercorso")->setText(QDir::current().filePath(QStringLiteral("pagamenti.txt")));
-    named<QLineEdit>(import, "txtelenco")->setText(QStringLiteral("1"));
-    named<QCheckBox>(import, "chkIntestazione")->setChecked(true);
-    named<QLineEdit>(import, "txtIntestazione")->setText(QStringLiteral("1"));
-    named<QCheckBox>(import, "chkImporto")->setChecked(true);
-    named<QLineEdit>(import, "txtImporto")->setText(QStringLiteral("2"));
-    named<QCheckBox>(import, "chkData")->setChecked(true);
-    named<QLineEdit>(import, "txtData")->setText(QStringLiteral("3"));
-    import.show();
-    save(&import, QStringLiteral("import-") + suffix);
-    // As the run shows it, part way.
-    named<QProgressBar>(import, "Gauge1")->setValue(40);
-    named<QProgressBar>(import, "Gauge1")->show();
-    named<QLabel>(import, "lblStato")->show();
-    save(&import, QStringLiteral("import-running-") + suffix);
-    import.hide();
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -267,7 +171,6 @@ int main(int argc, char *argv[])
         AppState::linguaCorrente = base;
         mainWindowPictures(suffix);
         listPictures(suffix);
-        importPictures(suffix);
     }
     QTextStream out(stdout);
     for (const QString &path : saved)

@@ -265,9 +265,11 @@ void frmAssegni::buildMenus()
     setup->addAction(mnuFileCollega);
     mnuFileSelezionaLingua = action(this, "mnuFileSelezionaLingua");
     mnuFileImpostaStampante = action(this, "mnuFileImpostaStampante");
+    mnuFileAllineamentoStampante = action(this, "mnuFileAllineamentoStampante");
     mnuFileFine = action(this, "mnuFileFine");
     file->addAction(mnuFileSelezionaLingua);
     file->addAction(mnuFileImpostaStampante);
+    file->addAction(mnuFileAllineamentoStampante);
     file->addSeparator();
     file->addAction(mnuFileFine);
     mnuAbout = action(this, "mnuAbout");
@@ -282,6 +284,7 @@ void frmAssegni::buildMenus()
     connect(mnuFileCollega, &QAction::triggered, this, &frmAssegni::onFileCollega);
     connect(mnuFileSelezionaLingua, &QAction::triggered, this, &frmAssegni::openLanguageDialog);
     connect(mnuFileImpostaStampante, &QAction::triggered, this, [] { prompt().setupPrinter(); });
+    connect(mnuFileAllineamentoStampante, &QAction::triggered, this, &frmAssegni::onAllineamentoStampante);
     connect(mnuAbout, &QAction::triggered, this, [this] {
         frmInformazioniSu about(this);
         about.exec();
@@ -320,6 +323,7 @@ void frmAssegni::localise()
     mnuFileCollega->setText(Texts::get(8));
     mnuFileSelezionaLingua->setText(Texts::get(9));
     mnuFileImpostaStampante->setText(Texts::get(11));
+    mnuFileAllineamentoStampante->setText(Texts::get(969));
     mnuFileFine->setText(Texts::get(12));
     mnuAbout->setText(Texts::get(867));
     mnuManuale->setText(Texts::get(857));
