@@ -136,14 +136,13 @@ StoreResult<LayoutImage> load(ArchiveConnection &archive, qint32 key)
     return StoreResult<LayoutImage>::done(image);
 }
 
-StoreOutcome store(ArchiveConnection &archive, qint32 key, const LayoutImage &image)
+StoreOutcome write(ArchiveConnection &archive, qint32 key, const LayoutImage &image)
 {
     // Nothing that could not be read back as a scan goes in.
     if (!knownFormat(image.format) || image.bytes.isEmpty() || image.bytes.size() > MaxBytes ||
         !SheetScan::isSheetWidth(image.widthMm))
         return StoreOutcome::failed(StoreFailure::BadValue);
-    ArchiveTransaction transaction(archive);
-    if (!transaction.isActive())
+    if (!archive.isOpen())
         return StoreOutcome::failed();
     QSqlQuery q = archive.query();
     if (!hasTable(archive) && !archive.exec(q, createStatement()))
@@ -156,6 +155,17 @@ StoreOutcome store(ArchiveConnection &archive, qint32 key, const LayoutImage &im
                 Table),
             {key, image.bytes, image.format, image.widthMm}))
         return StoreOutcome::failed();
+    return StoreOutcome::done({});
+}
+
+StoreOutcome store(ArchiveConnection &archive, qint32 key, const LayoutImage &image)
+{
+    ArchiveTransaction transaction(archive);
+    if (!transaction.isActive())
+        return StoreOutcome::failed();
+    const StoreOutcome written = write(archive, key, image);
+    if (!written.isDone())
+        return written;
     if (!transaction.commit())
         return StoreOutcome::failed();
     return StoreOutcome::done({});

@@ -46,6 +46,10 @@ inline constexpr double MaxWidthMm = 2000;
 // when missing. One transaction.
 [[nodiscard]] StoreOutcome store(ArchiveConnection &archive, qint32 key, const LayoutImage &image);
 
+// The same within a transaction of the caller's, who writes the layout's row
+// beside it: the table is made when missing, the old scan replaced.
+[[nodiscard]] StoreOutcome write(ArchiveConnection &archive, qint32 key, const LayoutImage &image);
+
 // Takes the layout's scan away; Done also when it had none or there is no table.
 [[nodiscard]] StoreOutcome remove(ArchiveConnection &archive, qint32 key);
 

@@ -148,7 +148,10 @@ private Q_SLOTS:
             ++boxes;
         }
         QCOMPARE(boxes, 36);
-        QCOMPARE(editor.findChildren<QLineEdit *>().size(), 36);
+        // The sheet beside them has a box of its own, for the scan's width.
+        auto *sheet = control<QWidget>(&editor, "fraFoglio");
+        const QList<QLineEdit *> all = editor.findChildren<QLineEdit *>();
+        QCOMPARE(std::count_if(all.begin(), all.end(), [sheet](QLineEdit *b) { return !sheet->isAncestorOf(b); }), 36);
         auto *year = control<QGroupBox>(&editor, "fraAnno");
         QVERIFY(!control<QRadioButton>(year, "optDue")->isChecked());
         QVERIFY(!control<QRadioButton>(year, "optQuattro")->isChecked());

@@ -2,10 +2,12 @@
 
 #include "archive/ArchiveConnection.h"
 #include "archive/StoredValue.h"
+#include "layouts/LayoutImageStore.h"
 #include "layouts/LayoutLookup.h"
 #include "layouts/LayoutStore.h"
 #include "layouts/ui/LayoutDescriptionDialog.h"
 #include "layouts/ui/LayoutSampleDrawing.h"
+#include "layouts/ui/LayoutSheetView.h"
 #include "shell/AppState.h"
 #include "shell/Digits.h"
 #include "shell/HelpFiles.h"
@@ -156,6 +158,7 @@ void frmImpostazioneModuli::buildWindow()
     paintText(lblTitolo, DarkBlue);
 
     picDisegno = new LayoutSampleDrawing(this);
+    fraFoglio = new LayoutSheetView(this);
 
     fraDatiGenerali = frame(this, QStringLiteral("fraDatiGenerali"), Purple);
     lblNumeroAssegni = plainLabel(fraDatiGenerali);
@@ -242,8 +245,13 @@ void frmImpostazioneModuli::buildWindow()
     bottom->addWidget(cmdConferma);
     bottom->addWidget(cmdAnnulla);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(8, 4, 8, 8);
+    // The numeric boxes on the left, the sheet they place the fields on at the right.
+    auto *whole = new QHBoxLayout(this);
+    whole->setContentsMargins(8, 4, 8, 8);
+    auto *outer = new QVBoxLayout;
+    outer->setContentsMargins(0, 0, 0, 0);
+    whole->addLayout(outer);
+    whole->addWidget(fraFoglio, 1);
     outer->addWidget(lblTitolo);
     outer->addLayout(top);
     outer->addLayout(row({LayoutField::Citta, LayoutField::Data, LayoutField::Anno}));
@@ -263,6 +271,63 @@ void frmImpostazioneModuli::buildWindow()
 
     connect(cmdConferma, &QPushButton::clicked, this, &frmImpostazioneModuli::confirm);
     connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    connectSheet();
+}
+
+void frmImpostazioneModuli::connectSheet()
+{
+    LayoutSheetCanvas *canvas = fraFoglio->canvas();
+    for (QLineEdit *b : {txtNumeroAssegni, txtaltezzaAssegno, txtRigheIniziali})
+        connect(b, &QLineEdit::textChanged, this, &frmImpostazioneModuli::showSheetSize);
+    for (int i = 0; i < LayoutFieldCount; ++i)
+        for (QLineEdit *b : fields_[i].boxes)
+            connect(b, &QLineEdit::textChanged, this, [this, i] { showFieldOnSheet(static_cast<LayoutField>(i)); });
+    // What the user does on the sheet shows at once in the boxes; only the
+    // values the drag changed are written.
+    connect(canvas, &LayoutSheetCanvas::fieldMoved, this, [this](LayoutField f, qint32 x, qint32 y) {
+        showNumber(box(f, X), x);
+        showNumber(box(f, Y), y);
+    });
+    connect(canvas, &LayoutSheetCanvas::fieldWidened, this,
+            [this](LayoutField f, qint32 width) { showNumber(box(f, Width), width); });
+    showSheetSize();
+    for (int i = 0; i < LayoutFieldCount; ++i)
+        showFieldOnSheet(static_cast<LayoutField>(i));
+}
+
+namespace {
+
+// A box's value for the drawing: empty is 0, as confirmation stores it; a
+// text that is no length leaves the field out.
+std::optional<qint32> drawnValue(const QLineEdit *b)
+{
+    const QString text = b->text().trimmed();
+    if (text.isEmpty())
+        return 0;
+    if (!IsAllDigits(text))
+        return std::nullopt;
+    bool ok = false;
+    const qint32 value = text.toInt(&ok);
+    return ok ? std::optional<qint32>(value) : std::nullopt;
+}
+
+} // namespace
+
+void frmImpostazioneModuli::showFieldOnSheet(LayoutField field)
+{
+    const std::optional<qint32> x = drawnValue(box(field, X));
+    const std::optional<qint32> y = drawnValue(box(field, Y));
+    const std::optional<qint32> width = drawnValue(box(field, Width));
+    if (x && y && width)
+        fraFoglio->canvas()->setField(field, FieldPosition{*x, *y, *width});
+    else
+        fraFoglio->canvas()->setField(field, std::nullopt);
+}
+
+void frmImpostazioneModuli::showSheetSize()
+{
+    fraFoglio->canvas()->setSheet(drawnValue(txtRigheIniziali).value_or(0), drawnValue(txtaltezzaAssegno).value_or(0),
+                                  drawnValue(txtNumeroAssegni).value_or(0));
 }
 
 void frmImpostazioneModuli::buildMenus()
@@ -326,6 +391,7 @@ void frmImpostazioneModuli::localise()
     mnuFileFine->setText(Texts::get(12));
     mnuManuale->setText(Texts::get(857));
     picDisegno->localise();
+    fraFoglio->localise();
 
     const auto field = [this](LayoutField f, Coordinate c) { return box(f, c); };
     required_ = {
@@ -396,10 +462,26 @@ void frmImpostazioneModuli::loadLayout()
     mnuFileMisuraMM->setChecked(unit_ == Millimetres);
     mnuFileMisuraLine->setChecked(unit_ == Lines);
     showUnit();
+    loadScan();
+}
+
+void frmImpostazioneModuli::loadScan()
+{
+    std::optional<LayoutImage> image;
+    {
+        ArchiveConnection archive(AppState::databasePath);
+        const StoreResult<LayoutImage> read = LayoutImageStore::load(archive, key_);
+        if (read.isDone())
+            image = read.value();
+        else if (read.isFailed())
+            showMessage(Texts::get(984), MsgTitle::Program, MsgIcon::Exclamation);
+    }
+    fraFoglio->showStoredScan(image);
 }
 
 void frmImpostazioneModuli::showUnit()
 {
+    fraFoglio->canvas()->setUnitMillimetres(unit_ == Millimetres ? 1.0 : MillimetresPerLine);
     lblUnitaMisura->setText(Texts::get(132) + u' ' +
                             (unit_ == Millimetres ? QStringLiteral("mm") : QStringLiteral("line")));
 }
@@ -495,17 +577,47 @@ void frmImpostazioneModuli::confirm()
     layout.descrizione = lblTitolo->text().trimmed();
     layout.tipoAnno = optDue->isChecked() ? 2 : 4;
     layout.unitaMisura = QString::number(unit_);
-    {
-        ArchiveConnection archive(AppState::databasePath);
-        const bool written =
-            key_ != 0 ? LayoutStore::update(archive, layout).isDone() : LayoutStore::insert(archive, layout).isDone();
-        if (!written) {
-            showMessage(Texts::get(154), 39, MsgIcon::Critical);
-            return;
-        }
-    }
+    if (!fraFoglio->checkScanWidth() || !store(layout))
+        return;
     Q_EMIT layoutStored(layout.descrizione, key_ == 0);
     accept();
+}
+
+bool frmImpostazioneModuli::store(LayoutRecord &layout)
+{
+    ArchiveConnection archive(AppState::databasePath);
+    ArchiveTransaction transaction(archive);
+    qint32 key = key_;
+    bool written = transaction.isActive();
+    if (written && key_ != 0) {
+        written = LayoutStore::update(archive, layout).isDone();
+    } else if (written) {
+        const StoreResult<qint32> inserted = LayoutStore::insert(archive, layout);
+        written = inserted.isDone();
+        if (written)
+            key = inserted.value();
+    }
+    if (!written) {
+        showMessage(Texts::get(154), 39, MsgIcon::Critical);
+        return false;
+    }
+    // The scan is written only when the user chose or removed one: an archive
+    // whose layouts never had one keeps no table of scans.
+    if (fraFoglio->scanChanged()) {
+        const std::optional<LayoutImage> scan = fraFoglio->scan();
+        const bool kept = scan ? LayoutImageStore::write(archive, key, *scan).isDone()
+                               : LayoutImageStore::remove(archive, key).isDone();
+        if (!kept) {
+            showMessage(Texts::get(983), MsgTitle::Program, MsgIcon::Critical);
+            return false;
+        }
+    }
+    if (!transaction.commit()) {
+        showMessage(Texts::get(154), 39, MsgIcon::Critical);
+        return false;
+    }
+    layout.indice = key;
+    return true;
 }
 
 void frmImpostazioneModuli::showHelp()
@@ -521,6 +633,11 @@ void frmImpostazioneModuli::done(int result)
 
 bool frmImpostazioneModuli::eventFilter(QObject *watched, QEvent *event)
 {
+    // The field whose box the user is in is the one the sheet's keys move.
+    if (event->type() == QEvent::FocusIn)
+        for (int i = 0; i < LayoutFieldCount; ++i)
+            if (std::find(fields_[i].boxes.begin(), fields_[i].boxes.end(), watched) != fields_[i].boxes.end())
+                fraFoglio->canvas()->setSelectedField(static_cast<LayoutField>(i));
     if (LeavingBox::isLeave(event) && !checkingBox_ && !closing_)
         LeavingBox::check(event, [this, watched] { leaveBox(static_cast<QLineEdit *>(watched)); });
     return QDialog::eventFilter(watched, event);

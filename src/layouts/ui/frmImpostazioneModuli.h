@@ -9,6 +9,7 @@
 
 class LayoutDescriptionDialog;
 class LayoutSampleDrawing;
+class LayoutSheetView;
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -52,6 +53,7 @@ protected:
 private:
     QLabel *lblTitolo;
     LayoutSampleDrawing *picDisegno;
+    LayoutSheetView *fraFoglio;
     QGroupBox *fraDatiGenerali;
     QLabel *lblNumeroAssegni;
     QLabel *lblAltezzaAssegno;
@@ -92,6 +94,13 @@ private:
     // fields X, Y, width each.
     QList<QLineEdit *> boxesInOrder() const;
     bool readValues(LayoutRecord &layout);
+    // The sheet follows the boxes: a field's three, or the general data.
+    void showFieldOnSheet(LayoutField field);
+    void showSheetSize();
+    void connectSheet();
+    void loadScan();
+    // Writes the layout and, when it changed, its scan, in one transaction.
+    bool store(LayoutRecord &layout);
 
     qint32 key_;
     Unit unit_ = Millimetres;
