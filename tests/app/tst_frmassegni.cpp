@@ -3,9 +3,11 @@
 #include "shell/LanguageSetting.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/ElidedLabel.h"
 #include "shell/ui/frmSelezionaLingua.h"
 #include "support/Controls.h"
 #include "support/DialogSteps.h"
+#include "support/Keyboard.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -16,9 +18,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -51,6 +55,14 @@ QStringList selectorItems(const frmAssegni &w)
     return itemTexts(control<QComboBox>(&w, "cmbModuloAssegno"));
 }
 
+// The Yes of a message box as Qt draws it, its mnemonic mark taken out.
+QString qtYes()
+{
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    return withoutMnemonic(box.button(QMessageBox::Yes)->text());
+}
+
 } // namespace
 
 class TestFrmAssegni : public QObject {
@@ -78,6 +90,7 @@ private Q_SLOTS:
             auto *french = control<QRadioButton>(d, "optFrancese");
             QVERIFY(french->isVisible());
             QVERIFY(!french->isEnabled());
+            QCOMPARE(keyboardFaults(d), QStringList());
             control<QRadioButton>(d, "optInglese")->click();
             control<QPushButton>(d, "cmdOK")->click();
         });
@@ -134,7 +147,8 @@ private Q_SLOTS:
         auto *mnuFileSelezionaLingua = control<QAction>(&w, "mnuFileSelezionaLingua");
         w.load();
         w.show();
-        QCOMPARE(mnuFileSelezionaLingua->text(), QStringLiteral("Language setup"));
+        QCOMPARE(withoutMnemonic(mnuFileSelezionaLingua->text()), QStringLiteral("Language setup"));
+        QCOMPARE(qtYes(), QStringLiteral("Yes"));
         whenDialogOpens("frmSelezionaLingua", [&](QWidget *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Choose a language"));
             QVERIFY(control<QRadioButton>(d, "optInglese")->isChecked());
@@ -146,9 +160,11 @@ private Q_SLOTS:
         });
         mnuFileSelezionaLingua->trigger();
         QCOMPARE(storedLanguage(), QStringLiteral(" 4000"));
-        QCOMPARE(control<QPushButton>(&w, "cmdEsci")->text(), Texts::row(4002));
-        QCOMPARE(mnuFileSelezionaLingua->text(), QStringLiteral("Language setup"));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdEsci")->text()), Texts::row(4002));
+        QCOMPARE(withoutMnemonic(mnuFileSelezionaLingua->text()), QStringLiteral("Language setup"));
         QCOMPARE(control<QLabel>(&w, "lblModuloAssegno")->text(), Texts::row(4032));
+        // Qt's own buttons follow at once.
+        QCOMPARE(qtYes(), QStringLiteral("Sí"));
     }
 
     void everyControlHasItsText_data()
@@ -172,32 +188,37 @@ private Q_SLOTS:
         QCOMPARE(control<QLabel>(&w, "lblModuloAssegno")->text(), t(32));
         QCOMPARE(control<QLabel>(&w, "lblElencoAssegni")->text(), t(33));
         QCOMPARE(control<QLabel>(&w, "lblPrimoFoglio")->text(), t(34));
-        QCOMPARE(control<QCheckBox>(&w, "chkPretestata")->text(), t(35));
-        QCOMPARE(control<QCheckBox>(&w, "chkStampaData")->text(), t(36));
+        QCOMPARE(withoutMnemonic(control<QCheckBox>(&w, "chkPretestata")->text()), t(35));
+        QCOMPARE(withoutMnemonic(control<QCheckBox>(&w, "chkStampaData")->text()), t(36));
         QCOMPARE(control<QGroupBox>(&w, "fraModello")->title(), t(37));
         QCOMPARE(control<QGroupBox>(&w, "fraElenco")->title(), t(38));
-        QCOMPARE(control<QPushButton>(&w, "cmdNuovoModello")->text(), t(43));
-        QCOMPARE(control<QPushButton>(&w, "cmdModificaModello")->text(), t(44));
-        QCOMPARE(control<QPushButton>(&w, "cmdCancellaModello")->text(), t(45));
-        QCOMPARE(control<QPushButton>(&w, "cmdNuovoElenco")->text(), t(46));
-        QCOMPARE(control<QPushButton>(&w, "cmdModificaElenco")->text(), t(47));
-        QCOMPARE(control<QPushButton>(&w, "cmdImportaElenco")->text(), t(48));
-        QCOMPARE(control<QPushButton>(&w, "cmdCancellaElenco")->text(), t(49));
-        QCOMPARE(control<QPushButton>(&w, "cmdCopiaElenco")->text(), t(50));
-        QCOMPARE(control<QPushButton>(&w, "cmdStampaMaschera")->text(), QString(19, u' ') + t(40));
-        QCOMPARE(control<QPushButton>(&w, "cmdStampaElenco")->text(), QString(11, u' ') + t(42));
-        QCOMPARE(control<QPushButton>(&w, "cmdStampa")->text(), QString(11, u' ') + t(41));
-        QCOMPARE(control<QPushButton>(&w, "cmdEsci")->text(), t(2));
-        QCOMPARE(control<QPushButton>(&w, "cmdHelp")->text(), QStringLiteral("?"));
-        QCOMPARE(control<QAction>(&w, "mnuFileCrea")->text(), t(7));
-        QCOMPARE(control<QAction>(&w, "mnuFileCollega")->text(), t(8));
-        QCOMPARE(control<QAction>(&w, "mnuFileSelezionaLingua")->text(), QStringLiteral("Language setup"));
-        QCOMPARE(control<QAction>(&w, "mnuFileImpostaStampante")->text(), t(11));
-        QCOMPARE(control<QAction>(&w, "mnuFileFine")->text(), t(12));
-        QCOMPARE(control<QAction>(&w, "mnuAbout")->text(), t(867));
-        QCOMPARE(control<QAction>(&w, "mnuManuale")->text(), QStringLiteral("?"));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdNuovoModello")->text()), t(43));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdModificaModello")->text()), t(44));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdCancellaModello")->text()), t(45));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdNuovoElenco")->text()), t(46));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdModificaElenco")->text()), t(47));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdImportaElenco")->text()), t(48));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdCancellaElenco")->text()), t(49));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdCopiaElenco")->text()), t(50));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdStampaMaschera")->text()), QString(19, u' ') + t(40));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdStampaElenco")->text()), QString(11, u' ') + t(42));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdStampa")->text()), QString(11, u' ') + t(41));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdEsci")->text()), t(2));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdHelp")->text()), QStringLiteral("?"));
+        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileCrea")->text()), t(7));
+        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileCollega")->text()), t(8));
+        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileSelezionaLingua")->text()),
+                 QStringLiteral("Language setup"));
+        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileImpostaStampante")->text()), t(11));
+        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileFine")->text()), t(12));
+        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuAbout")->text()), t(867));
+        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuManuale")->text()), QStringLiteral("?"));
         QCOMPARE(control<QAction>(&w, "mnuFile")->text(), QStringLiteral("&File"));
         QCOMPARE(control<QAction>(&w, "mnuFileSetup")->text(), QStringLiteral("&Setup"));
+        // Alt and a letter reach every button and entry in every language;
+        // the "?" entry, which has no letter, is F1.
+        QCOMPARE(keyboardFaults(&w), QStringList());
+        QCOMPARE(control<QAction>(&w, "mnuManuale")->shortcut(), QKeySequence(Qt::Key_F1));
         control<QComboBox>(&w, "cmbModuloAssegno");
         control<QLineEdit>(&w, "txtElencoAssegni");
         control<QLineEdit>(&w, "txtPrimoFoglio");
@@ -461,6 +482,35 @@ private Q_SLOTS:
             QVERIFY(cmbModuloAssegno->hasFocus());
     }
 
+    // Esci only leaves: a layout or list code that names nothing is not looked
+    // up on the way, so no message stands between the user and the exit.
+    void esciLooksNothingUp_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("unknown layout") << QStringLiteral("cmbModuloAssegno") << QStringLiteral("Nessuno");
+        QTest::newRow("unknown list") << QStringLiteral("txtElencoAssegni") << QStringLiteral("99");
+        QTest::newRow("list code with letters") << QStringLiteral("txtElencoAssegni") << QStringLiteral("7a");
+    }
+    void esciLooksNothingUp()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        TempArchive a;
+        a.writeIni(a.path().toUtf8());
+        ScriptedPrompt prompt;
+        frmAssegni w;
+        w.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *typedInto = w.findChild<QWidget *>(box);
+        QVERIFY(typedInto);
+        typedInto->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QTest::mouseClick(control<QPushButton>(&w, "cmdEsci"), Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+    }
+
     void listLookupOnLeavingTheCodeBox()
     {
         TempArchive a;
@@ -571,6 +621,37 @@ private Q_SLOTS:
         prompt.expectMessage(QStringLiteral("Indicare un elenco!"), TitleProgram, MsgIcon::Exclamation);
         w.findChild<QPushButton *>(button)->click();
         QVERIFY(txtElencoAssegni->hasFocus());
+    }
+
+    // The status bar names the archive in use, in the window's language; a
+    // long path is cut in its middle rather than widening the window.
+    void statusBarNamesTheArchiveInUse()
+    {
+        TempArchive a;
+        ScriptedPrompt prompt;
+        prompt.expectMessage(Texts::get(17), TitleProgram, MsgIcon::Exclamation);
+        frmAssegni w;
+        w.load();
+        auto *shown = control<ElidedLabel>(&w, "lblArchivio");
+        QCOMPARE(shown->text(), QStringLiteral("Archivio in uso: nessuno"));
+        const int width = w.sizeHint().width();
+
+        const QString deep = a.filePath(QStringLiteral("%1/Conti.mdb").arg(QString(200, u'c')));
+        QVERIFY(QDir().mkpath(QFileInfo(deep).path()));
+        QFile::copy(a.path(), deep);
+        a.writeIni(deep.toUtf8());
+        frmAssegni other;
+        other.load();
+        shown = control<ElidedLabel>(&other, "lblArchivio");
+        QCOMPARE(shown->text(), QStringLiteral("Archivio in uso: ") + deep);
+        QCOMPARE(other.sizeHint().width(), width);
+        other.show();
+        QVERIFY(shown->shownText().endsWith(QStringLiteral("Conti.mdb")));
+        QVERIFY(shown->shownText().startsWith(QStringLiteral("Archivio in uso: ")));
+
+        AppState::linguaCorrente = AppState::English;
+        other.localise();
+        QCOMPARE(shown->text(), QStringLiteral("Archive in use: ") + deep);
     }
 
     void windowIsCentredOnItsScreen()

@@ -1,6 +1,7 @@
 #include "app/ui/GuiPrompt.h"
 #include "shell/AppState.h"
 #include "shell/PrintDevice.h"
+#include "shell/QtTranslations.h"
 #include "shell/Texts.h"
 #include "support/CupsServer.h"
 #include "support/TestMain.h"
@@ -252,6 +253,40 @@ private Q_SLOTS:
         GuiPrompt prompt;
         onMessageBox([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
         QCOMPARE(prompt.message(QStringLiteral("?"), QString(), MsgIcon::None, buttons), answer);
+    }
+
+    // Qt's own buttons speak the program's language, as its messages do
+    // ("Scegliere 'Sì'" above a button that reads "Sì").
+    void buttonsInTheProgramsLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("yes");
+        QTest::addColumn<QString>("cancel");
+        QTest::newRow("Italian") << int(AppState::Italian) << QStringLiteral("&Sì") << QStringLiteral("Annulla");
+        QTest::newRow("English") << int(AppState::English) << QStringLiteral("&Yes") << QStringLiteral("Cancel");
+        QTest::newRow("Spanish") << int(AppState::Spanish) << QStringLiteral("&Sí") << QStringLiteral("Cancelar");
+    }
+    void buttonsInTheProgramsLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, yes);
+        QFETCH(QString, cancel);
+        QVERIFY(QtTranslations::follow(qint16(language)));
+        GuiPrompt prompt;
+        QString shownYes, shownCancel;
+        onMessageBox([&](QMessageBox *box) {
+            shownYes = box->button(QMessageBox::Yes)->text();
+            box->button(QMessageBox::No)->click();
+        });
+        prompt.message(QStringLiteral("?"), QString(), MsgIcon::None, MsgButtons::YesNo);
+        onMessageBox([&](QMessageBox *box) {
+            shownCancel = box->button(QMessageBox::Cancel)->text();
+            box->button(QMessageBox::Cancel)->click();
+        });
+        prompt.message(QStringLiteral("?"), QString(), MsgIcon::None, MsgButtons::OkCancel);
+        QtTranslations::follow(AppState::English);
+        QCOMPARE(shownYes, yes);
+        QCOMPARE(shownCancel, cancel);
     }
 
     // Paths and descriptions joined into a message are shown as typed, never as markup.

@@ -4,6 +4,7 @@
 #include "layouts/LayoutStore.h"
 #include "shell/AppState.h"
 #include "shell/Texts.h"
+#include "shell/ui/ElidedLabel.h"
 #include "support/Controls.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
@@ -39,6 +40,11 @@ QString makeOtherArchive(const TempArchive &a, const QStringList &layouts)
     return path;
 }
 
+QString archiveShown(const frmAssegni &w)
+{
+    return control<ElidedLabel>(&w, "lblArchivio")->text();
+}
+
 } // namespace
 
 // The File menu's Setup commands, through the real main window.
@@ -61,6 +67,7 @@ private Q_SLOTS:
         w = std::make_unique<frmAssegni>();
         w->load();
         QCOMPARE(selectorItems(*w), QStringList{QStringLiteral("Banca A")});
+        QCOMPARE(archiveShown(*w), QStringLiteral("Archivio in uso: ") + a->path());
         control<QLineEdit>(w.get(), "txtElencoAssegni")->setText(QStringLiteral("7"));
         control<QLabel>(w.get(), "lblDecodElenco")->setText(QStringLiteral("Stipendi"));
     }
@@ -77,6 +84,7 @@ private Q_SLOTS:
         prompt->expectSaveFile(path);
         control<QAction>(w.get(), "mnuFileCrea")->trigger();
         QCOMPARE(AppState::databasePath, path);
+        QCOMPARE(archiveShown(*w), QStringLiteral("Archivio in uso: ") + path);
         QCOMPARE(control<QComboBox>(w.get(), "cmbModuloAssegno")->count(), 0);
         QCOMPARE(control<QComboBox>(w.get(), "cmbModuloAssegno")->currentText(), QString());
         QCOMPARE(control<QLineEdit>(w.get(), "txtElencoAssegni")->text(), QStringLiteral("7"));
@@ -91,6 +99,7 @@ private Q_SLOTS:
         prompt->expectOpenFile(other);
         control<QAction>(w.get(), "mnuFileCollega")->trigger();
         QCOMPARE(AppState::databasePath, other);
+        QCOMPARE(archiveShown(*w), QStringLiteral("Archivio in uso: ") + other);
         QCOMPARE(selectorItems(*w), (QStringList{QStringLiteral("Banca B"), QStringLiteral("Cassa C")}));
         QCOMPARE(control<QLineEdit>(w.get(), "txtElencoAssegni")->text(), QStringLiteral("7"));
         QCOMPARE(control<QLabel>(w.get(), "lblDecodElenco")->text(), QStringLiteral("Stipendi"));
@@ -136,6 +145,7 @@ private Q_SLOTS:
         control<QAction>(w.get(), "mnuFileCollega")->trigger();
         QCOMPARE(AppState::databasePath, a->path());
         QCOMPARE(selectorItems(*w), QStringList{QStringLiteral("Banca A")});
+        QCOMPARE(archiveShown(*w), QStringLiteral("Archivio in uso: ") + a->path());
     }
 };
 

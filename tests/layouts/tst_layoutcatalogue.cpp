@@ -1,9 +1,11 @@
 #include "app/ui/frmAssegni.h"
 #include "layouts/LayoutStore.h"
 #include "layouts/ui/frmModificaModello.h"
+#include "layouts/ui/frmNuovoModello.h"
 #include "shell/AppState.h"
 #include "support/Controls.h"
 #include "support/DialogSteps.h"
+#include "support/Keyboard.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -85,6 +87,25 @@ struct Catalogue {
 class TestLayoutCatalogue : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+
+    void everyButtonHasAMnemonic_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("Italian") << int(AppState::Italian);
+        QTest::newRow("English") << int(AppState::English);
+        QTest::newRow("Spanish") << int(AppState::Spanish);
+    }
+    void everyButtonHasAMnemonic()
+    {
+        QFETCH(int, language);
+        AppState::linguaCorrente = qint16(language);
+        frmNuovoModello created;
+        QCOMPARE(keyboardFaults(&created), QStringList());
+        TempArchive a;
+        ScriptedPrompt prompt;
+        frmModificaModello renamed(a.addLayout(TempArchive::sampleLayout(QStringLiteral("Primo"))));
+        QCOMPARE(keyboardFaults(&renamed), QStringList());
+    }
     void init() { AppState::linguaCorrente = AppState::Italian; }
 
     // Nothing is written until the editor is confirmed, so a cancelled

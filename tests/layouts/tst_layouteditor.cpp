@@ -4,8 +4,10 @@
 #include "layouts/ui/frmImpostazioneModuli.h"
 #include "shell/AppState.h"
 #include "shell/Clock.h"
+#include "shell/Texts.h"
 #include "support/Controls.h"
 #include "support/DialogSteps.h"
+#include "support/Keyboard.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -269,7 +271,7 @@ private Q_SLOTS:
         b->setText(text);
         if (refused)
             e.prompt.expectMessage(FormatError, TitleProgram, MsgIcon::Exclamation);
-        leave(b, control<QPushButton>(&e.editor, "cmdAnnulla"));
+        leave(b, control<QPushButton>(&e.editor, "cmdConferma"));
         QCOMPARE(b->hasFocus(), refused);
         QCOMPARE(b->text(), text);
         QCOMPARE(e.prompt.pendingCount(), 0);
@@ -320,6 +322,86 @@ private Q_SLOTS:
         QVERIFY(b->hasFocus());
         QVERIFY(e.editor.isVisible());
         QCOMPARE(layoutCount(e.archive), 0);
+    }
+
+    // Escape (and the window's close button) asks before it throws away values
+    // changed since the window opened; No, the default, keeps the window.
+    void escapeAsksBeforeChangesAreLost_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a box typed") << QStringLiteral("box");
+        QTest::newRow("the year option") << QStringLiteral("year");
+        QTest::newRow("the unit") << QStringLiteral("unit");
+    }
+    void escapeAsksBeforeChangesAreLost()
+    {
+        QFETCH(QString, change);
+        ShownEditor e;
+        QLineEdit *first = box(&e.editor, QStringLiteral("txtNumeroAssegni"));
+        first->setFocus(Qt::TabFocusReason);
+        if (change == QStringLiteral("box"))
+            QTest::keyClicks(first, QStringLiteral("3"));
+        else if (change == QStringLiteral("year"))
+            control<QRadioButton>(&e.editor, "optDue")->click();
+        else
+            control<QAction>(&e.editor, "mnuFileMisuraLine")->trigger();
+        const QString question = Texts::get(911);
+        e.prompt.expectMessage(question, TitleProgram, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(e.editor.isVisible());
+        e.prompt.expectMessage(question, TitleProgram, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo,
+                               MsgAnswer::Yes);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!e.editor.isVisible());
+        QCOMPARE(e.editor.result(), int(QDialog::Rejected));
+        QCOMPARE(layoutCount(e.archive), 0);
+    }
+
+    // Nothing changed, nothing to ask: a new layout untouched, or a stored one
+    // shown as it is, closes with Escape at once.
+    void escapeWithNothingChangedClosesAtOnce()
+    {
+        TempArchive a;
+        const qint32 key = a.addLayout(TempArchive::sampleLayout(QStringLiteral("Primo")));
+        ScriptedPrompt prompt;
+        for (const qint32 k : {0, key}) {
+            frmImpostazioneModuli editor(k, QStringLiteral("Primo"));
+            editor.show();
+            QVERIFY(QTest::qWaitForWindowActive(&editor));
+            box(&editor, QStringLiteral("txtCittàX"))->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY(!editor.isVisible());
+        }
+    }
+
+    // Annulla only leaves: a click on it from a box holding no number neither
+    // shows the box's message nor keeps the user in the window.
+    void annullaChecksNoBoxOnTheWay()
+    {
+        ShownEditor e;
+        QLineEdit *b = box(&e.editor, QStringLiteral("txtCittàX"));
+        b->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(b, QStringLiteral("12a"));
+        QTest::mouseClick(control<QPushButton>(&e.editor, "cmdAnnulla"), Qt::LeftButton);
+        QVERIFY(!e.editor.isVisible());
+        QCOMPARE(layoutCount(e.archive), 0);
+    }
+
+    void everyButtonAndEntryHasAMnemonic_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("Italian") << int(AppState::Italian);
+        QTest::newRow("English") << int(AppState::English);
+        QTest::newRow("Spanish") << int(AppState::Spanish);
+    }
+    void everyButtonAndEntryHasAMnemonic()
+    {
+        QFETCH(int, language);
+        AppState::linguaCorrente = qint16(language);
+        TempArchive a;
+        ScriptedPrompt prompt;
+        frmImpostazioneModuli editor(0, QStringLiteral("Nuovo"));
+        QCOMPARE(keyboardFaults(&editor), QStringList());
     }
 
     void unitsSwitchBackAndForth()

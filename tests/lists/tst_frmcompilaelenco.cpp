@@ -258,7 +258,7 @@ private Q_SLOTS:
         // Deleting check 2 leaves 1, 2, 3 in the grid and in the archive.
         c.pickRow(1);
         QCOMPARE(c.field("txtIntestazione")->text(), u"Beneficiario 2"_s);
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         c.button("cmdElimina")->click();
         QCOMPARE(c.numbers(), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
@@ -464,7 +464,7 @@ private Q_SLOTS:
 
         c.archive.exec(u"UPDATE DettaglioElenco SET Intestazione = '' WHERE Ordinale = 1"_s);
         c.pickRow(0);
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         c.button("cmdElimina")->click();
         QCOMPARE(c.stored(), QStringList{u"1 Rossi 20000 2026-01-03 NULL NULL"_s});
@@ -476,7 +476,7 @@ private Q_SLOTS:
         c.prompt.expectMessage(NoRow, TitleProgram, MsgIcon::Exclamation);
         c.button("cmdElimina")->click();
         c.pickRow(1);
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::No);
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
         c.button("cmdElimina")->click();
         QCOMPARE(c.stored().size(), 2);
         QCOMPARE(c.rows(), 2);
@@ -489,7 +489,7 @@ private Q_SLOTS:
     {
         Compilation c(checks(1));
         c.pickRow(0);
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         c.button("cmdElimina")->click();
         QCOMPARE(c.rows(), 1);
@@ -523,7 +523,7 @@ private Q_SLOTS:
             u"CREATE TRIGGER refuse %1 ON DettaglioElenco BEGIN SELECT RAISE(ABORT, 'no'); END"_s.arg(trigger));
         const QStringList before = c.stored();
         c.pickRow(0);
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(u"Errore di accesso ai dati - Impossibile eseguire l' istruzione SQL"_s + suffix,
                                TitleMain, MsgIcon::None);
         c.button("cmdElimina")->click();
@@ -600,7 +600,7 @@ private Q_SLOTS:
         // The last check deleted, one more fits, numbered 32767.
         c.grid()->scrollToBottom();
         c.pickRow(32766);
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         c.button("cmdElimina")->click();
         c.button("cmdAggiungi")->click();

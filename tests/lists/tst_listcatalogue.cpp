@@ -101,11 +101,11 @@ private Q_SLOTS:
             QCOMPARE(control<QPushButton>(dialog, "cmdConferma")->text(), u"Conferma"_s);
             QCOMPARE(control<QPushButton>(dialog, "cmdAnnulla")->text(), u"Annulla"_s);
             QVERIFY(QTest::qWaitForWindowActive(dialog));
-            QVERIFY(box(dialog)->hasFocus());
+            QVERIFY(focusIn(box(dialog)));
             QTest::keyClicks(box(dialog), u"   "_s);
             c.prompt.expectMessage(EmptyDescription, TitleProgram, MsgIcon::Exclamation);
             QTest::keyClick(box(dialog), Qt::Key_Return); // Enter is Conferma
-            QVERIFY(box(dialog)->hasFocus());
+            QVERIFY(focusIn(box(dialog)));
             QCOMPARE(c.descriptions().size(), 1);
 
             box(dialog)->setText(u" fornitori D'ITALIA "_s);
@@ -205,7 +205,7 @@ private Q_SLOTS:
             box(dialog, "txtElenco")->setText(u" "_s);
             c.prompt.expectMessage(EmptyDescription, TitleProgram, MsgIcon::Exclamation);
             click(dialog, "cmdConferma");
-            QVERIFY(box(dialog, "txtElenco")->hasFocus());
+            QVERIFY(focusIn(box(dialog, "txtElenco")));
             box(dialog, "txtElenco")->setText(u"SOCIETÀ ALFA"_s);
             c.prompt.expectMessage(u"Impossibile adoperare la stessa descrizione per elenchi differenti!"_s,
                                    TitleProgram, MsgIcon::Exclamation);
@@ -270,7 +270,7 @@ private Q_SLOTS:
         control<QComboBox>(&c.w, "cmbModuloAssegno")->setFocus();
         c.prompt.expectMessage(u"Codice inesistente!"_s, TitleProgram, MsgIcon::Critical);
         c.w.findChild<QPushButton *>(button)->click();
-        QVERIFY(control<QLineEdit>(&c.w, "txtElencoAssegni")->hasFocus());
+        QVERIFY(focusIn(control<QLineEdit>(&c.w, "txtElencoAssegni")));
         QCOMPARE(c.descriptions(), QVariantList{u"Uno"_s});
     }
 
@@ -296,7 +296,7 @@ private Q_SLOTS:
                 c.prompt.expectMessage(u"Impossibile adoperare la stessa descrizione per elenchi differenti"_s,
                                        TitleProgram, MsgIcon::Exclamation);
                 click(dialog, "cmdConferma");
-                QVERIFY(box(dialog)->hasFocus());
+                QVERIFY(focusIn(box(dialog)));
             }
             box(dialog)->setText(u" Copia d'Alfa "_s);
             c.prompt.expectMessage(u"La duplicazione è stata eseguita correttamente!"_s, TitleProgram, MsgIcon::None);
@@ -368,12 +368,12 @@ private Q_SLOTS:
         c.setCode(QString::number(gone));
         const QString question = u"L'elenco indicato verrà definitivamente eliminato dall'archivio! Scegliere 'Sì' "
                                  "per continuare , 'No' per interrompere"_s;
-        c.prompt.expectMessage(question, TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::No);
+        c.prompt.expectMessage(question, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
         control<QPushButton>(&c.w, "cmdCancellaElenco")->click();
         QCOMPARE(c.descriptions().size(), 2);
         QCOMPARE(control<QLabel>(&c.w, "lblDecodElenco")->text(), u"Va"_s);
 
-        c.prompt.expectMessage(question, TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(question, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(u"La cancellazione è stata eseguita correttamente!"_s, TitleProgram, MsgIcon::None);
         control<QPushButton>(&c.w, "cmdCancellaElenco")->click();
         QCOMPARE(c.descriptions(), QVariantList{u"Resta"_s});
@@ -401,7 +401,7 @@ private Q_SLOTS:
         c.setCode(u"1"_s);
         c.prompt.expectMessage(u"L'elenco indicato verrà definitivamente eliminato dall'archivio! Scegliere 'Sì' "
                                "per continuare , 'No' per interrompere"_s,
-                               TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+                               TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(u"Errore di accesso ai dati - Impossibile eseguire l' istruzione SQL"_s + suffix,
                                TitleMain, MsgIcon::None);
         control<QPushButton>(&c.w, "cmdCancellaElenco")->click();
@@ -419,7 +419,7 @@ private Q_SLOTS:
         control<QLineEdit>(&c.w, "txtElencoAssegni")->setText(u"9"_s);
         c.prompt.expectMessage(u"L'elenco indicato verrà definitivamente eliminato dall'archivio! Scegliere 'Sì' "
                                "per continuare , 'No' per interrompere"_s,
-                               TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+                               TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(u"La cancellazione è stata eseguita correttamente!"_s, TitleProgram, MsgIcon::None);
         control<QPushButton>(&c.w, "cmdCancellaElenco")->click();
         QCOMPARE(c.descriptions(), QVariantList{u"Alfa"_s});

@@ -2,6 +2,7 @@
 #include "shell/AppState.h"
 #include "shell/ui/frmInformazioniSu.h"
 #include "support/Controls.h"
+#include "support/Keyboard.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -19,6 +20,12 @@ private Q_SLOTS:
         QSettings(QStringLiteral("Assegni"), QStringLiteral("Assegni"))
             .setValue(QStringLiteral("Parametri/LinguaCorrente"), QStringLiteral(" 0"));
         AppState::linguaCorrente = AppState::Italian;
+    }
+
+    void okHasAMnemonic()
+    {
+        frmInformazioniSu about;
+        QCOMPARE(keyboardFaults(&about), QStringList());
     }
 
     void textNamesVersionAndArchive_data()

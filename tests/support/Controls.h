@@ -17,6 +17,15 @@ template <typename T> T *control(const QObject *parent, const char *name)
 
 class QComboBox;
 
+// Whether `w` is the control that has the focus in its window: the one that
+// takes the keys whenever the window is active. Unlike hasFocus() it does not
+// depend on the window being active at that moment, which a loaded machine
+// may deliver late.
+inline bool focusIn(const QWidget *w)
+{
+    return w->window()->focusWidget() == w;
+}
+
 // The texts of a list box's items, in order.
 QStringList itemTexts(const QComboBox *box);
 

@@ -56,20 +56,24 @@ bool answers(const QString &socketPath)
 const QString VirtualPdfPpd = u"/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"_s;
 
 const QList<QLatin1StringView> Queues{QLatin1StringView(CupsServer::Generic), QLatin1StringView(CupsServer::VirtualPdf),
-                                      QLatin1StringView(CupsServer::LimitedCustom)};
+                                      QLatin1StringView(CupsServer::LimitedCustom),
+                                      QLatin1StringView(CupsServer::UnsaidLargest)};
 
-// The virtual PDF printer's driver with custom sizes up to 612 x 1009
-// points (216 x 356 mm), as many office lasers have them.
-bool writeLimitedPpd(const QString &path)
+// The virtual PDF printer's driver with other limits on its custom sizes:
+// `largest` replaces the lines of its largest size ("" drops them), and the
+// widths and heights a custom size may have go up to the two given ("0":
+// unsaid).
+bool writeVirtualPdfPpd(const QString &path, const QString &largest, const QString &customWidth,
+                        const QString &customHeight)
 {
     QFile source(VirtualPdfPpd);
     if (!source.open(QIODevice::ReadOnly))
         return false;
     QString ppd = QString::fromLatin1(source.readAll());
-    ppd.replace(u"*MaxMediaWidth: 100000"_s, u"*MaxMediaWidth: 612"_s)
-        .replace(u"*MaxMediaHeight: 100000"_s, u"*MaxMediaHeight: 1009"_s)
-        .replace(u"Width: 1 points 36 100000"_s, u"Width: 1 points 36 612"_s)
-        .replace(u"Height: 2 points 36 100000"_s, u"Height: 2 points 36 1009"_s);
+    ppd.replace(u"*MaxMediaWidth: 100000\n"_s, QString())
+        .replace(u"*MaxMediaHeight: 100000\n"_s, largest)
+        .replace(u"Width: 1 points 36 100000"_s, u"Width: 1 points 36 "_s + customWidth)
+        .replace(u"Height: 2 points 36 100000"_s, u"Height: 2 points 36 "_s + customHeight);
     QFile target(path);
     return target.open(QIODevice::WriteOnly) && target.write(ppd.toLatin1()) > 0;
 }
@@ -227,10 +231,18 @@ bool CupsServer::start(const QString &defaultQueue)
                QStringList{u"-p"_s, QLatin1StringView(VirtualPdf), u"-v"_s,
                            u"tofile:%1/out/%2"_s.arg(root, QLatin1StringView(VirtualPdf)), u"-P"_s, VirtualPdfPpd} +
                    common) &&
-           writeLimitedPpd(root + u"/limited.ppd"_s) &&
+           // Custom sizes up to 612 x 1009 points (216 x 356 mm), as many
+           // office lasers take them.
+           writeVirtualPdfPpd(root + u"/limited.ppd"_s, u"*MaxMediaWidth: 612\n*MaxMediaHeight: 1009\n"_s, u"612"_s,
+                              u"1009"_s) &&
            run(u"lpadmin"_s, QStringList{u"-p"_s, QLatin1StringView(LimitedCustom), u"-v"_s,
                                          u"tofile:%1/out/%2"_s.arg(root, QLatin1StringView(LimitedCustom)), u"-P"_s,
                                          root + u"/limited.ppd"_s} +
+                                 common) &&
+           writeVirtualPdfPpd(root + u"/unsaid.ppd"_s, QString(), u"0"_s, u"0"_s) &&
+           run(u"lpadmin"_s, QStringList{u"-p"_s, QLatin1StringView(UnsaidLargest), u"-v"_s,
+                                         u"tofile:%1/out/%2"_s.arg(root, QLatin1StringView(UnsaidLargest)), u"-P"_s,
+                                         root + u"/unsaid.ppd"_s} +
                                  common) &&
            run(u"lpadmin"_s, {u"-d"_s, defaultQueue});
 }

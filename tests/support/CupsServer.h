@@ -13,12 +13,14 @@
 // - "Generico": the generic PostScript driver of CUPS, no custom sizes,
 //   margins of 12 points (4.23 mm), Letter by default;
 // - "PdfVirtuale": the virtual PDF printer's driver, custom sizes, no margins;
-// - "Limitata": the same driver taking custom sizes up to 216 x 356 mm only.
+// - "Limitata": the same driver taking custom sizes up to 216 x 356 mm only;
+// - "SenzaMassimo": the same driver saying nothing of its largest custom size.
 class CupsServer {
 public:
     static constexpr const char *Generic = "Generico";
     static constexpr const char *VirtualPdf = "PdfVirtuale";
     static constexpr const char *LimitedCustom = "Limitata";
+    static constexpr const char *UnsaidLargest = "SenzaMassimo";
 
     // Whether the machine has a CUPS scheduler at all (else the tests skip).
     static bool installed();

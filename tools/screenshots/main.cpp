@@ -1,5 +1,7 @@
 // Saves pictures of the program's windows, as a user sees them, in Italian and
-// in English: scripts/screenshots runs it under Xvfb in a demo folder.
+// in English: scripts/screenshots runs it under Xvfb in a demo folder, with a
+// window manager when one is installed. A picture is what the screen shows
+// where the window stands, title bar and frame included.
 
 #include "app/ui/GuiPrompt.h"
 #include "app/ui/frmAssegni.h"
@@ -12,7 +14,10 @@
 #include "lists/ui/frmModificaElencoAssegni.h"
 #include "lists/ui/frmNuovoElencoAssegni.h"
 #include "shell/AppState.h"
+#include "shell/HelpFiles.h"
 #include "shell/LanguageSetting.h"
+#include "shell/Texts.h"
+#include "shell/ui/frmInformazioniSu.h"
 #include "shell/ui/frmSelezionaLingua.h"
 
 #include <QApplication>
@@ -21,11 +26,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -34,7 +41,8 @@ QStringList saved;
 
 void settle()
 {
-    for (int i = 0; i < 5; ++i) {
+    // A window manager takes a moment to frame a new window.
+    for (int i = 0; i < 15; ++i) {
         QCoreApplication::processEvents();
         QThread::msleep(20);
     }
@@ -44,8 +52,21 @@ void save(QWidget *window, const QString &name)
 {
     settle();
     const QString path = QDir(outDir).filePath(name + QStringLiteral(".png"));
-    if (window->grab().save(path))
+    const QRect frame = window->frameGeometry();
+    const QPixmap picture = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    if (picture.save(path))
         saved.append(path);
+}
+
+// Saves the modal dialog that the prompt opens next, then closes it.
+void saveNextDialog(const QString &name)
+{
+    QTimer::singleShot(300, [name] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            save(dialog, name);
+            dialog->close();
+        }
+    });
 }
 
 template <typename T> T *named(const QWidget &window, const char *name)
@@ -102,6 +123,25 @@ void mainWindowPictures(const QString &suffix)
     editorLoaded.show();
     save(&editorLoaded, QStringLiteral("editor-loaded-") + suffix);
     editorLoaded.hide();
+
+    frmInformazioniSu about(&w);
+    about.show();
+    save(&about, QStringLiteral("about-") + suffix);
+    about.hide();
+
+    // Qt's own dialogs, in the program's language.
+    saveNextDialog(QStringLiteral("question-") + suffix);
+    showMessage(Texts::get(58), MsgTitle::Program, MsgIcon::None, MsgButtons::YesNoDefaultNo);
+    saveNextDialog(QStringLiteral("file-dialog-") + suffix);
+    prompt().saveFile({Texts::get(29), Texts::get(19), 0, QString()});
+
+    prompt().showHelp(HelpFiles::forCurrentLanguage(), HelpFiles::Contents, 0);
+    settle();
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->inherits("HelpWindow")) {
+            save(top, QStringLiteral("help-") + suffix);
+            top->close();
+        }
 }
 
 // The list dialogs and the compilation window on the demo list (code 1): idle

@@ -11,13 +11,17 @@
 #include "shell/HelpFiles.h"
 #include "shell/LanguageSetting.h"
 #include "shell/Prompt.h"
+#include "shell/QtTranslations.h"
 #include "shell/SettingsFile.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/ElidedLabel.h"
 #include "shell/ui/LeavingBox.h"
+#include "shell/ui/Mnemonics.h"
 #include "shell/ui/frmInformazioniSu.h"
 #include "shell/ui/frmSelezionaLingua.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +35,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -87,20 +93,27 @@ void frmAssegni::buildWindow()
     cmbModuloAssegno = named(new QComboBox(central), "cmbModuloAssegno");
     cmbModuloAssegno->setEditable(true);
     cmbModuloAssegno->setInsertPolicy(QComboBox::NoInsert);
-    cmbModuloAssegno->setMinimumWidth(170);
+    // A description of 40 characters in ordinary writing is seen whole (Qt
+    // measures by its widest letter, so 30 of those leave room for 40).
+    cmbModuloAssegno->setMinimumContentsLength(30);
+    cmbModuloAssegno->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbModuloAssegno->lineEdit()->setMaxLength(100);
     // What is typed is what is looked up: completion would turn "Banca" into
     // "Banca dell'Adriatico" and print on another layout.
     cmbModuloAssegno->setCompleter(nullptr);
     lblElencoAssegni = named(new QLabel(central), "lblElencoAssegni");
     txtElencoAssegni = named(new QLineEdit(central), "txtElencoAssegni");
-    txtElencoAssegni->setFixedWidth(72);
+    // Sizes from the font, so that a larger font keeps every digit in sight.
+    const QFontMetrics digits(txtElencoAssegni->font());
+    txtElencoAssegni->setFixedWidth(digits.horizontalAdvance(QStringLiteral("0000000000")) + 14);
     cmdHelp = named(new QPushButton(QStringLiteral("?"), central), "cmdHelp");
     QFont helpFont(QStringLiteral("Sans Serif"));
     helpFont.setPointSizeF(8.25);
     helpFont.setBold(true);
     cmdHelp->setFont(helpFont);
-    cmdHelp->setFixedSize(22, 22);
+    // As tall as the code box beside it, whatever the font, and square.
+    const int side = qMax(txtElencoAssegni->sizeHint().height(), QFontMetrics(helpFont).height() + 6);
+    cmdHelp->setFixedSize(side, side);
     lblDecodElenco = named(new QLabel(central), "lblDecodElenco");
     lblDecodElenco->setMinimumHeight(25);
     lblDecodElenco->setTextFormat(Qt::PlainText); // a description is shown as typed
@@ -108,7 +121,7 @@ void frmAssegni::buildWindow()
     paintText(lblDecodElenco, Green);
     lblPrimoFoglio = named(new QLabel(central), "lblPrimoFoglio");
     txtPrimoFoglio = named(new QLineEdit(central), "txtPrimoFoglio");
-    txtPrimoFoglio->setFixedWidth(46);
+    txtPrimoFoglio->setFixedWidth(digits.horizontalAdvance(QStringLiteral("00000")) + 14);
     txtPrimoFoglio->setMaxLength(5);
     chkPretestata = named(new QCheckBox(central), "chkPretestata");
     chkPretestata->setFont(captionFont());
@@ -189,6 +202,10 @@ void frmAssegni::buildWindow()
     bottom->addWidget(cmdStampa, 23);
     bottom->addWidget(cmdEsci, 16);
 
+    lblArchivio = named(new ElidedLabel(this), "lblArchivio");
+    statusBar()->addWidget(lblArchivio, 1);
+    statusBar()->setSizeGripEnabled(false);
+
     auto *outer = new QVBoxLayout(central);
     outer->setContentsMargins(10, 8, 10, 10);
     outer->addLayout(top);
@@ -201,6 +218,8 @@ void frmAssegni::buildWindow()
     // Enter looks up what was typed, as leaving the box does.
     connect(cmbModuloAssegno->lineEdit(), &QLineEdit::returnPressed, this, &frmAssegni::lookUpLayout);
     connect(txtElencoAssegni, &QLineEdit::returnPressed, this, &frmAssegni::lookUpList);
+    // Leaving the program looks up neither the layout nor the list on the way.
+    LeavingBox::markLeaveOnly(cmdEsci);
     connect(cmdEsci, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdStampa, &QPushButton::clicked, this, &frmAssegni::onStampa);
     connect(cmdStampaMaschera, &QPushButton::clicked, this, &frmAssegni::onStampaMaschera);
@@ -244,6 +263,8 @@ void frmAssegni::buildMenus()
     file->addAction(mnuFileFine);
     mnuAbout = action(this, "mnuAbout");
     mnuManuale = action(this, "mnuManuale");
+    // "?" has no letter for Alt to take; the help is F1, as everywhere.
+    mnuManuale->setShortcut(Qt::Key_F1);
     menuBar()->addAction(mnuAbout);
     menuBar()->addAction(mnuManuale);
 
@@ -262,6 +283,7 @@ void frmAssegni::buildMenus()
 
 void frmAssegni::localise()
 {
+    QtTranslations::follow(AppState::linguaCorrente);
     setWindowTitle(Texts::get(31));
     lblModuloAssegno->setText(Texts::get(32));
     lblElencoAssegni->setText(Texts::get(33));
@@ -290,6 +312,14 @@ void frmAssegni::localise()
     mnuFileFine->setText(Texts::get(12));
     mnuAbout->setText(Texts::get(867));
     mnuManuale->setText(Texts::get(857));
+    Mnemonics::assign(this);
+    showArchiveInUse();
+}
+
+void frmAssegni::showArchiveInUse()
+{
+    const QString &path = AppState::databasePath;
+    lblArchivio->setText(Texts::get(912) + u' ' + (path.isEmpty() ? Texts::get(913) : QDir::toNativeSeparators(path)));
 }
 
 void frmAssegni::openLanguageDialog()
@@ -310,6 +340,7 @@ void frmAssegni::load()
     CentreWindow(this);
     AppState::startDirectory = QDir::currentPath();
     openArchiveAtStartUp();
+    showArchiveInUse();
     cmbModuloAssegno->setCurrentIndex(-1);
     cmbModuloAssegno->clearEditText();
     selectedLayoutKey_ = 0;
@@ -352,6 +383,13 @@ bool frmAssegni::fillLayoutSelector(int failureTitle)
         return false;
     }
     cmbModuloAssegno->addItems(descriptions.value());
+    // The drop-down is as wide as the longest description (one measure each).
+    const QFontMetrics metrics(cmbModuloAssegno->view()->font());
+    int widest = 0;
+    for (const QString &d : descriptions.value())
+        widest = qMax(widest, metrics.horizontalAdvance(d));
+    cmbModuloAssegno->view()->setMinimumWidth(widest + 2 * metrics.averageCharWidth() +
+                                              cmbModuloAssegno->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     cmbModuloAssegno->setCurrentIndex(-1);
     cmbModuloAssegno->clearEditText();
     return true;

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+class ElidedLabel;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -83,6 +84,7 @@ private:
     QPushButton *cmdStampaElenco;
     QPushButton *cmdStampa;
     QPushButton *cmdEsci;
+    ElidedLabel *lblArchivio; // the archive in use, in the status bar
 
     QAction *mnuFile;
     QAction *mnuFileSetup;
@@ -97,6 +99,7 @@ private:
     void buildWindow();
     void buildMenus();
     void openArchiveAtStartUp();
+    void showArchiveInUse();
     bool fillLayoutSelector(int failureTitle);
     void lookUpLayout();
     void lookUpList();

@@ -7,12 +7,16 @@
 
 void frmAssegni::onFileCrea()
 {
-    if (ArchiveSetup::createArchive(archiveDialogFileName))
+    if (ArchiveSetup::createArchive(archiveDialogFileName)) {
+        showArchiveInUse();
         refillLayoutSelector();
+    }
 }
 
 void frmAssegni::onFileCollega()
 {
-    if (ArchiveSetup::linkArchive(archiveDialogFileName))
+    if (ArchiveSetup::linkArchive(archiveDialogFileName)) {
+        showArchiveInUse();
         refillLayoutSelector();
+    }
 }

@@ -55,7 +55,7 @@ void frmAssegni::onCancellaElenco()
     const std::optional<qint32> key = requireListKey();
     if (!key)
         return;
-    if (showMessage(Texts::get(63), MsgTitle::Program, MsgIcon::None, MsgButtons::YesNo) != MsgAnswer::Yes)
+    if (showMessage(Texts::get(63), MsgTitle::Program, MsgIcon::None, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
         return;
     if (ListOperations::DeleteList(*key).outcome != ListOperations::Outcome::Done)
         return;

@@ -6,6 +6,7 @@
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/Mnemonics.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,6 +45,7 @@ LayoutDescriptionDialog::LayoutDescriptionDialog(const QString &objectName, cons
 
     connect(cmdConferma, &QPushButton::clicked, this, [this] { confirm(); });
     connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    Mnemonics::assign(this);
     CentreWindow(this);
 }
 

@@ -405,7 +405,7 @@ LayoutSheetView::LayoutSheetView(QWidget *parent)
     scrFoglio->setObjectName(u"scrFoglio"_s);
     scrFoglio->setWidget(picFoglio);
     scrFoglio->setWidgetResizable(false);
-    scrFoglio->setMinimumSize(320, 200);
+    scrFoglio->setMinimumSize(200, 160);
 
     const auto button = [this](const QString &name) {
         auto *b = new QPushButton(this);
@@ -437,12 +437,12 @@ LayoutSheetView::LayoutSheetView(QWidget *parent)
     scanRow->addWidget(cmdImmagineFoglio);
     scanRow->addWidget(cmdTogliImmagine);
     scanRow->addStretch();
-    scanRow->addWidget(cmdRiduci);
-    scanRow->addWidget(cmdIngrandisci);
     auto *widthRow = new QHBoxLayout;
     widthRow->addWidget(lblLarghezzaFoglio);
     widthRow->addWidget(txtLarghezzaFoglio);
     widthRow->addStretch();
+    widthRow->addWidget(cmdRiduci);
+    widthRow->addWidget(cmdIngrandisci);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addLayout(scanRow);
@@ -476,6 +476,11 @@ void LayoutSheetView::showStoredScan(const std::optional<LayoutImage> &image)
     txtLarghezzaFoglio->setText(image ? QString::number(image->widthMm, 'f', 1) : QString());
     changed_ = false;
     showScan();
+}
+
+QString LayoutSheetView::typedWidthText() const
+{
+    return txtLarghezzaFoglio->text();
 }
 
 std::optional<double> LayoutSheetView::typedWidth() const

@@ -101,6 +101,8 @@ public:
     void showStoredScan(const std::optional<LayoutImage> &image);
     // Whether the user chose or removed a scan since.
     bool scanChanged() const { return changed_; }
+    // The width box as typed, for telling whether anything changed.
+    QString typedWidthText() const;
     // The scan in force, with the width typed; empty when there is none.
     std::optional<LayoutImage> scan() const;
     // True when there is no scan or its width box holds a width a sheet can

@@ -15,6 +15,7 @@
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
 #include "shell/ui/LeavingBox.h"
+#include "shell/ui/Mnemonics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +30,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <cmath>
 #include <type_traits>
@@ -47,6 +52,12 @@ constexpr int ShortColumnDigits = 4;
 constexpr int LongColumnDigits = 9;
 
 constexpr double MillimetresPerLine = 2.12;
+
+// The sheet beside the boxes when the screen has room: a 300 mm sheet at the
+// first zoom, with its scroll bar.
+constexpr int SheetViewWidth = 640;
+// Below the boxes, on a screen too narrow for it beside them.
+constexpr int SheetViewBelowHeight = 340;
 
 struct FieldNames {
     LayoutField field;
@@ -98,7 +109,9 @@ QLineEdit *lengthBox(QWidget *parent, const QString &name, int digits)
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setMaxLength(digits);
-    box->setFixedWidth(digits == ShortColumnDigits ? 48 : 56);
+    // Room for the digits usually typed, in whatever font size.
+    const int shown = digits == ShortColumnDigits ? 5 : 6;
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(shown, u'0')) + 14);
     return box;
 }
 
@@ -133,6 +146,7 @@ frmImpostazioneModuli::frmImpostazioneModuli(qint32 key, const QString &descript
     lblTitolo->setText(description);
     localise();
     loadLayout();
+    opened_ = values();
     CentreWindow(this);
 }
 
@@ -158,7 +172,6 @@ void frmImpostazioneModuli::buildWindow()
     paintText(lblTitolo, DarkBlue);
 
     picDisegno = new LayoutSampleDrawing(this);
-    fraFoglio = new LayoutSheetView(this);
 
     fraDatiGenerali = frame(this, QStringLiteral("fraDatiGenerali"), Purple);
     lblNumeroAssegni = plainLabel(fraDatiGenerali);
@@ -207,6 +220,9 @@ void frmImpostazioneModuli::buildWindow()
     yearGrid->addWidget(optDue, 0, 5);
     yearGrid->addWidget(optQuattro, 1, 5);
 
+    // After the boxes, so that Tab reaches the sheet when it leaves them.
+    fraFoglio = new LayoutSheetView(this);
+
     lblUnitaMisura = new QLabel(this);
     lblUnitaMisura->setObjectName(QStringLiteral("lblUnitàMisura"));
     QFont bold = lblUnitaMisura->font();
@@ -245,20 +261,33 @@ void frmImpostazioneModuli::buildWindow()
     bottom->addWidget(cmdConferma);
     bottom->addWidget(cmdAnnulla);
 
-    // The numeric boxes on the left, the sheet they place the fields on at the right.
-    auto *whole = new QHBoxLayout(this);
-    whole->setContentsMargins(8, 4, 8, 8);
-    auto *outer = new QVBoxLayout;
-    outer->setContentsMargins(0, 0, 0, 0);
-    whole->addLayout(outer);
-    whole->addWidget(fraFoglio, 1);
-    outer->addWidget(lblTitolo);
-    outer->addLayout(top);
-    outer->addLayout(row({LayoutField::Citta, LayoutField::Data, LayoutField::Anno}));
-    outer->addLayout(
+    // The title, the drawing and the frames scroll when the screen is too small
+    // for them (a large font); the unit and the buttons stay in sight below.
+    auto *body = new QWidget;
+    auto *fields = new QVBoxLayout(body);
+    fields->setContentsMargins(8, 4, 8, 0);
+    fields->addWidget(lblTitolo);
+    fields->addLayout(top);
+    fields->addLayout(row({LayoutField::Citta, LayoutField::Data, LayoutField::Anno}));
+    fields->addLayout(
         row({LayoutField::Importo, LayoutField::ImportoLettere, LayoutField::Intestazione, LayoutField::Firma}));
-    outer->addLayout(
+    fields->addLayout(
         row({LayoutField::BisData, LayoutField::BisIntestazione, LayoutField::BisImporto, LayoutField::BisCausa}));
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrFields"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(body);
+    bottom->setContentsMargins(8, 0, 8, 8);
+
+    // The numeric boxes on the left, the sheet they place the fields on at the right.
+    auto *columns = new QHBoxLayout;
+    columns->setContentsMargins(0, 4, 8, 0);
+    columns->addWidget(scroll);
+    columns->addWidget(fraFoglio, 1);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addLayout(columns, 1);
     outer->addLayout(bottom);
 
     // The boxes are visited in the order of the window, as the user reads it.
@@ -270,7 +299,9 @@ void frmImpostazioneModuli::buildWindow()
     }
 
     connect(cmdConferma, &QPushButton::clicked, this, &frmImpostazioneModuli::confirm);
-    connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    // Annulla and Fine leave at once, unasked, and check no box on the way.
+    LeavingBox::markLeaveOnly(cmdAnnulla);
+    connect(cmdAnnulla, &QPushButton::clicked, this, [this] { done(Rejected); });
     connectSheet();
 }
 
@@ -352,11 +383,13 @@ void frmImpostazioneModuli::buildMenus()
     mnuFileFine = action(this, "mnuFileFine");
     file->addAction(mnuFileFine);
     mnuManuale = action(this, "mnuManuale");
+    // "?" has no letter for Alt to take; the help is F1, as everywhere.
+    mnuManuale->setShortcut(Qt::Key_F1);
     bar->addAction(mnuManuale);
 
     connect(mnuFileMisuraMM, &QAction::triggered, this, [this] { pickUnit(Millimetres); });
     connect(mnuFileMisuraLine, &QAction::triggered, this, [this] { pickUnit(Lines); });
-    connect(mnuFileFine, &QAction::triggered, this, &QDialog::reject);
+    connect(mnuFileFine, &QAction::triggered, this, [this] { done(Rejected); });
     connect(mnuManuale, &QAction::triggered, this, &frmImpostazioneModuli::showHelp);
 }
 
@@ -392,6 +425,7 @@ void frmImpostazioneModuli::localise()
     mnuManuale->setText(Texts::get(857));
     picDisegno->localise();
     fraFoglio->localise();
+    Mnemonics::assign(this);
 
     const auto field = [this](LayoutField f, Coordinate c) { return box(f, c); };
     required_ = {
@@ -623,6 +657,58 @@ bool frmImpostazioneModuli::store(LayoutRecord &layout)
 void frmImpostazioneModuli::showHelp()
 {
     prompt().showHelp(HelpFiles::forCurrentLanguage(), HelpFiles::Context, 5);
+}
+
+QStringList frmImpostazioneModuli::values() const
+{
+    QStringList all;
+    for (const QLineEdit *b : boxesInOrder()) // 36 boxes
+        all.append(b->text());
+    all.append(QString::number(optDue->isChecked()) + QString::number(optQuattro->isChecked()));
+    all.append(QString::number(unit_));
+    all.append(QString::number(fraFoglio->scanChanged()) + fraFoglio->typedWidthText());
+    return all;
+}
+
+void frmImpostazioneModuli::reject()
+{
+    if (values() != opened_ && showMessage(Texts::get(911), MsgTitle::Program, MsgIcon::Exclamation,
+                                           MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
+        return;
+    done(Rejected);
+}
+
+void frmImpostazioneModuli::showEvent(QShowEvent *event)
+{
+    // The fields' true size is known once they are polished for the screen:
+    // the window then takes the whole of them, or as much as the screen
+    // allows, the fields scrolling up and down only (room is kept for the
+    // scroll bar, so that nothing is hidden at the right).
+    if (!sized_) {
+        sized_ = true;
+        auto *scroll = findChild<QScrollArea *>(QStringLiteral("scrFields"));
+        const QSize fields = scroll->widget()->sizeHint();
+        const int bar = scroll->verticalScrollBar()->sizeHint().width();
+        // The sheet stands beside the fields when the screen has room for
+        // both, taking what the fields leave; on a narrower screen it goes
+        // below them, scrolling with them.
+        const int screenWidth = screen() ? screen()->availableGeometry().width() : 0;
+        const int beside = fields.width() + bar + 4 + fraFoglio->minimumSizeHint().width() + 32;
+        int width = fields.width() + bar + 4;
+        int height = fields.height();
+        if (screenWidth > 0 && beside > screenWidth) {
+            auto *below = static_cast<QVBoxLayout *>(scroll->widget()->layout());
+            fraFoglio->setFixedHeight(SheetViewBelowHeight);
+            below->addWidget(fraFoglio);
+            height += SheetViewBelowHeight;
+        } else {
+            scroll->setMinimumWidth(width);
+            width += std::min(fraFoglio->sizeHint().width(), SheetViewWidth) + 12;
+        }
+        resize(width, height + cmdConferma->sizeHint().height() + 16 + layout()->menuBar()->sizeHint().height());
+        CentreWindow(this);
+    }
+    QDialog::showEvent(event);
 }
 
 void frmImpostazioneModuli::done(int result)

@@ -40,6 +40,10 @@ public:
 
     void done(int result) override;
 
+    // Escape and the window's close button: with values changed since the
+    // window opened, asks first whether to throw them away.
+    void reject() override;
+
     Unit currentUnit() const { return unit_; }
 
 Q_SIGNALS:
@@ -49,6 +53,7 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QLabel *lblTitolo;
@@ -101,11 +106,15 @@ private:
     void loadScan();
     // Writes the layout and, when it changed, its scan, in one transaction.
     bool store(LayoutRecord &layout);
+    // Everything the user can change: the boxes, the year option, the unit.
+    QStringList values() const;
 
     qint32 key_;
+    QStringList opened_; // values() once the window was filled
     Unit unit_ = Millimetres;
     bool checkingBox_ = false;
     bool closing_ = false;
+    bool sized_ = false;
     std::array<FieldFrame, LayoutFieldCount> fields_{};
     QList<std::pair<QLineEdit *, QString>> required_; // in the order they are asked for
 };

@@ -495,7 +495,7 @@ void frmCompilaElenco::onElimina()
         showMessage(Texts::get(85), MsgTitle::Program, MsgIcon::Exclamation);
         return;
     }
-    if (showMessage(Texts::get(86), MsgTitle::Program, MsgIcon::None, MsgButtons::YesNo) != MsgAnswer::Yes)
+    if (showMessage(Texts::get(86), MsgTitle::Program, MsgIcon::None, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
         return;
     const int row = shownRow_;
     const EntryGridModel::Row &check = model_->at(row);

@@ -1,8 +1,11 @@
 #include "shell/ui/HelpWindow.h"
 
 #include "shell/DataFiles.h"
+#include "shell/ui/CentreWindow.h"
 
 #include <QFileInfo>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -18,6 +21,9 @@ HelpWindow::HelpWindow(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);
     resize(560, 480);
+    // Escape closes the help, as it closes a dialog.
+    auto *close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
 }
 
 QString HelpWindow::pageFor(const QString &helpFile)
@@ -35,6 +41,9 @@ bool HelpWindow::showPage(const QString &helpFile, int command, int context)
     url.setFragment(command == 1 ? QStringLiteral("context-%1").arg(context) : QStringLiteral("contents"));
     browser_->setSource(url);
     setWindowTitle(browser_->documentTitle());
+    // Opened in the middle of the screen; while open, it stays where the user put it.
+    if (!isVisible())
+        CentreWindow(this);
     show();
     raise();
     activateWindow();

@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QTimer>
+#include <QVariant>
+#include <QWidget>
 
 namespace {
 
 int messagesShown = 0;
+
+constexpr char LeaveOnly[] = "assegniLeaveOnly";
 
 // Eats the mouse press being delivered now; gone once the current event is over,
 // so no later click is ever lost.
@@ -42,7 +46,16 @@ bool isLeave(const QEvent *event)
     if (event->type() != QEvent::FocusOut)
         return false;
     const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason)
+        return false;
+    // While the focus-out is delivered, the widget taking the focus already has it.
+    const QWidget *next = QApplication::focusWidget();
+    return !(next && next->property(LeaveOnly).toBool());
+}
+
+void markLeaveOnly(QWidget *button)
+{
+    button->setProperty(LeaveOnly, true);
 }
 
 void check(const QEvent *event, const std::function<void()> &check)

@@ -3,6 +3,7 @@
 #include "shell/AppState.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/Mnemonics.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,6 +37,7 @@ frmInformazioniSu::frmInformazioniSu(QWidget *parent)
     cmdOK->setText(Texts::get(30));
     lblInformazioni->setText(aboutText());
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    Mnemonics::assign(this);
     CentreWindow(this);
 }
 

@@ -5,6 +5,7 @@
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
 #include "shell/ui/Flags.h"
+#include "shell/ui/Mnemonics.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -85,6 +86,7 @@ frmSelezionaLingua::frmSelezionaLingua(QWidget *parent)
     }
     optFrancese->setEnabled(false);
     connect(cmdOK, &QPushButton::clicked, this, &frmSelezionaLingua::confirm);
+    Mnemonics::assign(this);
     CentreWindow(this);
 }
 

@@ -9,6 +9,7 @@
 #include "support/TestMain.h"
 
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -282,6 +283,16 @@ private Q_SLOTS:
         QVERIFY(upTo.takesCustomSizes);
         QVERIFY2(qAbs(upTo.largestMm.width() - 215.9) < 0.5 && qAbs(upTo.largestMm.height() - 356) < 0.5,
                  qPrintable(u"%1 x %2"_s.arg(upTo.largestMm.width()).arg(upTo.largestMm.height())));
+        // A driver silent on its largest custom size (0 x 0 for Qt): the
+        // largest size it lists stands for it, A0 or beyond.
+        const QueuePrinter unsaid = printerOnQueue(QString::fromLatin1(CupsServer::UnsaidLargest));
+        QVERIFY(unsaid.printer);
+        QVERIFY(QPrinterInfo(*unsaid.printer).maximumPhysicalPageSize().size(QPageSize::Millimeter).isEmpty());
+        const PrinterPaper listed = PrinterPrintDevice::paperOf(*unsaid.printer);
+        QVERIFY(listed.takesCustomSizes);
+        QVERIFY2(listed.largestMm.width() >= 840 && listed.largestMm.height() >= 1188,
+                 qPrintable(u"%1 x %2"_s.arg(listed.largestMm.width()).arg(listed.largestMm.height())));
+        QCOMPARE(pageForSheet(QSizeF(300, 480), listed).size(QPageSize::Millimeter).toSize(), QSize(300, 480));
         QCOMPARE(printerOnQueue(u"Nessuna"_s).problem, QueuePrinter::Problem::NoSuchQueue);
         QCOMPARE(printerOnQueue(QString::fromLatin1(CupsServer::Generic), u"Foglio"_s).problem,
                  QueuePrinter::Problem::NoSuchPaper);

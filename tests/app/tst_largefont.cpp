@@ -1,0 +1,233 @@
+#include "app/ui/GuiPrompt.h"
+#include "app/ui/frmAssegni.h"
+#include "layouts/ui/frmImpostazioneModuli.h"
+#include "layouts/ui/frmModificaModello.h"
+#include "layouts/ui/frmNuovoModello.h"
+#include "shell/AppState.h"
+#include "shell/HelpFiles.h"
+#include "shell/ui/HelpWindow.h"
+#include "shell/ui/frmInformazioniSu.h"
+#include "shell/ui/frmSelezionaLingua.h"
+#include "support/Controls.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TempArchive.h"
+#include "support/TestMain.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QStyle>
+
+// An office screen of 1366x768 with the font at 150% (the run sets it up with
+// the offscreen platform's screen file): every window fits, its buttons in sight.
+namespace {
+
+// What a window manager adds around a window: a title bar a line and a half
+// of the font high and thin borders.
+constexpr int Border = 4;
+
+// The faults of a window that does not fit the screen, or whose buttons are
+// out of sight (the buttons of fields that scroll excepted).
+QStringList fitFaults(QWidget *window)
+{
+    QStringList faults;
+    const QRect area = window->screen()->availableGeometry();
+    const int titleBar = window->fontMetrics().height() + 10;
+    // A window is placed by its frame's corner; the frame is still to come here.
+    const QRect frame(window->pos(), window->size() + QSize(2 * Border, titleBar + Border));
+    if (!area.contains(frame))
+        faults.append(QStringLiteral("%1 is %2x%3, beyond the screen of %4x%5")
+                          .arg(window->objectName())
+                          .arg(frame.width())
+                          .arg(frame.height())
+                          .arg(area.width())
+                          .arg(area.height()));
+    const auto buttons = window->findChildren<QAbstractButton *>();
+    for (const QAbstractButton *b : buttons) {
+        if (b->window() != window || !b->isVisibleTo(window))
+            continue;
+        bool scrolls = false;
+        for (const QWidget *p = b->parentWidget(); p && p != window; p = p->parentWidget())
+            scrolls = scrolls || p->inherits("QScrollArea");
+        if (scrolls)
+            continue;
+        const QRect onWindow(b->mapTo(window, QPoint(0, 0)), b->size());
+        if (!window->rect().contains(onWindow))
+            faults.append(window->objectName() + QStringLiteral(": ") + b->objectName() +
+                          QStringLiteral(" out of sight"));
+    }
+    return faults;
+}
+
+void language_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("Italian") << int(AppState::Italian);
+    QTest::newRow("English") << int(AppState::English);
+    QTest::newRow("Spanish") << int(AppState::Spanish);
+}
+
+} // namespace
+
+class TestLargeFont : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // Qt turns the 144 dpi into a scale of 1.5: what stays for the windows
+        // is a screen of 911x512.
+        QVERIFY(QGuiApplication::primaryScreen()->devicePixelRatio() > 1.4);
+        QSettings(QStringLiteral("Assegni"), QStringLiteral("Assegni"))
+            .setValue(QStringLiteral("Parametri/LinguaCorrente"), QStringLiteral(" 0"));
+    }
+    void init()
+    {
+        AppState::linguaCorrente = AppState::Italian;
+        AppState::databasePath.clear();
+    }
+
+    void everyWindowFits_data() { language_data(); }
+    void everyWindowFits()
+    {
+        QFETCH(int, language);
+        QSettings(QStringLiteral("Assegni"), QStringLiteral("Assegni"))
+            .setValue(QStringLiteral("Parametri/LinguaCorrente"), QStringLiteral(" %1").arg(language));
+        TempArchive a;
+        a.writeIni(a.path().toUtf8());
+        const qint32 key =
+            a.addLayout(TempArchive::sampleLayout(QStringLiteral("Banca Nazionale del Lavoro, fogli da tre")));
+        ScriptedPrompt prompt;
+        frmAssegni w;
+        w.load();
+        w.show();
+        QCOMPARE(fitFaults(&w), QStringList());
+
+        frmImpostazioneModuli editorNew(0, QString(100, u'D'), &w);
+        editorNew.show();
+        QCOMPARE(fitFaults(&editorNew).join(u'\n'), QString());
+        frmImpostazioneModuli editorLoaded(key, QStringLiteral("Banca Nazionale del Lavoro, fogli da tre"), &w);
+        editorLoaded.show();
+        QCOMPARE(fitFaults(&editorLoaded), QStringList());
+
+        frmNuovoModello created(&w);
+        created.show();
+        QCOMPARE(fitFaults(&created), QStringList());
+        frmModificaModello renamed(key, &w);
+        renamed.show();
+        QCOMPARE(fitFaults(&renamed), QStringList());
+        frmSelezionaLingua chooser(&w);
+        chooser.show();
+        QCOMPARE(fitFaults(&chooser), QStringList());
+        frmInformazioniSu about(&w);
+        about.show();
+        QCOMPARE(fitFaults(&about), QStringList());
+    }
+
+    // The editor's fields scroll when the screen is too small for them; the
+    // focus moving down the boxes brings each into sight.
+    void editorFieldsScrollIntoSight()
+    {
+        TempArchive a;
+        ScriptedPrompt prompt;
+        frmImpostazioneModuli editor(0, QStringLiteral("Nuovo"));
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        auto *last = control<QLineEdit>(&editor, "txtCausaleLarghezza");
+        auto *first = control<QLineEdit>(&editor, "txtNumeroAssegni");
+        first->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 36 && !last->hasFocus(); ++i) // the 36 boxes
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(last->hasFocus());
+        const QRect onWindow(last->mapTo(&editor, QPoint(0, 0)), last->size());
+        QVERIFY(editor.rect().contains(onWindow));
+        QVERIFY(last->visibleRegion().boundingRect().size() == last->size());
+    }
+
+    void selectorShowsDescriptionsWhole()
+    {
+        TempArchive a;
+        a.writeIni(a.path().toUtf8());
+        const QStringList descriptions{
+            QStringLiteral("Banca Nazionale del Lavoro, fogli da tre"),
+            QStringLiteral("Cassa di Risparmio di Bologna - mod. 3 c"),
+            QStringLiteral("Credito Emiliano, assegni circolari 2026"),
+            QString(100, u'W'),
+        };
+        for (const QString &d : descriptions)
+            a.addLayout(TempArchive::sampleLayout(d));
+        ScriptedPrompt prompt;
+        frmAssegni w;
+        w.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *selector = control<QComboBox>(&w, "cmbModuloAssegno");
+        QLineEdit *edit = selector->lineEdit();
+        // The 40-character descriptions, in the box.
+        for (qsizetype i = 0; i < 3; ++i) {
+            QCOMPARE(descriptions[i].size(), 40);
+            QVERIFY2(edit->fontMetrics().horizontalAdvance(descriptions[i]) <= edit->width() - 4,
+                     qPrintable(descriptions[i]));
+        }
+        // The longest, in the drop-down.
+        selector->showPopup();
+        QAbstractItemView *list = selector->view();
+        QVERIFY(list->isVisible());
+        QVERIFY(list->viewport()->width() >= list->fontMetrics().horizontalAdvance(descriptions[3]));
+        selector->hidePopup();
+    }
+
+    // The "?" beside the list code is as tall as the box and holds its sign.
+    void helpButtonGrowsWithTheBox()
+    {
+        QSettings(QStringLiteral("Assegni"), QStringLiteral("Assegni"))
+            .setValue(QStringLiteral("Parametri/LinguaCorrente"), QStringLiteral(" 0"));
+        ScriptedPrompt prompt;
+        prompt.expectMessage(QStringLiteral("Attenzione, non è impostato il database. Eseguire il Collegamento ad "
+                                            "un archivio esistente o creare un archivio nuovo."),
+                             QStringLiteral("Stampa assegni"), MsgIcon::Exclamation);
+        TempArchive a;
+        QFile::remove(a.filePath(QStringLiteral("Assegni.ini")));
+        // A desktop whose font is larger still.
+        const QFont before = QApplication::font();
+        QFont large = before;
+        large.setPointSizeF(before.pointSizeF() * 1.6);
+        QApplication::setFont(large);
+        frmAssegni w;
+        w.load();
+        w.show();
+        QApplication::setFont(before);
+        auto *help = control<QPushButton>(&w, "cmdHelp");
+        auto *code = control<QLineEdit>(&w, "txtElencoAssegni");
+        QVERIFY(help->height() >= code->height());
+        QVERIFY(help->width() >= help->fontMetrics().horizontalAdvance(u'?') + 6);
+        QVERIFY(code->width() >= code->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+    }
+
+    // The help opens in the middle of the screen and Escape closes it.
+    void helpWindowOpensCentredAndClosesWithEscape()
+    {
+        GuiPrompt prompt;
+        QWidget owner;
+        owner.show();
+        prompt.setParentWindow(&owner);
+        prompt.showHelp(QStringLiteral("marvo_it.hlp"), HelpFiles::Contents, 0);
+        auto *help = owner.findChild<HelpWindow *>();
+        QVERIFY(help);
+        QVERIFY(help->isVisible());
+        const QRect area = help->screen()->availableGeometry();
+        QVERIFY(qAbs(help->frameGeometry().center().x() - area.center().x()) <= 2);
+        QVERIFY(help->frameGeometry().top() >= area.top());
+        QCOMPARE(fitFaults(help).join(u'\n'), QString());
+        QVERIFY(QTest::qWaitForWindowActive(help));
+        QTest::keyClick(help, Qt::Key_Escape);
+        QVERIFY(!help->isVisible());
+    }
+};
+
+ASSEGNI_TEST_MAIN(TestLargeFont)
+#include "tst_largefont.moc"
