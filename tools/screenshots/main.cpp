@@ -5,6 +5,9 @@
 
 #include "app/ui/GuiPrompt.h"
 #include "app/ui/frmAssegni.h"
+#include "archive/ArchiveConnection.h"
+#include "layouts/LayoutImageStore.h"
+#include "layouts/LayoutStore.h"
 #include "layouts/ui/frmImpostazioneModuli.h"
 #include "layouts/ui/frmModificaModello.h"
 #include "layouts/ui/frmNuovoModello.h"
@@ -21,10 +24,12 @@
 #include "shell/ui/frmSelezionaLingua.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -67,6 +72,51 @@ void saveNextDialog(const QString &name)
             dialog->close();
         }
     });
+}
+
+// A scan of the demo layout's empty sheet, as a scanner at 100 dpi would give
+// it: the pre-printed lines of each check a little below where its fields
+// print, the counterfoil at the left. Stored as the layout's scan.
+void storeDemoScan(qint32 key)
+{
+    ArchiveConnection archive(AppState::databasePath);
+    const StoreResult<LayoutRecord> loaded = LayoutStore::load(archive, key);
+    if (!loaded.isDone())
+        qFatal("no demo layout");
+    const LayoutRecord &l = loaded.value();
+    constexpr double WidthMm = 210;
+    const double heightMm = l.pretestata + 3.0 * l.altezzaAssegno + 4;
+    constexpr double PerMm = 100 / 25.4;
+    QImage scan(qRound(WidthMm * PerMm), qRound(heightMm * PerMm), QImage::Format_RGB32);
+    scan.fill(QColor(0xfb, 0xfa, 0xf4));
+    QPainter p(&scan);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(PerMm, PerMm);
+    const QColor ink(0x3a, 0x5a, 0x7a);
+    for (int n = 0; n < l.numeroAssegni; ++n) {
+        const double top = l.pretestata + n * double(l.altezzaAssegno);
+        p.setPen(QPen(ink, 0.3));
+        p.setBrush(QColor(0xe4, 0xef, 0xe6));
+        p.drawRect(QRectF(56, top + 2, 150, l.altezzaAssegno - 4));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(ink, 0.3, Qt::DashLine));
+        p.drawLine(QPointF(53, top + 2), QPointF(53, top + l.altezzaAssegno - 2));
+        p.setPen(QPen(ink, 0.25));
+        // Each field's line, 4 mm below its top, as long as its room.
+        for (const FieldPosition &f : l.fields)
+            p.drawLine(QPointF(f.x, top + f.y + 4), QPointF(f.x + f.width, top + f.y + 4));
+        p.setBrush(ink);
+        p.drawEllipse(QRectF(60, top + 5, 7, 7));
+    }
+    p.end();
+    LayoutImage image;
+    QBuffer buffer(&image.bytes);
+    buffer.open(QIODevice::WriteOnly);
+    scan.save(&buffer, "png");
+    image.format = QStringLiteral("png");
+    image.widthMm = WidthMm;
+    if (!LayoutImageStore::store(archive, key, image).isDone())
+        qFatal("the demo scan was not stored");
 }
 
 template <typename T> T *named(const QWidget &window, const char *name)
@@ -123,6 +173,18 @@ void mainWindowPictures(const QString &suffix)
     editorLoaded.show();
     save(&editorLoaded, QStringLiteral("editor-loaded-") + suffix);
     editorLoaded.hide();
+
+    storeDemoScan(w.selectedLayoutKey());
+    frmImpostazioneModuli editorScan(w.selectedLayoutKey(), stored, &w);
+    editorScan.show();
+    save(&editorScan, QStringLiteral("editor-scan-") + suffix);
+    editorScan.hide();
+    {
+        // The next language's pictures start from the sheet without its scan.
+        ArchiveConnection archive(AppState::databasePath);
+        if (!LayoutImageStore::remove(archive, w.selectedLayoutKey()).isDone())
+            qFatal("the demo scan was not removed");
+    }
 
     frmInformazioniSu about(&w);
     about.show();

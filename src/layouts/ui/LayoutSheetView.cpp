@@ -444,7 +444,7 @@ LayoutSheetView::LayoutSheetView(QWidget *parent)
     widthRow->addWidget(cmdRiduci);
     widthRow->addWidget(cmdIngrandisci);
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(0, 4, 8, 0);
     column->addLayout(scanRow);
     column->addLayout(widthRow);
     column->addWidget(scrFoglio, 1);

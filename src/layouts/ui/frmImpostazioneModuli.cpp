@@ -282,7 +282,7 @@ void frmImpostazioneModuli::buildWindow()
 
     // The numeric boxes on the left, the sheet they place the fields on at the right.
     auto *columns = new QHBoxLayout;
-    columns->setContentsMargins(0, 4, 8, 0);
+    columns->setContentsMargins(0, 0, 0, 0);
     columns->addWidget(scroll);
     columns->addWidget(fraFoglio, 1);
     auto *outer = new QVBoxLayout(this);
