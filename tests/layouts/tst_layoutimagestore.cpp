@@ -1,9 +1,16 @@
 #include "archive/ArchiveConnection.h"
+#include "archive/ArchiveSetup.h"
 #include "layouts/LayoutImageStore.h"
 #include "layouts/LayoutStore.h"
+#include "printing/CheckRun.h"
+#include "shell/AppState.h"
+#include "support/PdfText.h"
+#include "support/ScriptedPrompt.h"
 #include "support/SheetScans.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
+
+#include <QFile>
 
 namespace {
 
@@ -38,6 +45,60 @@ private Q_SLOTS:
         QVERIFY(read.isDone());
         QCOMPARE(read.value(), sampleImage());
         QCOMPARE(read.value().picture().width(), 400);
+    }
+
+    // The scans are no part of what an archive must have: one without their
+    // table links and prints as it always has, and neither makes the table;
+    // a scan stored never reaches the paper.
+    void archivesWithoutScansLinkAndPrintAsBefore()
+    {
+        TempArchive a;
+        const LayoutRecord layout = TempArchive::sampleLayout(QStringLiteral("Primo"));
+        const qint32 key = a.addLayout(layout);
+        const QString other = a.filePath(QStringLiteral("altro.mdb"));
+        QVERIFY(QFile::copy(a.path(), other));
+        const auto hasScans = [](const QString &path) {
+            ArchiveConnection archive(path);
+            return archive.hasTable(LayoutImageStore::Table);
+        };
+        {
+            ScriptedPrompt prompt;
+            prompt.expectOpenFile(other);
+            QString dialogName;
+            QVERIFY(ArchiveSetup::linkArchive(dialogName));
+            QCOMPARE(AppState::databasePath, other);
+        }
+        const auto printMask = [&](const QString &name) {
+            ScriptedPrompt prompt;
+            const QString pdf = a.filePath(name);
+            prompt.expectPrinter(pdf);
+            [&] { QCOMPARE(PrintMask(layout.descrizione, key).outcome, RunOutcome::Printed); }();
+            return readPdf(pdf);
+        };
+        const PdfContent plain = printMask(QStringLiteral("senza.pdf"));
+        QVERIFY(plain.ok);
+        QVERIFY(!hasScans(other));
+
+        {
+            ArchiveConnection archive(other);
+            QVERIFY(LayoutImageStore::store(archive, key, sampleImage()).isDone());
+        }
+        const PdfContent withScan = printMask(QStringLiteral("con.pdf"));
+        QVERIFY(withScan.ok);
+        QCOMPARE(withScan.pageSizes, plain.pageSizes);
+        QCOMPARE(withScan.words.size(), plain.words.size());
+        for (qsizetype i = 0; i < plain.words.size(); ++i) {
+            QCOMPARE(withScan.words[i].text, plain.words[i].text);
+            QCOMPARE(withScan.words[i].x, plain.words[i].x);
+            QCOMPARE(withScan.words[i].y, plain.words[i].y);
+        }
+        // And an archive holding scans still links.
+        {
+            ScriptedPrompt prompt;
+            prompt.expectOpenFile(other);
+            QString dialogName;
+            QVERIFY(ArchiveSetup::linkArchive(dialogName));
+        }
     }
 
     // A second store replaces the scan; a layout without one has no row.
