@@ -15,7 +15,7 @@ class ArchiveConnection;
 // the fields; it is never printed.
 struct LayoutImage {
     QByteArray bytes;
-    QString format;     // "png" or "jpeg"
+    QString format;     // "png", "jpeg" or "pdf" (its first page is the scan)
     double widthMm = 0; // the real width of the whole picture
 
     bool operator==(const LayoutImage &) const = default;
@@ -61,11 +61,12 @@ QString createStatement();
 // Reading a chosen file as a scan, before anything is stored.
 namespace SheetScan {
 
-// "png" or "jpeg" from the file's first bytes; empty for any other content.
+// "png", "jpeg" or "pdf" from the file's first bytes; empty for any other content.
 QString formatOf(const QByteArray &bytes);
 
 // The real width of the picture from the resolution its file carries (a PNG's
-// pHYs chunk, a JPEG's JFIF density); empty when it carries none.
+// pHYs chunk, a JPEG's JFIF density) or a PDF's first page's own width; empty
+// when it carries none.
 std::optional<double> ownWidthMm(const QByteArray &bytes, const QString &format);
 
 // Whether a typed or stored width can be a sheet's.

@@ -179,6 +179,7 @@ private Q_SLOTS:
         QTest::newRow("png 300 dpi") << QByteArray("png") << 300 << 203.2;
         QTest::newRow("jpeg 200 dpi") << QByteArray("jpeg") << 200 << 203.2;
         QTest::newRow("jpeg 300 dpi") << QByteArray("jpeg") << 300 << 203.2;
+        QTest::newRow("pdf") << QByteArray("pdf") << 72 << 203.2;
     }
     void theWidthComesFromTheFilesResolution()
     {

@@ -61,6 +61,7 @@ private Q_SLOTS:
         QTest::newRow("png 300 dpi") << QByteArray("png") << 300;
         QTest::newRow("jpeg 200 dpi") << QByteArray("jpeg") << 200;
         QTest::newRow("jpeg 300 dpi") << QByteArray("jpeg") << 300;
+        QTest::newRow("pdf") << QByteArray("pdf") << 300;
     }
     void aScanAtAnyResolutionShowsTheBoxOnItsPlace()
     {
@@ -74,7 +75,7 @@ private Q_SLOTS:
         LayoutSheetView view;
         view.localise();
         view.chooseScan();
-        QCOMPARE(prompt.fileRequests().value(0).filter, QStringLiteral("Immagini del foglio|*.png *.jpg *.jpeg"));
+        QCOMPARE(prompt.fileRequests().value(0).filter, QStringLiteral("Immagini del foglio|*.png *.jpg *.jpeg *.pdf"));
         QCOMPARE(control<QLineEdit>(&view, "txtLarghezzaFoglio")->text(), QStringLiteral("200.0"));
         QVERIFY(view.scanChanged());
         QCOMPARE(view.scan()->widthMm, 200.0);
@@ -139,7 +140,7 @@ private Q_SLOTS:
         const QString path = writeFile(dir, QStringLiteral("foglio.png"), QByteArray("GIF89a not a png"));
         ScriptedPrompt prompt;
         prompt.expectOpenFile(path);
-        prompt.expectMessage(QStringLiteral("Il file scelto non è un'immagine PNG o JPEG leggibile"), TitleProgram,
+        prompt.expectMessage(QStringLiteral("Il file scelto non è un'immagine PNG, JPEG o PDF leggibile"), TitleProgram,
                              MsgIcon::Exclamation);
         LayoutSheetView view;
         view.chooseScan();

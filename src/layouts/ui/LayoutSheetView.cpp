@@ -525,7 +525,7 @@ void LayoutSheetView::chooseScan()
 {
     FileRequest request;
     request.title = Texts::get(976);
-    request.filter = Texts::get(979) + u"|*.png *.jpg *.jpeg"_s;
+    request.filter = Texts::get(979) + u"|*.png *.jpg *.jpeg *.pdf"_s;
     request.filterIndex = 1;
     const std::optional<QString> path = prompt().openFile(request);
     if (!path)
