@@ -3,7 +3,7 @@
 // filling the grid, the first paint), then deleting, changing and adding one
 // check. Usage: bench_compilation [CHECKS]
 
-#include "BenchCount.h"
+#include "BenchRun.h"
 #include "lists/ui/frmCompilaElenco.h"
 #include "shell/AppState.h"
 #include "shell/PrintDevice.h"
@@ -23,21 +23,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QList<EntryRecord> checks(int count)
-{
-    QList<EntryRecord> out;
-    out.reserve(count);
-    // Linear in the number of checks.
-    for (int i = 1; i <= count; ++i) {
-        EntryRecord e = TempArchive::entry(qint64(i) * 7919 % 100000000 * 100, QDate(2026, 1, 1).addDays(i % 365),
-                                           u"Beneficiario numero %1 S.r.l."_s.arg(i));
-        e.firma = u"Marvolt S.r.l."_s;
-        e.causa = u"Fattura %1"_s.arg(i);
-        out.append(e);
-    }
-    return out;
-}
-
 double millisecondsOf(const std::function<void()> &step)
 {
     QElapsedTimer timer;
@@ -55,7 +40,7 @@ template <typename T> T *find(QWidget *window, const char *name)
 bool run(int count, ScriptedPrompt &prompt)
 {
     const TempArchive archive;
-    const qint32 list = archive.addList(u"Banco"_s, checks(count));
+    const qint32 list = archive.addList(u"Banco"_s, benchChecks(count));
     frmCompilaElenco window;
     const double open = millisecondsOf([&] {
         if (!window.load(list))
@@ -112,10 +97,9 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const std::optional<int> asked = benchCount(argc, argv, 5, "bench_compilation [CHECKS]");
-    if (!asked)
+    const int count = benchCount(argc, argv, "bench_compilation");
+    if (count == 0)
         return 2;
-    const int count = *asked;
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     AppState::linguaCorrente = AppState::Italian;
     // Any message but the deletion's question and notice is a fault.

@@ -14,11 +14,14 @@
 #include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+constexpr int Rounds = 5;
 
 struct Row {
     QString citta, data, intestazione, importo, firma, causa; // as the import file has them
@@ -89,39 +92,53 @@ int main(int argc, char *argv[])
     }
     const QString importPath = archive.filePath(u"elenco.txt"_s);
     const QString sqlitePath = archive.filePath(u"righe.psv"_s);
-    const QString copy = archive.filePath(u"copia.mdb"_s);
+    const QString empty = archive.filePath(u"vuoto.mdb"_s);
     if (!writeFile(importPath, importFile) || !writeFile(sqlitePath, sqliteFile) ||
-        !QFile::copy(archive.path(), copy)) {
+        !QFile::copy(archive.path(), empty)) {
         std::fputs("cannot write the benchmark's files\n", stderr);
         return 1;
     }
 
-    ImportRun::Request request;
-    request.path = importPath;
-    request.list = list;
-    request.separator = u'|';
-    request.positions.at = {4, 2, 1, 3, 5, 6};
-    QElapsedTimer timer;
-    timer.start();
-    const ImportRun::Result result = ImportRun::run(request);
-    const qint64 programMs = timer.elapsed();
-    if (result.outcome != ImportRun::Outcome::Completed || result.imported != count) {
-        std::fputs("the import did not complete\n", stderr);
-        return 1;
-    }
+    // Each side imports into a fresh copy of the same empty archive, taking
+    // turns, five times: the best of each is compared, so that another job on
+    // the machine weighs on neither.
+    qint64 programMs = -1, sqliteMs = -1;
+    for (int round = 0; round < Rounds; ++round) {
+        const QString ours = archive.filePath(u"programma-%1.mdb"_s.arg(round));
+        const QString theirs = archive.filePath(u"sqlite3-%1.mdb"_s.arg(round));
+        if (!QFile::copy(empty, ours) || !QFile::copy(empty, theirs)) {
+            std::fputs("cannot copy the archive\n", stderr);
+            return 1;
+        }
+        AppState::databasePath = ours;
+        ImportRun::Request request;
+        request.path = importPath;
+        request.list = list;
+        request.separator = u'|';
+        request.positions.at = {4, 2, 1, 3, 5, 6};
+        QElapsedTimer timer;
+        timer.start();
+        const ImportRun::Result result = ImportRun::run(request);
+        const qint64 ms = timer.elapsed();
+        if (result.outcome != ImportRun::Outcome::Completed || result.imported != count) {
+            std::fputs("the import did not complete\n", stderr);
+            return 1;
+        }
+        programMs = programMs < 0 ? ms : std::min(programMs, ms);
 
-    QProcess shell;
-    timer.restart();
-    shell.start(sqlite3,
-                {copy, u".mode list"_s, u".separator |"_s, u".import "_s + sqlitePath + u" DettaglioElenco"_s});
-    if (!shell.waitForFinished(120000) || shell.exitCode() != 0) {
-        std::fputs(qPrintable(u"sqlite3 failed: "_s + QString::fromUtf8(shell.readAllStandardError())), stderr);
-        return 1;
+        QProcess shell;
+        timer.restart();
+        shell.start(sqlite3,
+                    {theirs, u".mode list"_s, u".separator |"_s, u".import "_s + sqlitePath + u" DettaglioElenco"_s});
+        if (!shell.waitForFinished(120000) || shell.exitCode() != 0) {
+            std::fputs(qPrintable(u"sqlite3 failed: "_s + QString::fromUtf8(shell.readAllStandardError())), stderr);
+            return 1;
+        }
+        const qint64 theirMs = timer.elapsed();
+        sqliteMs = sqliteMs < 0 ? theirMs : std::min(sqliteMs, theirMs);
     }
-    const qint64 sqliteMs = timer.elapsed();
-    const QVariantList rows = archive.column(u"SELECT count(*) FROM DettaglioElenco WHERE Elenco = ?"_s, {list});
-    std::printf("%d lines: import %lld ms (%d rows), sqlite3 .import %lld ms, ratio %.2f\n", count,
-                static_cast<long long>(programMs), rows.value(0).toInt(), static_cast<long long>(sqliteMs),
+    std::printf("%d lines, best of %d: import %lld ms, sqlite3 .import %lld ms, ratio %.2f\n", count, Rounds,
+                static_cast<long long>(programMs), static_cast<long long>(sqliteMs),
                 sqliteMs > 0 ? double(programMs) / double(sqliteMs) : 0.0);
     return programMs <= 2 * sqliteMs ? 0 : 1;
 }

@@ -1,4 +1,5 @@
 #include "app/ui/GuiPrompt.h"
+#include "app/ui/InstallationCheck.h"
 #include "app/ui/frmAssegni.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@ int main(int argc, char *argv[])
 
     frmAssegni window;
     guiPrompt.setParentWindow(&window);
+    if (QApplication::arguments().contains(QStringLiteral("--check-installation")))
+        return InstallationCheck::run(window);
     window.load();
     window.show();
     return app.exec();

@@ -10,9 +10,11 @@ const QList<Command> &commands()
         {"words", wordsUsage, runWords},
         {"print", printUsage, runPrint},
         {"mask", maskUsage, runMask},
+        {"report", reportUsage, runReport},
         {"list", listUsage, runList},
         {"import", importUsage, runImport},
         {"find", findUsage, runFind},
+        {"report", reportUsage, runReport},
         // clang-format on
     };
     return table;

@@ -26,4 +26,7 @@ int runFind(const QStringList &args, CliPrompt &cli);
 QString listUsage();
 int runList(const QStringList &args, CliPrompt &cli);
 
+QString reportUsage();
+int runReport(const QStringList &args, CliPrompt &cli);
+
 } // namespace Cli

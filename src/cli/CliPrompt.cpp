@@ -34,6 +34,11 @@ std::unique_ptr<PrintDevice> CliPrompt::choosePrinter()
     return std::make_unique<PdfPrintDevice>(pdfPath_);
 }
 
+std::unique_ptr<PrintDevice> CliPrompt::printerInForce()
+{
+    return choosePrinter();
+}
+
 void CliPrompt::writeError(const QString &text, const QString &title)
 {
     const QString line = (title.isEmpty() ? text : title + u": "_s + text) + u'\n';

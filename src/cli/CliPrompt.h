@@ -24,6 +24,7 @@ public:
     std::optional<QString> openFile(const FileRequest &request) override;
     std::optional<QString> saveFile(const FileRequest &request) override;
     std::unique_ptr<PrintDevice> choosePrinter() override;
+    std::unique_ptr<PrintDevice> printerInForce() override;
     void setupPrinter() override {}
     void showHelp(const QString &, int, int) override {}
     void setBusy(bool) override {}

@@ -4,6 +4,7 @@
 #include "cli/CliCommon.h"
 
 #include "printing/CheckRun.h"
+#include "printing/PreviewPrintDevice.h"
 #include "printing/ui/PrinterPrintDevice.h"
 #include "shell/AppState.h"
 #include "shell/FileIdentity.h"
@@ -17,7 +18,7 @@ namespace Cli {
 
 QString printUsage()
 {
-    return u"  assegni-cli print --archive A --layout DESCRIPTION --list CODE --pdf OUT|--printer QUEUE [--paper A4|Letter|Legal|...] [--first-sheet N] [--no-header] [--date] [--lang it|en|es]"_s;
+    return u"  assegni-cli print --archive A --layout DESCRIPTION --list CODE --pdf OUT|--printer QUEUE|--preview-png DIR [--paper A4|Letter|Legal|...] [--first-sheet N] [--from N --to M] [--no-header] [--date] [--lang it|en|es]"_s;
 }
 
 QString maskUsage()
@@ -52,12 +53,19 @@ int print(Job job, const QStringList &args, CliPrompt &cli)
         job == Job::Checks ? QStringList{u"archive"_s, u"layout"_s, u"list"_s} : QStringList{u"archive"_s, u"layout"_s};
     QStringList optional{u"pdf"_s, u"printer"_s, u"paper"_s, u"lang"_s};
     if (job == Job::Checks)
-        optional << u"first-sheet"_s;
+        optional << u"first-sheet"_s << u"preview-png"_s << u"from"_s << u"to"_s;
     const QStringList flags = job == Job::Checks ? QStringList{u"no-header"_s, u"date"_s} : QStringList{};
     const std::optional<Options> options = parseOptions(args, required, optional, flags);
-    // Exactly one destination; a paper only for a printer.
-    if (!options || options->contains(u"pdf"_s) == options->contains(u"printer"_s) ||
-        (options->contains(u"paper"_s) && !options->contains(u"printer"_s)))
+    // Exactly one destination; a paper only for a printer; a reprint names
+    // both its first and its last check.
+    const auto destinations = [&options] {
+        int n = 0;
+        for (const QString &d : {u"pdf"_s, u"printer"_s, u"preview-png"_s})
+            n += options->contains(d) ? 1 : 0;
+        return n;
+    };
+    if (!options || destinations() != 1 || (options->contains(u"paper"_s) && !options->contains(u"printer"_s)) ||
+        options->contains(u"from"_s) != options->contains(u"to"_s))
         return usage();
     // The PDF replaces whatever file it names: never the archive it reads,
     // however the path reaches it (another spelling, a link).
@@ -77,7 +85,7 @@ int print(Job job, const QStringList &args, CliPrompt &cli)
         if (!printer)
             return Stopped;
         cli.setPrinter([&printer] { return std::make_unique<PrinterPrintDevice>(printer.get()); });
-    } else {
+    } else if (options->contains(u"pdf"_s)) {
         cli.setPdfPath(options->value(u"pdf"_s));
     }
 
@@ -92,7 +100,19 @@ int print(Job job, const QStringList &args, CliPrompt &cli)
         request.firstSheetCount = options->value(u"first-sheet"_s);
         request.noHeaderOnFirstSheet = options->contains(u"no-header"_s);
         request.printDate = options->contains(u"date"_s);
-        result = PrintChecks(request);
+        request.fromCheck = options->value(u"from"_s);
+        request.toCheck = options->value(u"to"_s);
+        if (options->contains(u"preview-png"_s)) {
+            const CheckPreview preview = PreviewChecks(request);
+            result = preview.result;
+            const QString folder = options->value(u"preview-png"_s);
+            if (result.outcome == RunOutcome::Printed && !savePreviewSheets(folder, preview.sheets)) {
+                showMessage(Texts::get(975) + u" <"_s + folder + u">"_s, MsgTitle::Main, MsgIcon::Exclamation);
+                return Stopped;
+            }
+        } else {
+            result = PrintChecks(request);
+        }
     }
     // A script must tell a run in which a check did not print whole.
     return result.outcome == RunOutcome::Printed && result.checksNotWhole == 0 ? Done : Stopped;

@@ -129,14 +129,25 @@ StoreOutcome EntryAppender::append(const EntryRecord &e)
     // Order numbers are 16-bit: a list holds at most 32767 checks.
     if (ordinale_ >= StoredValue::IntegerMax)
         return StoreOutcome::failed(StoreFailure::BadValue);
-    insert_.bindValue(0, list_);
+    // Bound values stay from one row to the next: only those that differ from
+    // the last row's are bound again (lists repeat their city, date, signature).
+    const bool first = !last_;
+    if (first)
+        insert_.bindValue(0, list_);
     insert_.bindValue(1, ordinale_ + 1);
-    insert_.bindValue(2, e.importo);
-    insert_.bindValue(3, StoredValue::boundDate(e.data));
-    insert_.bindValue(4, StoredValue::boundText(e.citta));
-    insert_.bindValue(5, StoredValue::boundText(e.intestazione));
-    insert_.bindValue(6, StoredValue::boundOptionalText(e.firma));
-    insert_.bindValue(7, StoredValue::boundOptionalText(e.causa));
+    if (first || e.importo != last_->importo)
+        insert_.bindValue(2, e.importo);
+    if (first || e.data != last_->data)
+        insert_.bindValue(3, StoredValue::boundDate(e.data));
+    if (first || e.citta != last_->citta)
+        insert_.bindValue(4, StoredValue::boundText(e.citta));
+    if (first || e.intestazione != last_->intestazione)
+        insert_.bindValue(5, StoredValue::boundText(e.intestazione));
+    if (first || e.firma != last_->firma)
+        insert_.bindValue(6, StoredValue::boundOptionalText(e.firma));
+    if (first || e.causa != last_->causa)
+        insert_.bindValue(7, StoredValue::boundOptionalText(e.causa));
+    last_ = e;
     // A refused row is undone by itself; the rows before it stay in the transaction.
     if (!insert_.exec())
         return StoreOutcome::failed();

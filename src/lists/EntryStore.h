@@ -50,6 +50,7 @@ private:
     int ordinale_ = 0;
     std::unique_ptr<ArchiveTransaction> transaction_;
     QSqlQuery insert_;
+    std::optional<EntryRecord> last_; // the row bound last
 };
 
 } // namespace EntryStore

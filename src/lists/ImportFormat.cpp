@@ -64,7 +64,8 @@ QString fieldValue(QStringView field)
 
 bool isBlankLine(const QString &line)
 {
-    return line.trimmed().isEmpty();
+    // One pass, stopping at the first character that is not a blank.
+    return std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.isSpace(); });
 }
 
 QDate zeroDate()
@@ -73,6 +74,12 @@ QDate zeroDate()
 }
 
 std::optional<EntryRecord> entryOf(const QStringList &fields, const Positions &positions)
+{
+    return entryOf(fields, positions, TextForms::DateReader());
+}
+
+std::optional<EntryRecord> entryOf(const QStringList &fields, const Positions &positions,
+                                   const TextForms::DateReader &dates)
 {
     const auto chosen = [&](Field f) -> std::optional<QString> {
         const int p = positions[f];
@@ -93,7 +100,7 @@ std::optional<EntryRecord> entryOf(const QStringList &fields, const Positions &p
         e.importo = *value;
     }
     if (const auto date = chosen(Field::Data)) {
-        const std::optional<QDate> value = TextForms::parseDate(date->trimmed());
+        const std::optional<QDate> value = dates.read(date->trimmed());
         if (!value)
             return std::nullopt;
         e.data = *value;
@@ -106,22 +113,38 @@ std::optional<EntryRecord> entryOf(const QStringList &fields, const Positions &p
 }
 
 LineDecoder::LineDecoder(Encoding encoding)
-    : decoder_(encoding == Encoding::Utf8 ? QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless)
-                                          : QStringDecoder("windows-1252", QStringDecoder::Flag::Stateless))
+    : decoder_(encoding == Encoding::Utf8 ? "UTF-8" : "windows-1252")
 {}
+
+std::optional<QString> LineDecoder::text(QByteArrayView bytes)
+{
+    // Plain ASCII reads the same in both encodings: no decoder needed.
+    if (std::all_of(bytes.cbegin(), bytes.cend(), [](char b) { return static_cast<unsigned char>(b) < 0x80; }))
+        return QString::fromLatin1(bytes);
+    if (!decoder_.isValid())
+        return std::nullopt;
+    // Each line on its own: a sequence cut short at the line's end shows as an
+    // error once a line feed follows it.
+    decoder_.resetState();
+    QString text = decoder_(bytes);
+    (void)decoder_(QByteArrayView("\n", 1));
+    if (decoder_.hasError())
+        return std::nullopt;
+    return text;
+}
+
+bool LineDecoder::isValid(QByteArrayView bytes)
+{
+    return text(bytes).has_value();
+}
 
 std::optional<QString> LineDecoder::decode(QByteArrayView bytes)
 {
-    if (!decoder_.isValid())
-        return std::nullopt;
-    decoder_.resetState();
-    QString text = decoder_(bytes);
-    if (decoder_.hasError())
-        return std::nullopt;
+    std::optional<QString> decoded = text(bytes);
     // One pass over the line's characters.
-    if (std::any_of(text.cbegin(), text.cend(), isRefusedControl))
+    if (decoded && std::any_of(decoded->cbegin(), decoded->cend(), isRefusedControl))
         return std::nullopt;
-    return text;
+    return decoded;
 }
 
 } // namespace ImportFormat

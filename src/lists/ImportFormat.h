@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/ListRecords.h"
+#include "shell/TextForms.h"
 
 #include <QByteArray>
 #include <QString>
@@ -51,6 +52,9 @@ bool isBlankLine(const QString &line);
 // convert by the regional settings, or a chosen position is beyond MaxFields.
 // A position beyond the line's last field gives the empty text.
 std::optional<EntryRecord> entryOf(const QStringList &fields, const Positions &positions);
+// The same, reading the dates with a reader made once for many lines.
+std::optional<EntryRecord> entryOf(const QStringList &fields, const Positions &positions,
+                                   const TextForms::DateReader &dates);
 
 // The date a check has when the file gives none: the archive's zero date.
 QDate zeroDate();
@@ -66,8 +70,11 @@ public:
     // Empty optional when the bytes are not valid in the encoding or hold a
     // control character other than tab (a NUL, say), which no check's text may hold.
     std::optional<QString> decode(QByteArrayView bytes);
+    // Whether the bytes are valid in the encoding, whatever characters they hold.
+    bool isValid(QByteArrayView bytes);
 
 private:
+    std::optional<QString> text(QByteArrayView bytes);
     QStringDecoder decoder_;
 };
 

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
 
@@ -103,16 +102,14 @@ std::optional<ImportFormat::Encoding> detectEncoding(QFile &file)
     LineReader lines(file);
     bool first = true;
     bool utf8 = true;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    ImportFormat::LineDecoder decoder(ImportFormat::Encoding::Utf8);
     // One pass over the file, stopping at the first line that is no UTF-8.
     while (const std::optional<QByteArray> line = lines.next()) {
         QByteArrayView bytes(*line);
         if (first && bytes.startsWith("\xEF\xBB\xBF"))
             bytes = bytes.sliced(3);
         first = false;
-        decoder.resetState();
-        (void)decoder(bytes);
-        if (decoder.hasError()) {
+        if (!decoder.isValid(bytes)) {
             utf8 = false;
             break;
         }
@@ -157,13 +154,15 @@ Result run(const Request &request, Observer *observer)
         observer->gauge(gauge.value());
     LineReader lines(file);
     ImportFormat::LineDecoder decoder(*encoding);
+    const TextForms::DateReader dates;
     bool first = true;
     int written = 0;
     result.outcome = Outcome::Completed;
     // One pass over the file's lines, one prepared insert each.
     while (const std::optional<QByteArray> bytes = lines.next()) {
         QByteArrayView line(*bytes);
-        if (first && *encoding == ImportFormat::Encoding::Utf8 && line.startsWith("\xEF\xBB\xBF"))
+        // A byte-order mark is never text, even in a file that turns out not to be UTF-8.
+        if (first && line.startsWith("\xEF\xBB\xBF"))
             line = line.sliced(3);
         first = false;
         const std::optional<QString> text = decoder.decode(line);
@@ -174,7 +173,7 @@ Result run(const Request &request, Observer *observer)
         if (!ImportFormat::isBlankLine(*text)) {
             const std::optional<QStringList> fields = ImportFormat::splitLine(*text, request.separator);
             const std::optional<EntryRecord> entry =
-                fields ? ImportFormat::entryOf(*fields, request.positions) : std::nullopt;
+                fields ? ImportFormat::entryOf(*fields, request.positions, dates) : std::nullopt;
             if (!entry || !appender.append(*entry).isDone()) {
                 result.outcome = Outcome::Failed;
                 break;

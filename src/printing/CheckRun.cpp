@@ -5,6 +5,7 @@
 #include "lists/EntryStore.h"
 #include "printing/CheckPrinting.h"
 #include "printing/NumberWords.h"
+#include "printing/PreviewPrintDevice.h"
 #include "shell/AppState.h"
 #include "shell/FileIdentity.h"
 #include "shell/PrintDevice.h"
@@ -12,6 +13,8 @@
 #include "shell/TextForms.h"
 #include "shell/Texts.h"
 
+#include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -179,9 +182,26 @@ LayoutLoad readRun(const CheckRunRequest &request, PrintLayout &layout, QList<En
     return load;
 }
 
-} // namespace
+// The checks of a reprint, from and to as numbers of the run (1 is the first).
+struct CheckRange {
+    qint32 from = 1;
+    qint32 to = std::numeric_limits<qint32>::max();
+};
 
-RunResult PrintChecks(const CheckRunRequest &request)
+// The device a run prints on: the printer the user chooses (null when the
+// user cancels), or the preview's; the caller keeps it.
+using DeviceSource = std::function<PrintDevice *()>;
+
+// A number of a check as typed for a reprint: a whole number from 1 to 32767.
+std::optional<qint32> checkNumber(const QString &text)
+{
+    const std::optional<qint32> n = sheetCount(text.trimmed());
+    if (!n || *n < 1)
+        return std::nullopt;
+    return n;
+}
+
+RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevice, bool askForNewSheets)
 {
     if (request.listCode.trimmed().isEmpty())
         return refuse(Texts::get(59), RunFocus::ListCode);
@@ -194,7 +214,17 @@ RunResult PrintChecks(const CheckRunRequest &request)
         if (!firstSheetCount)
             return refuse(Texts::get(25), RunFocus::FirstSheetCount);
     }
-    const std::unique_ptr<PrintDevice> device = prompt().choosePrinter();
+    CheckRange range;
+    if (!request.fromCheck.trimmed().isEmpty() || !request.toCheck.trimmed().isEmpty()) {
+        const std::optional<qint32> from = checkNumber(request.fromCheck);
+        if (!from)
+            return refuse(Texts::get(25), RunFocus::FromCheck);
+        const std::optional<qint32> to = checkNumber(request.toCheck);
+        if (!to || *to < *from)
+            return refuse(Texts::get(25), RunFocus::ToCheck);
+        range = {*from, *to};
+    }
+    PrintDevice *const device = openDevice();
     if (!device)
         return {RunOutcome::Cancelled, RunFocus::None};
     if (replacesTheArchive(*device))
@@ -216,6 +246,15 @@ RunResult PrintChecks(const CheckRunRequest &request)
         showMessage(Texts::get(62), 39, MsgIcon::Exclamation);
         return {RunOutcome::Stopped, RunFocus::None};
     }
+    // A reprint names checks the list has: its last one at most.
+    if (range.to != std::numeric_limits<qint32>::max()) {
+        if (range.to > entries.size()) {
+            busy.release();
+            showMessage(Texts::get(965) + numberText(entries.size()), MsgTitle::Program, MsgIcon::Exclamation);
+            return {RunOutcome::Stopped, RunFocus::ToCheck};
+        }
+        entries = entries.mid(range.from - 1, range.to - range.from + 1);
+    }
 
     SheetPlace place{1, !request.noHeaderOnFirstSheet};
     int sheet = 1; // counts the sheets that have checks on them
@@ -235,12 +274,14 @@ RunResult PrintChecks(const CheckRunRequest &request)
             device->endDocument();
             if (device->failed())
                 return stopOnFailure(*device, busy, result);
-            busy.release();
-            if (showMessage(Texts::get(69), 39, MsgIcon::None, MsgButtons::OkCancel) != MsgAnswer::Ok) {
-                result.outcome = RunOutcome::Cancelled;
-                return finishRun(*device, busy, result);
+            if (askForNewSheets) {
+                busy.release();
+                if (showMessage(Texts::get(69), 39, MsgIcon::None, MsgButtons::OkCancel) != MsgAnswer::Ok) {
+                    result.outcome = RunOutcome::Cancelled;
+                    return finishRun(*device, busy, result);
+                }
+                busy.hold();
             }
-            busy.hold();
             if (place.position > 1)
                 device->setDocumentName(sheetJobName(request.listCode, ++sheet));
             allowedOnSheet = layout.checksPerSheet;
@@ -255,6 +296,30 @@ RunResult PrintChecks(const CheckRunRequest &request)
         ++place.position;
     }
     return finishRun(*device, busy, result);
+}
+
+} // namespace
+
+RunResult PrintChecks(const CheckRunRequest &request)
+{
+    std::unique_ptr<PrintDevice> chosen;
+    return runChecks(
+        request,
+        [&chosen] {
+            chosen = prompt().choosePrinter();
+            return chosen.get();
+        },
+        true);
+}
+
+CheckPreview PreviewChecks(const CheckRunRequest &request)
+{
+    PreviewPrintDevice device;
+    CheckPreview preview;
+    preview.result = runChecks(
+        request, [&device]() -> PrintDevice * { return &device; }, false);
+    preview.sheets = device.sheets();
+    return preview;
 }
 
 RunResult PrintMask(const QString &layoutText, qint32 layoutKey)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -11,6 +13,10 @@ struct CheckRunRequest {
     QString firstSheetCount;           // txtPrimoFoglio as typed
     bool noHeaderOnFirstSheet = false; // chkPretestata
     bool printDate = false;            // chkStampaData
+    // A reprint: only checks N to M of the list, in the order of the run, as
+    // typed; both empty for the whole list.
+    QString fromCheck;
+    QString toCheck;
 };
 
 enum class RunOutcome {
@@ -20,7 +26,7 @@ enum class RunOutcome {
 };
 
 // Where the focus goes after the run (a refused input).
-enum class RunFocus { None, ListCode, LayoutSelector, FirstSheetCount };
+enum class RunFocus { None, ListCode, LayoutSelector, FirstSheetCount, FromCheck, ToCheck };
 
 struct RunResult {
     RunOutcome outcome = RunOutcome::Printed;
@@ -33,6 +39,15 @@ struct RunResult {
 // "Stampa assegni": every check of the list on sheets of the layout. Asks for
 // the printer through prompt(); reads the archive at AppState::databasePath.
 RunResult PrintChecks(const CheckRunRequest &request);
+
+struct CheckPreview {
+    RunResult result;
+    QList<QImage> sheets; // one picture per sheet, at PreviewPrintDevice::Dpi
+};
+
+// "Anteprima assegni": the sheets the same run would print, drawn onto
+// pictures; no printer is asked for and no new sheet is asked to be put in.
+CheckPreview PreviewChecks(const CheckRunRequest &request);
 
 // "Stampa maschera": one check of placeholder runs at the first position.
 RunResult PrintMask(const QString &layoutText, qint32 layoutKey);

@@ -124,7 +124,10 @@ void PaintPrintDevice::printText(const QString &text)
         return;
     // The position is the text's top-left corner.
     painter_.setFont(font_);
-    painter_.drawText(QPointF(x_ * pixelsPerMmX(), y_ * pixelsPerMmY() + metrics().ascent()), text);
+    const QPointF baselineMm(x_, y_ + metrics().ascent() / pixelsPerMmY());
+    const QPointF shifted = baselineMm + offsetMm_;
+    painter_.drawText(QPointF(shifted.x() * pixelsPerMmX(), shifted.y() * pixelsPerMmY()), text);
+    textDrawn(text, baselineMm, font_);
     x_ = 0;
     y_ += metrics().lineSpacing() / pixelsPerMmY();
 }
@@ -189,7 +192,13 @@ bool PaintPrintDevice::openDocument()
     }
     documentOpen_ = true;
     pageStarted_ = true;
+    sheetBegun(pageSizeMm());
     return true;
+}
+
+QPainter *PaintPrintDevice::pagePainter()
+{
+    return openDocument() ? &painter_ : nullptr;
 }
 
 void PaintPrintDevice::endDocument()
@@ -205,4 +214,16 @@ void PaintPrintDevice::endDocument()
         if (!painter_.end())
             failed_ = true;
     }
+}
+
+bool PaintPrintDevice::drawPages(const std::function<bool(QPagedPaintDevice &)> &draw)
+{
+    // Pages of their own come before any sheet: the painter is the caller's.
+    if (failed_ || painter_.isActive())
+        return false;
+    if (!beginOutput() || !draw(*device_)) {
+        failed_ = true;
+        return false;
+    }
+    return true;
 }

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPointF>
 #include <QSizeF>
 #include <optional>
 
@@ -46,6 +47,19 @@ public:
     void finish() override;
     bool failed() const override { return failed_; }
     double longestPageTwips() const override;
+    bool drawPages(const std::function<bool(QPagedPaintDevice &)> &draw) override;
+
+    // Moves everything drawn from now on by this many millimetres (right and
+    // down), as a printer's alignment asks; measuring and page sizes stay as
+    // they are.
+    void setOffsetMm(const QPointF &mm) { offsetMm_ = mm; }
+    QPointF offsetMm() const { return offsetMm_; }
+
+    // The painter of the page being drawn, in device pixels from the top-left
+    // corner of the printable area, begun when needed; null once the device
+    // failed.
+    QPainter *pagePainter();
+    double dotsPerMm() const { return pixelsPerMmX(); }
 
 protected:
     // Readies what the painting goes to, right before it begins; false when
@@ -53,6 +67,11 @@ protected:
     virtual bool beginOutput() { return true; }
     // The name the document about to begin goes by (a print job's, on paper).
     const QString &documentName() const { return documentName_; }
+    // A sheet has begun, of this size in millimetres.
+    virtual void sheetBegun(const QSizeF &) {}
+    // A text has been drawn, its baseline starting at this point (millimetres
+    // from the top-left corner of the sheet, before any offset), at this font.
+    virtual void textDrawn(const QString &, const QPointF &, const QFont &) {}
 
 private:
     bool openDocument();
@@ -74,5 +93,6 @@ private:
     bool pageStarted_ = false; // a page of the file has been drawn on
     double x_ = 0;
     double y_ = 0;
+    QPointF offsetMm_;
     bool failed_ = false;
 };

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+
+class QPagedPaintDevice;
 
 // Page sizes are in twips: 56.7 to the millimetre, 567 to the centimetre.
 namespace Twips {
@@ -51,4 +54,14 @@ public:
     virtual QString outputFile() const { return {}; }
     // The tallest page the device makes, in twips.
     virtual double longestPageTwips() const = 0;
+    // Draws pages of its own on the paper or file underneath (the list
+    // report), before anything else is printed on this device: `draw` gets
+    // the page device ready for a painter of its own and says whether it
+    // drew. False when the device cannot or `draw` failed; finish() then
+    // completes the output.
+    virtual bool drawPages(const std::function<bool(QPagedPaintDevice &)> &draw)
+    {
+        Q_UNUSED(draw);
+        return false;
+    }
 };

@@ -1,11 +1,17 @@
 #include "shell/Prompt.h"
 
+#include "shell/PrintDevice.h"
 #include "shell/Texts.h"
 
 #include <utility>
 
 namespace {
 Prompt *current = nullptr;
+}
+
+std::unique_ptr<PrintDevice> Prompt::printerInForce()
+{
+    return nullptr;
 }
 
 Prompt &prompt()

@@ -41,6 +41,10 @@ public:
     // The printer dialog of a print command: the device to print on, or null on cancel.
     virtual std::unique_ptr<PrintDevice> choosePrinter() = 0;
 
+    // The printer in force (the last one chosen or set up, else the system's
+    // default), without a dialog; null when there is none.
+    virtual std::unique_ptr<PrintDevice> printerInForce();
+
     // The printer set-up entry: the dialog alone, nothing read back.
     virtual void setupPrinter() = 0;
 

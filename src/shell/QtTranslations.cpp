@@ -10,17 +10,23 @@ namespace QtTranslations {
 
 bool follow(qint16 languageBase)
 {
-    static QTranslator translator;
-    QCoreApplication::removeTranslator(&translator);
+    // One translator, owned by the application so that it goes with it.
+    const QString name = QStringLiteral("assegniQtTranslations");
+    auto *translator = QCoreApplication::instance()->findChild<QTranslator *>(name, Qt::FindDirectChildrenOnly);
+    if (!translator) {
+        translator = new QTranslator(QCoreApplication::instance());
+        translator->setObjectName(name);
+    }
+    QCoreApplication::removeTranslator(translator);
     QString language;
     switch (languageBase) {
     case AppState::Italian: language = QStringLiteral("it"); break;
     case AppState::Spanish: language = QStringLiteral("es"); break;
     default: return true;
     }
-    if (!translator.load(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (!translator->load(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;
-    return QCoreApplication::installTranslator(&translator);
+    return QCoreApplication::installTranslator(translator);
 }
 
 } // namespace QtTranslations

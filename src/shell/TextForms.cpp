@@ -245,19 +245,30 @@ std::optional<qint64> parseInvariantAmount(const QString &text)
     return tenThousandthsOf(m.capturedView(2), m.capturedView(3), m.capturedLength(1) > 0);
 }
 
-std::optional<QDate> parseDate(const QString &text)
+DateReader::DateReader()
 {
-    QList<QChar> order;     // the fields in the order of the short form
-    QStringList separators; // the literal text before each field and after the last
-    separators.append(QString());
+    separators_.append(QString());
     for (const FormatPiece &piece : formatPieces(shortDateFormat())) {
         if (piece.field.isNull()) {
-            separators.last() += piece.text;
+            separators_.last() += piece.text;
         } else {
-            order.append(piece.field);
-            separators.append(QString());
+            order_.append(piece.field);
+            separators_.append(QString());
         }
     }
+    for (QString &separator : separators_)
+        separator = separator.trimmed();
+}
+
+std::optional<QDate> parseDate(const QString &text)
+{
+    return DateReader().read(text);
+}
+
+std::optional<QDate> DateReader::read(const QString &text) const
+{
+    const QList<QChar> &order = order_;
+    const QStringList &separators = separators_;
     if (order.size() != 3)
         return std::nullopt;
 
@@ -284,7 +295,7 @@ std::optional<QDate> parseDate(const QString &text)
         const bool inside = i > 0 && i < 3;
         // Between fields the program's own "/" (a rebuilt ddmmyy) and the usual marks count too.
         const bool usual = inside && (typed == u"/" || typed == u"-" || typed == u".");
-        if (typed != separators[i].trimmed() && !usual)
+        if (typed != separators[i] && !usual)
             return std::nullopt;
     }
 

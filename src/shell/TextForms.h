@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The text forms of amounts and dates, by the regional settings: what the
@@ -57,5 +58,16 @@ std::optional<qint64> parseInvariantAmount(const QString &text);
 // today to 19 years after), separated by the form's own marks or by "/", "-"
 // or ".".
 std::optional<QDate> parseDate(const QString &text);
+
+// parseDate for many texts in a row: the short date form is read once.
+class DateReader {
+public:
+    DateReader();
+    std::optional<QDate> read(const QString &text) const;
+
+private:
+    QList<QChar> order_;     // the fields in the order of the short form
+    QStringList separators_; // the literal text before each field and after the last, trimmed
+};
 
 } // namespace TextForms

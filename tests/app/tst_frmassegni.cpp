@@ -8,6 +8,7 @@
 #include "support/Controls.h"
 #include "support/DialogSteps.h"
 #include "support/Keyboard.h"
+#include "support/Languages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -167,13 +168,7 @@ private Q_SLOTS:
         QCOMPARE(qtYes(), QStringLiteral("Sí"));
     }
 
-    void everyControlHasItsText_data()
-    {
-        QTest::addColumn<int>("language");
-        QTest::newRow("Italian") << int(AppState::Italian);
-        QTest::newRow("English") << int(AppState::English);
-        QTest::newRow("Spanish") << int(AppState::Spanish);
-    }
+    void everyControlHasItsText_data() { addLanguageRows(); }
     void everyControlHasItsText()
     {
         QFETCH(int, language);

@@ -3,12 +3,18 @@
 #include "layouts/ui/frmImpostazioneModuli.h"
 #include "layouts/ui/frmModificaModello.h"
 #include "layouts/ui/frmNuovoModello.h"
+#include "lists/ui/frmCompilaElenco.h"
+#include "lists/ui/frmCopiaElenco.h"
+#include "lists/ui/frmImportaElenco.h"
+#include "lists/ui/frmNuovoElencoAssegni.h"
+#include "lookup/ui/frmHelp.h"
 #include "shell/AppState.h"
 #include "shell/HelpFiles.h"
 #include "shell/ui/HelpWindow.h"
 #include "shell/ui/frmInformazioniSu.h"
 #include "shell/ui/frmSelezionaLingua.h"
 #include "support/Controls.h"
+#include "support/Languages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -64,14 +70,6 @@ QStringList fitFaults(QWidget *window)
     return faults;
 }
 
-void language_data()
-{
-    QTest::addColumn<int>("language");
-    QTest::newRow("Italian") << int(AppState::Italian);
-    QTest::newRow("English") << int(AppState::English);
-    QTest::newRow("Spanish") << int(AppState::Spanish);
-}
-
 } // namespace
 
 class TestLargeFont : public QObject {
@@ -91,7 +89,7 @@ private Q_SLOTS:
         AppState::databasePath.clear();
     }
 
-    void everyWindowFits_data() { language_data(); }
+    void everyWindowFits_data() { addLanguageRows(); }
     void everyWindowFits()
     {
         QFETCH(int, language);
@@ -126,6 +124,29 @@ private Q_SLOTS:
         frmInformazioniSu about(&w);
         about.show();
         QCOMPARE(fitFaults(&about), QStringList());
+
+        const qint32 code = a.addList(QStringLiteral("Pagamenti di dicembre"));
+        frmCompilaElenco compilation(&w);
+        QVERIFY(compilation.load(code));
+        compilation.show();
+        QCOMPARE(fitFaults(&compilation).join(u'\n'), QString());
+        frmImportaElenco import(&w);
+        import.show();
+        QCOMPARE(fitFaults(&import).join(u'\n'), QString());
+        frmNuovoElencoAssegni newList(frmNuovoElencoAssegni::Then::HandBack, &w);
+        newList.show();
+        QCOMPARE(fitFaults(&newList), QStringList());
+        frmCopiaElenco copied(code, &w);
+        copied.show();
+        QCOMPARE(fitFaults(&copied), QStringList());
+        frmHelp lookup({a.path(),
+                        QStringLiteral("Elenchi"),
+                        {QStringLiteral("Indice"), QStringLiteral("Descrizione")},
+                        {QStringLiteral("Indice"), QStringLiteral("Descrizione")},
+                        QString()},
+                       &w);
+        lookup.show();
+        QCOMPARE(fitFaults(&lookup), QStringList());
     }
 
     // The editor's fields scroll when the screen is too small for them; the

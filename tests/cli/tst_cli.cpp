@@ -12,8 +12,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QImage>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -343,6 +345,17 @@ private Q_SLOTS:
             << QStringList{u"mask"_s,  u"--archive"_s, a,      u"--layout"_s, u"L"_s, u"--pdf"_s,
                            u"o.pdf"_s, u"--paper"_s,   u"A4"_s}
             << u"Uso:"_s;
+        QTest::newRow("print, a PDF and a preview")
+            << QStringList{u"print"_s, u"--archive"_s, a,          u"--layout"_s,      u"L"_s, u"--list"_s,
+                           u"1"_s,     u"--pdf"_s,     u"o.pdf"_s, u"--preview-png"_s, u"d"_s}
+            << u"Uso:"_s;
+        QTest::newRow("print, a first check and no last")
+            << QStringList{u"print"_s, u"--archive"_s, a,          u"--layout"_s, u"L"_s, u"--list"_s,
+                           u"1"_s,     u"--pdf"_s,     u"o.pdf"_s, u"--from"_s,   u"2"_s}
+            << u"Uso:"_s;
+        QTest::newRow("mask, a preview") << QStringList{u"mask"_s, u"--archive"_s,     a,     u"--layout"_s,
+                                                        u"L"_s,    u"--preview-png"_s, u"d"_s}
+                                         << u"Uso:"_s;
         QTest::newRow("print, a paper and no printer")
             << QStringList{u"print"_s, u"--archive"_s, a,      u"--layout"_s, u"L"_s, u"--list"_s,
                            u"1"_s,     u"--paper"_s,   u"A4"_s}
@@ -516,6 +529,40 @@ private Q_SLOTS:
         QVERIFY(printedAt(pdf, 2, u"Golf"_s, 70, 50 + 2 * 85));
     }
 
+    // Checks 2 to 4 of seven, one free place on the first sheet: Bravo alone
+    // there, Charlie and Delta at the first two places of the next.
+    void reprintOfSomeChecks()
+    {
+        const QString out = pdf("ristampa.pdf");
+        const Outcome o =
+            runCli(printArgs(out) + QStringList{u"--first-sheet"_s, u"1"_s, u"--from"_s, u"2"_s, u"--to"_s, u"4"_s});
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        const PdfContent printed = readPdf(out);
+        QCOMPARE(printed.pageCount(), 2);
+        QVERIFY(printedAt(printed, 0, u"Bravo"_s, 70, 50));
+        QVERIFY(printedAt(printed, 1, u"Charlie"_s, 70, 50));
+        QVERIFY(printedAt(printed, 1, u"Delta"_s, 70, 50 + 85));
+        QCOMPARE(printed.find(0, u"Alfa"_s).page, -1);
+        QCOMPARE(printed.find(1, u"Echo"_s).page, -1);
+    }
+
+    void previewWritesOnePicturePerSheet()
+    {
+        const QString folder = archive->filePath(u"anteprima"_s);
+        QStringList args = printArgs(QString()).mid(0, 7);
+        args << u"--preview-png"_s << folder << u"--first-sheet"_s << u"1"_s;
+        const Outcome o = runCli(args);
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        QCOMPARE(QDir(folder).entryList(QDir::Files),
+                 (QStringList{u"sheet-001.png"_s, u"sheet-002.png"_s, u"sheet-003.png"_s}));
+        const QImage first(QDir(folder).filePath(u"sheet-001.png"_s));
+        QCOMPARE(qRound(first.dotsPerMeterX() * 0.0254), 150);
+        // Every sheet is 30 cm wide: at 150 dpi.
+        QCOMPARE(qRound(first.width() * 25.4 / 150), 300);
+    }
+
     // Words by --lang, figures and dates by the region of the environment.
     void languageAndRegion()
     {
@@ -659,6 +706,111 @@ private Q_SLOTS:
         const QString city = pdf.lineAt(0, 24).section(u' ', 0, 0);
         QVERIFY2(city.size() > 5 && city.count(u'x') == city.size(), qPrintable(city));
         QVERIFY(printedAt(pdf, 0, city, 70, 24));
+    }
+
+    // assegni-cli import: the window's checks and run, 194 on standard output.
+    QString importFile(const QByteArray &bytes) const { return archive->writeFile(u"importa.txt"_s, bytes); }
+
+    void importCompletes()
+    {
+        const qint32 list = archive->addList(u"Da file"_s);
+        const Outcome o =
+            runCli({u"import"_s, u"--archive"_s, archive->path(), u"--list"_s, QString::number(list), u"--file"_s,
+                    importFile("Rossi\t1.000,50\t05/03/2026\r\n\r\nBianchi\t2\t6/3/26"), u"--separator"_s, u"tab"_s,
+                    u"--payee"_s, u"1"_s, u"--amount"_s, u"2"_s, u"--date"_s, u"3"_s});
+        QCOMPARE(o.exitCode, 0);
+        QCOMPARE(o.out, u"L'importazione è stata completata correttamente!\n"_s);
+        QCOMPARE(o.err, QString());
+        QCOMPARE(archive->payees(list), (QStringList{u"Rossi"_s, u"Bianchi"_s}));
+        QCOMPARE(archive->column(u"SELECT Importo FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale"_s, {list}),
+                 (QVariantList{qint64(10005000), qint64(20000)}));
+    }
+
+    void importRefuses_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("message");
+        const QString title = u"Stampa assegni: "_s;
+        QTest::newRow("no such list") << QStringList{u"--list"_s, u"999999"_s, u"--payee"_s, u"1"_s}
+                                      << title + u"Codice inesistente!"_s;
+        QTest::newRow("no such file") << QStringList{u"--file"_s, u"/nessun/file.txt"_s, u"--payee"_s, u"1"_s}
+                                      << title + u"File inesistente!"_s;
+        QTest::newRow("no field") << QStringList{} << title + u"Indicare i campi da considerare!"_s;
+        QTest::newRow("position 0") << QStringList{u"--city"_s, u"0"_s}
+                                    << title + u"La posizione non può essere minore di uno!"_s;
+        QTest::newRow("position beyond 16 bits")
+            << QStringList{u"--payee"_s, u"32768"_s} << title + u"Inserire un numero!"_s;
+        QTest::newRow("blank separator") << QStringList{u"--separator"_s, u" "_s, u"--payee"_s, u"1"_s}
+                                         << title + u"Indicare il carattere di separazione!"_s;
+        QTest::newRow("a line that fails") << QStringList{u"--payee"_s, u"1"_s, u"--amount"_s, u"2"_s}
+                                           << title + u"Errore in fase di lettura/trascrizione!"_s;
+    }
+    void importRefuses()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, message);
+        const qint32 list = archive->addList(u"Rifiuti"_s);
+        QStringList args{u"import"_s, u"--archive"_s, archive->path()};
+        if (!options.contains(u"--list"_s))
+            args += {u"--list"_s, QString::number(list)};
+        if (!options.contains(u"--file"_s))
+            args += {u"--file"_s, importFile("Rossi,1\nBianchi,x\nVerdi,3\n")};
+        const Outcome o = runCli(args + options);
+        QCOMPARE(o.exitCode, 1);
+        QCOMPARE(o.out, QString());
+        QCOMPARE(o.err, message + u'\n');
+        // Only the line before the failing one is imported.
+        QCOMPARE(archive->payees(list),
+                 QTest::currentDataTag() == QByteArray("a line that fails") ? QStringList{u"Rossi"_s} : QStringList{});
+    }
+
+    void importIntoAListHoldingChecksWarnsAndAppends()
+    {
+        const qint32 list = archive->addList(u"Con assegni"_s, {TempArchive::entry(1, QDate(2026, 1, 1), u"Primo"_s)});
+        const Outcome o = runCli({u"import"_s, u"--archive"_s, archive->path(), u"--list"_s, QString::number(list),
+                                  u"--file"_s, importFile("Secondo"), u"--payee"_s, u"1"_s});
+        QCOMPARE(o.exitCode, 0);
+        QCOMPARE(o.err, u"Stampa assegni: Attenzione! L'elenco selezionato contiene già diversi record!\n"_s);
+        QCOMPARE(archive->payees(list), (QStringList{u"Primo"_s, u"Secondo"_s}));
+    }
+
+    // A run killed part way leaves the list as it was or wholly imported, and the archive sound.
+    void aKilledImportLeavesTheListWhole()
+    {
+        const qint32 list = archive->addList(u"Interrotto"_s);
+        QByteArray bytes;
+        for (int i = 0; i < 32767; ++i)
+            bytes += "Beneficiario " + QByteArray::number(i) + "," + QByteArray::number(i) + ",01/01/2026\n";
+        QProcess cli;
+        cli.start(QStringLiteral(ASSEGNI_CLI),
+                  {u"import"_s, u"--archive"_s, archive->path(), u"--list"_s, QString::number(list), u"--file"_s,
+                   importFile(bytes), u"--payee"_s, u"1"_s, u"--amount"_s, u"2"_s, u"--date"_s, u"3"_s});
+        QVERIFY(cli.waitForStarted());
+        QTest::qWait(60);
+        cli.kill();
+        QVERIFY(cli.waitForFinished());
+        const int rows =
+            archive->column(u"SELECT count(*) FROM DettaglioElenco WHERE Elenco = ?"_s, {list}).value(0).toInt();
+        QVERIFY2(rows == 0 || rows == 32767, qPrintable(QString::number(rows)));
+        QCOMPARE(archive->column(u"PRAGMA integrity_check"_s), QVariantList{u"ok"_s});
+    }
+
+    void findListsTheListsFound()
+    {
+        const qint32 a = archive->addList(u"Ricerca 100% UFFICIO"_s);
+        const qint32 b = archive->addList(u"ricerca 100% ufficio bis"_s);
+        archive->addList(u"Ricerca 1000 ufficio"_s);
+        const Outcome o = runCli({u"find"_s, u"--archive"_s, archive->path(), u"100% Ufficio"_s});
+        QCOMPARE(o.exitCode, 0);
+        QStringList lines = o.out.split(u'\n', Qt::SkipEmptyParts);
+        lines.sort();
+        QCOMPARE(lines, (QStringList{QString::number(a) + u"\tRicerca 100% UFFICIO"_s,
+                                     QString::number(b) + u"\tricerca 100% ufficio bis"_s}));
+        const Outcome none = runCli({u"find"_s, u"--archive"_s, archive->path(), u"nessuna lista così"_s});
+        QCOMPARE(none.exitCode, 1);
+        QCOMPARE(none.out, QString());
+        QCOMPARE(none.err, u"Nessun dato selezionato con le condizioni impostate\n"_s);
+        QCOMPARE(runCli({u"find"_s, u"--archive"_s}).exitCode, 2);
     }
 
     // --printer: one job per sheet on the queue, named, on the paper given, at
@@ -843,6 +995,107 @@ private Q_SLOTS:
         const Outcome o = runCli(args);
         QCOMPARE(o.exitCode, 2);
         QVERIFY(o.err.contains(u"\n  assegni-cli list show --archive A --list CODE"_s));
+    }
+
+    // The list report: the same PDF the preview shows, by --lang and the region.
+    void reportOfAList_data()
+    {
+        QTest::addColumn<QStringList>("lang");
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("totals");
+        QTest::newRow("it") << QStringList() << u"it_IT.UTF-8"_s << u"Elenco assegni n."_s
+                            << u"Numero di assegni: 7 Totale: 10.503,50"_s;
+        QTest::newRow("en") << QStringList{u"--lang"_s, u"en"_s} << u"en_US.UTF-8"_s << u"Check list no."_s
+                            << u"Number of checks: 7 Total: 10,503.50"_s;
+        QTest::newRow("es") << QStringList{u"--lang"_s, u"es"_s} << u"es_ES.UTF-8"_s << u"Lista de cheques n."_s
+                            << u"Número de cheques: 7 Total: 10.503,50"_s;
+    }
+    void reportOfAList()
+    {
+        QFETCH(QStringList, lang);
+        QFETCH(QString, region);
+        QFETCH(QString, heading);
+        QFETCH(QString, totals);
+        const QString out = pdf("elenco.pdf");
+        const Outcome o = runCli(QStringList{u"report"_s, u"--archive"_s, archive->path(), u"--list"_s,
+                                             QString::number(fullList), u"--pdf"_s, out} +
+                                     lang,
+                                 region);
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        const PdfContent pdf = readPdf(out);
+        QCOMPARE(pdf.pageCount(), 1);
+        QCOMPARE(pdf.lineAt(0, pdf.find(0, heading.section(u' ', 0, 0)).y), heading + u' ' + QString::number(fullList));
+        QCOMPARE(pdf.lineAt(0, pdf.find(0, totals.section(u' ', 0, 0)).y), totals);
+        // The payees in their order.
+        double y = 0;
+        for (const QString &payee : Payees) {
+            const PdfWord w = pdf.find(0, payee);
+            QCOMPARE(w.page, 0);
+            QVERIFY(w.y > y);
+            y = w.y;
+        }
+    }
+
+    void reportRefusals_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QByteArray>("startFolderTemplate"); // an ElAsse.html of the user's own
+        QTest::addColumn<QString>("message");
+        QTest::newRow("code not a number") << u"12a"_s << QByteArray() << u"Stampa assegni: Codice inesistente!"_s;
+        QTest::newRow("broken template")
+            << u"1"_s << QByteArray("<html>\n<body>\n</html>\n")
+            << u"Marvolt - Stampa assegni: Errore in fase di stampa. Probabile report mancante:ElAsse.html\n"
+               "Il modello del report non è valido alla riga 3"_s;
+    }
+    void reportRefusals()
+    {
+        QFETCH(QString, list);
+        QFETCH(QByteArray, startFolderTemplate);
+        QFETCH(QString, message);
+        const QString own = archive->filePath(u"ElAsse.html"_s);
+        if (!startFolderTemplate.isEmpty()) {
+            QFile f(own);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(startFolderTemplate);
+        }
+        // A file already there stays as it was.
+        const QString out = pdf("rifiuto.pdf");
+        {
+            QFile f(out);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("before");
+        }
+        const Outcome o = runCli({u"report"_s, u"--archive"_s, archive->path(), u"--list"_s, list, u"--pdf"_s, out});
+        QFile::remove(own);
+        QCOMPARE(o.err, message + u'\n');
+        QCOMPARE(o.exitCode, 1);
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("before"));
+    }
+
+    void reportThatCannotBeWritten()
+    {
+        const QString out = archive->filePath(u"no-such-folder/elenco.pdf"_s);
+        const Outcome o = runCli(
+            {u"report"_s, u"--archive"_s, archive->path(), u"--list"_s, QString::number(fullList), u"--pdf"_s, out});
+        QCOMPARE(o.err,
+                 u"Marvolt - Stampa assegni: Errore in fase di stampa. Probabile report mancante:ElAsse.html\n"_s);
+        QCOMPARE(o.exitCode, 1);
+        QVERIFY(!QFileInfo::exists(out));
+    }
+
+    void reportOfAListWithoutChecks()
+    {
+        const QString out = pdf("vuoto.pdf");
+        const Outcome o = runCli(
+            {u"report"_s, u"--archive"_s, archive->path(), u"--list"_s, QString::number(emptyList), u"--pdf"_s, out});
+        QCOMPARE(o.exitCode, 0);
+        const PdfContent pdf = readPdf(out);
+        QCOMPARE(pdf.lineAt(0, pdf.find(0, u"Questo"_s).y), u"Questo elenco non contiene assegni."_s);
+        QCOMPARE(pdf.lineAt(0, pdf.find(0, u"Numero"_s).y), u"Numero di assegni: 0 Totale: 0,00"_s);
     }
 };
 

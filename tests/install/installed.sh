@@ -15,7 +15,7 @@ share="$stage/usr/share"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-for f in "$bin/assegni" "$bin/assegni-cli" "$share/assegni/help/marvo_it.html" \
+for f in "$bin/assegni" "$bin/assegni-cli" "$share/assegni/help/marvo_it.html" "$share/assegni/reports/ElAsse.html" \
   "$share/man/man1/assegni-cli.1.gz" "$share/icons/hicolor/scalable/apps/assegni.svg" \
   "$share/icons/hicolor/48x48/apps/assegni.png" "$share/doc/assegni/copyright"; do
   [[ -e "$f" ]] || fail "not installed: ${f#"$stage"}"
@@ -36,4 +36,15 @@ pdftotext "$office/checks.pdf" - | grep -q "Rossi Mario" || fail "the printed ch
 "$bin/assegni-cli" mask --archive "$office/demo.mdb" --layout "Foglio da tre assegni" --pdf "$office/mask.pdf" \
   || fail "mask"
 [[ -s "$office/mask.pdf" ]] || fail "mask made no PDF"
+"$bin/assegni-cli" report --archive "$office/demo.mdb" --list 1 --lang it --pdf "$office/report.pdf" || fail "report"
+pdftotext "$office/report.pdf" - | grep -q "Rossi Mario" || fail "the report lacks the list's checks"
+[[ -z "$(ls "$bin" | grep -v -x -e assegni -e assegni-cli)" ]] || fail "bin/ holds more than the programs: $(ls "$bin")"
+# The installed program itself: its main window, its help from share/assegni,
+# Qt's buttons in Italian when the program speaks Italian.
+mkdir -p "$work/config/Assegni"
+printf '[Parametri]\nLinguaCorrente=" 0"\n' >"$work/config/Assegni/Assegni.conf"
+check=$(XDG_CONFIG_HOME="$work/config" "$bin/assegni" --check-installation 2>/dev/null) || fail "check-installation: $check"
+grep -qx "help $share/assegni/help/marvo_it.html" <<<"$check" || fail "the help is not the installed one: $check"
+grep -qx "help-shown yes" <<<"$check" || fail "the help window did not open: $check"
+grep -qx "buttons Sì No" <<<"$check" || fail "message boxes do not speak Italian: $check"
 echo "installed programs work"

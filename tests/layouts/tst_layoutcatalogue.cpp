@@ -6,6 +6,7 @@
 #include "support/Controls.h"
 #include "support/DialogSteps.h"
 #include "support/Keyboard.h"
+#include "support/Languages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -88,13 +89,7 @@ class TestLayoutCatalogue : public QObject {
     Q_OBJECT
 private Q_SLOTS:
 
-    void everyButtonHasAMnemonic_data()
-    {
-        QTest::addColumn<int>("language");
-        QTest::newRow("Italian") << int(AppState::Italian);
-        QTest::newRow("English") << int(AppState::English);
-        QTest::newRow("Spanish") << int(AppState::Spanish);
-    }
+    void everyButtonHasAMnemonic_data() { addLanguageRows(); }
     void everyButtonHasAMnemonic()
     {
         QFETCH(int, language);

@@ -10,6 +10,7 @@
 #include "support/Controls.h"
 #include "support/DialogSteps.h"
 #include "support/Keyboard.h"
+#include "support/Languages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SheetScans.h"
 #include "support/TempArchive.h"
@@ -411,13 +412,7 @@ private Q_SLOTS:
         QCOMPARE(layoutCount(e.archive), 0);
     }
 
-    void everyButtonAndEntryHasAMnemonic_data()
-    {
-        QTest::addColumn<int>("language");
-        QTest::newRow("Italian") << int(AppState::Italian);
-        QTest::newRow("English") << int(AppState::English);
-        QTest::newRow("Spanish") << int(AppState::Spanish);
-    }
+    void everyButtonAndEntryHasAMnemonic_data() { addLanguageRows(); }
     void everyButtonAndEntryHasAMnemonic()
     {
         QFETCH(int, language);
@@ -842,13 +837,7 @@ private Q_SLOTS:
 
     // The words of the drawing's top line, left to right, stand apart in every
     // language and inside the picture.
-    void drawingWordsDoNotOverlap_data()
-    {
-        QTest::addColumn<int>("language");
-        QTest::newRow("Italian") << int(AppState::Italian);
-        QTest::newRow("English") << int(AppState::English);
-        QTest::newRow("Spanish") << int(AppState::Spanish);
-    }
+    void drawingWordsDoNotOverlap_data() { addLanguageRows(); }
     void drawingWordsDoNotOverlap()
     {
         QFETCH(int, language);

@@ -68,6 +68,30 @@ private Q_SLOTS:
                     .isFailed());
         QCOMPARE(a.column(QStringLiteral("SELECT count(*) FROM DettaglioElenco")), QVariantList{0});
     }
+
+    // Values bound for one check stay for the next unless they differ: values
+    // that come back after a change, or go missing, are each stored as given.
+    void valuesThatChangeBackAndForthAreStoredAsGiven()
+    {
+        TempArchive a;
+        QList<EntryRecord> checks;
+        for (int i = 0; i < 5; ++i) {
+            EntryRecord e = TempArchive::entry(i % 2 ? 5 : 7, QDate(2026, 1, 1 + i % 2), QStringLiteral("Rossi"),
+                                               i % 2 ? QStringLiteral("Modena") : QStringLiteral("Bologna"));
+            if (i % 2 == 0)
+                e.firma = QStringLiteral("Firma");
+            e.causa = i == 2 ? std::optional<QString>() : std::optional<QString>(QStringLiteral("Causa"));
+            checks.append(e);
+        }
+        a.addList(QStringLiteral("Alterno"), checks);
+        QCOMPARE(a.column(QStringLiteral("SELECT Importo || ' ' || Data || ' ' || \"Città\" || ' ' || quote(Firma) "
+                                         "|| ' ' || quote(Causa) FROM DettaglioElenco ORDER BY Ordinale")),
+                 (QVariantList{QStringLiteral("7 2026-01-01 Bologna 'Firma' 'Causa'"),
+                               QStringLiteral("5 2026-01-02 Modena NULL 'Causa'"),
+                               QStringLiteral("7 2026-01-01 Bologna 'Firma' NULL"),
+                               QStringLiteral("5 2026-01-02 Modena NULL 'Causa'"),
+                               QStringLiteral("7 2026-01-01 Bologna 'Firma' 'Causa'")}));
+    }
 };
 
 ASSEGNI_TEST_MAIN(TestEntryStore)

@@ -2,6 +2,8 @@
 #include "shell/AppState.h"
 #include "shell/Clock.h"
 #include "support/DialogSteps.h"
+#include "support/Keyboard.h"
+#include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -146,10 +148,10 @@ private Q_SLOTS:
         const QStringList captions{u"Aggiungi"_s, u"Modifica"_s, u"Conferma"_s, u"Annulla"_s,
                                    u"Elimina"_s,  u"Stampa"_s,   u"Esci"_s};
         for (int i = 0; i < 7; ++i)
-            QCOMPARE(c.button(Buttons[i])->text(), captions[i]);
-        QCOMPARE(control<QAction>(&c.window, "mnuFileImposta")->text(), u"Imposta stampante"_s);
-        QCOMPARE(control<QAction>(&c.window, "mnuFilefine")->text(), u"Fine"_s);
-        QCOMPARE(control<QAction>(&c.window, "mnuManuale")->text(), u"?"_s);
+            QCOMPARE(withoutMnemonic(c.button(Buttons[i])->text()), captions[i]);
+        QCOMPARE(withoutMnemonic(control<QAction>(&c.window, "mnuFileImposta")->text()), u"Imposta stampante"_s);
+        QCOMPARE(withoutMnemonic(control<QAction>(&c.window, "mnuFilefine")->text()), u"Fine"_s);
+        QCOMPARE(withoutMnemonic(control<QAction>(&c.window, "mnuManuale")->text()), u"?"_s);
 
         const QStringList headings{u"N."_s,      u"Città"_s,   u"Data"_s, u"A favore di"_s,
                                    u"Importo"_s, u"Causale"_s, u"Firma"_s};
@@ -232,6 +234,21 @@ private Q_SLOTS:
         // Annulla after a save only returns to the idle state.
         c.button("cmdAnnulla")->click();
         QCOMPARE(c.enabledButtons(), IdleButtons);
+    }
+
+    // Emptied fields show no check: no row stays highlighted, and Modifica asks for one.
+    void emptiedFieldsLeaveNoRowHighlighted()
+    {
+        Compilation c(checks(2));
+        c.pickRow(1);
+        QVERIFY(c.grid()->selectionModel()->isRowSelected(1, {}));
+        c.button("cmdAggiungi")->click();
+        c.button("cmdAnnulla")->click();
+        QVERIFY(!c.grid()->selectionModel()->hasSelection());
+        c.prompt.expectMessage(NoRow, TitleProgram, MsgIcon::Exclamation);
+        c.button("cmdModifica")->click();
+        c.pickRow(1);
+        QCOMPARE(c.field("txtIntestazione")->text(), u"Beneficiario 2"_s);
     }
 
     // With three checks a new one gets number 4 and proposes the last
@@ -569,7 +586,7 @@ private Q_SLOTS:
     }
 
     // Stampa does nothing for a list without checks; cancelling the printer
-    // dialog prints nothing.
+    // dialog prints nothing; a printer chosen takes the list's report.
     void printAsksForThePrinter()
     {
         Compilation empty;
@@ -579,6 +596,18 @@ private Q_SLOTS:
         Compilation c(checks(2));
         c.prompt.expectPrinter(std::nullopt);
         c.button("cmdStampa")->click();
+
+        // On the printer chosen: the list report of this list, the busy pointer
+        // only while it is prepared.
+        const QString pdf = c.archive.filePath(u"elenco.pdf"_s);
+        c.prompt.expectPrinter(pdf);
+        c.button("cmdStampa")->click();
+        QVERIFY(!c.prompt.isBusy());
+        QVERIFY(c.prompt.pointerNormalAtEveryPrompt());
+        const PdfContent printed = readPdf(pdf);
+        QVERIFY(printed.ok);
+        QVERIFY(printed.find(0, u"Fornitori"_s).page == 0);
+        QVERIFY(printed.find(0, u"Beneficiario"_s).page == 0);
     }
 
     // Order numbers are 16-bit: the 32768th check is refused before anything is typed.

@@ -3,6 +3,7 @@
 #include "lists/ui/frmNuovoElencoAssegni.h"
 #include "shell/AppState.h"
 #include "support/DialogSteps.h"
+#include "support/Keyboard.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -98,8 +99,8 @@ private Q_SLOTS:
             QCOMPARE(dialog->windowTitle(), u"Creazione nuovo elenco"_s);
             QCOMPARE(control<QLabel>(dialog, "lblTitolo")->text(), u"Creazione nuovo elenco"_s);
             QCOMPARE(control<QLabel>(dialog, "lblDescri")->text(), EmptyDescription);
-            QCOMPARE(control<QPushButton>(dialog, "cmdConferma")->text(), u"Conferma"_s);
-            QCOMPARE(control<QPushButton>(dialog, "cmdAnnulla")->text(), u"Annulla"_s);
+            QCOMPARE(withoutMnemonic(control<QPushButton>(dialog, "cmdConferma")->text()), u"Conferma"_s);
+            QCOMPARE(withoutMnemonic(control<QPushButton>(dialog, "cmdAnnulla")->text()), u"Annulla"_s);
             QVERIFY(QTest::qWaitForWindowActive(dialog));
             QVERIFY(focusIn(box(dialog)));
             QTest::keyClicks(box(dialog), u"   "_s);

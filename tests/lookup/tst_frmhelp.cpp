@@ -2,6 +2,7 @@
 #include "lookup/ui/frmHelp.h"
 #include "shell/AppState.h"
 #include "support/Controls.h"
+#include "support/Keyboard.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -74,9 +75,9 @@ private Q_SLOTS:
         inLookup([](QWidget *d) {
             QCOMPARE(d->windowTitle(), u"Finestra di Aiuto per ricerca Codici"_s);
             QCOMPARE(control<QLabel>(d, "lblRadice")->text(), u"Radice:"_s);
-            QCOMPARE(control<QPushButton>(d, "cmdAvvia")->text(), u"Avvia Ricerca"_s);
-            QCOMPARE(control<QPushButton>(d, "cmdAnnulla")->text(), u"Annulla"_s);
-            QCOMPARE(control<QPushButton>(d, "cmdOk")->text(), u"O.K."_s);
+            QCOMPARE(withoutMnemonic(control<QPushButton>(d, "cmdAvvia")->text()), u"Avvia Ricerca"_s);
+            QCOMPARE(withoutMnemonic(control<QPushButton>(d, "cmdAnnulla")->text()), u"Annulla"_s);
+            QCOMPARE(withoutMnemonic(control<QPushButton>(d, "cmdOk")->text()), u"O.K."_s);
             QVERIFY(!control<QPushButton>(d, "cmdOk")->isEnabled());
             QCOMPARE(control<QLabel>(d, "lblResoconto")->text(), QString());
             QCOMPARE(d->focusWidget(), control<QLineEdit>(d, "txtRadice"));

@@ -16,6 +16,7 @@ const char *kindName(ScriptedPrompt::Call::Kind kind)
     case K::OpenFile: return "open-file dialog";
     case K::SaveFile: return "save-file dialog";
     case K::ChoosePrinter: return "printer dialog";
+    case K::PrinterInForce: return "printer in force";
     case K::SetupPrinter: return "printer set-up";
     case K::Help: return "help";
     }
@@ -81,6 +82,14 @@ void ScriptedPrompt::expectPrinter(std::optional<QString> pdfPath)
 {
     Expected e;
     e.call.kind = Call::Kind::ChoosePrinter;
+    e.path = std::move(pdfPath);
+    expected_.append(e);
+}
+
+void ScriptedPrompt::expectPrinterInForce(std::optional<QString> pdfPath)
+{
+    Expected e;
+    e.call.kind = Call::Kind::PrinterInForce;
     e.path = std::move(pdfPath);
     expected_.append(e);
 }
@@ -180,6 +189,15 @@ std::unique_ptr<PrintDevice> ScriptedPrompt::choosePrinter()
         printers_.push_back(std::move(queue.printer));
         return std::make_unique<PrinterPrintDevice>(printers_.back().get());
     }
+    if (!e || !e->path)
+        return nullptr;
+    return std::make_unique<PdfPrintDevice>(*e->path);
+}
+
+std::unique_ptr<PrintDevice> ScriptedPrompt::printerInForce()
+{
+    Call c{Call::Kind::PrinterInForce, {}, {}, MsgIcon::None, MsgButtons::Ok, {}, {}, 0, 0};
+    const auto e = take(Call::Kind::PrinterInForce, c);
     if (!e || !e->path)
         return nullptr;
     return std::make_unique<PdfPrintDevice>(*e->path);

@@ -16,7 +16,7 @@ class QPrinter;
 class ScriptedPrompt : public Prompt {
 public:
     struct Call {
-        enum class Kind { Message, OpenFile, SaveFile, ChoosePrinter, SetupPrinter, Help } kind;
+        enum class Kind { Message, OpenFile, SaveFile, ChoosePrinter, PrinterInForce, SetupPrinter, Help } kind;
         QString text;
         QString title;
         MsgIcon icon = MsgIcon::None;
@@ -36,6 +36,8 @@ public:
     void expectSaveFile(std::optional<QString> answer);
     // The printer dialog answered with a PDF file at this path (empty optional: cancel).
     void expectPrinter(std::optional<QString> pdfPath);
+    // The printer in force asked for, without a dialog: a PDF file at this path (empty optional: none).
+    void expectPrinterInForce(std::optional<QString> pdfPath);
     // The printer dialog answered with a printer queue, at its default paper
     // or the one named, as the windows print on it.
     void expectPrinterQueue(const QString &queue, const QString &paper = QString());
@@ -57,6 +59,7 @@ public:
     std::optional<QString> openFile(const FileRequest &request) override;
     std::optional<QString> saveFile(const FileRequest &request) override;
     std::unique_ptr<PrintDevice> choosePrinter() override;
+    std::unique_ptr<PrintDevice> printerInForce() override;
     void setupPrinter() override;
     void showHelp(const QString &helpFile, int command, int context) override;
     void setBusy(bool busy) override;

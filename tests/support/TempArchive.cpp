@@ -83,6 +83,24 @@ QVariantList TempArchive::column(const QString &sql, const QVariantList &values)
     return out;
 }
 
+QString TempArchive::writeFile(const QString &name, const QByteArray &bytes) const
+{
+    const QString path = filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+QStringList TempArchive::payees(qint32 list) const
+{
+    QStringList out;
+    for (const QVariant &v :
+         column(QStringLiteral("SELECT Intestazione FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale"), {list}))
+        out.append(v.toString());
+    return out;
+}
+
 void TempArchive::loosenTable(const QString &table) const
 {
     QStringList columns = Schema::columns(table);

@@ -31,6 +31,10 @@ public:
     // The first column of every row of a query.
     QVariantList column(const QString &sql, const QVariantList &values = {}) const;
 
+    // Writes a file of exactly these bytes in the folder; its full path.
+    QString writeFile(const QString &name, const QByteArray &bytes) const;
+    // The payees of a list's checks in Ordinale order.
+    QStringList payees(qint32 list) const;
     // Replaces a table by one with the same columns and rows but no types or
     // constraints, as another program may have written it.
     void loosenTable(const QString &table) const;

@@ -12,10 +12,14 @@
 #include "layouts/ui/frmModificaModello.h"
 #include "layouts/ui/frmNuovoModello.h"
 #include "lists/ui/DescriptionBox.h"
+#include "lists/ui/ListReportRun.h"
+#include "lists/ui/StmElencoAssegni.h"
 #include "lists/ui/frmCompilaElenco.h"
 #include "lists/ui/frmCopiaElenco.h"
+#include "lists/ui/frmImportaElenco.h"
 #include "lists/ui/frmModificaElencoAssegni.h"
 #include "lists/ui/frmNuovoElencoAssegni.h"
+#include "lookup/ui/frmHelp.h"
 #include "shell/AppState.h"
 #include "shell/HelpFiles.h"
 #include "shell/LanguageSetting.h"
@@ -25,11 +29,15 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -186,6 +194,20 @@ void mainWindowPictures(const QString &suffix)
             qFatal("the demo scan was not removed");
     }
 
+    StmElencoAssegni report(1, &w);
+    report.show();
+    save(&report, QStringLiteral("list-report-") + suffix);
+    report.hide();
+
+    // The preview is modal: pictured once it is open, then closed.
+    QTimer::singleShot(300, [suffix] {
+        if (auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
+            save(preview, QStringLiteral("list-report-preview-") + suffix);
+            preview->reject();
+        }
+    });
+    RunListReport(1, Texts::get(218), ReportDestination::Window);
+
     frmInformazioniSu about(&w);
     about.show();
     save(&about, QStringLiteral("about-") + suffix);
@@ -247,6 +269,40 @@ void listPictures(const QString &suffix)
     named<QPushButton>(compilation, "cmdEsci")->click();
 }
 
+// The list lookup after a search over the demo lists, and the import window
+// filled in for a file of payees and amounts.
+void importPictures(const QString &suffix)
+{
+    frmHelp lookup({AppState::databasePath,
+                    QStringLiteral("Elenchi"),
+                    {QStringLiteral("Indice"), QStringLiteral("Descrizione")},
+                    Texts::get(70).split(u','),
+                    {}});
+    lookup.show();
+    named<QLineEdit>(lookup, "txtRadice")->setText(QStringLiteral("e"));
+    named<QPushButton>(lookup, "cmdAvvia")->click();
+    save(&lookup, QStringLiteral("lookup-") + suffix);
+    lookup.hide();
+
+    frmImportaElenco import;
+    named<QLineEdit>(import, "txtPercorso")->setText(QDir::current().filePath(QStringLiteral("pagamenti.txt")));
+    named<QLineEdit>(import, "txtelenco")->setText(QStringLiteral("1"));
+    named<QCheckBox>(import, "chkIntestazione")->setChecked(true);
+    named<QLineEdit>(import, "txtIntestazione")->setText(QStringLiteral("1"));
+    named<QCheckBox>(import, "chkImporto")->setChecked(true);
+    named<QLineEdit>(import, "txtImporto")->setText(QStringLiteral("2"));
+    named<QCheckBox>(import, "chkData")->setChecked(true);
+    named<QLineEdit>(import, "txtData")->setText(QStringLiteral("3"));
+    import.show();
+    save(&import, QStringLiteral("import-") + suffix);
+    // As the run shows it, part way.
+    named<QProgressBar>(import, "Gauge1")->setValue(40);
+    named<QProgressBar>(import, "Gauge1")->show();
+    named<QLabel>(import, "lblStato")->show();
+    save(&import, QStringLiteral("import-running-") + suffix);
+    import.hide();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -273,6 +329,7 @@ int main(int argc, char *argv[])
         AppState::linguaCorrente = base;
         mainWindowPictures(suffix);
         listPictures(suffix);
+        importPictures(suffix);
     }
     QTextStream out(stdout);
     for (const QString &path : saved)

@@ -210,6 +210,16 @@ std::unique_ptr<PrintDevice> GuiPrompt::choosePrinter()
     }
 }
 
+std::unique_ptr<PrintDevice> GuiPrompt::printerInForce()
+{
+    QPrinter &chosen = printer();
+    if (chosen.outputFormat() == QPrinter::PdfFormat)
+        return std::make_unique<PdfPrintDevice>(chosen.outputFileName());
+    if (!chosen.isValid())
+        return nullptr;
+    return std::make_unique<PrinterPrintDevice>(&chosen);
+}
+
 void GuiPrompt::setupPrinter()
 {
     NormalPointer pointer;

@@ -159,6 +159,8 @@ void frmAssegni::buildWindow()
     cmdStampaMaschera = named(new QPushButton(central), "cmdStampaMaschera");
     cmdStampaElenco = named(new QPushButton(central), "cmdStampaElenco");
     cmdStampa = named(new QPushButton(central), "cmdStampa");
+    cmdAnteprima = named(new QPushButton(central), "cmdAnteprima");
+    cmdRistampa = named(new QPushButton(central), "cmdRistampa");
     cmdEsci = named(new QPushButton(central), "cmdEsci");
     cmdEsci->setFont(captionFont(true));
     ButtonPictures::place(cmdStampaMaschera, ButtonPictures::mask());
@@ -199,6 +201,12 @@ void frmAssegni::buildWindow()
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(cmdStampaMaschera, 26);
     bottom->addWidget(cmdStampaElenco, 22);
+    // The preview and the reprint stand beside the run they belong to.
+    auto *beside = new QVBoxLayout;
+    beside->setSpacing(2);
+    beside->addWidget(cmdAnteprima);
+    beside->addWidget(cmdRistampa);
+    bottom->addLayout(beside, 16);
     bottom->addWidget(cmdStampa, 23);
     bottom->addWidget(cmdEsci, 16);
 
@@ -222,16 +230,17 @@ void frmAssegni::buildWindow()
     LeavingBox::markLeaveOnly(cmdEsci);
     connect(cmdEsci, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdStampa, &QPushButton::clicked, this, &frmAssegni::onStampa);
+    connect(cmdAnteprima, &QPushButton::clicked, this, &frmAssegni::onAnteprima);
+    connect(cmdRistampa, &QPushButton::clicked, this, &frmAssegni::onRistampa);
     connect(cmdStampaMaschera, &QPushButton::clicked, this, &frmAssegni::onStampaMaschera);
     connect(cmdHelp, &QPushButton::clicked, this, &frmAssegni::onHelp);
     connect(cmdImportaElenco, &QPushButton::clicked, this, &frmAssegni::onImportaElenco);
     // The list commands need a list code before their windows open.
-    for (QPushButton *b : {cmdStampaElenco})
-        connect(b, &QPushButton::clicked, this, [this] { requireListCode(); });
     connect(cmdNuovoElenco, &QPushButton::clicked, this, &frmAssegni::onNuovoElenco);
     connect(cmdModificaElenco, &QPushButton::clicked, this, &frmAssegni::onModificaElenco);
     connect(cmdCopiaElenco, &QPushButton::clicked, this, &frmAssegni::onCopiaElenco);
     connect(cmdCancellaElenco, &QPushButton::clicked, this, &frmAssegni::onCancellaElenco);
+    connect(cmdStampaElenco, &QPushButton::clicked, this, &frmAssegni::onStampaElenco);
     connect(cmdNuovoModello, &QPushButton::clicked, this, &frmAssegni::onNuovoModello);
     connect(cmdModificaModello, &QPushButton::clicked, this, &frmAssegni::onModificaModello);
     connect(cmdCancellaModello, &QPushButton::clicked, this, &frmAssegni::onCancellaModello);
@@ -304,6 +313,8 @@ void frmAssegni::localise()
     cmdStampaMaschera->setText(QString(19, u' ') + Texts::get(40));
     cmdStampaElenco->setText(QString(11, u' ') + Texts::get(42));
     cmdStampa->setText(QString(11, u' ') + Texts::get(41));
+    cmdAnteprima->setText(Texts::get(961));
+    cmdRistampa->setText(Texts::get(962));
     cmdEsci->setText(Texts::get(2));
     mnuFileCrea->setText(Texts::get(7));
     mnuFileCollega->setText(Texts::get(8));

@@ -10,6 +10,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+struct CheckRunRequest;
 
 // The main window: the user's current choices (layout, list, first-sheet count,
 // print options) and every command of the program.
@@ -83,6 +84,8 @@ private:
     QPushButton *cmdStampaMaschera;
     QPushButton *cmdStampaElenco;
     QPushButton *cmdStampa;
+    QPushButton *cmdAnteprima;
+    QPushButton *cmdRistampa;
     QPushButton *cmdEsci;
     ElidedLabel *lblArchivio; // the archive in use, in the status bar
 
@@ -112,6 +115,8 @@ private:
     // frmAssegniLayouts.cpp, frmAssegniArchive.cpp, frmAssegniLists.cpp,
     // frmAssegniLookup.cpp, frmAssegniImport.cpp).
     void onStampa();
+    void onAnteprima();
+    void onRistampa();
     void onStampaMaschera();
     void onNuovoModello();
     void onModificaModello();
@@ -123,8 +128,12 @@ private:
     void onCopiaElenco();
     void onCancellaElenco();
     std::optional<qint32> requireListKey();
+    void onStampaElenco(); // frmAssegniListReport.cpp
     void onHelp();
     void onImportaElenco();
+
+    // The run the window's choices ask for.
+    CheckRunRequest runRequest() const;
 
     qint32 selectedLayoutKey_ = 0;
 };

@@ -1,6 +1,8 @@
 #include "app/ui/frmAssegni.h"
 
 #include "printing/CheckRun.h"
+#include "printing/ui/frmAnteprimaAssegni.h"
+#include "printing/ui/frmRistampaAssegni.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,13 +18,15 @@ void focusAfterRun(RunFocus focus, QWidget *listCode, QWidget *layoutSelector, Q
     case RunFocus::ListCode: listCode->setFocus(); break;
     case RunFocus::LayoutSelector: layoutSelector->setFocus(); break;
     case RunFocus::FirstSheetCount: firstSheetCount->setFocus(); break;
+    case RunFocus::FromCheck:
+    case RunFocus::ToCheck:
     case RunFocus::None: break;
     }
 }
 
 } // namespace
 
-void frmAssegni::onStampa()
+CheckRunRequest frmAssegni::runRequest() const
 {
     CheckRunRequest request;
     request.listCode = txtElencoAssegni->text();
@@ -31,7 +35,45 @@ void frmAssegni::onStampa()
     request.firstSheetCount = txtPrimoFoglio->text();
     request.noHeaderOnFirstSheet = chkPretestata->isChecked();
     request.printDate = chkStampaData->isChecked();
-    focusAfterRun(PrintChecks(request).focus, txtElencoAssegni, cmbModuloAssegno, txtPrimoFoglio);
+    return request;
+}
+
+void frmAssegni::onStampa()
+{
+    focusAfterRun(PrintChecks(runRequest()).focus, txtElencoAssegni, cmbModuloAssegno, txtPrimoFoglio);
+}
+
+void frmAssegni::onAnteprima()
+{
+    // The choices are read once: what is printed from the preview is what it shows.
+    const CheckRunRequest request = runRequest();
+    const CheckPreview preview = PreviewChecks(request);
+    if (preview.result.outcome != RunOutcome::Printed) {
+        focusAfterRun(preview.result.focus, txtElencoAssegni, cmbModuloAssegno, txtPrimoFoglio);
+        return;
+    }
+    frmAnteprimaAssegni window(preview.sheets, this);
+    bool print = false;
+    connect(&window, &frmAnteprimaAssegni::printRequested, this, [&print] { print = true; });
+    window.exec();
+    if (print)
+        focusAfterRun(PrintChecks(request).focus, txtElencoAssegni, cmbModuloAssegno, txtPrimoFoglio);
+}
+
+void frmAssegni::onRistampa()
+{
+    frmRistampaAssegni dialog(txtPrimoFoglio->text(), this);
+    connect(&dialog, &frmRistampaAssegni::reprintRequested, this,
+            [this, &dialog](const QString &from, const QString &to, const QString &firstSheetCount) {
+                CheckRunRequest request = runRequest();
+                request.fromCheck = from;
+                request.toCheck = to;
+                request.firstSheetCount = firstSheetCount;
+                const RunResult result = PrintChecks(request);
+                focusAfterRun(result.focus, txtElencoAssegni, cmbModuloAssegno, txtPrimoFoglio);
+                dialog.runEnded(result.focus);
+            });
+    dialog.exec();
 }
 
 void frmAssegni::onStampaMaschera()

@@ -3,6 +3,7 @@
 #include "lists/ui/DescriptionBox.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/Mnemonics.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,5 +56,6 @@ void ListDescriptionDialog::finish()
     setTabOrder(box_, cmdConferma_);
     setTabOrder(cmdConferma_, cmdAnnulla_);
     box_->setFocus();
+    Mnemonics::assign(this);
     CentreWindow(this);
 }

@@ -3,6 +3,7 @@
 #include "lists/EntryTexts.h"
 #include "lists/ListOperations.h"
 #include "lists/ui/EntryGridModel.h"
+#include "lists/ui/ListReportRun.h"
 #include "shell/Clock.h"
 #include "shell/HelpFiles.h"
 #include "shell/PrintDevice.h"
@@ -11,6 +12,7 @@
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
 #include "shell/ui/LeavingBox.h"
+#include "shell/ui/Mnemonics.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -271,6 +273,7 @@ void frmCompilaElenco::localise()
     mnuFileImposta_->setText(Texts::get(11));
     mnuFilefine_->setText(Texts::get(12));
     mnuManuale_->setText(Texts::get(857));
+    Mnemonics::assign(this);
 }
 
 bool frmCompilaElenco::load(qint32 code)
@@ -310,6 +313,8 @@ void frmCompilaElenco::clearFields()
 {
     for (QLineEdit *box : {txtCitta_, txtData_, txtIntestazione_, txtImporto_, txtCausale_, txtFirma_})
         box->clear();
+    // No row stays highlighted that the fields no longer show.
+    Grid1_->selectionModel()->clearSelection();
     shownRow_ = -1;
 }
 
@@ -503,7 +508,6 @@ void frmCompilaElenco::onElimina()
         return;
     // The row taking the deleted one's place is not shown until the user picks it.
     model_->removeRenumbering(row);
-    Grid1_->selectionModel()->clear();
     clearFields();
     setMode(Mode::Idle, cmdAnnulla_->isEnabled());
     showMessage(Texts::get(14), MsgTitle::Program, MsgIcon::None);
@@ -513,8 +517,10 @@ void frmCompilaElenco::onStampa()
 {
     if (model_->isBlank())
         return;
-    if (!prompt().choosePrinter())
+    const std::unique_ptr<PrintDevice> printer = prompt().choosePrinter();
+    if (!printer)
         return;
+    RunListReport(code_, Texts::get(87), *printer);
 }
 
 void frmCompilaElenco::onEsci()

@@ -10,6 +10,7 @@
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
 #include "shell/ui/LeavingBox.h"
+#include "shell/ui/Mnemonics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,6 +83,7 @@ frmImportaElenco::frmImportaElenco(QWidget *parent)
     setObjectName(u"frmImportaElenco"_s);
     setModal(true);
     buildWindow();
+    Mnemonics::assign(this);
     CentreWindow(this);
 }
 
@@ -95,6 +97,8 @@ void frmImportaElenco::buildWindow()
     mnuFine = named(new QAction(Texts::get(12), this), "mnuFine");
     file->addAction(mnuFine);
     mnuManuale = named(new QAction(Texts::get(857), this), "mnuManuale");
+    // The "?" button takes Alt+?; the help is F1.
+    mnuManuale->setShortcut(Qt::Key_F1);
     menuBar->addAction(mnuManuale);
 
     lblTitolo = named(new QLabel(Texts::get(161), this), "lblTitolo");
@@ -199,6 +203,8 @@ void frmImportaElenco::buildWindow()
     connect(cmdHelp, &QPushButton::clicked, this, &frmImportaElenco::lookUp);
     connect(cmdNuovoElenco, &QPushButton::clicked, this, &frmImportaElenco::newList);
     connect(cmdConferma, &QPushButton::clicked, this, &frmImportaElenco::confirm);
+    // Annulla only leaves: no box is checked on the way to it.
+    LeavingBox::markLeaveOnly(cmdAnnulla);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frmImportaElenco::reject);
     connect(mnuFine, &QAction::triggered, this, &frmImportaElenco::reject);
     connect(mnuManuale, &QAction::triggered, this,

@@ -6,6 +6,7 @@
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/Mnemonics.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -99,6 +101,7 @@ frmHelp::frmHelp(Request request, QWidget *parent)
     setMinimumSize(px(LookupLayout::MinimumWidth - FrameWidth), px(LookupLayout::MinimumHeight - FrameHeight));
     resize(px(7200 - FrameWidth), px(5400 - FrameHeight));
     layOut();
+    Mnemonics::assign(this);
     CentreWindow(this);
     txtRadice->setFocus();
 }
@@ -114,8 +117,16 @@ void frmHelp::layOut()
     const int outerWidth = width() * TwipsPerPixel + FrameWidth;
     const int outerHeight = height() * TwipsPerPixel + FrameHeight;
     const LookupLayout::Placement p = LookupLayout::place(outerWidth, outerHeight);
-    lblRadice->setGeometry(pixels(QRect(120, 150, 1050, 255)));
-    txtRadice->setGeometry(pixels(p.radice));
+    // The prompt keeps its whole text: a longer one (another language, a larger
+    // font) moves the root box right, never under the search button.
+    const QRect label = pixels(QRect(120, 150, 1050, 255));
+    lblRadice->setGeometry(label.x(), label.y(), std::max(label.width(), lblRadice->sizeHint().width()),
+                           label.height());
+    QRect radice = pixels(p.radice);
+    const QRect avvia = pixels(p.avvia);
+    radice.moveLeft(std::max(radice.left(), lblRadice->geometry().right() + 6));
+    radice.setRight(std::min(radice.right(), avvia.left() - 6));
+    txtRadice->setGeometry(radice);
     cmdAvvia->setGeometry(pixels(p.avvia));
     lblResoconto->setGeometry(pixels(QRect(120, 540, p.griglia.width(), 255)));
     Griglia->setGeometry(pixels(p.griglia));

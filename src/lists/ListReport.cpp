@@ -1,0 +1,593 @@
+#include "lists/ListReport.h"
+
+#include "archive/ArchiveConnection.h"
+#include "lists/EntryStore.h"
+#include "shell/AppState.h"
+#include "shell/Clock.h"
+#include "shell/DataFiles.h"
+#include "shell/PrintDevice.h"
+#include "shell/Prompt.h"
+#include "shell/TextForms.h"
+#include "shell/Texts.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QStringDecoder>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <map>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Template = ListReportTemplate;
+
+constexpr double BlockGapMm = 3;  // between the page heading and the table, the table and the totals
+constexpr double FooterGapMm = 2; // between the rows and the page footer
+
+// Text 848 and the file's name; and the line where the template stops making sense.
+void showTemplateFailure(const QString &fileName, qint64 line = 0)
+{
+    QString text = Texts::get(848) + fileName;
+    if (line > 0)
+        text += u'\n' + Texts::get(935) + u' ' + QString::number(line);
+    showMessage(text, MsgTitle::Main, MsgIcon::Critical);
+}
+
+// The text of every field of a check, as the row shows it.
+QList<QString> rowFields(const EntryRecord &e)
+{
+    QList<QString> fields(7);
+    fields[int(Template::Field::Order)] = QString::number(e.ordinale);
+    fields[int(Template::Field::Date)] = TextForms::fullDateText(e.data);
+    fields[int(Template::Field::City)] = e.citta;
+    fields[int(Template::Field::Payee)] = e.intestazione;
+    fields[int(Template::Field::Amount)] = ListReport::amountText(e.importo);
+    fields[int(Template::Field::Cause)] = e.causa.value_or(QString());
+    fields[int(Template::Field::Signature)] = e.firma.value_or(QString());
+    return fields;
+}
+
+// Lays out and draws the report on one device. Every page costs the same
+// whatever the length of the list: the blocks are small documents of their
+// own, and a row is measured and drawn from its own texts.
+class Renderer {
+public:
+    Renderer(QPagedPaintDevice &device, const Template &layout, const ListReportContent &content)
+        : device_(device)
+        , layout_(layout)
+        , content_(content)
+        , pxPerMmX_(device.logicalDpiX() / 25.4)
+        , pxPerMmY_(device.logicalDpiY() / 25.4)
+        , font_(layout.fontFamily)
+        , bold_(layout.fontFamily)
+    {
+        font_.setStyleHint(QFont::SansSerif);
+        font_.setPointSizeF(layout.fontSize);
+        bold_ = font_;
+        bold_.setBold(true);
+        setMargins();
+        const QRectF paint = device_.pageLayout().paintRect(QPageLayout::Millimeter);
+        width_ = paint.width() * pxPerMmX_;
+        height_ = paint.height() * pxPerMmY_;
+        metrics_.emplace(font_, &device_);
+        boldMetrics_.emplace(bold_, &device_);
+        padX_ = layout.cellPaddingMm * pxPerMmX_;
+        padY_ = layout.rowSpacingMm * pxPerMmY_;
+        double x = 0;
+        for (const Template::Column &column : layout.columns) {
+            const double w = column.width * width_;
+            columnX_.append(x);
+            columnWidth_.append(w);
+            x += w;
+        }
+        values_ = QList<QString>(7);
+        values_[int(Template::Value::ListCode)] = QString::number(content.code);
+        values_[int(Template::Value::ListDescription)] = content.description;
+        values_[int(Template::Value::PrintDate)] = TextForms::fullDateText(content.printDate);
+        values_[int(Template::Value::Count)] = QString::number(content.entries.size());
+        ReportTotal total = 0;
+        // One pass over the checks, in integers: the total is exact.
+        for (const EntryRecord &e : content.entries)
+            total += e.importo;
+        values_[int(Template::Value::Total)] = ListReport::amountText(total);
+        paginate();
+    }
+
+    int pageCount() const { return static_cast<int>(pages_.size()); }
+
+    bool draw()
+    {
+        QPainter painter;
+        if (!painter.begin(&device_))
+            return false;
+        // Linear in the pages, and each page in its own rows.
+        for (qsizetype n = 0; n < pages_.size(); ++n) {
+            if (n > 0 && !device_.newPage())
+                return false;
+            drawPage(painter, n);
+        }
+        return painter.end();
+    }
+
+private:
+    struct Page {
+        qsizetype firstRow = 0;
+        qsizetype endRow = 0;
+        bool noChecks = false;
+        bool totals = false;
+    };
+
+    void setMargins()
+    {
+        QPageLayout page = device_.pageLayout();
+        const QMarginsF least = page.minimumMargins();
+        const double m = layout_.marginMm;
+        // A printer's edge it cannot print on wins over the template's margin.
+        const QMarginsF wanted(qMax(m, least.left()), qMax(m, least.top()), qMax(m, least.right()),
+                               qMax(m, least.bottom()));
+        device_.setPageMargins(wanted, QPageLayout::Millimeter);
+    }
+
+    QString pageValue(qsizetype n) const { return QString::number(n + 1); }
+
+    // The block's height with the widest page numbers, for laying the pages out.
+    double blockHeight(const Template::BlockHtml &block, const QString &widestNumber)
+    {
+        if (block.isEmpty())
+            return 0;
+        QList<QString> values = values_;
+        values[int(Template::Value::Page)] = widestNumber;
+        values[int(Template::Value::Pages)] = widestNumber;
+        return setBlock(block, values).size().height();
+    }
+
+    // The block's own document, laid out for these values; a block whose
+    // text is the same as on the page before is not laid out again.
+    QTextDocument &setBlock(const Template::BlockHtml &block, const QList<QString> &values)
+    {
+        const QString html = Template::fill(block, values);
+        BlockDocument &d = documents_[&block];
+        if (!d.document) {
+            d.document = std::make_unique<QTextDocument>();
+            d.document->setDefaultStyleSheet(layout_.styleSheet);
+            d.document->setDefaultFont(font_);
+            d.document->documentLayout()->setPaintDevice(&device_);
+            d.document->setDocumentMargin(0);
+        } else if (d.html == html) {
+            return *d.document;
+        }
+        d.html = html;
+        d.document->setHtml(html);
+        d.document->setTextWidth(width_);
+        return *d.document;
+    }
+
+    // A row as it is drawn: its texts, the width of each on one line (or
+    // Wrapped), and its height.
+    static constexpr double Wrapped = -1;
+    struct Line {
+        int start;
+        int length;
+        double width;
+    };
+    struct Measured {
+        double advance;    // on one line, or Wrapped
+        QList<Line> lines; // where it is Wrapped
+    };
+    struct Row {
+        QList<QString> cells;
+        QList<Measured> measured;
+        double height = 0;
+    };
+
+    static QTextOption wrapping(int alignment)
+    {
+        QTextOption option{Qt::Alignment(alignment)};
+        // A word wider than its column is broken rather than run into the next.
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        return option;
+    }
+
+    // The lines a text takes in a column of this width.
+    QList<Line> wrappedLines(const QString &text, const QFont &font, double width) const
+    {
+        QTextLayout textLayout(text, font, &device_);
+        textLayout.setTextOption(wrapping(Qt::AlignLeft));
+        textLayout.beginLayout();
+        QList<Line> lines;
+        for (QTextLine line = textLayout.createLine(); line.isValid(); line = textLayout.createLine()) {
+            line.setLineWidth(width);
+            lines.append({line.textStart(), line.textLength(), line.naturalTextWidth()});
+        }
+        textLayout.endLayout();
+        return lines;
+    }
+
+    // Measures the cells once; drawing reuses what is found here.
+    Row measure(QList<QString> cells, bool heading) const
+    {
+        const QFont &font = heading ? bold_ : font_;
+        const QFontMetricsF &metrics = heading ? *boldMetrics_ : *metrics_;
+        Row row;
+        row.measured.reserve(cells.size());
+        int lines = 1;
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            const QString &text = cells[c];
+            // A column's texts repeat (the same city, signature, date): each
+            // is measured once. The memory is bounded, so each lookup costs
+            // the same however long the list.
+            QHash<QString, Measured> &known = measured_[heading ? 0 : c + 1];
+            auto found = known.constFind(text);
+            if (found == known.constEnd()) {
+                if (known.size() >= 1024)
+                    known.clear();
+                const double width = columnWidth_[c] - 2 * padX_;
+                const double advance = text.contains(u'\n') ? width + 1 : metrics.horizontalAdvance(text);
+                found = known.insert(text, advance <= width ? Measured{advance, {}}
+                                                            : Measured{Wrapped, wrappedLines(text, font, width)});
+            }
+            row.measured.append(*found);
+            lines = qMax(lines, int(found->lines.size()));
+        }
+        row.cells = std::move(cells);
+        row.height = lines * metrics.lineSpacing() + 2 * padY_;
+        return row;
+    }
+
+    QList<QString> cellsOf(const EntryRecord &e) const
+    {
+        const QList<QString> fields = rowFields(e);
+        QList<QString> cells;
+        cells.reserve(layout_.columns.size());
+        for (const Template::Column &column : layout_.columns)
+            cells.append(Template::fill(column.cell, fields));
+        return cells;
+    }
+
+    QList<QString> headings() const
+    {
+        QList<QString> out;
+        for (const Template::Column &column : layout_.columns)
+            out.append(column.heading);
+        return out;
+    }
+
+    void paginate()
+    {
+        // Page numbers no wider than this: a page holds at least one row.
+        const QString widest = QString(QString::number(content_.entries.size() + 2).size(), u'8');
+        headerHeight_ = blockHeight(layout_.pageHeader, widest);
+        footerHeight_ = blockHeight(layout_.pageFooter, widest);
+        noChecksHeight_ = blockHeight(layout_.noChecks, widest);
+        totalsHeight_ = blockHeight(layout_.totals, widest);
+        headings_ = measure(headings(), true);
+        bodyTop_ = headerHeight_ + BlockGapMm * pxPerMmY_ + headings_.height;
+        bodyBottom_ = height_ - footerHeight_ - (footerHeight_ > 0 ? FooterGapMm * pxPerMmY_ : 0);
+        const double room = bodyBottom_ - bodyTop_;
+
+        // One pass over the checks, each measured from its own texts, kept
+        // for drawing (linear in the checks).
+        rows_.reserve(content_.entries.size());
+        Page page;
+        double y = 0;
+        for (qsizetype i = 0; i < content_.entries.size(); ++i) {
+            rows_.append(measure(cellsOf(content_.entries[i]), false));
+            const double h = rows_.last().height;
+            if (y + h > room && i > page.firstRow) {
+                page.endRow = i;
+                pages_.append(page);
+                page = Page{i, i, false, false};
+                y = 0;
+            }
+            y += h;
+        }
+        page.endRow = content_.entries.size();
+        if (content_.entries.isEmpty()) {
+            page.noChecks = true;
+            y += noChecksHeight_;
+        }
+        const double totals = BlockGapMm * pxPerMmY_ + totalsHeight_;
+        if (!layout_.totals.isEmpty() && y + totals > room && y > 0) {
+            pages_.append(page);
+            page = Page{page.endRow, page.endRow, false, false};
+        }
+        page.totals = true;
+        pages_.append(page);
+    }
+
+    void drawBlock(QPainter &painter, const Template::BlockHtml &block, qsizetype n, double y)
+    {
+        if (block.isEmpty())
+            return;
+        QList<QString> values = values_;
+        values[int(Template::Value::Page)] = pageValue(n);
+        values[int(Template::Value::Pages)] = QString::number(pages_.size());
+        QTextDocument &document = setBlock(block, values);
+        painter.save();
+        painter.translate(0, y);
+        document.drawContents(&painter);
+        painter.restore();
+    }
+
+    void drawCell(QPainter &painter, const Row &row, qsizetype column, double y, int alignment, bool heading) const
+    {
+        const QString &text = row.cells[column];
+        if (text.isEmpty())
+            return;
+        const double x = columnX_[column] + padX_;
+        const double w = columnWidth_[column] - 2 * padX_;
+        const QFontMetricsF &metrics = heading ? *boldMetrics_ : *metrics_;
+        const Measured &measured = row.measured[column];
+        auto leftOf = [&](double advance) {
+            if (alignment & Qt::AlignRight)
+                return x + w - advance;
+            if (alignment & Qt::AlignHCenter)
+                return x + (w - advance) / 2;
+            return x;
+        };
+        if (measured.advance != Wrapped) {
+            painter.drawText(QPointF(leftOf(measured.advance), y + metrics.ascent()), text);
+            return;
+        }
+        // The lines found when the row was measured, one below the other.
+        double baseline = y + metrics.ascent();
+        for (const Line &line : measured.lines) {
+            painter.drawText(QPointF(leftOf(line.width), baseline), text.mid(line.start, line.length));
+            baseline += metrics.lineSpacing();
+        }
+    }
+
+    void drawRow(QPainter &painter, const Row &row, double y, bool heading) const
+    {
+        painter.setFont(heading ? bold_ : font_);
+        for (qsizetype c = 0; c < row.cells.size(); ++c) {
+            const Template::Column &column = layout_.columns[c];
+            drawCell(painter, row, c, y + padY_, heading ? column.headingAlignment : column.alignment, heading);
+        }
+    }
+
+    void rule(QPainter &painter, double y, double widthMm, const QColor &colour) const
+    {
+        painter.setPen(QPen(colour, widthMm * pxPerMmY_));
+        painter.drawLine(QPointF(0, y), QPointF(width_, y));
+        painter.setPen(QPen(Qt::black));
+    }
+
+    void drawPage(QPainter &painter, qsizetype n)
+    {
+        const Page &page = pages_[n];
+        drawBlock(painter, layout_.pageHeader, n, 0);
+        double y = headerHeight_ + BlockGapMm * pxPerMmY_;
+        drawRow(painter, headings_, y, true);
+        y += headings_.height;
+        rule(painter, y, 0.3, Qt::black);
+        // The page's own rows; the rules between them drawn at once.
+        QList<QLineF> rules;
+        rules.reserve(page.endRow - page.firstRow);
+        for (qsizetype i = page.firstRow; i < page.endRow; ++i) {
+            drawRow(painter, rows_[i], y, false);
+            y += rows_[i].height;
+            rules.append(QLineF(0, y, width_, y));
+        }
+        painter.setPen(QPen(QColor(160, 160, 160), 0.1 * pxPerMmY_));
+        painter.drawLines(rules);
+        painter.setPen(QPen(Qt::black));
+        if (page.noChecks) {
+            drawBlock(painter, layout_.noChecks, n, y);
+            y += noChecksHeight_;
+        }
+        if (page.totals)
+            drawBlock(painter, layout_.totals, n, y + BlockGapMm * pxPerMmY_);
+        drawBlock(painter, layout_.pageFooter, n, height_ - footerHeight_);
+    }
+
+    QPagedPaintDevice &device_;
+    const Template &layout_;
+    const ListReportContent &content_;
+    double pxPerMmX_;
+    double pxPerMmY_;
+    QFont font_;
+    QFont bold_;
+    double width_ = 0;
+    double height_ = 0;
+    std::optional<QFontMetricsF> metrics_; // of the fonts on the device itself
+    std::optional<QFontMetricsF> boldMetrics_;
+    double padX_ = 0;
+    double padY_ = 0;
+    QList<double> columnX_;
+    QList<double> columnWidth_;
+    QList<QString> values_;
+    struct BlockDocument {
+        std::unique_ptr<QTextDocument> document;
+        QString html;
+    };
+    std::map<const Template::BlockHtml *, BlockDocument> documents_; // the four blocks
+    double headerHeight_ = 0;
+    double footerHeight_ = 0;
+    double noChecksHeight_ = 0;
+    double totalsHeight_ = 0;
+    Row headings_;
+    double bodyTop_ = 0;
+    double bodyBottom_ = 0;
+    QList<Row> rows_;
+    mutable QHash<qsizetype, QHash<QString, Measured>> measured_; // by column; 0 the headings
+    QList<Page> pages_;
+};
+
+} // namespace
+
+ListReport::ListReport(ListReportTemplate layout, ListReportContent content)
+    : layout_(std::move(layout))
+    , content_(std::move(content))
+    , fileName_(templateFileName(AppState::linguaCorrente))
+{}
+
+QString ListReport::templateFileName(qint16 languageBase)
+{
+    switch (languageBase) {
+    case AppState::English: return u"ElAsseEN.html"_s;
+    case AppState::Spanish: return u"ElAsseES.html"_s;
+    default: return u"ElAsse.html"_s;
+    }
+}
+
+namespace {
+QString programFolder; // empty: the program's own
+}
+
+void ListReport::setProgramFolder(const QString &folder)
+{
+    programFolder = folder;
+}
+
+QString ListReport::templatePath(qint16 languageBase)
+{
+    const QString name = templateFileName(languageBase);
+    if (!AppState::startDirectory.isEmpty()) {
+        const QString own = QDir(AppState::startDirectory).filePath(name);
+        if (QFileInfo::exists(own))
+            return own;
+    }
+    if (!programFolder.isEmpty())
+        return QDir(programFolder).filePath(name);
+    const QString installed = DataFiles::find(u"reports/"_s + name);
+    return installed.isEmpty() ? name : installed;
+}
+
+std::optional<ListReport> ListReport::prepare(qint32 list)
+{
+    BusyPointer busy;
+    const QString name = templateFileName(AppState::linguaCorrente);
+    QFile file(templatePath(AppState::linguaCorrente));
+    if (!file.open(QIODevice::ReadOnly)) {
+        busy.release();
+        showTemplateFailure(name);
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        busy.release();
+        showTemplateFailure(name);
+        return std::nullopt;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    if (utf8.hasError()) {
+        busy.release();
+        showTemplateFailure(name);
+        return std::nullopt;
+    }
+    ListReportTemplate::Parsed parsed = ListReportTemplate::parse(text);
+    if (!parsed.value) {
+        busy.release();
+        showTemplateFailure(name, parsed.error.line);
+        return std::nullopt;
+    }
+
+    ListReportContent content;
+    content.code = list;
+    content.printDate = Clock::today();
+    {
+        ArchiveConnection archive(AppState::databasePath);
+        const StoreResult<QString> description = EntryStore::listDescription(archive, list);
+        StoreResult<QList<EntryRecord>> entries = description.isFailed() ? StoreResult<QList<EntryRecord>>::failed()
+                                                                         : EntryStore::entriesOfList(archive, list);
+        if (!entries.isDone()) {
+            busy.release();
+            showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
+            return std::nullopt;
+        }
+        if (description.isDone())
+            content.description = description.value();
+        content.entries = std::move(entries).value();
+    }
+    return ListReport(std::move(*parsed.value), std::move(content));
+}
+
+std::optional<qint32> ListReport::listCode(const QString &typed)
+{
+    const QString code = typed.trimmed();
+    bool ok = !code.isEmpty() && IsAllDigits(code);
+    const qint32 value = ok ? code.toInt(&ok) : 0;
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+void ListReport::showPrintFailure()
+{
+    showTemplateFailure(templateFileName(AppState::linguaCorrente));
+}
+
+void ListReport::useReportPaper(QPagedPaintDevice &device)
+{
+    const QPageLayout page = device.pageLayout();
+    if (page.pageSize().id() == QPageSize::Custom || page.orientation() != QPageLayout::Portrait) {
+        device.setPageOrientation(QPageLayout::Portrait);
+        device.setPageSize(QPageSize(QPageSize::A4));
+    }
+}
+
+bool ListReport::print(QPagedPaintDevice &device) const
+{
+    BusyPointer busy;
+    Renderer renderer(device, layout_, content_);
+    if (renderer.draw())
+        return true;
+    busy.release();
+    showTemplateFailure(fileName_);
+    return false;
+}
+
+bool ListReport::printOn(PrintDevice &printer) const
+{
+    BusyPointer busy;
+    const bool drawn = printer.drawPages([this](QPagedPaintDevice &device) {
+        useReportPaper(device);
+        return Renderer(device, layout_, content_).draw();
+    });
+    printer.finish();
+    if (drawn && !printer.failed())
+        return true;
+    busy.release();
+    showTemplateFailure(fileName_);
+    return false;
+}
+
+int ListReport::pageCount(QPagedPaintDevice &device) const
+{
+    return Renderer(device, layout_, content_).pageCount();
+}
+
+QString ListReport::amountText(ReportTotal tenThousandths)
+{
+    const bool negative = tenThousandths < 0;
+    __extension__ typedef unsigned __int128 Magnitude;
+    Magnitude magnitude = negative ? Magnitude(0) - Magnitude(tenThousandths) : Magnitude(tenThousandths);
+    const int fraction = int(magnitude % 10000);
+    magnitude /= 10000;
+    QString whole;
+    // One pass over the digits.
+    do {
+        whole.prepend(QChar(u'0' + int(magnitude % 10)));
+        magnitude /= 10;
+    } while (magnitude > 0);
+    QString decimals = QString::number(fraction).rightJustified(4, u'0');
+    // Cents always; the further digits only where the amount has them.
+    while (decimals.size() > 2 && decimals.endsWith(u'0'))
+        decimals.chop(1);
+    const QString text = AggiungiPunti(whole) + QLocale().decimalPoint() + decimals;
+    return negative ? u'-' + text : text;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+// A list report template: an XHTML file (well-formed XML) a user may edit.
+// Its parts are found by their id:
+//   page-header  printed at the top of every page (HTML, as Qt's rich text)
+//   checks       a table: the th cells of its thead are the column headings,
+//                repeated on every page; the one tr of its tbody is printed
+//                once for every check
+//   no-checks    printed in place of the rows when the list has no checks
+//   totals       printed after the last row
+//   page-footer  printed at the bottom of every page
+// Placeholders are {{name}}: in the row order, date, city, payee, amount,
+// cause, signature; elsewhere list-code, list-description, print-date, page,
+// pages, count, total.
+class ListReportTemplate {
+public:
+    enum class Field { Order, Date, City, Payee, Amount, Cause, Signature };
+    enum class Value { ListCode, ListDescription, PrintDate, Page, Pages, Count, Total };
+
+    // A run of literal text, or a placeholder.
+    template <typename Name> struct Piece {
+        QString text;             // the literal text (when name is empty)
+        std::optional<Name> name; // the placeholder
+    };
+    using RowText = QList<Piece<Field>>;
+    using BlockHtml = QList<Piece<Value>>;
+
+    struct Column {
+        QString heading;   // plain text
+        RowText cell;      // plain text with placeholders
+        double width = 0;  // share of the table's width, the shares adding up to 1
+        int alignment = 0; // Qt::AlignmentFlag, horizontal
+        int headingAlignment = 0;
+    };
+
+    // Where the template failed to parse.
+    struct Error {
+        qint64 line = 0; // 0 when the fault has no line
+        QString detail;  // for the developer, in English
+    };
+
+    // The parsed template, or the first fault found.
+    struct Parsed;
+    static Parsed parse(const QString &text);
+
+    QString styleSheet; // the CSS of the head's style elements
+    BlockHtml pageHeader;
+    BlockHtml pageFooter;
+    BlockHtml noChecks;
+    BlockHtml totals;
+    QList<Column> columns;
+    QString fontFamily = QStringLiteral("Liberation Sans");
+    double fontSize = 9;       // points, of the table
+    double marginMm = 15;      // of the page, on all four sides
+    double cellPaddingMm = 1;  // left and right of a cell's text
+    double rowSpacingMm = 0.8; // above and below a row's text
+
+    // A block with its placeholders replaced by the values (escaped as HTML).
+    static QString fill(const BlockHtml &block, const QList<QString> &values);
+    // A row text with its placeholders replaced.
+    static QString fill(const RowText &text, const QList<QString> &fields);
+};
+
+struct ListReportTemplate::Parsed {
+    std::optional<ListReportTemplate> value;
+    Error error;
+};

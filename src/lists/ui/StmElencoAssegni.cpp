@@ -1,0 +1,96 @@
+#include "lists/ui/StmElencoAssegni.h"
+
+#include "lists/ui/ListReportRun.h"
+#include "shell/Prompt.h"
+#include "shell/Texts.h"
+#include "shell/ui/CentreWindow.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template <typename T> T *named(T *object, const QString &name)
+{
+    object->setObjectName(name);
+    return object;
+}
+
+} // namespace
+
+StmElencoAssegni::StmElencoAssegni(qint32 list, QWidget *parent)
+    : QDialog(parent)
+    , list_(list)
+{
+    setObjectName(u"StmElencoAssegni"_s);
+    lblTitolo = named(new QLabel(this), u"lblTitolo"_s);
+    QFont heading = lblTitolo->font();
+    heading.setPointSizeF(heading.pointSizeF() * 1.5);
+    heading.setBold(true);
+    lblTitolo->setFont(heading);
+    lblTitolo->setTextFormat(Qt::PlainText);
+    lblTitolo->setAlignment(Qt::AlignCenter);
+    lblTitolo->setStyleSheet(u"color: #000080"_s);
+    cmdAnteprima = named(new QPushButton(this), u"cmdAnteprima"_s);
+    cmdStampa = named(new QPushButton(this), u"cmdStampa"_s);
+    cmdAnnulla = named(new QPushButton(this), u"cmdAnnulla"_s);
+    cmdAnteprima->setDefault(true);
+    for (QPushButton *b : {cmdAnteprima, cmdStampa, cmdAnnulla})
+        b->setMinimumWidth(110);
+
+    auto *bar = new QMenuBar(this);
+    QMenu *file = bar->addMenu(QString());
+    mnuFile = file->menuAction();
+    mnuFile->setObjectName(u"mnuFile"_s);
+    mnuFileImposta = named(file->addAction(QString()), u"mnuFileImposta"_s);
+    file->addSeparator();
+    mnuFileFine = named(file->addAction(QString()), u"mnuFileFine"_s);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdAnteprima);
+    buttons->addWidget(cmdStampa);
+    buttons->addWidget(cmdAnnulla);
+    buttons->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->setMenuBar(bar);
+    layout->setContentsMargins(24, 18, 24, 18);
+    layout->addWidget(lblTitolo);
+    layout->addSpacing(18);
+    layout->addLayout(buttons);
+
+    setWindowTitle(Texts::get(217));
+    lblTitolo->setText(Texts::get(216));
+    cmdAnteprima->setText(Texts::get(28));
+    cmdStampa->setText(Texts::get(27));
+    cmdAnnulla->setText(Texts::get(5));
+    mnuFile->setText(u"&File"_s);
+    mnuFileImposta->setText(Texts::get(11));
+    mnuFileFine->setText(Texts::get(12));
+
+    connect(cmdAnteprima, &QPushButton::clicked, this, [this] { runReport(false); });
+    connect(cmdStampa, &QPushButton::clicked, this, [this] { runReport(true); });
+    connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    connect(mnuFileFine, &QAction::triggered, this, &QDialog::reject);
+    connect(mnuFileImposta, &QAction::triggered, this, [] { prompt().setupPrinter(); });
+    CentreWindow(this);
+}
+
+void StmElencoAssegni::runReport(bool toPrinter)
+{
+    // The title in the language in force now: it may have changed since the window opened.
+    RunListReport(list_, Texts::get(218), toPrinter ? ReportDestination::Printer : ReportDestination::Window);
+}
+
+void OpenListReport(qint32 list, QWidget *parent)
+{
+    StmElencoAssegni window(list, parent);
+    window.exec();
+}

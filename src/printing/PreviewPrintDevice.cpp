@@ -1,0 +1,81 @@
+#include "printing/PreviewPrintDevice.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QSaveFile>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double MmPerInch = 25.4;
+
+double previewDotsPerMm()
+{
+    return PreviewPrintDevice::Dpi / MmPerInch;
+}
+
+} // namespace
+
+namespace detail {
+
+MeasuringWriterHolder::MeasuringWriterHolder()
+    : writer(std::make_unique<QPdfWriter>(&output))
+{
+    // The resolution of the PDF file, so that the texts fit as they do there.
+    writer->setResolution(1200);
+}
+
+} // namespace detail
+
+PreviewPrintDevice::PreviewPrintDevice()
+    : PaintPrintDevice(writer.get(), SheetMode::SheetPerPage)
+{}
+
+PreviewPrintDevice::~PreviewPrintDevice()
+{
+    finish();
+}
+
+void PreviewPrintDevice::sheetBegun(const QSizeF &pageMm)
+{
+    const QSize pixels(std::max(1, int(std::lround(pageMm.width() * previewDotsPerMm()))),
+                       std::max(1, int(std::lround(pageMm.height() * previewDotsPerMm()))));
+    QImage sheet(pixels, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    // The picture knows its resolution, so that a point is a point on it.
+    const int dotsPerMetre = int(std::lround(previewDotsPerMm() * 1000));
+    sheet.setDotsPerMeterX(dotsPerMetre);
+    sheet.setDotsPerMeterY(dotsPerMetre);
+    sheets_.append(sheet);
+}
+
+void PreviewPrintDevice::textDrawn(const QString &text, const QPointF &baselineMm, const QFont &font)
+{
+    if (sheets_.isEmpty() || text.trimmed().isEmpty())
+        return;
+    QPainter painter(&sheets_.last());
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QFont drawn = font;
+    // The outlines as they are, not bent to the pixels of a coarse picture,
+    // so that a text is as wide as on paper.
+    drawn.setHintingPreference(QFont::PreferNoHinting);
+    painter.setFont(drawn);
+    painter.setPen(Qt::black);
+    painter.drawText(baselineMm * previewDotsPerMm(), text);
+}
+
+bool savePreviewSheets(const QString &folder, const QList<QImage> &sheets)
+{
+    const QDir dir(folder);
+    if (!dir.mkpath(u"."_s))
+        return false;
+    // One file per sheet.
+    for (qsizetype i = 0; i < sheets.size(); ++i) {
+        QSaveFile file(dir.filePath(u"sheet-%1.png"_s.arg(qlonglong(i + 1), 3, 10, QChar(u'0'))));
+        if (!file.open(QIODevice::WriteOnly) || !sheets[i].save(&file, "PNG") || !file.commit())
+            return false;
+    }
+    return true;
+}

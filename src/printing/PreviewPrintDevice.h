@@ -1,0 +1,56 @@
+#pragma once
+
+#include "printing/PaintPrintDevice.h"
+
+#include <QIODevice>
+#include <QImage>
+#include <QList>
+#include <QPdfWriter>
+#include <memory>
+
+namespace detail {
+
+// Bytes that go nowhere: the PDF the preview measures on is never kept.
+class DiscardedOutput : public QIODevice {
+public:
+    DiscardedOutput() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 len) override { return len; }
+};
+
+struct MeasuringWriterHolder {
+    MeasuringWriterHolder();
+    DiscardedOutput output; // outlives the writer
+    std::unique_ptr<QPdfWriter> writer;
+};
+
+} // namespace detail
+
+// The print device of the check preview: every sheet drawn as the PDF file
+// would have it, measured on the same 1200 dpi writer (so every text is
+// fitted as it will be printed), and painted besides onto a picture of the
+// sheet. Nothing reaches a printer or a file.
+class PreviewPrintDevice : private detail::MeasuringWriterHolder, public PaintPrintDevice {
+public:
+    static constexpr double Dpi = 150;
+
+    PreviewPrintDevice();
+    ~PreviewPrintDevice() override;
+
+    // One picture per sheet, white, at Dpi, in the order of the run.
+    const QList<QImage> &sheets() const { return sheets_; }
+
+protected:
+    void sheetBegun(const QSizeF &pageMm) override;
+    void textDrawn(const QString &text, const QPointF &baselineMm, const QFont &font) override;
+
+private:
+    QList<QImage> sheets_;
+};
+
+// Writes each sheet as "sheet-001.png", "sheet-002.png"... in the folder
+// (made when missing), each file whole or not at all; false when one could
+// not be written.
+bool savePreviewSheets(const QString &folder, const QList<QImage> &sheets);

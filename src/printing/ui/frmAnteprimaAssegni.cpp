@@ -1,0 +1,110 @@
+#include "printing/ui/frmAnteprimaAssegni.h"
+
+#include "shell/Texts.h"
+#include "shell/ui/CentreWindow.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+// A sheet is shown at about two thirds of its printed size on a usual screen.
+constexpr int ShownWidth = 820;
+
+// The sheet on a grey ground with a thin edge, so that a white sheet shows
+// where it ends.
+QPixmap framed(const QImage &sheet)
+{
+    const QImage scaled = sheet.scaledToWidth(ShownWidth, Qt::SmoothTransformation);
+    QPixmap out(scaled.width() + 2, scaled.height() + 2);
+    out.fill(Qt::darkGray);
+    QPainter painter(&out);
+    painter.drawImage(1, 1, scaled);
+    return out;
+}
+
+} // namespace
+
+frmAnteprimaAssegni::frmAnteprimaAssegni(const QList<QImage> &sheets, QWidget *parent)
+    : QDialog(parent)
+    , sheets_(sheets)
+{
+    setObjectName(QStringLiteral("frmAnteprimaAssegni"));
+    setWindowTitle(Texts::get(961));
+    lblFoglio = new QLabel(this);
+    lblFoglio->setObjectName(QStringLiteral("lblFoglio"));
+    scrFoglio = new QScrollArea(this);
+    scrFoglio->setObjectName(QStringLiteral("scrFoglio"));
+    scrFoglio->setBackgroundRole(QPalette::Mid);
+    scrFoglio->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    imgFoglio = new QLabel;
+    imgFoglio->setObjectName(QStringLiteral("imgFoglio"));
+    scrFoglio->setWidget(imgFoglio);
+    cmdPrecedente = new QPushButton(Texts::get(967), this);
+    cmdPrecedente->setObjectName(QStringLiteral("cmdPrecedente"));
+    cmdSeguente = new QPushButton(Texts::get(968), this);
+    cmdSeguente->setObjectName(QStringLiteral("cmdSeguente"));
+    cmdStampa = new QPushButton(Texts::get(41), this);
+    cmdStampa->setObjectName(QStringLiteral("cmdStampa"));
+    cmdChiudi = new QPushButton(Texts::get(2), this);
+    cmdChiudi->setObjectName(QStringLiteral("cmdChiudi"));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cmdPrecedente);
+    buttons->addWidget(lblFoglio);
+    buttons->addWidget(cmdSeguente);
+    buttons->addStretch();
+    buttons->addWidget(cmdStampa);
+    buttons->addWidget(cmdChiudi);
+    auto *outer = new QVBoxLayout(this);
+    outer->addWidget(scrFoglio, 1);
+    outer->addLayout(buttons);
+
+    connect(cmdPrecedente, &QPushButton::clicked, this, [this] { showSheet(current_ - 1); });
+    connect(cmdSeguente, &QPushButton::clicked, this, [this] { showSheet(current_ + 1); });
+    connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdStampa, &QPushButton::clicked, this, [this] {
+        accept();
+        Q_EMIT printRequested();
+    });
+    cmdStampa->setDefault(true);
+    resize(ShownWidth + 60, 640);
+    showSheet(0);
+    CentreWindow(this);
+}
+
+void frmAnteprimaAssegni::keyPressEvent(QKeyEvent *event)
+{
+    // Page Up and Page Down turn the sheets, as in any document viewer.
+    if (event->key() == Qt::Key_PageDown) {
+        showSheet(current_ + 1);
+        return;
+    }
+    if (event->key() == Qt::Key_PageUp) {
+        showSheet(current_ - 1);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmAnteprimaAssegni::showSheet(int index)
+{
+    const int count = int(sheets_.size());
+    if (count == 0) {
+        lblFoglio->setText(Texts::get(966).arg(0).arg(0));
+        cmdPrecedente->setEnabled(false);
+        cmdSeguente->setEnabled(false);
+        return;
+    }
+    current_ = std::clamp(index, 0, count - 1);
+    imgFoglio->setPixmap(framed(sheets_[current_]));
+    imgFoglio->adjustSize();
+    lblFoglio->setText(Texts::get(966).arg(current_ + 1).arg(count));
+    cmdPrecedente->setEnabled(current_ > 0);
+    cmdSeguente->setEnabled(current_ + 1 < count);
+}

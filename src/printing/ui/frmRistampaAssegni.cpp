@@ -1,0 +1,83 @@
+#include "printing/ui/frmRistampaAssegni.h"
+
+#include "shell/Texts.h"
+#include "shell/ui/CentreWindow.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename T> T *named(T *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+} // namespace
+
+frmRistampaAssegni::frmRistampaAssegni(const QString &firstSheetCount, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmRistampaAssegni"));
+    setWindowTitle(Texts::get(962));
+    lblDalNumero = named(new QLabel(Texts::get(963), this), "lblDalNumero");
+    txtDalNumero = named(new QLineEdit(this), "txtDalNumero");
+    lblAlNumero = named(new QLabel(Texts::get(964), this), "lblAlNumero");
+    txtAlNumero = named(new QLineEdit(this), "txtAlNumero");
+    lblPrimoFoglio = named(new QLabel(Texts::get(34), this), "lblPrimoFoglio");
+    txtPrimoFoglio = named(new QLineEdit(firstSheetCount, this), "txtPrimoFoglio");
+    for (QLineEdit *box : {txtDalNumero, txtAlNumero, txtPrimoFoglio}) {
+        box->setMaxLength(5);
+        box->setFixedWidth(70);
+    }
+    lblDalNumero->setBuddy(txtDalNumero);
+    lblAlNumero->setBuddy(txtAlNumero);
+    lblPrimoFoglio->setBuddy(txtPrimoFoglio);
+    cmdStampa = named(new QPushButton(Texts::get(41), this), "cmdStampa");
+    cmdAnnulla = named(new QPushButton(Texts::get(5), this), "cmdAnnulla");
+    cmdStampa->setDefault(true);
+
+    auto *boxes = new QGridLayout;
+    boxes->addWidget(lblDalNumero, 0, 0);
+    boxes->addWidget(txtDalNumero, 0, 1);
+    boxes->addWidget(lblAlNumero, 1, 0);
+    boxes->addWidget(txtAlNumero, 1, 1);
+    boxes->addWidget(lblPrimoFoglio, 2, 0);
+    boxes->addWidget(txtPrimoFoglio, 2, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdStampa);
+    buttons->addWidget(cmdAnnulla);
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(boxes);
+    outer->addSpacing(8);
+    outer->addLayout(buttons);
+
+    connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdStampa, &QPushButton::clicked, this,
+            [this] { Q_EMIT reprintRequested(txtDalNumero->text(), txtAlNumero->text(), txtPrimoFoglio->text()); });
+    setTabOrder(txtDalNumero, txtAlNumero);
+    setTabOrder(txtAlNumero, txtPrimoFoglio);
+    setTabOrder(txtPrimoFoglio, cmdStampa);
+    setTabOrder(cmdStampa, cmdAnnulla);
+    txtDalNumero->setFocus();
+    CentreWindow(this);
+}
+
+void frmRistampaAssegni::runEnded(RunFocus focus)
+{
+    switch (focus) {
+    case RunFocus::FromCheck: txtDalNumero->setFocus(); return;
+    case RunFocus::ToCheck: txtAlNumero->setFocus(); return;
+    case RunFocus::FirstSheetCount: txtPrimoFoglio->setFocus(); return;
+    case RunFocus::None:
+    case RunFocus::ListCode:
+    case RunFocus::LayoutSelector: break;
+    }
+    accept();
+}

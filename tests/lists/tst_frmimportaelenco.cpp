@@ -1,0 +1,446 @@
+#include "app/ui/frmAssegni.h"
+#include "lists/ui/frmImportaElenco.h"
+#include "shell/AppState.h"
+#include "support/Controls.h"
+#include "support/Keyboard.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TempArchive.h"
+#include "support/TestMain.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Title39 = u"Stampa assegni"_s;
+
+// Moves the focus out of `from` as a user's Tab would.
+void leave(QWidget *from)
+{
+    from->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(from, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+}
+
+void type(QWidget *box, const QString &text)
+{
+    box->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(box, text);
+}
+
+} // namespace
+
+class TestFrmImportaElenco : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TempArchive> archive;
+    qint32 list = 0;
+
+    QString write(const QByteArray &bytes) const { return archive->writeFile(u"elenco.txt"_s, bytes); }
+
+    QStringList payees() const { return archive->payees(list); }
+
+    // Fills the window for payee at 1 and amount at 2, by the keyboard.
+    void fill(frmImportaElenco &w, const QString &path, const QString &code)
+    {
+        type(control<QLineEdit>(&w, "txtPercorso"), path);
+        leave(control<QLineEdit>(&w, "txtPercorso"));
+        type(control<QLineEdit>(&w, "txtelenco"), code);
+        leave(control<QLineEdit>(&w, "txtelenco"));
+        auto *payee = control<QCheckBox>(&w, "chkIntestazione");
+        payee->setFocus();
+        QTest::keyClick(payee, Qt::Key_Space);
+        type(control<QLineEdit>(&w, "txtIntestazione"), u"1"_s);
+        auto *amount = control<QCheckBox>(&w, "chkImporto");
+        amount->setFocus();
+        QTest::keyClick(amount, Qt::Key_Space);
+        type(control<QLineEdit>(&w, "txtImporto"), u"2"_s);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        AppState::linguaCorrente = AppState::Italian;
+        archive = std::make_unique<TempArchive>();
+        list = archive->addList(u"Importato"_s);
+    }
+    void cleanup() { archive.reset(); }
+
+    void opensWithItsTexts()
+    {
+        frmImportaElenco w;
+        QCOMPARE(w.windowTitle(), u"Importazione elenco assegni"_s);
+        QCOMPARE(control<QLabel>(&w, "lblTitolo")->text(), u"Importazione elenco"_s);
+        QCOMPARE(control<QLabel>(&w, "lblPercorso")->text(), u"Indicare il file sorgente"_s);
+        QCOMPARE(control<QLabel>(&w, "lblElenco")->text(), u"Indicare l'elenco di destinazione"_s);
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdSfoglia")->text()), u"Sfoglia"_s);
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdNuovoElenco")->text()), u"Nuovo elenco"_s);
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdHelp")->text()), u"?"_s);
+        QCOMPARE(withoutMnemonic(control<QGroupBox>(&w, "fraSeparatore")->title()), u"Carattere di separazione"_s);
+        QCOMPARE(withoutMnemonic(control<QRadioButton>(&w, "optVirgola")->text()), u"virgola"_s);
+        QCOMPARE(withoutMnemonic(control<QRadioButton>(&w, "optTab")->text()), u"tab"_s);
+        QCOMPARE(withoutMnemonic(control<QRadioButton>(&w, "optPipe")->text()), u"|  (pipe)"_s);
+        QCOMPARE(withoutMnemonic(control<QRadioButton>(&w, "optAltro")->text()), u"Altro carattere"_s);
+        QCOMPARE(withoutMnemonic(control<QGroupBox>(&w, "fraDati")->title()), u"Dati considerati/posizione"_s);
+        QCOMPARE(withoutMnemonic(control<QCheckBox>(&w, "chkCittà")->text()), u"Città"_s);
+        QCOMPARE(withoutMnemonic(control<QCheckBox>(&w, "chkCausa")->text()), u"Causale"_s);
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdConferma")->text()), u"Conferma"_s);
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdAnnulla")->text()), u"Annulla"_s);
+        QCOMPARE(control<QLabel>(&w, "lblStato")->text(), u"Importazione in corso..."_s);
+        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFine")->text()), u"Fine"_s);
+        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuManuale")->text()), u"?"_s);
+        QVERIFY(control<QRadioButton>(&w, "optVirgola")->isChecked());
+        QVERIFY(!control<QLineEdit>(&w, "txtAltro")->isEnabled());
+        QCOMPARE(control<QLineEdit>(&w, "txtAltro")->maxLength(), 1);
+        for (const char *box : {"txtImporto", "txtData", "txtCittà", "txtIntestazione", "txtFirma", "txtCausale"})
+            QVERIFY(!control<QLineEdit>(&w, box)->isEnabled());
+        w.show();
+        QVERIFY(!control<QProgressBar>(&w, "Gauge1")->isVisible());
+        QVERIFY(!control<QLabel>(&w, "lblStato")->isVisible());
+    }
+
+    void tickingAFieldEnablesItsBoxClearingEmptiesIt()
+    {
+        frmImportaElenco w;
+        auto *check = control<QCheckBox>(&w, "chkFirma");
+        auto *box = control<QLineEdit>(&w, "txtFirma");
+        check->click();
+        QVERIFY(box->isEnabled());
+        box->setText(u"4"_s);
+        check->click();
+        QVERIFY(!box->isEnabled());
+        QCOMPARE(box->text(), QString());
+        control<QRadioButton>(&w, "optAltro")->click();
+        QVERIFY(control<QLineEdit>(&w, "txtAltro")->isEnabled());
+    }
+
+    void browseFillsThePathAndCancelEmptiesIt()
+    {
+        ScriptedPrompt prompt;
+        frmImportaElenco w;
+        prompt.expectOpenFile(u"/dati/elenco.txt"_s);
+        prompt.expectOpenFile(std::nullopt);
+        control<QPushButton>(&w, "cmdSfoglia")->click();
+        QCOMPARE(control<QLineEdit>(&w, "txtPercorso")->text(), u"/dati/elenco.txt"_s);
+        control<QPushButton>(&w, "cmdSfoglia")->click();
+        QCOMPARE(control<QLineEdit>(&w, "txtPercorso")->text(), QString());
+        const FileRequest r = prompt.fileRequests().value(0);
+        QCOMPARE(r.title, u"Selezione file sorgente"_s);
+        QCOMPARE(r.filter, u"Files di testo  *.txt|*.txt|Tutti i files  *.*|*.*"_s);
+        QCOMPARE(r.filterIndex, 0);
+        QCOMPARE(r.fileName, QString());
+    }
+
+    void leavingTheBoxesChecksThem()
+    {
+        ScriptedPrompt prompt;
+        frmImportaElenco w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *path = control<QLineEdit>(&w, "txtPercorso");
+        prompt.expectMessage(u"File inesistente!"_s, Title39, MsgIcon::Critical);
+        type(path, archive->filePath(u"manca.txt"_s));
+        leave(path);
+        QCOMPARE(w.focusWidget(), path);
+        path->setText(write("Rossi,1"));
+        auto *code = control<QLineEdit>(&w, "txtelenco");
+        prompt.expectMessage(u"Codice inesistente!"_s, Title39, MsgIcon::Critical);
+        type(code, u"12x"_s);
+        leave(code);
+        QCOMPARE(w.focusWidget(), code);
+        QCOMPARE(prompt.pendingCount(), 0);
+    }
+
+    void aListHoldingChecksIsAnnouncedOnce()
+    {
+        ScriptedPrompt prompt;
+        const qint32 held = archive->addList(u"Pieno"_s, {TempArchive::entry(1, QDate(2026, 1, 1), u"Primo"_s)});
+        frmImportaElenco w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *code = control<QLineEdit>(&w, "txtelenco");
+        prompt.expectMessage(u"Attenzione! L'elenco selezionato contiene già diversi record!"_s, Title39,
+                             MsgIcon::Information);
+        type(code, QString::number(held));
+        leave(code);
+        leave(code);
+        QCOMPARE(prompt.pendingCount(), 0);
+    }
+
+    // The icon tells the boxes apart: exclamation for amount and payee, stop for the others.
+    void positionBoxesRefuseWithTheirIcons_data()
+    {
+        QTest::addColumn<QString>("check");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("icon");
+        const QString notNumber = u"Inserire un numero!"_s;
+        const QString belowOne = u"La posizione non può essere minore di uno!"_s;
+        QTest::newRow("amount 2a") << u"chkImporto"_s << u"txtImporto"_s << u"2a"_s << notNumber
+                                   << int(MsgIcon::Exclamation);
+        QTest::newRow("payee 0") << u"chkIntestazione"_s << u"txtIntestazione"_s << u"0"_s << belowOne
+                                 << int(MsgIcon::Exclamation);
+        QTest::newRow("date 0") << u"chkData"_s << u"txtData"_s << u"0"_s << belowOne << int(MsgIcon::Critical);
+        QTest::newRow("city beyond 16 bits")
+            << u"chkCittà"_s << u"txtCittà"_s << u"40000"_s << notNumber << int(MsgIcon::Critical);
+        QTest::newRow("signature x") << u"chkFirma"_s << u"txtFirma"_s << u"x"_s << notNumber << int(MsgIcon::Critical);
+        QTest::newRow("cause 0") << u"chkCausa"_s << u"txtCausale"_s << u"0"_s << belowOne << int(MsgIcon::Critical);
+    }
+    void positionBoxesRefuseWithTheirIcons()
+    {
+        QFETCH(QString, check);
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(int, icon);
+        ScriptedPrompt prompt;
+        frmImportaElenco w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        control<QCheckBox>(&w, check.toUtf8().constData())->click();
+        auto *position = control<QLineEdit>(&w, box.toUtf8().constData());
+        prompt.expectMessage(message, Title39, MsgIcon(icon));
+        type(position, typed);
+        leave(position);
+        QCOMPARE(w.focusWidget(), position);
+    }
+
+    // Conferma's checks in their order, each with its focus; nothing is written.
+    void confirmValidatesInOrder()
+    {
+        ScriptedPrompt prompt;
+        frmImportaElenco w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *confirm = control<QPushButton>(&w, "cmdConferma");
+        prompt.expectMessage(u"Indicare il file sorgente"_s, Title39, MsgIcon::Exclamation);
+        confirm->click();
+        QCOMPARE(w.focusWidget(), control<QLineEdit>(&w, "txtPercorso"));
+        control<QLineEdit>(&w, "txtPercorso")->setText(write("Rossi,1"));
+        prompt.expectMessage(u"Indicare l'elenco di destinazione"_s, Title39, MsgIcon::Exclamation);
+        confirm->click();
+        QCOMPARE(w.focusWidget(), control<QLineEdit>(&w, "txtelenco"));
+        control<QLineEdit>(&w, "txtelenco")->setText(QString::number(list));
+        control<QCheckBox>(&w, "chkData")->click();
+        control<QCheckBox>(&w, "chkCausa")->click();
+        prompt.expectMessage(u"Inserire la posizione della data!"_s, Title39, MsgIcon::Exclamation);
+        confirm->click();
+        QCOMPARE(w.focusWidget(), control<QLineEdit>(&w, "txtData"));
+        control<QLineEdit>(&w, "txtData")->setText(u"3"_s);
+        prompt.expectMessage(u"Inserire la posizione della causale!"_s, Title39, MsgIcon::Exclamation);
+        confirm->click();
+        QCOMPARE(w.focusWidget(), control<QLineEdit>(&w, "txtCausale"));
+        control<QCheckBox>(&w, "chkData")->click();
+        control<QCheckBox>(&w, "chkCausa")->click();
+        control<QRadioButton>(&w, "optAltro")->click();
+        control<QLineEdit>(&w, "txtAltro")->setText(u" "_s);
+        prompt.expectMessage(u"Indicare il carattere di separazione!"_s, Title39, MsgIcon::Exclamation);
+        confirm->click();
+        QCOMPARE(w.focusWidget(), control<QLineEdit>(&w, "txtAltro"));
+        control<QRadioButton>(&w, "optVirgola")->click();
+        prompt.expectMessage(u"Indicare i campi da considerare!"_s, Title39, MsgIcon::Exclamation);
+        confirm->click();
+        QCOMPARE(prompt.pendingCount(), 0);
+        QVERIFY(w.isVisible());
+        QCOMPARE(payees(), QStringList{});
+    }
+
+    // A code set without leaving its box is checked at Conferma: no list, no import.
+    void confirmRefusesACodeThatNamesNoList()
+    {
+        ScriptedPrompt prompt;
+        frmImportaElenco w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        control<QLineEdit>(&w, "txtPercorso")->setText(write("Rossi,1"));
+        control<QLineEdit>(&w, "txtelenco")->setText(u"4242"_s);
+        control<QCheckBox>(&w, "chkIntestazione")->click();
+        control<QLineEdit>(&w, "txtIntestazione")->setText(u"1"_s);
+        prompt.expectMessage(u"Codice inesistente!"_s, Title39, MsgIcon::Critical);
+        control<QPushButton>(&w, "cmdConferma")->click();
+        QCOMPARE(w.focusWidget(), control<QLineEdit>(&w, "txtelenco"));
+        QVERIFY(w.isVisible());
+        QCOMPARE(archive->column(u"SELECT count(*) FROM DettaglioElenco"_s), QVariantList{0});
+    }
+
+    // The whole import by the keyboard: the gauge shows, text 194, the window
+    // closes and the current directory is the start one again.
+    void importsByTheKeyboard()
+    {
+        ScriptedPrompt prompt;
+        const QString file = write("Rossi,1.000\r\n\r\nBianchi,2,50\r\n");
+        frmImportaElenco w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        fill(w, file, QString::number(list));
+        QDir::setCurrent(QDir::rootPath());
+        bool gaugeShown = false;
+        QTimer::singleShot(0, &w, [&] { gaugeShown = control<QProgressBar>(&w, "Gauge1")->isVisible(); });
+        prompt.expectMessage(u"L'importazione è stata completata correttamente!"_s, Title39, MsgIcon::Information);
+        auto *confirm = control<QPushButton>(&w, "cmdConferma");
+        confirm->setFocus();
+        QTest::keyClick(confirm, Qt::Key_Space);
+        QCOMPARE(prompt.pendingCount(), 0);
+        QVERIFY(gaugeShown);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(QDir::currentPath(), AppState::startDirectory);
+        QCOMPARE(payees(), (QStringList{u"Rossi"_s, u"Bianchi"_s}));
+        QCOMPARE(archive->column(u"SELECT Importo FROM DettaglioElenco ORDER BY Ordinale"_s),
+                 (QVariantList{qint64(10000000), qint64(20000)}));
+    }
+
+    void aFailingLineSaysSoAndKeepsTheRowsBefore()
+    {
+        ScriptedPrompt prompt;
+        const QString file = write("Rossi,1\nBianchi,due\nVerdi,3\n");
+        frmImportaElenco w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        fill(w, file, QString::number(list));
+        prompt.expectMessage(u"Errore in fase di lettura/trascrizione!"_s, Title39, MsgIcon::Critical);
+        control<QPushButton>(&w, "cmdConferma")->click();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(payees(), QStringList{u"Rossi"_s});
+        QCOMPARE(archive->column(u"PRAGMA integrity_check"_s), QVariantList{u"ok"_s});
+    }
+
+    // The file passed its check when its box was left, then went away before
+    // Conferma: the run stops at once with 195 and writes nothing.
+    void aFileGoneBeforeTheRunWritesNothing()
+    {
+        ScriptedPrompt prompt;
+        const QString file = write("Rossi,1\n");
+        frmImportaElenco w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        fill(w, file, QString::number(list));
+        QVERIFY(QFile::remove(file));
+        prompt.expectMessage(u"Errore in fase di lettura/trascrizione!"_s, Title39, MsgIcon::Critical);
+        control<QPushButton>(&w, "cmdConferma")->click();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(archive->column(u"SELECT count(*) FROM DettaglioElenco"_s), QVariantList{0});
+        QCOMPARE(archive->column(u"PRAGMA integrity_check"_s), QVariantList{u"ok"_s});
+    }
+
+    // Annulla while the run goes stops it after the current line and says how
+    // many checks were imported.
+    void annullaStopsARunningImport()
+    {
+        ScriptedPrompt prompt;
+        QByteArray bytes;
+        for (int i = 0; i < 500; ++i)
+            bytes += "Rossi " + QByteArray::number(i) + "," + QByteArray::number(i) + "\n";
+        const QString file = write(bytes);
+        frmImportaElenco w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        fill(w, file, QString::number(list));
+        // Runs when the window first repaints with its gauge, before the first line.
+        QTimer::singleShot(0, &w, [&] { control<QPushButton>(&w, "cmdAnnulla")->click(); });
+        prompt.expectMessage(u"Importazione interrotta. Assegni importati: 1"_s, Title39, MsgIcon::Information);
+        control<QPushButton>(&w, "cmdConferma")->click();
+        QCOMPARE(prompt.pendingCount(), 0);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(payees(), QStringList{u"Rossi 0"_s});
+    }
+
+    void lookupFillsTheListCode()
+    {
+        ScriptedPrompt prompt;
+        const qint32 other = archive->addList(u"Fornitori di Perù"_s);
+        frmImportaElenco w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        whenDialogOpens("frmHelp", [](QWidget *d) {
+            QCOMPARE(control<QTableView>(d, "Griglia")->model()->headerData(2, Qt::Horizontal).toString(),
+                     u"Descrizione"_s);
+            auto *root = control<QLineEdit>(d, "txtRadice");
+            QTest::keyClicks(root, u"PERÙ"_s);
+            QTest::keyClick(root, Qt::Key_Return);
+            QTest::keyClick(control<QTableView>(d, "Griglia"), Qt::Key_Return);
+            if (d->isVisible())
+                static_cast<QDialog *>(d)->reject();
+        });
+        control<QPushButton>(&w, "cmdHelp")->click();
+        QCOMPARE(control<QLineEdit>(&w, "txtelenco")->text(), QString::number(other));
+        QCOMPARE(w.focusWidget(), control<QLineEdit>(&w, "txtelenco"));
+    }
+
+    void newListFillsTheListCode()
+    {
+        ScriptedPrompt prompt;
+        frmImportaElenco w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        whenDialogOpens("frmNuovoElencoAssegni", [](QWidget *d) {
+            auto *box = control<QPlainTextEdit>(d, "txtDescri");
+            box->setFocus();
+            QTest::keyClicks(box, u"Dal file di marzo"_s);
+            control<QPushButton>(d, "cmdConferma")->click();
+            if (d->isVisible())
+                static_cast<QDialog *>(d)->reject();
+        });
+        control<QPushButton>(&w, "cmdNuovoElenco")->click();
+        const QVariantList made =
+            archive->column(u"SELECT Indice FROM Elenchi WHERE Descrizione = ?"_s, {u"Dal file di marzo"_s});
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(control<QLineEdit>(&w, "txtelenco")->text(), made[0].toString());
+        QCOMPARE(w.focusWidget(), control<QLineEdit>(&w, "txtelenco"));
+    }
+
+    void helpOpensAtItsPage()
+    {
+        AppState::linguaCorrente = AppState::Spanish;
+        ScriptedPrompt prompt;
+        frmImportaElenco w;
+        prompt.expectHelp(u"marvo_es.hlp"_s, 1, 7);
+        control<QAction>(&w, "mnuManuale")->trigger();
+        QCOMPARE(prompt.pendingCount(), 0);
+    }
+
+    void fineAndAnnullaLeave()
+    {
+        for (const char *how : {"cmdAnnulla", "mnuFine"}) {
+            frmImportaElenco w;
+            w.show();
+            QDir::setCurrent(QDir::rootPath());
+            if (QByteArray(how) == "mnuFine")
+                control<QAction>(&w, how)->trigger();
+            else
+                control<QPushButton>(&w, how)->click();
+            QVERIFY(!w.isVisible());
+            QCOMPARE(QDir::currentPath(), AppState::startDirectory);
+        }
+    }
+
+    void mainWindowOpensIt()
+    {
+        ScriptedPrompt prompt;
+        frmAssegni w;
+        w.show();
+        bool opened = false;
+        whenDialogOpens("frmImportaElenco", [&opened](QWidget *d) {
+            opened = true;
+            control<QPushButton>(d, "cmdAnnulla")->click();
+        });
+        control<QPushButton>(&w, "cmdImportaElenco")->click();
+        QVERIFY(opened);
+    }
+};
+
+ASSEGNI_TEST_MAIN(TestFrmImportaElenco)
+#include "tst_frmimportaelenco.moc"

@@ -1,0 +1,491 @@
+#include "lists/ImportFormat.h"
+#include "lists/ImportRun.h"
+#include "shell/AppState.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TempArchive.h"
+#include "support/TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+using namespace Qt::StringLiterals;
+using ImportFormat::Field;
+
+namespace {
+
+ImportFormat::Positions positions(std::initializer_list<std::pair<Field, int>> chosen)
+{
+    ImportFormat::Positions p;
+    for (const auto &[field, at] : chosen)
+        p[field] = at;
+    return p;
+}
+
+// Payee at 1, amount at 2, date at 3: the layout of most files below.
+const ImportFormat::Positions PayeeAmountDate =
+    positions({{Field::Intestazione, 1}, {Field::Importo, 2}, {Field::Data, 3}});
+
+// Stops the run after a number of lines; notes the gauge's values.
+class Stopper : public ImportRun::Observer {
+public:
+    explicit Stopper(int afterCalls = -1)
+        : left_(afterCalls)
+    {}
+    void gauge(int value) override { values.append(value); }
+    bool stopRequested() override { return left_ >= 0 && --left_ < 0; }
+    QList<int> values;
+
+private:
+    int left_;
+};
+
+} // namespace
+
+class TestImport : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TempArchive> archive;
+    qint32 list = 0;
+
+    QString write(const QByteArray &bytes) const { return archive->writeFile(u"elenco.txt"_s, bytes); }
+
+    ImportRun::Result import(const QByteArray &bytes, const ImportFormat::Positions &p = PayeeAmountDate,
+                             QChar separator = u',', ImportRun::Observer *observer = nullptr) const
+    {
+        ImportRun::Request r;
+        r.path = write(bytes);
+        r.list = list;
+        r.separator = separator;
+        r.positions = p;
+        return ImportRun::run(r, observer);
+    }
+
+    QStringList payees() const { return archive->payees(list); }
+
+    // The list holds exactly these payees, numbered 1, 2, ... and the archive is sound.
+    void expectList(const QStringList &expected) const
+    {
+        QCOMPARE(payees(), expected);
+        QVariantList ordinals;
+        for (int i = 1; i <= expected.size(); ++i)
+            ordinals.append(i);
+        QCOMPARE(archive->column(u"SELECT Ordinale FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale"_s, {list}),
+                 ordinals);
+        QCOMPARE(archive->column(u"PRAGMA integrity_check"_s), QVariantList{u"ok"_s});
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        AppState::linguaCorrente = AppState::Italian;
+        archive = std::make_unique<TempArchive>();
+        list = archive->addList(u"Importato"_s);
+    }
+    void cleanup() { archive.reset(); }
+
+    void fieldsAreCutAtEverySeparatorAndCleaned_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("blanks and quotes") << u"  Rossi , 1.000 "_s << QStringList{u"Rossi"_s, u"1.000"_s};
+        QTest::newRow("no quoting") << u"\"Bianchi, Luigi\""_s << QStringList{u"Bianchi"_s, u"Luigi"_s};
+        QTest::newRow("empty fields count") << u",a,,"_s << QStringList{u""_s, u"a"_s, u""_s, u""_s};
+        QTest::newRow("one quote alone") << u"\",\"\""_s << QStringList{u""_s, u""_s};
+        QTest::newRow("quote each end independently") << u"\"Verdi ,Neri\""_s << QStringList{u"Verdi"_s, u"Neri"_s};
+        QTest::newRow("blanks inside quotes stay") << u" \" Gialli \" "_s << QStringList{u" Gialli "_s};
+    }
+    void fieldsAreCutAtEverySeparatorAndCleaned()
+    {
+        QFETCH(QString, line);
+        QFETCH(QStringList, fields);
+        const std::optional<QStringList> split = ImportFormat::splitLine(line, u',');
+        QVERIFY(split);
+        QStringList cleaned;
+        for (const QString &f : *split)
+            cleaned.append(ImportFormat::fieldValue(f));
+        QCOMPARE(cleaned, fields);
+    }
+
+    void aLineHoldsAtMostTwentyFields()
+    {
+        QCOMPARE(ImportFormat::splitLine(QString(19, u'|'), u'|')->size(), 20);
+        QVERIFY(!ImportFormat::splitLine(QString(20, u'|'), u'|'));
+    }
+
+    void positionBoxesRefuse_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("refusal"); // 0: taken
+        QTest::newRow("empty") << u""_s << 0;
+        QTest::newRow("blanks only") << u"  "_s << 0;
+        QTest::newRow("one") << u"1"_s << 0;
+        QTest::newRow("zero") << u"0"_s << 183;
+        QTest::newRow("letter after digit") << u"2a"_s << 182;
+        QTest::newRow("blank before, as typed") << u" 3"_s << 182;
+        QTest::newRow("21: refused only when a line is read") << u"21"_s << 0;
+        QTest::newRow("16-bit limit") << u"32767"_s << 0;
+        QTest::newRow("beyond 16 bits") << u"32768"_s << 182;
+        QTest::newRow("far beyond") << u"99999999999999999999"_s << 182;
+    }
+    void positionBoxesRefuse()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, refusal);
+        QCOMPARE(ImportFormat::positionRefusal(typed).value_or(0), refusal);
+    }
+
+    // Amounts and dates by the regional settings, exactly; the other regional
+    // separators are no amount.
+    void valuesConvert_data()
+    {
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<qint64>("tenThousandths"); // -1: the line fails
+        QTest::addColumn<QDate>("day");
+        QTest::newRow("Italian grouping")
+            << u"it_IT"_s << u"1.000"_s << u"05/03/2026"_s << qint64(10000000) << QDate(2026, 3, 5);
+        QTest::newRow("Italian decimals")
+            << u"it_IT"_s << u"1.234,56"_s << u"5/3/26"_s << qint64(12345600) << QDate(2026, 3, 5);
+        QTest::newRow("English separators under Italian")
+            << u"it_IT"_s << u"1,000.50"_s << u"05/03/2026"_s << qint64(-1) << QDate();
+        QTest::newRow("English") << u"en_US"_s << u"1,000.50"_s << u"3/5/2026"_s << qint64(10005000)
+                                 << QDate(2026, 3, 5);
+        QTest::newRow("no such day") << u"it_IT"_s << u"10"_s << u"31/02/2026"_s << qint64(-1) << QDate();
+        QTest::newRow("empty amount") << u"it_IT"_s << u""_s << u"05/03/2026"_s << qint64(-1) << QDate();
+        QTest::newRow("empty date") << u"it_IT"_s << u"10"_s << u""_s << qint64(-1) << QDate();
+        QTest::newRow("amount in quotes")
+            << u"it_IT"_s << u"\"12,5\""_s << u"05/03/2026"_s << qint64(125000) << QDate(2026, 3, 5);
+    }
+    void valuesConvert()
+    {
+        QFETCH(QString, region);
+        QFETCH(QString, amount);
+        QFETCH(QString, date);
+        QFETCH(qint64, tenThousandths);
+        QFETCH(QDate, day);
+        QLocale::setDefault(QLocale(region));
+        const std::optional<EntryRecord> e = ImportFormat::entryOf({u"Rossi"_s, amount, date}, PayeeAmountDate);
+        QCOMPARE(e.has_value(), tenThousandths >= 0);
+        if (e) {
+            QCOMPARE(e->importo, tenThousandths);
+            QCOMPARE(e->data, day);
+        }
+    }
+
+    void fieldsNotChosenTakeTheirDefaults()
+    {
+        const std::optional<EntryRecord> e =
+            ImportFormat::entryOf({u"a"_s, u"Rossi"_s}, positions({{Field::Intestazione, 2}}));
+        QVERIFY(e);
+        QCOMPARE(e->importo, 0);
+        QCOMPARE(e->data, QDate(1899, 12, 30));
+        QCOMPARE(e->citta, QString());
+        QCOMPARE(e->intestazione, u"Rossi"_s);
+        QVERIFY(!e->firma);
+        QVERIFY(!e->causa);
+    }
+
+    // A position beyond the line's last field gives the empty text; one above
+    // 20 fails every line; the same position may serve two fields.
+    void positionsBeyondTheLine()
+    {
+        const auto e = ImportFormat::entryOf(
+            {u"Rossi"_s}, positions({{Field::Intestazione, 1}, {Field::Citta, 5}, {Field::Firma, 1}}));
+        QVERIFY(e);
+        QCOMPARE(e->citta, QString());
+        QCOMPARE(e->firma, std::optional<QString>(u"Rossi"_s));
+        QVERIFY(!ImportFormat::entryOf({u"Rossi"_s}, positions({{Field::Importo, 2}})));
+        QVERIFY(!ImportFormat::entryOf({u"Rossi"_s}, positions({{Field::Intestazione, 21}})));
+    }
+
+    void gaugeMovesInSteps()
+    {
+        ImportRun::GaugeSteps gauge;
+        QCOMPARE(gauge.value(), 5);
+        QList<int> moves;
+        // One call per line; shares jump ahead, the gauge only one step a call.
+        for (int share : {0, 5, 6, 7, 50, 50, 50, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100})
+            if (const auto v = gauge.advance(share))
+                moves.append(*v);
+        QCOMPARE(moves, (QList<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+    }
+
+    void blankLinesAreSkippedAndNumberNothing()
+    {
+        const ImportRun::Result r = import("Rossi,1,05/03/2026\n\n   \nBianchi,2,05/03/2026\n \t \nVerdi,3,05/03/2026");
+        QCOMPARE(r.outcome, ImportRun::Outcome::Completed);
+        QCOMPARE(r.imported, 3);
+        expectList({u"Rossi"_s, u"Bianchi"_s, u"Verdi"_s});
+    }
+
+    void fileOfOnlyBlankLinesImportsNothing()
+    {
+        const ImportRun::Result r = import("\r\n   \r\n\n\r");
+        QCOMPARE(r.outcome, ImportRun::Outcome::Completed);
+        QCOMPARE(r.imported, 0);
+        expectList({});
+    }
+
+    void everyLineEndEndsALine_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("line feed") << QByteArray("A,1,01/01/2026\nB,1,01/01/2026\n");
+        QTest::newRow("carriage return") << QByteArray("A,1,01/01/2026\rB,1,01/01/2026\r");
+        QTest::newRow("both") << QByteArray("A,1,01/01/2026\r\nB,1,01/01/2026\r\n");
+        QTest::newRow("mixed, no end") << QByteArray("A,1,01/01/2026\r\n\nB,1,01/01/2026");
+        QTest::newRow("line feed then return: a blank line between") << QByteArray("A,1,01/01/2026\n\rB,1,01/01/2026");
+    }
+    void everyLineEndEndsALine()
+    {
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(import(bytes).outcome, ImportRun::Outcome::Completed);
+        expectList({u"A"_s, u"B"_s});
+    }
+
+    // The file is read in blocks of 64 KiB: a line end split between two
+    // blocks is still one line end.
+    void lineEndAcrossABlock()
+    {
+        QByteArray bytes = "A,1,01/01/2026,";
+        bytes += QByteArray(65536 - bytes.size() - 1, 'x');
+        bytes += "\r\nB,1,01/01/2026";
+        QCOMPARE(bytes.indexOf('\n'), 65536);
+        QCOMPARE(import(bytes).outcome, ImportRun::Outcome::Completed);
+        expectList({u"A"_s, u"B"_s});
+    }
+
+    void encodings_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("Windows-1252") << QByteArray("Citt\xe0,1,01/01/2026\r\nPer\xf9,2,01/01/2026\r\n");
+        QTest::newRow("UTF-8") << QByteArray("Citt\xc3\xa0,1,01/01/2026\nPer\xc3\xb9,2,01/01/2026\n");
+        QTest::newRow("UTF-8 with mark") << QByteArray("\xef\xbb\xbf"
+                                                       "Citt\xc3\xa0,1,01/01/2026\nPer\xc3\xb9,2,01/01/2026");
+        // Valid UTF-8 up to the last line: the whole file is Windows-1252.
+        QTest::newRow("Windows-1252 late") << QByteArray("Citt\xc3,1,01/01/2026\nPer\xf9,2,01/01/2026");
+        QTest::newRow("mark, then Windows-1252") << QByteArray("\xef\xbb\xbf"
+                                                               "Citt\xe0,1,01/01/2026\nPer\xf9,2,01/01/2026");
+        // Valid UTF-8 but for a sequence cut short at a line's end.
+        QTest::newRow("UTF-8 cut short") << QByteArray("Citt\xc3,1,01/01/2026\nPer\xc3\xb9,2,01/01/2026,\xc3");
+    }
+    void encodings()
+    {
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(import(bytes).outcome, ImportRun::Outcome::Completed);
+        if (QByteArray(QTest::currentDataTag()) == "Windows-1252 late")
+            expectList({u"Citt\u00c3"_s, u"Per\u00f9"_s});
+        else if (QByteArray(QTest::currentDataTag()) == "UTF-8 cut short")
+            expectList({u"Citt\u00c3"_s, u"Per\u00c3\u00b9"_s});
+        else
+            expectList({u"Citt\u00e0"_s, u"Per\u00f9"_s});
+    }
+
+    // Each failing line keeps exactly the rows of the lines before it.
+    void failingLineKeepsTheRowsBefore_data()
+    {
+        QTest::addColumn<QByteArray>("bad");
+        QTest::addColumn<ImportFormat::Positions>("chosen");
+        const auto withCity =
+            positions({{Field::Intestazione, 1}, {Field::Importo, 2}, {Field::Data, 3}, {Field::Citta, 4}});
+        QTest::newRow("21 fields") << QByteArray("C,1,01/01/2026") + QByteArray(18, ',') << PayeeAmountDate;
+        QTest::newRow("no such day") << QByteArray("C,1,31/02/2026") << PayeeAmountDate;
+        QTest::newRow("payee of 51") << QByteArray(51, 'C') + ",1,01/01/2026" << PayeeAmountDate;
+        QTest::newRow("city of 31") << QByteArray("C,1,01/01/2026,") + QByteArray(31, 'c') << withCity;
+        QTest::newRow("a NUL byte") << QByteArray("C,1,01/01/2026\0x", 16) << PayeeAmountDate;
+        QTest::newRow("Windows-1252's unassigned byte") << QByteArray("C\x81,1,01/01/2026") << PayeeAmountDate;
+        QTest::newRow("amount missing") << QByteArray("C") << PayeeAmountDate;
+        QTest::newRow("other regional separators") << QByteArray("C,1.5.0,01/01/2026") << PayeeAmountDate;
+    }
+    void failingLineKeepsTheRowsBefore()
+    {
+        QFETCH(QByteArray, bad);
+        QFETCH(ImportFormat::Positions, chosen);
+        const QByteArray bytes = "A,1,01/01/2026\r\nB,2,01/01/2026\r\n" + bad + "\r\nD,4,01/01/2026\r\n";
+        const ImportRun::Result r = import(bytes, chosen);
+        QCOMPARE(r.outcome, ImportRun::Outcome::Failed);
+        QCOMPARE(r.imported, 2);
+        expectList({u"A"_s, u"B"_s});
+    }
+
+    void twentyFieldsAndTheLongestTextsAreTaken()
+    {
+        const QByteArray bytes = QByteArray(50, 'P') + ",1,01/01/2026" + QByteArray(17, ',');
+        QCOMPARE(import(bytes).outcome, ImportRun::Outcome::Completed);
+        expectList({QString(50, u'P')});
+    }
+
+    void positionOf21FailsTheFirstLine()
+    {
+        const ImportRun::Result r = import("A,1,01/01/2026\n", positions({{Field::Intestazione, 21}}));
+        QCOMPARE(r.outcome, ImportRun::Outcome::Failed);
+        expectList({});
+    }
+
+    void appendsAfterTheChecksTheListHolds()
+    {
+        const QList<EntryRecord> five{
+            TempArchive::entry(1, QDate(2026, 1, 1), u"1"_s), TempArchive::entry(1, QDate(2026, 1, 1), u"2"_s),
+            TempArchive::entry(1, QDate(2026, 1, 1), u"3"_s), TempArchive::entry(1, QDate(2026, 1, 1), u"4"_s),
+            TempArchive::entry(1, QDate(2026, 1, 1), u"5"_s)};
+        archive.reset();
+        archive = std::make_unique<TempArchive>();
+        archive->addList(u"Altro"_s, five);
+        list = archive->addList(u"Pieno"_s, five);
+        QCOMPARE(ImportRun::checkList(QString::number(list)), ImportRun::ListCheck::Holding);
+        QCOMPARE(import("Sei,6,01/01/2026\nSette,7,01/01/2026").outcome, ImportRun::Outcome::Completed);
+        expectList({u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"Sei"_s, u"Sette"_s});
+    }
+
+    // Order numbers are 16-bit: the line that would be number 32768 fails.
+    void aFullListTakesNoMore()
+    {
+        archive->exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 32767) "
+                      u"INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, Data, \"Città\", Intestazione) "
+                      u"SELECT ?, i, 0, '2026-01-01', '', 'x' FROM n"_s,
+                      {list});
+        const ImportRun::Result r = import("A,1,01/01/2026\n");
+        QCOMPARE(r.outcome, ImportRun::Outcome::Failed);
+        QCOMPARE(r.imported, 0);
+        QCOMPARE(archive->column(u"SELECT count(*), max(Ordinale) FROM DettaglioElenco"_s), QVariantList{32767});
+        QCOMPARE(archive->column(u"PRAGMA integrity_check"_s), QVariantList{u"ok"_s});
+    }
+
+    void fileGoneOrUnreadableWritesNothing()
+    {
+        ImportRun::Request r;
+        r.path = archive->filePath(u"sparito.txt"_s);
+        r.list = list;
+        r.positions = PayeeAmountDate;
+        QCOMPARE(ImportRun::run(r).outcome, ImportRun::Outcome::Failed);
+        QVERIFY(QDir(archive->dir()).mkdir(u"cartella.txt"_s));
+        r.path = archive->filePath(u"cartella.txt"_s);
+        QCOMPARE(ImportRun::run(r).outcome, ImportRun::Outcome::Failed);
+        expectList({});
+    }
+
+    // An archive that refuses rows part way: those before stay, nothing after.
+    void archiveThatRefusesARowKeepsTheOnesBefore()
+    {
+        archive->exec(u"CREATE TRIGGER rifiuta BEFORE INSERT ON DettaglioElenco WHEN NEW.Ordinale > 2 "
+                      u"BEGIN SELECT RAISE(ABORT, 'no'); END"_s);
+        const ImportRun::Result r = import("A,1,01/01/2026\nB,1,01/01/2026\nC,1,01/01/2026\nD,1,01/01/2026\n");
+        QCOMPARE(r.outcome, ImportRun::Outcome::Failed);
+        QCOMPARE(r.imported, 2);
+        expectList({u"A"_s, u"B"_s});
+    }
+
+    void readOnlyArchiveRefusesEveryRow()
+    {
+        const QString path = archive->path();
+        const QString file = write("A,1,01/01/2026\n");
+        // The owner of a file may write it whatever its mode when it is root:
+        // then the file is made immutable instead.
+        const bool immutable = QProcess::execute(u"chattr"_s, {u"+i"_s, path}) == 0;
+        if (!immutable)
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        const auto restore = qScopeGuard([&] {
+            if (immutable)
+                QProcess::execute(u"chattr"_s, {u"-i"_s, path});
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        });
+        {
+            QFile probe(path);
+            if (probe.open(QIODevice::ReadWrite))
+                QSKIP("this machine lets the file be written whatever its mode");
+        }
+        ImportRun::Request r;
+        r.path = file;
+        r.list = list;
+        r.positions = PayeeAmountDate;
+        QCOMPARE(ImportRun::run(r).outcome, ImportRun::Outcome::Failed);
+        expectList({});
+    }
+
+    // Asked to stop, the run ends after the current line and keeps the lines read.
+    void stopKeepsTheLinesBefore()
+    {
+        Stopper stopper(2);
+        const ImportRun::Result r =
+            import("A,1,01/01/2026\nB,1,01/01/2026\nC,1,01/01/2026\nD,1,01/01/2026\n", PayeeAmountDate, u',', &stopper);
+        QCOMPARE(r.outcome, ImportRun::Outcome::Stopped);
+        QCOMPARE(r.imported, 3);
+        expectList({u"A"_s, u"B"_s, u"C"_s});
+    }
+
+    void gaugeStartsAtFiveAndReachesTheEnd()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 200; ++i)
+            bytes += "Rossi," + QByteArray::number(i) + ",01/01/2026\n";
+        Stopper watcher;
+        QCOMPARE(import(bytes, PayeeAmountDate, u',', &watcher).outcome, ImportRun::Outcome::Completed);
+        QCOMPARE(watcher.values.value(0), 5);
+        QCOMPARE(watcher.values.last(), 100);
+        QVERIFY(std::is_sorted(watcher.values.cbegin(), watcher.values.cend()));
+    }
+
+    void separators_data()
+    {
+        QTest::addColumn<QChar>("separator");
+        QTest::newRow("tab") << QChar(u'\t');
+        QTest::newRow("pipe") << QChar(u'|');
+        QTest::newRow("semicolon") << QChar(u';');
+    }
+    void separators()
+    {
+        QFETCH(QChar, separator);
+        const QString line = QStringList{u"Rossi, Mario"_s, u"1.000,50"_s, u"01/01/2026"_s}.join(separator);
+        QCOMPARE(import(line.toUtf8(), PayeeAmountDate, separator).outcome, ImportRun::Outcome::Completed);
+        expectList({u"Rossi, Mario"_s});
+        QCOMPARE(archive->column(u"SELECT Importo FROM DettaglioElenco"_s), QVariantList{qint64(10005000)});
+    }
+
+    void listCodeCheck_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("check");
+        QTest::newRow("empty list") << u"LIST"_s << int(ImportRun::ListCheck::Empty);
+        QTest::newRow("no such list") << u"999"_s << int(ImportRun::ListCheck::NoList);
+        QTest::newRow("not a number") << u"1a"_s << int(ImportRun::ListCheck::NoList);
+        QTest::newRow("beyond 32 bits") << u"99999999999"_s << int(ImportRun::ListCheck::NoList);
+    }
+    void listCodeCheck()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, check);
+        typed.replace(u"LIST"_s, QString::number(list));
+        QCOMPARE(int(ImportRun::checkList(typed)), check);
+    }
+
+    // Conferma's checks, in their order: each case fails only its own.
+    void validationInItsOrder()
+    {
+        ImportRun::Typed typed;
+        const auto refusal = [&] { return ImportRun::validate(typed).value_or(ImportRun::Refusal{0}).text; };
+        QCOMPARE(refusal(), 163);
+        typed.path = u"f.txt"_s;
+        QCOMPARE(refusal(), 164);
+        typed.list = u"1"_s;
+        typed.positions[static_cast<int>(Field::Citta)] = u" "_s;
+        typed.positions[static_cast<int>(Field::Causa)] = QString();
+        QCOMPARE(refusal(), 189);
+        QCOMPARE(ImportRun::validate(typed)->field, Field::Citta);
+        typed.positions[static_cast<int>(Field::Citta)] = u"0"_s;
+        QCOMPARE(refusal(), 183);
+        typed.positions[static_cast<int>(Field::Citta)] = u"3"_s;
+        QCOMPARE(refusal(), 192);
+        typed.positions[static_cast<int>(Field::Causa)] = u"4"_s;
+        typed.otherSeparator = true;
+        typed.otherCharacter = u" "_s;
+        QCOMPARE(refusal(), 193);
+        typed.otherCharacter = u";"_s;
+        QCOMPARE(refusal(), 0);
+        typed.positions = {};
+        QCOMPARE(refusal(), 199);
+    }
+};
+
+ASSEGNI_TEST_MAIN(TestImport)
+#include "tst_import.moc"

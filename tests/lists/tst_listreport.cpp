@@ -1,0 +1,492 @@
+#include "lists/ListReport.h"
+#include "lists/ListReportTemplate.h"
+#include "printing/PdfPrintDevice.h"
+#include "shell/AppState.h"
+#include "shell/Clock.h"
+#include "shell/DataFiles.h"
+#include "shell/Texts.h"
+#include "support/PdfText.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TempArchive.h"
+#include "support/TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The printed lines of a page, top to bottom, words joined with single blanks.
+QStringList pageLines(const PdfContent &pdf, int page)
+{
+    std::map<int, QList<PdfWord>> byLine; // tenths of a millimetre from the top
+    for (const PdfWord &w : pdf.wordsOnPage(page))
+        byLine[qRound(w.y * 10)].append(w);
+    QStringList lines;
+    QList<PdfWord> current;
+    int lastKey = -100;
+    auto flush = [&] {
+        std::sort(current.begin(), current.end(), [](const PdfWord &a, const PdfWord &b) { return a.x < b.x; });
+        QStringList texts;
+        for (const PdfWord &w : current)
+            texts.append(w.text);
+        if (!texts.isEmpty())
+            lines.append(texts.join(u' '));
+        current.clear();
+    };
+    for (auto &[key, words] : byLine) {
+        // Words of one line lie within half a millimetre of each other.
+        if (key - lastKey > 5)
+            flush();
+        current.append(words);
+        lastKey = key;
+    }
+    flush();
+    return lines;
+}
+
+// The words from left to right mm and from top to bottom mm, top to bottom, joined.
+QString wordsIn(const PdfContent &pdf, int page, double left, double right, double top, double bottom)
+{
+    QList<PdfWord> inside;
+    for (const PdfWord &w : pdf.wordsOnPage(page))
+        if (w.x >= left && w.x < right && w.y >= top && w.y < bottom)
+            inside.append(w);
+    std::sort(inside.begin(), inside.end(), [](const PdfWord &a, const PdfWord &b) { return a.y < b.y; });
+    QString out;
+    for (const PdfWord &w : inside)
+        out += w.text;
+    return out;
+}
+
+QString allText(const PdfContent &pdf)
+{
+    QStringList out;
+    for (int p = 0; p < pdf.pageCount(); ++p)
+        out.append(pageLines(pdf, p));
+    return out.join(u'\n');
+}
+
+EntryRecord check(qint64 amount, const QString &payee, const QString &cause = QString(),
+                  const QString &signature = u"Marvolt S.r.l."_s)
+{
+    EntryRecord e = TempArchive::entry(amount, QDate(2026, 3, 9), payee);
+    e.causa = cause;
+    e.firma = signature;
+    return e;
+}
+
+} // namespace
+
+class TestListReport : public QObject {
+    Q_OBJECT
+
+    // The report of the list to a PDF file; the parsed text when it printed.
+    PdfContent report(const TempArchive &archive, qint32 list)
+    {
+        const QString path = archive.filePath(u"report.pdf"_s);
+        QFile::remove(path);
+        const std::optional<ListReport> prepared = ListReport::prepare(list);
+        if (!prepared)
+            return {};
+        PdfPrintDevice pdf(path);
+        if (!prepared->printOn(pdf))
+            return {};
+        return readPdf(path);
+    }
+
+    void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(bytes), bytes.size());
+    }
+
+    QByteArray shippedTemplate(const QString &name)
+    {
+        QFile f(DataFiles::find(u"reports/"_s + name));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return f.readAll();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        AppState::linguaCorrente = AppState::Italian;
+        Clock::setToday(QDate(2026, 4, 30));
+        ListReport::setProgramFolder(QString());
+    }
+    void cleanup() { Clock::setToday(QDate()); }
+
+    void rowsInOrderWithExactCountAndTotal()
+    {
+        TempArchive archive;
+        ScriptedPrompt prompt;
+        // 2^53 + 1 ten-thousandths: a double holds 2^53, and the sum drifts.
+        const qint32 list =
+            archive.addList(u"Fornitori aprile"_s, {check(9007199254740993, u"Primo"_s, u"Fattura 1"_s),
+                                                    check(1, u"Secondo"_s, u"Resto"_s), check(1250000, u"Terzo"_s)});
+        // Ordinale, not the order of insertion, orders the rows.
+        archive.exec(u"UPDATE DettaglioElenco SET Ordinale = Ordinale + 10 WHERE Intestazione = 'Primo'"_s);
+        const PdfContent pdf = report(archive, list);
+        QVERIFY(pdf.ok);
+        QCOMPARE(pdf.pageCount(), 1);
+        QCOMPARE(qRound(pdf.pageSizes[0].width()), 210);
+        QCOMPARE(qRound(pdf.pageSizes[0].height()), 297);
+        const QStringList lines = pageLines(pdf, 0);
+        QCOMPARE(lines.value(0), u"Elenco assegni n. %1"_s.arg(list));
+        QCOMPARE(lines.value(1), u"Fornitori aprile"_s);
+        QCOMPARE(lines.value(2), u"Stampato il 30/04/2026"_s);
+        QCOMPARE(lines.value(3), u"N. Data Città Beneficiario Importo Causale Firma"_s);
+        QCOMPARE(lines.value(4), u"2 09/03/2026 Bologna Secondo 0,0001 Resto Marvolt S.r.l."_s);
+        QCOMPARE(lines.value(5), u"3 09/03/2026 Bologna Terzo 125,00 Marvolt S.r.l."_s);
+        // An amount wider than its column goes on over the row's next line.
+        QVERIFY2(lines.value(6).startsWith(u"11 09/03/2026 Bologna Primo 900."_s), qPrintable(lines.value(6)));
+        QVERIFY(lines.value(6).endsWith(u" Fattura 1 Marvolt S.r.l."_s));
+        const PdfWord primo = pdf.find(0, u"Primo"_s);
+        const PdfWord totals = pdf.find(0, u"Numero"_s);
+        QCOMPARE(wordsIn(pdf, 0, 15 + 0.55 * 180, 15 + 0.68 * 180, primo.y - 0.5, totals.y - 0.5),
+                 u"900.719.925.474,0993"_s);
+        QCOMPARE(lines.value(8), u"Numero di assegni: 3 Totale: 900.719.925.599,0994"_s);
+        QCOMPARE(lines.value(9), u"Pagina 1 / 1"_s);
+    }
+
+    void totalBeyondSixtyFourBits()
+    {
+        TempArchive archive;
+        ScriptedPrompt prompt;
+        const qint64 most = std::numeric_limits<qint64>::max();
+        const qint32 list = archive.addList(u"Grandi"_s, {check(most, u"A"_s), check(most, u"B"_s)});
+        const QString text = allText(report(archive, list));
+        QVERIFY2(text.contains(u"Totale: 1.844.674.407.370.955,1614"_s), qPrintable(text));
+    }
+
+    void amountTexts_data()
+    {
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<QString>("italian");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("zero") << qint64(0) << u"0,00"_s << u"0.00"_s;
+        QTest::newRow("cents") << qint64(1200) << u"0,12"_s << u"0.12"_s;
+        QTest::newRow("thousands") << qint64(12345670000) << u"1.234.567,00"_s << u"1,234,567.00"_s;
+        QTest::newRow("four decimals") << qint64(10001) << u"1,0001"_s << u"1.0001"_s;
+        QTest::newRow("three decimals") << qint64(10010) << u"1,001"_s << u"1.001"_s;
+        QTest::newRow("negative") << qint64(-12345000) << u"-1.234,50"_s << u"-1,234.50"_s;
+    }
+    void amountTexts()
+    {
+        QFETCH(qint64, stored);
+        QFETCH(QString, italian);
+        QFETCH(QString, english);
+        QCOMPARE(ListReport::amountText(stored), italian);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        const QString inEnglish = ListReport::amountText(stored);
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        QCOMPARE(inEnglish, english);
+    }
+
+    void headingsInEveryLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("columns");
+        QTest::addColumn<QString>("totals");
+        QTest::addColumn<QString>("pages");
+        QTest::newRow("it") << int(AppState::Italian) << u"Elenco assegni n."_s
+                            << u"N. Data Città Beneficiario Importo Causale Firma"_s
+                            << u"Numero di assegni: 1 Totale: 5,00"_s << u"Pagina 1 / 1"_s;
+        QTest::newRow("en") << int(AppState::English) << u"Check list no."_s
+                            << u"No. Date City Payee Amount Cause Signature"_s << u"Number of checks: 1 Total: 5,00"_s
+                            << u"Page 1 / 1"_s;
+        QTest::newRow("es") << int(AppState::Spanish) << u"Lista de cheques n."_s
+                            << u"N. Fecha Ciudad Beneficiario Importe Causa Firma"_s
+                            << u"Número de cheques: 1 Total: 5,00"_s << u"Página 1 / 1"_s;
+    }
+    void headingsInEveryLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, heading);
+        QFETCH(QString, columns);
+        QFETCH(QString, totals);
+        QFETCH(QString, pages);
+        TempArchive archive;
+        ScriptedPrompt prompt;
+        const qint32 list = archive.addList(u"Lista"_s, {check(50000, u"Uno"_s)});
+        AppState::linguaCorrente = static_cast<qint16>(language);
+        const QStringList lines = pageLines(report(archive, list), 0);
+        QCOMPARE(lines.value(0), heading + u' ' + QString::number(list));
+        QCOMPARE(lines.value(3), columns);
+        QVERIFY2(lines.contains(totals), qPrintable(lines.join(u'\n')));
+        QCOMPARE(lines.last(), pages);
+    }
+
+    void longListHasNumberedPagesWithHeadingsOnEach()
+    {
+        TempArchive archive;
+        ScriptedPrompt prompt;
+        QList<EntryRecord> entries;
+        for (int i = 1; i <= 120; ++i)
+            entries.append(check(10000 * i, u"Beneficiario %1"_s.arg(i)));
+        const qint32 list = archive.addList(u"Lunga"_s, entries);
+        const PdfContent pdf = report(archive, list);
+        QVERIFY(pdf.ok);
+        const int pages = pdf.pageCount();
+        QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
+        int rows = 0;
+        int lastOrder = 0;
+        for (int p = 0; p < pages; ++p) {
+            const QStringList lines = pageLines(pdf, p);
+            QCOMPARE(lines.value(0), u"Elenco assegni n. %1"_s.arg(list));
+            QCOMPARE(lines.value(3), u"N. Data Città Beneficiario Importo Causale Firma"_s);
+            QCOMPARE(lines.last(), u"Pagina %1 / %2"_s.arg(p + 1).arg(pages));
+            // Every check once, in order, across the pages.
+            for (const QString &line : lines) {
+                if (!line.contains(QRegularExpression(u"^\\d+ \\d\\d/"_s)))
+                    continue;
+                const int order = line.section(u' ', 0, 0).toInt();
+                QCOMPARE(order, lastOrder + 1);
+                lastOrder = order;
+                ++rows;
+            }
+        }
+        QCOMPARE(rows, 120);
+        QVERIFY(pageLines(pdf, pages - 1).contains(u"Numero di assegni: 120 Totale: 7.260,00"_s));
+        // The totals come after the last row only.
+        QVERIFY(!allText(pdf).section(u"Pagina 1 /"_s, 0, 0).contains(u"Totale"_s));
+    }
+
+    void longPayeeWrapsInsideItsColumn()
+    {
+        TempArchive archive;
+        ScriptedPrompt prompt;
+        const QString payee(50, u'W');
+        const qint32 list = archive.addList(u"Larga"_s, {check(10000, payee, u"Causa"_s), check(20000, u"Dopo"_s)});
+        const PdfContent pdf = report(archive, list);
+        QVERIFY(pdf.ok);
+        // The payee column: from 15 mm + 30% of 180 mm to 25% further, text
+        // 1 mm in from either side.
+        const double left = 15 + 0.30 * 180;
+        const double right = left + 0.25 * 180;
+        QString printed;
+        double firstTop = 1e9;
+        double lastTop = -1;
+        for (const PdfWord &w : pdf.wordsOnPage(0)) {
+            if (!w.text.startsWith(u'W'))
+                continue;
+            QVERIFY2(w.x >= left && w.x + w.width <= right + 0.05,
+                     qPrintable(u"%1 from %2 to %3 mm"_s.arg(w.text).arg(w.x).arg(w.x + w.width)));
+            printed += w.text;
+            firstTop = qMin(firstTop, w.y);
+            lastTop = qMax(lastTop, w.y);
+        }
+        QCOMPARE(printed, payee);
+        QVERIFY2(lastTop > firstTop + 2, "the payee is not on several lines");
+        // The next row starts below the payee's last line.
+        const PdfWord after = pdf.find(0, u"Dopo"_s);
+        QCOMPARE(after.page, 0);
+        QVERIFY(after.y > lastTop + 2);
+        // The amount stays in its own column, on the row's first line.
+        const PdfWord amount = pdf.find(0, u"1,00"_s);
+        QVERIFY(amount.x >= right);
+        QVERIFY(qAbs(amount.y - firstTop) < 0.5);
+    }
+
+    void listWithoutChecksSaysSo()
+    {
+        TempArchive archive;
+        ScriptedPrompt prompt;
+        const qint32 list = archive.addList(u"Vuota"_s);
+        const QStringList lines = pageLines(report(archive, list), 0);
+        QCOMPARE(lines, (QStringList{u"Elenco assegni n. %1"_s.arg(list), u"Vuota"_s, u"Stampato il 30/04/2026"_s,
+                                     u"N. Data Città Beneficiario Importo Causale Firma"_s,
+                                     u"Questo elenco non contiene assegni."_s, u"Numero di assegni: 0 Totale: 0,00"_s,
+                                     u"Pagina 1 / 1"_s}));
+    }
+
+    void codeOfNoListIsAReportWithoutChecks()
+    {
+        TempArchive archive;
+        ScriptedPrompt prompt;
+        const QStringList lines = pageLines(report(archive, 4242), 0);
+        QCOMPARE(lines.value(0), u"Elenco assegni n. 4242"_s);
+        QVERIFY(lines.contains(u"Questo elenco non contiene assegni."_s));
+        QVERIFY(lines.contains(u"Numero di assegni: 0 Totale: 0,00"_s));
+    }
+
+    void startFolderCopyIsPreferred()
+    {
+        TempArchive archive;
+        ScriptedPrompt prompt;
+        QByteArray edited = shippedTemplate(u"ElAsseEN.html"_s);
+        QVERIFY(!edited.isEmpty());
+        edited.replace("Check list no.", "Payments of list");
+        writeFile(archive.filePath(u"ElAsseEN.html"_s), edited);
+        AppState::linguaCorrente = AppState::English;
+        const qint32 list = archive.addList(u"Mine"_s);
+        QCOMPARE(pageLines(report(archive, list), 0).value(0), u"Payments of list %1"_s.arg(list));
+        // The other languages still come from beside the program.
+        AppState::linguaCorrente = AppState::Italian;
+        QCOMPARE(pageLines(report(archive, list), 0).value(0), u"Elenco assegni n. %1"_s.arg(list));
+    }
+
+    void templateThatCannotBeUsed_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: no file at all
+        QTest::addColumn<bool>("folder");        // a folder of that name in place of the file
+        QTest::addColumn<QString>("line");       // the line named after text 848, if any
+        QTest::newRow("missing") << QByteArray() << false << QString();
+        QTest::newRow("unreadable") << QByteArray() << true << QString();
+        QTest::newRow("not xml") << QByteArray("<html>\n<body>\n<p>open\n</body></html>") << false << u" 4"_s;
+        QTest::newRow("not utf-8") << QByteArray("<html>\xe8</html>") << false << QString();
+        QTest::newRow("unknown placeholder")
+            << QByteArray("<html><body>\n<div id=\"page-header\">{{lista}}</div>\n<table id=\"checks\"><thead><tr>"
+                          "<th>A</th></tr></thead><tbody><tr><td>{{order}}</td></tr></tbody></table></body></html>")
+            << false << u" 2"_s;
+        QTest::newRow("no table") << QByteArray("<html><body>\n<div id=\"page-header\">x</div>\n</body></html>")
+                                  << false << u" 3"_s;
+    }
+    void templateThatCannotBeUsed()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, folder);
+        QFETCH(QString, line);
+        TempArchive archive;
+        QTemporaryDir program;
+        ListReport::setProgramFolder(program.path());
+        if (folder)
+            QVERIFY(QDir(archive.dir()).mkdir(u"ElAsse.html"_s));
+        else if (!content.isEmpty())
+            writeFile(archive.filePath(u"ElAsse.html"_s), content);
+        const qint32 list = archive.addList(u"Lista"_s, {check(10000, u"Uno"_s)});
+        ScriptedPrompt prompt;
+        QString text = Texts::get(848) + u"ElAsse.html"_s;
+        if (!line.isEmpty())
+            text += u'\n' + Texts::get(935) + line;
+        prompt.expectMessage(text, Texts::get(31), MsgIcon::Critical);
+        QVERIFY(!ListReport::prepare(list));
+        QVERIFY(prompt.pointerNormalAtEveryPrompt());
+        QVERIFY(!prompt.isBusy());
+    }
+
+    void failedArchiveReadIsADataAccessError()
+    {
+        TempArchive archive({u"TipiAssegni"_s, u"Elenchi"_s});
+        ScriptedPrompt prompt;
+        prompt.expectMessage(Texts::get(844), QString(), MsgIcon::Exclamation);
+        QVERIFY(!ListReport::prepare(1));
+    }
+
+    void templateParts()
+    {
+        const ListReportTemplate::Parsed parsed =
+            ListReportTemplate::parse(QString::fromUtf8(shippedTemplate(u"ElAsse.html"_s)));
+        QVERIFY2(parsed.value, qPrintable(parsed.error.detail));
+        const ListReportTemplate &t = *parsed.value;
+        QCOMPARE(t.columns.size(), 7);
+        double sum = 0;
+        for (const ListReportTemplate::Column &c : t.columns)
+            sum += c.width;
+        QVERIFY(qAbs(sum - 1) < 1e-9);
+        QCOMPARE(t.columns[4].heading, u"Importo"_s);
+        QCOMPARE(t.columns[4].alignment, int(Qt::AlignRight));
+        QCOMPARE(t.columns[3].alignment, int(Qt::AlignLeft));
+        QCOMPARE(t.marginMm, 15.0);
+        QCOMPARE(t.fontSize, 9.0);
+        QVERIFY(!t.pageHeader.isEmpty() && !t.pageFooter.isEmpty() && !t.totals.isEmpty() && !t.noChecks.isEmpty());
+    }
+
+    void templateFaults_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QString head = u"<html><body><div id=\"page-header\">h</div>"_s;
+        QTest::newRow("two rows") << head + u"<table id=\"checks\"><thead><tr><th>A</th></tr></thead><tbody>"
+                                            "<tr><td>{{order}}</td></tr><tr><td>{{date}}</td></tr></tbody></table>"
+                                            "</body></html>"_s;
+        QTest::newRow("more cells than headings")
+            << head + u"<table id=\"checks\"><thead><tr><th>A</th></tr></thead><tbody>"
+                      "<tr><td>{{order}}</td><td>{{date}}</td></tr></tbody></table></body></html>"_s;
+        QTest::newRow("fewer cells than headings")
+            << head + u"<table id=\"checks\"><thead><tr><th>A</th><th>B</th></tr></thead><tbody>"
+                      "<tr><td>{{order}}</td></tr></tbody></table></body></html>"_s;
+        QTest::newRow("width not in percent")
+            << head + u"<table id=\"checks\"><thead><tr><th width=\"30mm\">A</th></tr></thead><tbody>"
+                      "<tr><td>{{order}}</td></tr></tbody></table></body></html>"_s;
+        QTest::newRow("block placeholder in the row")
+            << head + u"<table id=\"checks\"><thead><tr><th>A</th></tr></thead><tbody>"
+                      "<tr><td>{{total}}</td></tr></tbody></table></body></html>"_s;
+        QTest::newRow("placeholder not closed")
+            << u"<html><body><div id=\"page-header\">{{page</div><table id=\"checks\"><thead><tr><th>A</th>"
+               "</tr></thead><tbody><tr><td>x</td></tr></tbody></table></body></html>"_s;
+        QTest::newRow("no page header") << u"<html><body><table id=\"checks\"><thead><tr><th>A</th></tr></thead>"
+                                           "<tbody><tr><td>x</td></tr></tbody></table></body></html>"_s;
+    }
+    void templateFaults()
+    {
+        QFETCH(QString, text);
+        const ListReportTemplate::Parsed parsed = ListReportTemplate::parse(text);
+        QVERIFY(!parsed.value);
+        QVERIFY(!parsed.error.detail.isEmpty());
+    }
+
+    void blocksKeepTheirMarkupAndEscapeValues()
+    {
+        const ListReportTemplate::Parsed parsed = ListReportTemplate::parse(
+            u"<html><body><div id=\"page-header\"><h1>N. {{list-code}}</h1><p>{{list-description}}</p></div>"
+            "<table id=\"checks\"><thead><tr><th>A</th></tr></thead><tbody><tr><td>[{{payee}}]</td></tr>"
+            "</tbody></table></body></html>"_s);
+        QVERIFY2(parsed.value, qPrintable(parsed.error.detail));
+        QList<QString> values(7);
+        values[int(ListReportTemplate::Value::ListCode)] = u"7"_s;
+        values[int(ListReportTemplate::Value::ListDescription)] = u"<b>Rossi & C.</b>"_s;
+        QCOMPARE(ListReportTemplate::fill(parsed.value->pageHeader, values),
+                 u"<h1>N. 7</h1><p>&lt;b&gt;Rossi &amp; C.&lt;/b&gt;</p>"_s);
+        // Markup written as the file has it, whatever comes before.
+        QList<QString> fields(7);
+        fields[int(ListReportTemplate::Field::Payee)] = u"<Rossi>"_s;
+        QCOMPARE(ListReportTemplate::fill(parsed.value->columns[0].cell, fields), u"[<Rossi>]"_s);
+    }
+
+    void htmlNamedCharacters()
+    {
+        const ListReportTemplate::Parsed parsed = ListReportTemplate::parse(
+            u"<html><body><div id=\"page-header\">A&nbsp;B</div><table id=\"checks\"><thead><tr>"
+            "<th>Importo&nbsp;&euro;</th></tr></thead><tbody><tr><td>{{amount}}&nbsp;&euro;</td></tr></tbody>"
+            "</table></body></html>"_s);
+        QVERIFY2(parsed.value, qPrintable(parsed.error.detail));
+        QCOMPARE(parsed.value->columns[0].heading, u"Importo\u00a0\u20ac"_s);
+        QList<QString> fields(7);
+        fields[int(ListReportTemplate::Field::Amount)] = u"5,00"_s;
+        QCOMPARE(ListReportTemplate::fill(parsed.value->columns[0].cell, fields), u"5,00\u00a0\u20ac"_s);
+        QCOMPARE(ListReportTemplate::fill(parsed.value->pageHeader, QList<QString>(7)), u"A\u00a0B"_s);
+        QVERIFY(!ListReportTemplate::parse(u"<html><body>&nosuchname;</body></html>"_s).value);
+    }
+
+    void listCodes_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("code"); // -1: not a list code
+        QTest::newRow("plain") << u"12"_s << 12;
+        QTest::newRow("blanks around") << u"  7 "_s << 7;
+        QTest::newRow("largest") << u"2147483647"_s << 2147483647;
+        QTest::newRow("too large") << u"2147483648"_s << -1;
+        QTest::newRow("letters") << u"12a"_s << -1;
+        QTest::newRow("sign") << u"-3"_s << -1;
+        QTest::newRow("decimal") << u"1,5"_s << -1;
+        QTest::newRow("empty") << u""_s << -1;
+    }
+    void listCodes()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, code);
+        const std::optional<qint32> got = ListReport::listCode(typed);
+        QCOMPARE(got.value_or(-1), code);
+    }
+};
+
+ASSEGNI_TEST_MAIN(TestListReport)
+#include "tst_listreport.moc"

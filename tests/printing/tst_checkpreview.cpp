@@ -1,0 +1,279 @@
+#include "printing/CheckRun.h"
+#include "printing/PreviewPrintDevice.h"
+#include "shell/AppState.h"
+#include "support/PdfText.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TempArchive.h"
+#include "support/TestMain.h"
+#include "support/Titles.h"
+
+#include <QDir>
+#include <QImage>
+#include <memory>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString NewSheet = u"Inserire un nuovo foglio!"_s;
+
+QList<EntryRecord> numberedEntries(int count)
+{
+    QList<EntryRecord> entries;
+    for (int i = 1; i <= count; ++i)
+        entries.append(TempArchive::entry(i * 1000000LL, QDate(1997, 3, 5), u"Payee%1"_s.arg(i), u"C%1"_s.arg(i)));
+    return entries;
+}
+
+double dotsPerMm()
+{
+    return PreviewPrintDevice::Dpi / 25.4;
+}
+
+// The top-left corner of the dark pixels of the picture inside the rectangle
+// (millimetres), or empty optional when it holds none. One look at each pixel
+// of the rectangle.
+std::optional<QPointF> inkTopLeft(const QImage &sheet, const QRectF &mm)
+{
+    const QRect px = QRectF(mm.topLeft() * dotsPerMm(), mm.size() * dotsPerMm()).toAlignedRect() & sheet.rect();
+    int top = -1;
+    int left = std::numeric_limits<int>::max();
+    for (int y = px.top(); y <= px.bottom(); ++y)
+        for (int x = px.left(); x <= px.right(); ++x)
+            if (qGray(sheet.pixel(x, y)) < 128) {
+                if (top < 0)
+                    top = y;
+                left = std::min(left, x);
+            }
+    if (top < 0)
+        return std::nullopt;
+    return QPointF(left, top) / dotsPerMm();
+}
+
+// Whether the picture holds any dark pixel at all.
+bool hasInk(const QImage &sheet)
+{
+    return inkTopLeft(sheet, QRectF(QPointF(0, 0), QSizeF(sheet.size()) / dotsPerMm())).has_value();
+}
+
+} // namespace
+
+class TestCheckPreview : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TempArchive> archive;
+    qint32 layoutKey = 0;
+    qint32 listKey = 0;
+
+    CheckRunRequest request(const QString &firstSheetCount = QString()) const
+    {
+        CheckRunRequest r;
+        r.listCode = QString::number(listKey);
+        r.layoutText = u"Sample"_s;
+        r.layoutKey = layoutKey;
+        r.firstSheetCount = firstSheetCount;
+        r.printDate = true;
+        return r;
+    }
+
+    PdfContent printed(const CheckRunRequest &r, int newSheets)
+    {
+        const QString path = archive->filePath(u"run.pdf"_s);
+        QFile::remove(path);
+        ScriptedPrompt prompt;
+        prompt.expectPrinter(path);
+        for (int i = 0; i < newSheets; ++i)
+            prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
+        const RunResult result = PrintChecks(r);
+        if (result.outcome != RunOutcome::Printed || prompt.pendingCount() != 0)
+            return {};
+        return readPdf(path);
+    }
+
+    // The cities of every page of the PDF, top to bottom: one text per page.
+    static QStringList citiesByPage(const PdfContent &pdf)
+    {
+        QStringList pages;
+        for (int p = 0; p < pdf.pageCount(); ++p) {
+            QStringList names;
+            for (const PdfWord &w : pdf.wordsStartingWith(p, u"C"_s))
+                names.append(w.text + u'@' + QString::number(qRound(w.y)));
+            pages.append(names.join(u' '));
+        }
+        return pages;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        AppState::linguaCorrente = AppState::Italian;
+        archive = std::make_unique<TempArchive>();
+        layoutKey = archive->addLayout(TempArchive::sampleLayout(u"Sample"_s));
+        listKey = archive->addList(u"Seven"_s, numberedEntries(7));
+    }
+    void cleanup() { archive.reset(); }
+
+    // Every word of the PDF has its ink at the same place on the preview's
+    // picture of the same sheet, and the pictures are the PDF's pages.
+    void picturesShowWhatThePdfPrints_data()
+    {
+        QTest::addColumn<QString>("firstSheetCount");
+        QTest::addColumn<bool>("noHeader");
+        QTest::addColumn<int>("newSheets");
+        QTest::newRow("full sheets") << QString() << false << 2;
+        QTest::newRow("one place on the first sheet, no header") << u"1"_s << true << 2;
+    }
+    void picturesShowWhatThePdfPrints()
+    {
+        QFETCH(QString, firstSheetCount);
+        QFETCH(bool, noHeader);
+        QFETCH(int, newSheets);
+        CheckRunRequest r = request(firstSheetCount);
+        r.noHeaderOnFirstSheet = noHeader;
+        const PdfContent pdf = printed(r, newSheets);
+        QVERIFY(pdf.ok);
+
+        ScriptedPrompt prompt; // no printer, no new-sheet question
+        const CheckPreview preview = PreviewChecks(r);
+        QCOMPARE(preview.result.outcome, RunOutcome::Printed);
+        QCOMPARE(preview.sheets.size(), pdf.pageCount());
+        QVERIFY(!prompt.isBusy());
+        for (int p = 0; p < pdf.pageCount(); ++p) {
+            const QImage &sheet = preview.sheets[p];
+            QCOMPARE(sheet.dotsPerMeterX(), qRound(dotsPerMm() * 1000));
+            QVERIFY(qAbs(sheet.width() / dotsPerMm() - pdf.pageSizes[p].width()) < 0.5);
+            QVERIFY(qAbs(sheet.height() / dotsPerMm() - pdf.pageSizes[p].height()) < 0.5);
+            const QList<PdfWord> words = pdf.wordsOnPage(p);
+            QVERIFY(words.size() > 5); // every sheet has a check
+            for (const PdfWord &w : words) {
+                // The word's own box, a little larger: the ink of its first letter.
+                const QRectF box(w.x - 0.3, w.y - 0.3, std::min(w.width, 3.0) + 0.6, w.height + 0.6);
+                const std::optional<QPointF> ink = inkTopLeft(sheet, box);
+                QVERIFY2(ink, qPrintable(u"no ink for %1 on sheet %2"_s.arg(w.text).arg(p + 1)));
+                // The ink of a letter begins at or just inside its box.
+                QVERIFY2(ink->x() - w.x < 0.5 && ink->x() - w.x > -0.5,
+                         qPrintable(u"%1: x %2 against %3"_s.arg(w.text).arg(ink->x()).arg(w.x)));
+                QVERIFY2(ink->y() - w.y < w.height && ink->y() >= w.y - 0.5,
+                         qPrintable(u"%1: y %2 against %3"_s.arg(w.text).arg(ink->y()).arg(w.y)));
+            }
+        }
+    }
+
+    // The top of a line's ink: the preview and the PDF drawn by poppler agree
+    // within half a millimetre (the box of a word reaches above its letters).
+    void inkOfAFieldWhereThePdfHasIt()
+    {
+        const PdfContent pdf = printed(request(), 2);
+        QVERIFY(pdf.ok);
+        ScriptedPrompt prompt;
+        const CheckPreview preview = PreviewChecks(request());
+        const PdfWord city = pdf.find(0, u"C1"_s);
+        QVERIFY(city.page == 0);
+        const std::optional<QPointF> ink =
+            inkTopLeft(preview.sheets[0], QRectF(city.x - 2, city.y - 2, city.width + 4, city.height + 4));
+        QVERIFY(ink);
+        // Sample layout: the city at 70 mm across, 12 mm below the 12 mm header.
+        QVERIFY2(qAbs(ink->x() - 70) < 0.5, qPrintable(QString::number(ink->x())));
+        QVERIFY2(ink->y() > 24 && ink->y() < 24 + city.height, qPrintable(QString::number(ink->y())));
+    }
+
+    void reprintKeepsThePlacesOfTheRun()
+    {
+        CheckRunRequest r = request(u"1"_s);
+        r.fromCheck = u"5"_s;
+        r.toCheck = u"7"_s;
+        const PdfContent pdf = printed(r, 1);
+        QVERIFY(pdf.ok);
+        // Sample layout: checks 85 mm apart below a 12 mm header, cities 12 mm into a check.
+        QCOMPARE(citiesByPage(pdf), (QStringList{u"C5@24"_s, u"C6@24 C7@109"_s}));
+        ScriptedPrompt prompt;
+        const CheckPreview preview = PreviewChecks(r);
+        QCOMPARE(preview.sheets.size(), 2);
+    }
+
+    void reprintOfTheWholeListIsTheRun()
+    {
+        CheckRunRequest r = request(u"2"_s);
+        const QStringList run = citiesByPage(printed(r, 2));
+        r.fromCheck = u"1"_s;
+        r.toCheck = u"7"_s;
+        QCOMPARE(citiesByPage(printed(r, 2)), run);
+    }
+
+    void reprintRefused_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("focus");
+        const int from = int(RunFocus::FromCheck);
+        const int to = int(RunFocus::ToCheck);
+        QTest::newRow("no first") << QString() << u"3"_s << from;
+        QTest::newRow("no last") << u"3"_s << u" "_s << to;
+        QTest::newRow("first zero") << u"0"_s << u"3"_s << from;
+        QTest::newRow("first in letters") << u"tre"_s << u"3"_s << from;
+        QTest::newRow("last before first") << u"4"_s << u"3"_s << to;
+        QTest::newRow("last beyond 16 bits") << u"1"_s << u"32768"_s << to;
+    }
+    void reprintRefused()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(int, focus);
+        CheckRunRequest r = request();
+        r.fromCheck = from;
+        r.toCheck = to;
+        ScriptedPrompt prompt;
+        prompt.expectMessage(u"Formato errato!"_s, TitleProgram, MsgIcon::Exclamation);
+        const RunResult result = PrintChecks(r);
+        QCOMPARE(result.outcome, RunOutcome::Stopped);
+        QCOMPARE(int(result.focus), focus);
+    }
+
+    void reprintBeyondTheListPrintsNothing()
+    {
+        const QString path = archive->filePath(u"run.pdf"_s);
+        CheckRunRequest r = request();
+        r.fromCheck = u"6"_s;
+        r.toCheck = u"8"_s;
+        ScriptedPrompt prompt;
+        prompt.expectPrinter(path);
+        prompt.expectMessage(u"Non ci sono tanti assegni da ristampare: gli assegni dell'elenco sono 7"_s, TitleProgram,
+                             MsgIcon::Exclamation);
+        const RunResult result = PrintChecks(r);
+        QCOMPARE(result.outcome, RunOutcome::Stopped);
+        QCOMPARE(int(result.focus), int(RunFocus::ToCheck));
+        QVERIFY(prompt.pointerNormalAtEveryPrompt());
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void previewRefusesAsTheRunDoes()
+    {
+        ScriptedPrompt prompt;
+        prompt.expectMessage(u"Indicare un elenco!"_s, TitleProgram, MsgIcon::Exclamation);
+        CheckRunRequest r = request();
+        r.listCode = u" "_s;
+        const CheckPreview preview = PreviewChecks(r);
+        QCOMPARE(preview.result.outcome, RunOutcome::Stopped);
+        QVERIFY(preview.sheets.isEmpty());
+    }
+
+    void sheetsSavedAsPictures()
+    {
+        ScriptedPrompt prompt;
+        const CheckPreview preview = PreviewChecks(request());
+        QCOMPARE(preview.sheets.size(), 3);
+        const QString folder = archive->filePath(u"preview/new"_s);
+        QVERIFY(savePreviewSheets(folder, preview.sheets));
+        QCOMPARE(QDir(folder).entryList(QDir::Files),
+                 (QStringList{u"sheet-001.png"_s, u"sheet-002.png"_s, u"sheet-003.png"_s}));
+        const QImage read(QDir(folder).filePath(u"sheet-003.png"_s));
+        QCOMPARE(read.size(), preview.sheets[2].size());
+        QCOMPARE(qRound(read.dotsPerMeterX() * 0.0254), 150);
+        QVERIFY(hasInk(read));
+        // A folder that cannot be made.
+        QVERIFY(!savePreviewSheets(QDir(folder).filePath(u"sheet-001.png/x"_s), preview.sheets));
+    }
+};
+
+ASSEGNI_TEST_MAIN(TestCheckPreview)
+#include "tst_checkpreview.moc"
