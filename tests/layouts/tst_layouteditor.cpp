@@ -702,8 +702,14 @@ private Q_SLOTS:
         box(&editor, QStringLiteral("txtRigheIniziali"))->setText(QStringLiteral("20"));
         QCOMPARE(canvas->fieldRect(LayoutField::Importo).topLeft(), canvas->toPixels({150, 20 + 12}));
         QCOMPARE(canvas->fieldRect(LayoutField::Importo).width(), 40 * canvas->zoom());
-        // A box that holds no length leaves its field out of the drawing.
+        // A box that holds no length leaves its field out of the drawing, and
+        // so do three empty ones; one empty box of three counts as 0.
         box(&editor, QStringLiteral("txtImportoY"))->setText(QStringLiteral("1a"));
+        QVERIFY(canvas->fieldRect(LayoutField::Importo).isNull());
+        box(&editor, QStringLiteral("txtImportoY"))->clear();
+        QCOMPARE(canvas->fieldRect(LayoutField::Importo).topLeft(), canvas->toPixels({150, 20}));
+        box(&editor, QStringLiteral("txtImportoX"))->clear();
+        box(&editor, QStringLiteral("txtImportoLarghezza"))->clear();
         QVERIFY(canvas->fieldRect(LayoutField::Importo).isNull());
     }
 

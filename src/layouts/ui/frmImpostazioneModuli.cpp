@@ -349,7 +349,10 @@ void frmImpostazioneModuli::showFieldOnSheet(LayoutField field)
     const std::optional<qint32> x = drawnValue(box(field, X));
     const std::optional<qint32> y = drawnValue(box(field, Y));
     const std::optional<qint32> width = drawnValue(box(field, Width));
-    if (x && y && width)
+    // A field not placed yet (its three boxes empty) is not drawn.
+    const bool placed = !(box(field, X)->text().trimmed().isEmpty() && box(field, Y)->text().trimmed().isEmpty() &&
+                          box(field, Width)->text().trimmed().isEmpty());
+    if (placed && x && y && width)
         fraFoglio->canvas()->setField(field, FieldPosition{*x, *y, *width});
     else
         fraFoglio->canvas()->setField(field, std::nullopt);
