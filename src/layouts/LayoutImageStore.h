@@ -1,13 +1,12 @@
 #pragma once
 
+#include "archive/ArchiveConnection.h"
 #include "shell/StoreResult.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <optional>
-
-class ArchiveConnection;
 
 // A scan of a layout's empty pre-printed sheet: the file's bytes as the user
 // chose them, their format, and the scale, given as the real width in
@@ -30,7 +29,7 @@ struct LayoutImage {
 // the table is made when the first scan is stored.
 namespace LayoutImageStore {
 
-inline const QString Table = QStringLiteral("ImmaginiModuli");
+inline const QString &Table = Archive::LayoutImageTable;
 
 // The largest file taken as a scan: an A4 sheet at 600 dpi in colour, compressed.
 inline constexpr qsizetype MaxBytes = 32 * 1024 * 1024;

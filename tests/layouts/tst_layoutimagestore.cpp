@@ -1,14 +1,17 @@
 #include "archive/ArchiveConnection.h"
 #include "archive/ArchiveSetup.h"
+#include "archive/Schema.h"
 #include "layouts/LayoutImageStore.h"
 #include "layouts/LayoutStore.h"
 #include "printing/CheckRun.h"
 #include "shell/AppState.h"
+#include "shell/Texts.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SheetScans.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
+#include "support/Titles.h"
 
 #include <QFile>
 
@@ -99,6 +102,29 @@ private Q_SLOTS:
             QString dialogName;
             QVERIFY(ArchiveSetup::linkArchive(dialogName));
         }
+    }
+
+    // Replacing the layouts' table takes the scans with it: the new table
+    // numbers its layouts afresh, and none may find an old scan.
+    void replacingTheLayoutsTakesTheScans()
+    {
+        TempArchive a;
+        const qint32 key = a.addLayout(TempArchive::sampleLayout(QStringLiteral("Primo")));
+        {
+            ArchiveConnection archive(a.path());
+            QVERIFY(LayoutImageStore::store(archive, key, sampleImage()).isDone());
+        }
+        const QString replaceQuestion = Texts::get(67) + QStringLiteral(" 'TipiAssegni' ") + Texts::get(68);
+        ScriptedPrompt prompt;
+        prompt.expectMessage(replaceQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
+        prompt.expectMessage(replaceQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        ArchiveConnection archive(a.path());
+        QVERIFY(CreateLayoutTable(archive));
+        QVERIFY(archive.hasTable(LayoutImageStore::Table));
+        QVERIFY(CreateLayoutTable(archive));
+        QVERIFY(!archive.hasTable(LayoutImageStore::Table));
+        const qint32 again = a.addLayout(TempArchive::sampleLayout(QStringLiteral("Nuovo")));
+        QCOMPARE(LayoutImageStore::load(archive, again).status(), StoreStatus::NotFound);
     }
 
     // A second store replaces the scan; a layout without one has no row.
