@@ -55,7 +55,7 @@ std::optional<DateDigits> digitsOfDate(const QString &text)
 
 void checkFieldValue(const QString &field)
 {
-    const QString value = ImportFormat::fieldValue(field);
+    const QString value = ImportFormat::fieldValue(field).toString();
     // Quotes are taken off after the blanks, so a quoted text comes back as it was.
     FUZZ_REQUIRE(ImportFormat::fieldValue(u'"' + field + u'"') == field);
     FUZZ_REQUIRE(ImportFormat::fieldValue(QStringLiteral(" \t") + field + u' ') == value);
@@ -117,7 +117,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_REQUIRE(!encoder.hasError());
     FUZZ_REQUIRE(back == bytes);
 
-    const std::optional<QStringList> fields = ImportFormat::splitLine(*line, separator);
+    const std::optional<QList<QStringView>> views = ImportFormat::splitLine(*line, separator);
+    std::optional<QStringList> fields;
+    if (views) {
+        fields.emplace();
+        for (QStringView v : *views)
+            fields->append(v.toString());
+    }
     FUZZ_REQUIRE(fields.has_value() == (line->count(separator) < ImportFormat::MaxFields));
     if (!fields)
         return 0;
@@ -133,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const int p = positions[f];
         if (p <= 0)
             return std::nullopt;
-        return p <= fields->size() ? ImportFormat::fieldValue((*fields)[p - 1]) : QString();
+        return p <= fields->size() ? ImportFormat::fieldValue((*fields)[p - 1]).toString() : QString();
     };
     const std::optional<EntryRecord> entry = ImportFormat::entryOf(*fields, positions);
     bool refusable = false;

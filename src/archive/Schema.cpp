@@ -125,7 +125,7 @@ bool createTable(ArchiveConnection &archive, const QString &table)
     const bool exists = names.contains(table, Qt::CaseSensitive);
     if (exists) {
         const QString question = Texts::get(67) + QStringLiteral(" '") + table + QStringLiteral("' ") + Texts::get(68);
-        if (showMessage(question, 39, MsgIcon::None, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
+        if (showMessage(question, MsgTitle::Program, MsgIcon::None, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
             return true;
     }
     // Dropping and creating go together, so a refused statement leaves the old table.
@@ -134,6 +134,11 @@ bool createTable(ArchiveConnection &archive, const QString &table)
         return false;
     QSqlQuery q = archive.query();
     if (exists && !archive.exec(q, QStringLiteral("DROP TABLE %1").arg(quoted(table))))
+        return false;
+    // The scans belonged to the layouts that went: new layouts, numbered
+    // afresh, must not find them.
+    if (exists && table == Archive::LayoutTable && names.contains(Archive::LayoutImageTable, Qt::CaseSensitive) &&
+        !archive.exec(q, QStringLiteral("DROP TABLE %1").arg(quoted(Archive::LayoutImageTable))))
         return false;
     if (!archive.exec(q, Schema::createStatement(table)))
         return false;

@@ -48,7 +48,21 @@ void PreviewPrintDevice::sheetBegun(const QSizeF &pageMm)
     const int dotsPerMetre = int(std::lround(previewDotsPerMm() * 1000));
     sheet.setDotsPerMeterX(dotsPerMetre);
     sheet.setDotsPerMeterY(dotsPerMetre);
+    if (!scan_.isNull()) {
+        QPainter painter(&sheet);
+        painter.drawImage(0, 0, scan_);
+    }
     sheets_.append(sheet);
+}
+
+void PreviewPrintDevice::setSheetScan(const QImage &scan, double widthMm)
+{
+    scan_ = QImage();
+    if (scan.isNull() || !(widthMm > 0))
+        return;
+    // Scaled once, not on every sheet.
+    const int width = std::max(1, int(std::lround(widthMm * previewDotsPerMm())));
+    scan_ = scan.convertToFormat(QImage::Format_RGB32).scaledToWidth(width, Qt::SmoothTransformation);
 }
 
 void PreviewPrintDevice::textDrawn(const QString &text, const QPointF &baselineMm, const QFont &font)

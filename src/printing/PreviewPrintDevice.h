@@ -39,8 +39,13 @@ public:
     PreviewPrintDevice();
     ~PreviewPrintDevice() override;
 
-    // One picture per sheet, white, at Dpi, in the order of the run.
+    // One picture per sheet, at Dpi, in the order of the run: white, or the
+    // scan of the sheet under the checks.
     const QList<QImage> &sheets() const { return sheets_; }
+
+    // The scan of the empty sheet, `widthMm` wide, drawn from the top-left
+    // corner under every sheet from now on; a null picture: none.
+    void setSheetScan(const QImage &scan, double widthMm);
 
 protected:
     void sheetBegun(const QSizeF &pageMm) override;
@@ -48,6 +53,7 @@ protected:
 
 private:
     QList<QImage> sheets_;
+    QImage scan_; // at Dpi already, drawn once per sheet
 };
 
 // Writes each sheet as "sheet-001.png", "sheet-002.png"... in the folder

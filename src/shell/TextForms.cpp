@@ -275,7 +275,7 @@ std::optional<QDate> parseDate(const QString &text)
     return DateReader().read(text);
 }
 
-std::optional<QDate> DateReader::read(const QString &text) const
+std::optional<QDate> DateReader::read(QStringView text) const
 {
     const QList<QChar> &order = order_;
     const QStringList &separators = separators_;

@@ -89,12 +89,12 @@ private Q_SLOTS:
         QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdSfoglia")->text()), u"Sfoglia"_s);
         QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdNuovoElenco")->text()), u"Nuovo elenco"_s);
         QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdHelp")->text()), u"?"_s);
-        QCOMPARE(withoutMnemonic(control<QGroupBox>(&w, "fraSeparatore")->title()), u"Carattere di separazione"_s);
+        QCOMPARE(control<QGroupBox>(&w, "fraSeparatore")->title(), u"Carattere di separazione"_s);
         QCOMPARE(withoutMnemonic(control<QRadioButton>(&w, "optVirgola")->text()), u"virgola"_s);
         QCOMPARE(withoutMnemonic(control<QRadioButton>(&w, "optTab")->text()), u"tab"_s);
         QCOMPARE(withoutMnemonic(control<QRadioButton>(&w, "optPipe")->text()), u"|  (pipe)"_s);
         QCOMPARE(withoutMnemonic(control<QRadioButton>(&w, "optAltro")->text()), u"Altro carattere"_s);
-        QCOMPARE(withoutMnemonic(control<QGroupBox>(&w, "fraDati")->title()), u"Dati considerati/posizione"_s);
+        QCOMPARE(control<QGroupBox>(&w, "fraDati")->title(), u"Dati considerati/posizione"_s);
         QCOMPARE(withoutMnemonic(control<QCheckBox>(&w, "chkCittà")->text()), u"Città"_s);
         QCOMPARE(withoutMnemonic(control<QCheckBox>(&w, "chkCausa")->text()), u"Causale"_s);
         QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdConferma")->text()), u"Conferma"_s);

@@ -1,3 +1,5 @@
+#include "archive/ArchiveConnection.h"
+#include "layouts/LayoutImageStore.h"
 #include "printing/CheckRun.h"
 #include "printing/PreviewPrintDevice.h"
 #include "shell/AppState.h"
@@ -7,8 +9,10 @@
 #include "support/TestMain.h"
 #include "support/Titles.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <memory>
 #include <optional>
 
@@ -255,6 +259,44 @@ private Q_SLOTS:
         const CheckPreview preview = PreviewChecks(r);
         QCOMPARE(preview.result.outcome, RunOutcome::Stopped);
         QVERIFY(preview.sheets.isEmpty());
+    }
+
+    // A layout with a scan of its sheet is previewed over it, at the scan's
+    // real width; the texts stay on top.
+    void checksOverTheSheetScan()
+    {
+        // A 200 mm wide scan at 100 dpi, grey, with a red square from 100 to
+        // 110 mm across and 5 to 15 mm down.
+        const double dpmm = 100 / 25.4;
+        QImage scan(qRound(200 * dpmm), qRound(100 * dpmm), QImage::Format_RGB32);
+        scan.fill(QColor(230, 230, 230));
+        QPainter(&scan).fillRect(QRectF(100 * dpmm, 5 * dpmm, 10 * dpmm, 10 * dpmm), Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(scan.save(&buffer, "PNG"));
+        {
+            ArchiveConnection connection(archive->path());
+            QVERIFY(LayoutImageStore::store(connection, layoutKey, LayoutImage{png, u"png"_s, 200}).isDone());
+        }
+        ScriptedPrompt prompt;
+        const CheckPreview preview = PreviewChecks(request());
+        QCOMPARE(preview.sheets.size(), 3);
+        const auto colourAt = [&](int sheet, double xMm, double yMm) {
+            return QColor(preview.sheets[sheet].pixel(qRound(xMm * dotsPerMm()), qRound(yMm * dotsPerMm())));
+        };
+        for (int sheet = 0; sheet < 3; ++sheet) {
+            QCOMPARE(colourAt(sheet, 105, 10), QColor(Qt::red));
+            QCOMPARE(colourAt(sheet, 98, 10), QColor(230, 230, 230));
+            QCOMPARE(colourAt(sheet, 112, 10), QColor(230, 230, 230));
+            QCOMPARE(colourAt(sheet, 105, 16), QColor(230, 230, 230));
+            // Beyond the scan's 200 mm, the white of the page.
+            QCOMPARE(colourAt(sheet, 250, 10), QColor(Qt::white));
+        }
+        // The city's text on the scan, where it is without one.
+        const std::optional<QPointF> ink = inkTopLeft(preview.sheets[0], QRectF(69, 23, 20, 4));
+        QVERIFY(ink);
+        QVERIFY2(qAbs(ink->x() - 70) < 0.5, qPrintable(QString::number(ink->x())));
     }
 
     void sheetsSavedAsPictures()

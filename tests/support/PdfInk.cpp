@@ -52,15 +52,22 @@ std::optional<QPointF> PdfInk::topLeftIn(const QRectF &mm) const
 QString PdfInk::misplacedAgainst(const PdfInk &file, const QList<QRectF> &areas, double originMm,
                                  double toleranceMm) const
 {
+    return misplacedAgainst(file, areas, QPointF(originMm, originMm), toleranceMm);
+}
+
+QString PdfInk::misplacedAgainst(const PdfInk &file, const QList<QRectF> &areas, const QPointF &moveMm,
+                                 double toleranceMm) const
+{
     QStringList wrong;
     for (const QRectF &area : areas) {
         const std::optional<QPointF> want = file.topLeftIn(area);
-        const std::optional<QPointF> got = topLeftIn(area.translated(originMm, originMm));
+        const std::optional<QPointF> got = topLeftIn(area.translated(moveMm));
         if (!want || !got) {
             wrong << QStringLiteral("no ink at %1, %2").arg(area.x()).arg(area.y());
             continue;
         }
-        if (qAbs(got->x() - want->x() - originMm) > toleranceMm || qAbs(got->y() - want->y() - originMm) > toleranceMm)
+        if (qAbs(got->x() - want->x() - moveMm.x()) > toleranceMm ||
+            qAbs(got->y() - want->y() - moveMm.y()) > toleranceMm)
             wrong << QStringLiteral("the field at %1, %2 is printed at %3, %4; the file has it at %5, %6")
                          .arg(area.x())
                          .arg(area.y())

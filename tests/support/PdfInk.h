@@ -25,6 +25,9 @@ public:
     // what stands where.
     QString misplacedAgainst(const PdfInk &file, const QList<QRectF> &areas, double originMm,
                              double toleranceMm = 0.2) const;
+    // The same with the ink moved by `moveMm` across and down.
+    QString misplacedAgainst(const PdfInk &file, const QList<QRectF> &areas, const QPointF &moveMm,
+                             double toleranceMm = 0.2) const;
 
 private:
     QImage image_;

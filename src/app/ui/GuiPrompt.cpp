@@ -2,6 +2,7 @@
 
 #include "printing/PdfPrintDevice.h"
 #include "printing/ui/PrinterPrintDevice.h"
+#include "printing/ui/frmAllineamentoStampante.h"
 #include "shell/Texts.h"
 #include "shell/ui/HelpWindow.h"
 #include "shell/ui/LeavingBox.h"
@@ -224,6 +225,9 @@ void GuiPrompt::setupPrinter()
 {
     NormalPointer pointer;
     QPrintDialog dialog(&printer(), parentWindow());
+    // The alignment the printer's checks are printed with.
+    if (printer().outputFormat() == QPrinter::NativeFormat)
+        dialog.setWindowTitle(Texts::get(11) + u" - "_s + alignmentInForceText(printer().printerName()));
     dialog.exec();
 }
 

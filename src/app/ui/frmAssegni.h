@@ -95,6 +95,7 @@ private:
     QAction *mnuFileCollega;
     QAction *mnuFileSelezionaLingua;
     QAction *mnuFileImpostaStampante;
+    QAction *mnuFileAllineamentoStampante;
     QAction *mnuFileFine;
     QAction *mnuAbout;
     QAction *mnuManuale;
@@ -118,6 +119,7 @@ private:
     void onAnteprima();
     void onRistampa();
     void onStampaMaschera();
+    void onAllineamentoStampante();
     void onNuovoModello();
     void onModificaModello();
     void onCancellaModello();

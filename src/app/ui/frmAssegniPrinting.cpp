@@ -1,14 +1,23 @@
 #include "app/ui/frmAssegni.h"
 
 #include "printing/CheckRun.h"
+#include "printing/PrinterAlignment.h"
+#include "printing/ui/PrinterPrintDevice.h"
+#include "printing/ui/frmAllineamentoStampante.h"
 #include "printing/ui/frmAnteprimaAssegni.h"
 #include "printing/ui/frmRistampaAssegni.h"
+#include "shell/PrintDevice.h"
+#include "shell/Prompt.h"
+#include "shell/Texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <memory>
 
 // The print commands of the main window.
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -80,4 +89,31 @@ void frmAssegni::onStampaMaschera()
 {
     focusAfterRun(PrintMask(cmbModuloAssegno->currentText(), selectedLayoutKey()).focus, txtElencoAssegni,
                   cmbModuloAssegno, txtPrimoFoglio);
+}
+
+void frmAssegni::onAllineamentoStampante()
+{
+    const std::unique_ptr<PrintDevice> device = prompt().choosePrinter();
+    if (!device)
+        return;
+    // A PDF file is always where it should be: only paper is aligned.
+    auto *printer = dynamic_cast<PrinterPrintDevice *>(device.get());
+    if (!printer) {
+        showMessage(Texts::get(973), MsgTitle::Program, MsgIcon::Exclamation);
+        return;
+    }
+    device->setDocumentName(u"Assegni - "_s + Texts::get(969));
+    bool printed = false;
+    {
+        BusyPointer busy;
+        printed = PrinterAlignment::printCalibrationPage(*printer, printer->marginsMm(), Texts::get(969));
+        device->finish();
+        printed = printed && !device->failed();
+    }
+    if (!printed) {
+        showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
+        return;
+    }
+    frmAllineamentoStampante dialog(printer->printerName(), this);
+    dialog.exec();
 }

@@ -1,5 +1,7 @@
 #include "printing/ui/PrinterPrintDevice.h"
 
+#include "printing/PrinterAlignment.h"
+
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -66,6 +68,17 @@ PrinterPrintDevice::PrinterPrintDevice(QPrinter *printer)
 {
     // 1:1: a check fitted to the paper would miss every pre-printed field.
     setCupsOption(*printer_, u"print-scaling"_s, u"none"_s);
+    setOffsetMm(PrinterAlignment::correctionMm(PrinterAlignment::measured(printer_->printerName())));
+}
+
+QString PrinterPrintDevice::printerName() const
+{
+    return printer_->printerName();
+}
+
+QPointF PrinterPrintDevice::marginsMm() const
+{
+    return printer_->pageLayout().paintRect(QPageLayout::Millimeter).topLeft();
 }
 
 PrinterPrintDevice::~PrinterPrintDevice()

@@ -10,7 +10,8 @@ class QPrinter;
 
 // The print device on a printer queue: each sheet its own job, named, on the
 // paper chosen for the printer (or a custom page where the printer takes one
-// that holds the sheet), at 1:1 with the print system's scaling off.
+// that holds the sheet), at 1:1 with the print system's scaling off, moved by
+// the correction of the printer's alignment.
 class PrinterPrintDevice : public PaintPrintDevice {
 public:
     // On the printer as its dialog left it. Not owned; it must outlive this
@@ -20,6 +21,10 @@ public:
 
     // What the printer offers: its chosen paper and its custom size limits.
     static PrinterPaper paperOf(const QPrinter &printer);
+
+    QString printerName() const;
+    // The printable area's top-left corner on the paper, in millimetres.
+    QPointF marginsMm() const;
 
 protected:
     // Each job is named as the queue will list it.

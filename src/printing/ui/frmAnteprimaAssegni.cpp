@@ -2,6 +2,7 @@
 
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/Mnemonics.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -75,6 +76,7 @@ frmAnteprimaAssegni::frmAnteprimaAssegni(const QList<QImage> &sheets, QWidget *p
     cmdStampa->setDefault(true);
     resize(ShownWidth + 60, 640);
     showSheet(0);
+    Mnemonics::assign(this);
     CentreWindow(this);
 }
 

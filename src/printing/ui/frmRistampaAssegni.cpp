@@ -2,6 +2,7 @@
 
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/Mnemonics.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -66,6 +67,7 @@ frmRistampaAssegni::frmRistampaAssegni(const QString &firstSheetCount, QWidget *
     setTabOrder(txtPrimoFoglio, cmdStampa);
     setTabOrder(cmdStampa, cmdAnnulla);
     txtDalNumero->setFocus();
+    Mnemonics::assign(this);
     CentreWindow(this);
 }
 

@@ -1,4 +1,5 @@
 #include "printing/CheckRun.h"
+#include "printing/PrinterAlignment.h"
 #include "printing/ui/PrinterPrintDevice.h"
 #include "shell/AppState.h"
 #include "support/CupsServer.h"
@@ -10,6 +11,7 @@
 
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSettings>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -109,12 +111,17 @@ class TestPrinterPrintDevice : public QObject {
     // Every field of the sheets lands where the file has it, moved by the
     // printable area's origin, within 0.2 mm: nothing scaled or re-centred.
     static void compareFields(const QString &printed, const PdfInk &reference, const QList<QRectF> &areas,
-                              double originMm)
+                              const QPointF &moveMm)
     {
         const PdfInk paper(printed, 0, Dpi);
         QVERIFY(!paper.isNull());
-        const QString wrong = paper.misplacedAgainst(reference, areas, originMm);
+        const QString wrong = paper.misplacedAgainst(reference, areas, moveMm);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
+    static void compareFields(const QString &printed, const PdfInk &reference, const QList<QRectF> &areas,
+                              double originMm)
+    {
+        compareFields(printed, reference, areas, QPointF(originMm, originMm));
     }
 
 private Q_SLOTS:
@@ -134,7 +141,116 @@ private Q_SLOTS:
         listKey = archive->addList(u"Quattro"_s, entries(4));
         cups->forgetJobs();
     }
-    void cleanup() { archive.reset(); }
+    void cleanup()
+    {
+        archive.reset();
+        for (const char *queue : {CupsServer::Generic, CupsServer::VirtualPdf, CupsServer::LimitedCustom})
+            QVERIFY(PrinterAlignment::store(QString::fromLatin1(queue), {}));
+    }
+
+    // The cross fell 1.5 mm to the left of its mark and 2 mm below it: every
+    // field of the run and of the mask moves exactly 1.5 mm right and 2 mm up
+    // on that printer, and nowhere in a PDF file.
+    void alignmentMovesEveryFieldOnItsPrinter_data()
+    {
+        QTest::addColumn<bool>("mask");
+        QTest::newRow("checks") << false;
+        QTest::newRow("mask") << true;
+    }
+    void alignmentMovesEveryFieldOnItsPrinter()
+    {
+        QFETCH(bool, mask);
+        const QString queue = QString::fromLatin1(CupsServer::VirtualPdf);
+        const auto print = [&](const std::optional<QString> &pdfPath) {
+            ScriptedPrompt prompt;
+            if (pdfPath)
+                prompt.expectPrinter(*pdfPath);
+            else
+                prompt.expectPrinterQueue(queue);
+            if (!mask)
+                prompt.expectMessage(u"Inserire un nuovo foglio!"_s, Title39, MsgIcon::None, MsgButtons::OkCancel);
+            return (mask ? PrintMask(u"Carta"_s, layoutKey) : PrintChecks(request())).outcome;
+        };
+        // The first sheet on paper, as the printer has it.
+        const auto printedSheet = [&](const QString &name) {
+            const QList<CupsServer::Job> jobs = cups->waitForJobs(queue, mask ? 1 : 2);
+            const QString kept = archive->filePath(name);
+            const bool copied = !jobs.isEmpty() && QFile::copy(cups->toPdf(jobs[0]), kept);
+            cups->forgetJobs();
+            return copied ? kept : QString();
+        };
+        QCOMPARE(print(std::nullopt), RunOutcome::Printed);
+        const QString unaligned = printedSheet(u"unaligned.pdf"_s);
+        QVERIFY(!unaligned.isEmpty());
+
+        QVERIFY(PrinterAlignment::store(queue, {-15, 20}));
+        QCOMPARE(PrinterAlignment::measured(queue), QPoint(-15, 20));
+        QCOMPARE(PrinterAlignment::correctionMm(PrinterAlignment::measured(queue)), QPointF(1.5, -2.0));
+        QCOMPARE(print(std::nullopt), RunOutcome::Printed);
+        const QString aligned = printedSheet(u"aligned-paper.pdf"_s);
+        QVERIFY(!aligned.isEmpty());
+        const LayoutRecord l = paperLayout();
+        const QList<QRectF> areas =
+            mask ? fieldAreas(l, 1, true) : fieldAreas(l, 1, true) + fieldAreas(l, 2, true) + fieldAreas(l, 3, true);
+        const PdfInk paper(aligned, 0, Dpi);
+        QVERIFY(!paper.isNull());
+        // Within a pixel and a half of the 400 dpi drawing.
+        const QString wrong = paper.misplacedAgainst(PdfInk(unaligned, 0, Dpi), areas, QPointF(1.5, -2.0), 0.1);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+
+        // The file has every field where the layout puts it, whatever a
+        // printer of any name (none included) has stored.
+        QVERIFY(PrinterAlignment::store(QString(), {-15, 20}));
+        const QString file = archive->filePath(u"aligned.pdf"_s);
+        QCOMPARE(print(file), RunOutcome::Printed);
+        const PdfContent read = readPdf(file);
+        // City and payee of the first check: 20 mm across, 25 and 40 mm down.
+        const QString city = read.textIn(0, 19.9, 25, 0.2);
+        const QString payee = read.textIn(0, 19.9, 40, 0.2);
+        QVERIFY2(city.startsWith(mask ? u"xxx"_s : u"Bologna"_s), qPrintable(city));
+        QVERIFY2(payee.startsWith(mask ? u"xxx"_s : u"Rossi"_s), qPrintable(payee));
+    }
+
+    void alignmentValuesAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("tenths"); // 9999: refused
+        QTest::newRow("positive") << u"15"_s << 15;
+        QTest::newRow("signed") << u"+15"_s << 15;
+        QTest::newRow("negative") << u" -20 "_s << -20;
+        QTest::newRow("the largest") << u"200"_s << 200;
+        QTest::newRow("the largest below") << u"-200"_s << -200;
+        QTest::newRow("zero") << u"0"_s << 0;
+        QTest::newRow("beyond") << u"201"_s << 9999;
+        QTest::newRow("beyond below") << u"-201"_s << 9999;
+        QTest::newRow("decimals") << u"1,5"_s << 9999;
+        QTest::newRow("empty") << u""_s << 9999;
+        QTest::newRow("a sign alone") << u"-"_s << 9999;
+        QTest::newRow("two signs") << u"--5"_s << 9999;
+        QTest::newRow("long") << u"0015"_s << 9999;
+    }
+    void alignmentValuesAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, tenths);
+        QCOMPARE(PrinterAlignment::parseTenths(typed).value_or(9999), tenths);
+    }
+
+    // A value another program left in the settings is no measure.
+    void alignmentStoredOutOfRangeCountsAsNone()
+    {
+        QSettings settings(u"Assegni"_s, u"Assegni"_s);
+        settings.setValue(u"Allineamento/Generico/Orizzontale"_s, u"500"_s);
+        settings.setValue(u"Allineamento/Generico/Verticale"_s, u"-12"_s);
+        settings.sync();
+        QCOMPARE(PrinterAlignment::measured(QString::fromLatin1(CupsServer::Generic)), QPoint(0, -12));
+        // A name with a slash is one printer, not a group of settings.
+        QVERIFY(PrinterAlignment::store(u"ufficio/piano 2"_s, {3, 4}));
+        QCOMPARE(PrinterAlignment::measured(u"ufficio/piano 2"_s), QPoint(3, 4));
+        QCOMPARE(PrinterAlignment::measured(u"ufficio"_s), QPoint());
+        QCOMPARE(PrinterAlignment::millimetresText(-15), u"-1,5"_s);
+        QCOMPARE(PrinterAlignment::millimetresText(20), u"+2,0"_s);
+    }
 
     // A4 on a printer without custom sizes: each sheet a job on A4 at 1:1,
     // fields at their place plus the 4.23 mm edge, and the check whose

@@ -1,0 +1,109 @@
+#include "printing/ui/frmAllineamentoStampante.h"
+
+#include "printing/PrinterAlignment.h"
+#include "shell/Prompt.h"
+#include "shell/Texts.h"
+#include "shell/ui/CentreWindow.h"
+#include "shell/ui/Mnemonics.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template <typename T> T *named(T *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+} // namespace
+
+QString alignmentInForceText(const QString &printerName)
+{
+    const QPoint measured = PrinterAlignment::measured(printerName);
+    // The correction is the opposite of where the cross fell.
+    return Texts::get(974) + u' ' + PrinterAlignment::millimetresText(-measured.x()) + u" / "_s +
+           PrinterAlignment::millimetresText(-measured.y());
+}
+
+frmAllineamentoStampante::frmAllineamentoStampante(const QString &printerName, QWidget *parent)
+    : QDialog(parent)
+    , printerName_(printerName)
+{
+    setObjectName(QStringLiteral("frmAllineamentoStampante"));
+    setWindowTitle(Texts::get(969));
+    const QPoint measured = PrinterAlignment::measured(printerName);
+    lblStampante = named(new QLabel(printerName, this), "lblStampante");
+    QFont bold = lblStampante->font();
+    bold.setBold(true);
+    lblStampante->setFont(bold);
+    lblInUso = named(new QLabel(alignmentInForceText(printerName), this), "lblInUso");
+    lblOrizzontale = named(new QLabel(Texts::get(970), this), "lblOrizzontale");
+    txtOrizzontale = named(new QLineEdit(QString::number(measured.x()), this), "txtOrizzontale");
+    lblVerticale = named(new QLabel(Texts::get(971), this), "lblVerticale");
+    txtVerticale = named(new QLineEdit(QString::number(measured.y()), this), "txtVerticale");
+    for (QLineEdit *box : {txtOrizzontale, txtVerticale}) {
+        box->setMaxLength(4);
+        box->setFixedWidth(70);
+    }
+    lblOrizzontale->setBuddy(txtOrizzontale);
+    lblVerticale->setBuddy(txtVerticale);
+    cmdConferma = named(new QPushButton(Texts::get(4), this), "cmdConferma");
+    cmdAnnulla = named(new QPushButton(Texts::get(5), this), "cmdAnnulla");
+    cmdConferma->setDefault(true);
+
+    auto *boxes = new QGridLayout;
+    boxes->addWidget(lblOrizzontale, 0, 0);
+    boxes->addWidget(txtOrizzontale, 0, 1);
+    boxes->addWidget(lblVerticale, 1, 0);
+    boxes->addWidget(txtVerticale, 1, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdConferma);
+    buttons->addWidget(cmdAnnulla);
+    auto *outer = new QVBoxLayout(this);
+    outer->addWidget(lblStampante);
+    outer->addWidget(lblInUso);
+    outer->addSpacing(8);
+    outer->addLayout(boxes);
+    outer->addSpacing(8);
+    outer->addLayout(buttons);
+
+    connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdConferma, &QPushButton::clicked, this, &frmAllineamentoStampante::confirm);
+    setTabOrder(txtOrizzontale, txtVerticale);
+    setTabOrder(txtVerticale, cmdConferma);
+    setTabOrder(cmdConferma, cmdAnnulla);
+    txtOrizzontale->setFocus();
+    txtOrizzontale->selectAll();
+    Mnemonics::assign(this);
+    CentreWindow(this);
+}
+
+void frmAllineamentoStampante::confirm()
+{
+    const std::optional<int> across = PrinterAlignment::parseTenths(txtOrizzontale->text());
+    const std::optional<int> down = PrinterAlignment::parseTenths(txtVerticale->text());
+    if (!across || !down) {
+        showMessage(Texts::get(972), MsgTitle::Program, MsgIcon::Exclamation);
+        QLineEdit *wrong = across ? txtVerticale : txtOrizzontale;
+        wrong->setFocus();
+        wrong->selectAll();
+        return;
+    }
+    const QPoint tenths(*across, *down);
+    if (!PrinterAlignment::store(printerName_, tenths)) {
+        showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
+        return;
+    }
+    lblInUso->setText(alignmentInForceText(printerName_));
+    Q_EMIT alignmentStored(printerName_, tenths);
+    accept();
+}

@@ -1,0 +1,248 @@
+#include "app/ui/frmAssegni.h"
+#include "printing/PrinterAlignment.h"
+#include "shell/AppState.h"
+#include "support/Controls.h"
+#include "support/CupsServer.h"
+#include "support/Keyboard.h"
+#include "support/PdfInk.h"
+#include "support/PdfText.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TempArchive.h"
+#include "support/TestMain.h"
+#include "support/Titles.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString NewSheet = u"Inserire un nuovo foglio!"_s;
+
+QStringList payeesByPage(const PdfContent &pdf)
+{
+    QStringList pages;
+    for (int p = 0; p < pdf.pageCount(); ++p) {
+        QStringList names;
+        for (const QString &name : {u"Mario"_s, u"Anna"_s, u"Luca"_s})
+            if (pdf.find(p, name).page == p)
+                names.append(name);
+        pages.append(names.join(u' '));
+    }
+    return pages;
+}
+
+// Types into the focused box and moves on with Tab, as a user would.
+void typeAndTab(const QString &text)
+{
+    QWidget *box = QApplication::focusWidget();
+    QVERIFY(box);
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Tab);
+}
+
+} // namespace
+
+// The preview, the reprint and the printer alignment, driven from the main
+// window with the keyboard.
+class TestPrintWindows : public QObject {
+    Q_OBJECT
+    std::unique_ptr<CupsServer> cups;
+    std::unique_ptr<TempArchive> archive;
+    std::unique_ptr<frmAssegni> window;
+    QString listCode;
+
+    void press(const char *button)
+    {
+        auto *b = control<QPushButton>(window.get(), button);
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key_Space);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QSettings(u"Assegni"_s, u"Assegni"_s).setValue(u"Parametri/LinguaCorrente"_s, u" 0"_s);
+        archive = std::make_unique<TempArchive>();
+        archive->writeIni(archive->path().toUtf8() + "\r\n");
+        archive->addLayout(TempArchive::sampleLayout(u"Sample"_s));
+        listCode =
+            QString::number(archive->addList(u"Three"_s, {TempArchive::entry(10000, QDate(1997, 3, 5), u"Mario"_s),
+                                                          TempArchive::entry(20000, QDate(1997, 3, 5), u"Anna"_s),
+                                                          TempArchive::entry(30000, QDate(1997, 3, 5), u"Luca"_s)}));
+        window = std::make_unique<frmAssegni>();
+        {
+            ScriptedPrompt quiet;
+            window->load();
+        }
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->setLayoutSelectorText(u"Sample"_s);
+        control<QLineEdit>(window.get(), "txtElencoAssegni")->setText(listCode);
+        control<QLineEdit>(window.get(), "txtPrimoFoglio")->setText(u"1"_s);
+    }
+    void cleanup()
+    {
+        window.reset();
+        archive.reset();
+    }
+
+    void buttonsAndMenuEntry()
+    {
+        QCOMPARE(withoutMnemonic(control<QPushButton>(window.get(), "cmdAnteprima")->text()), u"Anteprima assegni"_s);
+        QCOMPARE(withoutMnemonic(control<QPushButton>(window.get(), "cmdRistampa")->text()), u"Ristampa assegni"_s);
+        QCOMPARE(withoutMnemonic(control<QAction>(window.get(), "mnuFileAllineamentoStampante")->text()),
+                 u"Allineamento stampante"_s);
+        QCOMPARE(keyboardFaults(window.get()), QStringList());
+    }
+
+    // Sheet by sheet with Page Down and Page Up, then Enter prints the run
+    // previewed, asking for the printer and for each new sheet as a run does.
+    void previewTurnsTheSheetsAndPrints()
+    {
+        ScriptedPrompt prompt;
+        const QString pdf = archive->filePath(u"checks.pdf"_s);
+        QString seen;
+        whenDialogOpens("frmAnteprimaAssegni", [&](QWidget *d) {
+            QCOMPARE(keyboardFaults(d), QStringList());
+            auto *sheet = control<QLabel>(d, "lblFoglio");
+            seen = sheet->text();
+            QVERIFY(!control<QPushButton>(d, "cmdPrecedente")->isEnabled());
+            QTest::keyClick(d, Qt::Key_PageDown);
+            seen += u" | "_s + sheet->text();
+            QVERIFY(!control<QPushButton>(d, "cmdSeguente")->isEnabled());
+            QTest::keyClick(d, Qt::Key_PageDown);
+            QTest::keyClick(d, Qt::Key_PageUp);
+            seen += u" | "_s + sheet->text();
+            QVERIFY(!control<QLabel>(d, "imgFoglio")->pixmap().isNull());
+            prompt.expectPrinter(pdf);
+            prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
+            QTest::keyClick(d, Qt::Key_Return);
+        });
+        press("cmdAnteprima");
+        QCOMPARE(seen, u"Foglio 1 di 2 | Foglio 2 di 2 | Foglio 1 di 2"_s);
+        QCOMPARE(prompt.pendingCount(), 0);
+        QCOMPARE(payeesByPage(readPdf(pdf)), (QStringList{u"Mario"_s, u"Anna Luca"_s}));
+    }
+
+    void previewClosedPrintsNothing()
+    {
+        ScriptedPrompt prompt;
+        whenDialogOpens("frmAnteprimaAssegni", [](QWidget *d) { QTest::keyClick(d, Qt::Key_Escape); });
+        press("cmdAnteprima");
+        QCOMPARE(prompt.pendingCount(), 0);
+    }
+
+    // Checks 2 and 3 on a first sheet of one free place: Anna alone there.
+    // A refused range keeps the dialog open with the focus on its box.
+    void reprintFromTheDialog()
+    {
+        ScriptedPrompt prompt;
+        const QString pdf = archive->filePath(u"reprint.pdf"_s);
+        QString focusAfterRefusal;
+        whenDialogOpens("frmRistampaAssegni", [&](QWidget *d) {
+            QCOMPARE(d->windowTitle(), u"Ristampa assegni"_s);
+            QCOMPARE(keyboardFaults(d), QStringList());
+            QCOMPARE(control<QLineEdit>(d, "txtPrimoFoglio")->text(), u"1"_s);
+            typeAndTab(u"3"_s);
+            typeAndTab(u"2"_s);
+            prompt.expectMessage(u"Formato errato!"_s, TitleProgram, MsgIcon::Exclamation);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            focusAfterRefusal = QApplication::focusWidget()->objectName();
+            QVERIFY(d->isVisible());
+            auto *from = control<QLineEdit>(d, "txtDalNumero");
+            from->setFocus();
+            from->selectAll();
+            typeAndTab(u"2"_s);
+            QWidget *to = QApplication::focusWidget();
+            static_cast<QLineEdit *>(to)->selectAll();
+            typeAndTab(u"3"_s);
+            prompt.expectPrinter(pdf);
+            prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        press("cmdRistampa");
+        QCOMPARE(focusAfterRefusal, u"txtAlNumero"_s);
+        QCOMPARE(prompt.pendingCount(), 0);
+        QCOMPARE(payeesByPage(readPdf(pdf)), (QStringList{u"Anna"_s, u"Luca"_s}));
+    }
+
+    void alignmentRefusesAPdf()
+    {
+        ScriptedPrompt prompt;
+        prompt.expectPrinter(archive->filePath(u"align.pdf"_s));
+        prompt.expectMessage(u"L'allineamento vale per le stampanti, non per i file PDF"_s, TitleProgram,
+                             MsgIcon::Exclamation);
+        control<QAction>(window.get(), "mnuFileAllineamentoStampante")->trigger();
+        QCOMPARE(prompt.pendingCount(), 0);
+        QVERIFY(!QFile::exists(archive->filePath(u"align.pdf"_s)));
+    }
+
+    // The calibration page reaches the printer; the dialog shows the
+    // correction in force and keeps where the cross fell, within 20 mm.
+    void alignmentOnAPrinter()
+    {
+        if (!CupsServer::installed())
+            QSKIP("cups is not installed");
+        if (!cups) {
+            cups = std::make_unique<CupsServer>(QString::fromLatin1(CupsServer::Generic));
+            QVERIFY2(cups->ok(), qPrintable(cups->error()));
+            cups->useInThisProcess();
+        }
+        const QString queue = QString::fromLatin1(CupsServer::Generic);
+        QVERIFY(PrinterAlignment::store(queue, {10, -5}));
+        ScriptedPrompt prompt;
+        prompt.expectPrinterQueue(queue);
+        QString inForce;
+        whenDialogOpens("frmAllineamentoStampante", [&](QWidget *d) {
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            QTRY_VERIFY(QApplication::focusWidget() && d->isAncestorOf(QApplication::focusWidget()));
+            QCOMPARE(control<QLabel>(d, "lblStampante")->text(), queue);
+            QCOMPARE(keyboardFaults(d), QStringList());
+            inForce = control<QLabel>(d, "lblInUso")->text();
+            QCOMPARE(control<QLineEdit>(d, "txtOrizzontale")->text(), u"10"_s);
+            QVERIFY2(control<QLineEdit>(d, "txtOrizzontale")->hasFocus(),
+                     QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "none");
+            typeAndTab(u"-250"_s);
+            typeAndTab(u"20"_s);
+            prompt.expectMessage(u"Lo scostamento va da -200 a 200 decimi di millimetro"_s, TitleProgram,
+                                 MsgIcon::Exclamation);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY(d->isVisible());
+            QVERIFY(control<QLineEdit>(d, "txtOrizzontale")->hasFocus());
+            QTest::keyClicks(QApplication::focusWidget(), u"-15"_s);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        control<QAction>(window.get(), "mnuFileAllineamentoStampante")->trigger();
+        QCOMPARE(prompt.pendingCount(), 0);
+        QCOMPARE(inForce, u"Correzione in uso (mm, orizzontale e verticale): -1,0 / +0,5"_s);
+        QCOMPARE(PrinterAlignment::measured(queue), QPoint(-15, 20));
+        const QList<CupsServer::Job> jobs = cups->waitForJobs(queue, 1);
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs[0].title, u"Assegni - Allineamento stampante"_s);
+        const QString printed = cups->toPdf(jobs[0]);
+        // Two crosses, each with its place (two numbers and their units), and the title.
+        QVERIFY(readPdf(printed).wordsOnPage(0).size() >= 10);
+        // The first cross 30 mm into the printable area, which begins 12
+        // points from the paper's edges: its arms 10 mm long, uncorrected.
+        const PdfInk ink(printed, 0, 300);
+        const double centre = 30 + 12 * 25.4 / 72;
+        const std::optional<QPointF> across = ink.topLeftIn(QRectF(centre - 5.5, centre - 0.4, 11, 0.8));
+        QVERIFY(across);
+        QVERIFY2(qAbs(across->x() - (centre - 5)) < 0.2, qPrintable(QString::number(across->x())));
+        const std::optional<QPointF> down = ink.topLeftIn(QRectF(centre - 0.4, centre - 5.5, 0.8, 3));
+        QVERIFY(down);
+        QVERIFY2(qAbs(down->y() - (centre - 5)) < 0.2, qPrintable(QString::number(down->y())));
+        QVERIFY(PrinterAlignment::store(queue, {}));
+        cups->forgetJobs();
+    }
+};
+
+ASSEGNI_TEST_MAIN(TestPrintWindows)
+#include "tst_printwindows.moc"
