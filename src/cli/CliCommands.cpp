@@ -14,7 +14,6 @@ const QList<Command> &commands()
         {"list", listUsage, runList},
         {"import", importUsage, runImport},
         {"find", findUsage, runFind},
-        {"report", reportUsage, runReport},
         // clang-format on
     };
     return table;

@@ -44,7 +44,7 @@ std::optional<int> positionRefusal(const QString &typed)
     return std::nullopt;
 }
 
-std::optional<QStringList> splitLine(const QString &line, QChar separator)
+std::optional<QList<QStringView>> splitLine(QStringView line, QChar separator)
 {
     // One pass over the line's characters.
     if (line.count(separator) >= MaxFields)
@@ -52,14 +52,14 @@ std::optional<QStringList> splitLine(const QString &line, QChar separator)
     return line.split(separator);
 }
 
-QString fieldValue(QStringView field)
+QStringView fieldValue(QStringView field)
 {
     QStringView v = field.trimmed();
     if (v.startsWith(u'"'))
         v = v.mid(1);
     if (v.endsWith(u'"'))
         v.chop(1);
-    return v.toString();
+    return v;
 }
 
 bool isBlankLine(const QString &line)
@@ -75,17 +75,18 @@ QDate zeroDate()
 
 std::optional<EntryRecord> entryOf(const QStringList &fields, const Positions &positions)
 {
-    return entryOf(fields, positions, TextForms::DateReader());
+    const QList<QStringView> views(fields.cbegin(), fields.cend());
+    return entryOf(views, positions, TextForms::DateReader());
 }
 
-std::optional<EntryRecord> entryOf(const QStringList &fields, const Positions &positions,
+std::optional<EntryRecord> entryOf(const QList<QStringView> &fields, const Positions &positions,
                                    const TextForms::DateReader &dates)
 {
-    const auto chosen = [&](Field f) -> std::optional<QString> {
+    const auto chosen = [&](Field f) -> std::optional<QStringView> {
         const int p = positions[f];
         if (p <= 0)
             return std::nullopt;
-        return p <= fields.size() ? fieldValue(fields[p - 1]) : QString();
+        return p <= fields.size() ? fieldValue(fields[p - 1]) : QStringView();
     };
     for (int p : positions.at)
         if (p > MaxFields)
@@ -94,7 +95,7 @@ std::optional<EntryRecord> entryOf(const QStringList &fields, const Positions &p
     e.importo = 0;
     e.data = zeroDate();
     if (const auto amount = chosen(Field::Importo)) {
-        const std::optional<qint64> value = EntryTexts::parseAmount(*amount);
+        const std::optional<qint64> value = EntryTexts::parseAmount(amount->toString());
         if (!value)
             return std::nullopt;
         e.importo = *value;
@@ -105,10 +106,14 @@ std::optional<EntryRecord> entryOf(const QStringList &fields, const Positions &p
             return std::nullopt;
         e.data = *value;
     }
-    e.citta = chosen(Field::Citta).value_or(QString());
-    e.intestazione = chosen(Field::Intestazione).value_or(QString());
-    e.firma = chosen(Field::Firma);
-    e.causa = chosen(Field::Causa);
+    const auto text = [&](Field f) -> std::optional<QString> {
+        const std::optional<QStringView> v = chosen(f);
+        return v ? std::optional<QString>(v->toString()) : std::nullopt;
+    };
+    e.citta = text(Field::Citta).value_or(QString());
+    e.intestazione = text(Field::Intestazione).value_or(QString());
+    e.firma = text(Field::Firma);
+    e.causa = text(Field::Causa);
     return e;
 }
 

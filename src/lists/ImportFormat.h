@@ -35,13 +35,13 @@ struct Positions {
 // An empty box is taken (it means the field's position is still to come).
 std::optional<int> positionRefusal(const QString &typed);
 
-// The fields of a line cut at every separator, no quoting; empty optional
-// when there are more than MaxFields.
-std::optional<QStringList> splitLine(const QString &line, QChar separator);
+// The fields of a line cut at every separator, no quoting, as views into the
+// line; empty optional when there are more than MaxFields.
+std::optional<QList<QStringView>> splitLine(QStringView line, QChar separator);
 
 // A field as imported: blanks trimmed, then one double quote at its start and
 // one at its end removed, each independently.
-QString fieldValue(QStringView field);
+QStringView fieldValue(QStringView field);
 
 // Whether the line is skipped: empty or only blanks.
 bool isBlankLine(const QString &line);
@@ -53,7 +53,7 @@ bool isBlankLine(const QString &line);
 // A position beyond the line's last field gives the empty text.
 std::optional<EntryRecord> entryOf(const QStringList &fields, const Positions &positions);
 // The same, reading the dates with a reader made once for many lines.
-std::optional<EntryRecord> entryOf(const QStringList &fields, const Positions &positions,
+std::optional<EntryRecord> entryOf(const QList<QStringView> &fields, const Positions &positions,
                                    const TextForms::DateReader &dates);
 
 // The date a check has when the file gives none: the archive's zero date.

@@ -171,7 +171,7 @@ Result run(const Request &request, Observer *observer)
             break;
         }
         if (!ImportFormat::isBlankLine(*text)) {
-            const std::optional<QStringList> fields = ImportFormat::splitLine(*text, request.separator);
+            const std::optional<QList<QStringView>> fields = ImportFormat::splitLine(*text, request.separator);
             const std::optional<EntryRecord> entry =
                 fields ? ImportFormat::entryOf(*fields, request.positions, dates) : std::nullopt;
             if (!entry || !appender.append(*entry).isDone()) {

@@ -85,6 +85,9 @@ QString FitText(PrintDevice &device, const QString &text, double widthMm)
 {
     device.setScaleMillimetres();
     device.setFontSize(CheckPoints);
+    // A device that shapes the text once gives the cut from its advances.
+    if (const std::optional<qsizetype> n = device.fittingLength(text, widthMm))
+        return text.left(*n);
     const auto fits = [&](qsizetype n) { return device.textWidth(text.left(n)) <= widthMm; };
     if (fits(text.size()))
         return text;

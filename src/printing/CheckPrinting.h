@@ -16,7 +16,8 @@ class PrintDevice;
 QString centimetresText(double twips);
 
 // The text cut from the right until it fits the width at 8 points; the time
-// it takes grows with the text's length, not with its square.
+// it takes grows with the text's length, not with its square. On a device
+// that shapes text the cut comes from the advances of the text shaped once.
 QString FitText(PrintDevice &device, const QString &text, double widthMm);
 
 // The amount (in ten-thousandths) in words of the current language at 8

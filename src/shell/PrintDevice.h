@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QPagedPaintDevice;
 
@@ -33,6 +34,10 @@ public:
     virtual void setFontSize(double points) = 0;
     // Printed width of the text at the current font, in millimetres.
     virtual double textWidth(const QString &text) = 0;
+    // How many characters of the text's beginning fit the width at the
+    // current font, never half a character; empty when the device cannot
+    // tell from one measurement (the caller then measures beginnings).
+    virtual std::optional<qsizetype> fittingLength(const QString &, double) { return std::nullopt; }
     virtual void setCurrentX(double mm) = 0;
     virtual void setCurrentY(double mm) = 0;
     // Prints with the text's top-left corner at the current position, then moves

@@ -159,12 +159,20 @@ QChar decimalSeparator()
 
 QString shortDateFormat()
 {
+    // Worked out once for each regional form: a run asks for it at every check.
+    thread_local QString lastSource;
+    thread_local QString lastFormat;
+    const QString source = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!lastFormat.isEmpty() && source == lastSource)
+        return lastFormat;
     QString format;
-    for (const FormatPiece &piece : formatPieces(QLocale().dateFormat(QLocale::ShortFormat))) {
+    for (const FormatPiece &piece : formatPieces(source)) {
         // A short form that names the month or the day in words (the C locale's
         // "d MMM yyyy") cannot give the two-digit day and month of a check.
-        if (!piece.field.isNull() && piece.field != u'y' && piece.count > 2)
-            return u"dd/MM/yyyy"_s;
+        if (!piece.field.isNull() && piece.field != u'y' && piece.count > 2) {
+            format = u"dd/MM/yyyy"_s;
+            break;
+        }
         if (piece.field.isNull()) {
             QString quoted = piece.text;
             format += u'\'' + quoted.replace(u'\'', u"''"_s) + u'\'';
@@ -175,6 +183,8 @@ QString shortDateFormat()
             format += QString(piece.count <= 2 ? 2 : piece.count, piece.field);
         }
     }
+    lastSource = source;
+    lastFormat = format;
     return format;
 }
 
@@ -265,7 +275,7 @@ std::optional<QDate> parseDate(const QString &text)
     return DateReader().read(text);
 }
 
-std::optional<QDate> DateReader::read(const QString &text) const
+std::optional<QDate> DateReader::read(QStringView text) const
 {
     const QList<QChar> &order = order_;
     const QStringList &separators = separators_;

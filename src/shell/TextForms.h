@@ -63,7 +63,7 @@ std::optional<QDate> parseDate(const QString &text);
 class DateReader {
 public:
     DateReader();
-    std::optional<QDate> read(const QString &text) const;
+    std::optional<QDate> read(QStringView text) const;
 
 private:
     QList<QChar> order_;     // the fields in the order of the short form

@@ -1,9 +1,12 @@
+#include "lists/ui/StmElencoAssegni.h"
 #include "lists/ui/frmCompilaElenco.h"
 #include "lists/ui/frmCopiaElenco.h"
 #include "lists/ui/frmImportaElenco.h"
 #include "lists/ui/frmModificaElencoAssegni.h"
 #include "lists/ui/frmNuovoElencoAssegni.h"
 #include "lookup/ui/frmHelp.h"
+#include "printing/ui/frmAnteprimaAssegni.h"
+#include "printing/ui/frmRistampaAssegni.h"
 #include "shell/AppState.h"
 #include "support/Controls.h"
 #include "support/Keyboard.h"
@@ -12,10 +15,11 @@
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 
-// The keyboard and the leaving of the list and lookup windows: Alt and a
+// The keyboard and the leaving of the list, lookup and printing windows: Alt and a
 // letter reach every button and menu entry, in every language (the main
 // window, the layout windows and the shell's dialogs are checked by their own
 // tests), and a button that only leaves checks no box on the way.
@@ -48,6 +52,14 @@ private Q_SLOTS:
                         {QStringLiteral("Indice"), QStringLiteral("Descrizione")},
                         QString()});
         QCOMPARE(keyboardFaults(&lookup), QStringList());
+        StmElencoAssegni report(code);
+        QCOMPARE(keyboardFaults(&report), QStringList());
+        frmRistampaAssegni reprint(QStringLiteral("3"));
+        QCOMPARE(keyboardFaults(&reprint), QStringList());
+        QImage sheet(200, 300, QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        frmAnteprimaAssegni preview({sheet, sheet});
+        QCOMPARE(keyboardFaults(&preview), QStringList());
     }
 
     void importAnnullaChecksNoBoxOnTheWay()

@@ -3,11 +3,14 @@
 #include "layouts/ui/frmImpostazioneModuli.h"
 #include "layouts/ui/frmModificaModello.h"
 #include "layouts/ui/frmNuovoModello.h"
+#include "lists/ui/StmElencoAssegni.h"
 #include "lists/ui/frmCompilaElenco.h"
 #include "lists/ui/frmCopiaElenco.h"
 #include "lists/ui/frmImportaElenco.h"
 #include "lists/ui/frmNuovoElencoAssegni.h"
 #include "lookup/ui/frmHelp.h"
+#include "printing/ui/frmAnteprimaAssegni.h"
+#include "printing/ui/frmRistampaAssegni.h"
 #include "shell/AppState.h"
 #include "shell/HelpFiles.h"
 #include "shell/ui/HelpWindow.h"
@@ -23,6 +26,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -147,6 +151,18 @@ private Q_SLOTS:
                        &w);
         lookup.show();
         QCOMPARE(fitFaults(&lookup), QStringList());
+        StmElencoAssegni report(code, &w);
+        report.show();
+        QCOMPARE(fitFaults(&report), QStringList());
+        frmRistampaAssegni reprint(QStringLiteral("3"), &w);
+        reprint.show();
+        QCOMPARE(fitFaults(&reprint), QStringList());
+        // A sheet of A4 at the preview's resolution.
+        QImage sheet(794, 1123, QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        frmAnteprimaAssegni preview({sheet, sheet}, &w);
+        preview.show();
+        QCOMPARE(fitFaults(&preview).join(u'\n'), QString());
     }
 
     // The editor's fields scroll when the screen is too small for them; the

@@ -380,6 +380,12 @@ private Q_SLOTS:
         QCOMPARE(o.exitCode, 0);
         QCOMPARE(o.err, QString());
         QVERIFY(o.out.startsWith(u"Uso:\n  assegni-cli create ARCHIVE\n"));
+        // Every command is listed, once.
+        for (const char *command : {"create", "words", "print", "mask", "report", "list new", "list rename",
+                                    "list copy", "list delete", "list show", "import", "find"}) {
+            const QString line = u"\n  assegni-cli "_s + QString::fromLatin1(command) + u' ';
+            QVERIFY2(o.out.count(line) == 1, command);
+        }
     }
 
     void stoppedByAMessage_data()

@@ -24,6 +24,12 @@ desktop-file-validate "$share/applications/org.assegni.Assegni.desktop" || fail 
 appstreamcli validate --no-net --pedantic "$share/metainfo/org.assegni.Assegni.metainfo.xml" >/dev/null \
   || fail "metainfo"
 
+# The manual page describes every command the usage text lists.
+manual=$(gzip -dc "$share/man/man1/assegni-cli.1.gz")
+while read -r command; do
+  grep -qE "^\.BI? \"?$command( |\"|$)" <<<"$manual" || fail "the manual page lacks: $command"
+done < <("$bin/assegni-cli" --help | sed -n 's/^  assegni-cli \(list [a-z]*\|[a-z]*\).*/\1/p' | sort -u)
+
 office="$work/office"
 "$demo_tool" "$office" >/dev/null
 cd "$office"

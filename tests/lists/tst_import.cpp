@@ -99,18 +99,19 @@ private Q_SLOTS:
     {
         QFETCH(QString, line);
         QFETCH(QStringList, fields);
-        const std::optional<QStringList> split = ImportFormat::splitLine(line, u',');
+        const std::optional<QList<QStringView>> split = ImportFormat::splitLine(line, u',');
         QVERIFY(split);
         QStringList cleaned;
-        for (const QString &f : *split)
-            cleaned.append(ImportFormat::fieldValue(f));
+        for (const QStringView f : *split)
+            cleaned.append(ImportFormat::fieldValue(f).toString());
         QCOMPARE(cleaned, fields);
     }
 
     void aLineHoldsAtMostTwentyFields()
     {
-        QCOMPARE(ImportFormat::splitLine(QString(19, u'|'), u'|')->size(), 20);
-        QVERIFY(!ImportFormat::splitLine(QString(20, u'|'), u'|'));
+        const QString twenty(19, u'|'), twentyOne(20, u'|');
+        QCOMPARE(ImportFormat::splitLine(twenty, u'|')->size(), 20);
+        QVERIFY(!ImportFormat::splitLine(twentyOne, u'|'));
     }
 
     void positionBoxesRefuse_data()

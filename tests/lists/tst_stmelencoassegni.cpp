@@ -9,6 +9,7 @@
 #include "support/Controls.h"
 #include "support/CupsServer.h"
 #include "support/DialogSteps.h"
+#include "support/Keyboard.h"
 #include "support/PdfInk.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
@@ -87,11 +88,11 @@ private Q_SLOTS:
         QCOMPARE(w.objectName(), u"StmElencoAssegni"_s);
         QCOMPARE(w.windowTitle(), u"Stampa elenco assegni"_s);
         QCOMPARE(control<QLabel>(&w, "lblTitolo")->text(), u"Stampa elenco"_s);
-        QCOMPARE(control<QPushButton>(&w, "cmdAnteprima")->text(), u"Anteprima"_s);
-        QCOMPARE(control<QPushButton>(&w, "cmdStampa")->text(), u"Stampa"_s);
-        QCOMPARE(control<QPushButton>(&w, "cmdAnnulla")->text(), u"Annulla"_s);
-        QCOMPARE(control<QAction>(&w, "mnuFileImposta")->text(), u"Imposta stampante"_s);
-        QCOMPARE(control<QAction>(&w, "mnuFileFine")->text(), u"Fine"_s);
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdAnteprima")->text()), u"Anteprima"_s);
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdStampa")->text()), u"Stampa"_s);
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdAnnulla")->text()), u"Annulla"_s);
+        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileImposta")->text()), u"Imposta stampante"_s);
+        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileFine")->text()), u"Fine"_s);
         control<QAction>(&w, "mnuFile");
         w.show();
         const QPoint middle = w.screen()->availableGeometry().center();

@@ -7,6 +7,7 @@
 #include "support/TestMain.h"
 #include "support/Titles.h"
 
+#include <QHash>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -376,6 +377,49 @@ private Q_SLOTS:
                 while (!expected.isEmpty() && device->textWidth(expected) > width)
                     expected.chop(expected.size() > 1 && expected.back().isLowSurrogate() ? 2 : 1);
                 QCOMPARE(FitText(*device, text, width), expected);
+            }
+        }
+    }
+
+    // A beginning cut from a longer text is drawn from the glyphs the text
+    // was measured with: it reads back as the beginning kept, at its place,
+    // within the width, and as wide as the same text printed on its own.
+    void aCutTextPrintsAsTheBeginningKept()
+    {
+        // Kerned pairs at the cuts, accents, a blank before the cut.
+        const QStringList texts{QStringLiteral("AVAVAVAVAVAVAVAVAVAVAVAVAVAVAV"),
+                                QStringLiteral("Tyrol Tyrol Tyrol Tyrol Tyrol Tyrol"),
+                                QStringLiteral("Società Cooperativa Agricola di Forlì"),
+                                QStringLiteral("Wolfsburg - Wolfsburg - Wolfsburg")};
+        const double width = 30;
+        QStringList kept;
+        for (int i = 0; i < texts.size(); ++i) {
+            const QString fitted = FitText(*device, texts[i], width);
+            QVERIFY(fitted.size() < texts[i].size() && texts[i].startsWith(fitted));
+            kept.append(fitted.trimmed());
+            device->setCurrentX(10);
+            device->setCurrentY(10 + 10 * i);
+            device->printText(fitted);
+            // The same text alone, not cut from anything.
+            device->setCurrentX(100);
+            device->setCurrentY(10 + 10 * i);
+            device->printText(QString(fitted));
+        }
+        const PdfContent pdf = finishPdf();
+        for (int i = 0; i < texts.size(); ++i) {
+            const QString cut = pdf.textIn(0, 10, 10 + 10 * i, width);
+            QCOMPARE(cut, kept[i]);
+            QCOMPARE(pdf.textIn(0, 100, 10 + 10 * i, width), kept[i]);
+        }
+        // Each text twice, at the same width.
+        QHash<QString, QList<double>> widths;
+        for (const PdfWord &w : pdf.words)
+            widths[w.text].append(w.width);
+        for (auto it = widths.cbegin(); it != widths.cend(); ++it) {
+            QCOMPARE(it.value().size() % 2, 0);
+            for (double w : it.value()) {
+                QVERIFY2(w <= width + 0.01, qPrintable(it.key()));
+                QVERIFY2(qAbs(w - it.value().first()) <= 0.1, qPrintable(it.key()));
             }
         }
     }

@@ -4,6 +4,7 @@
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/Mnemonics.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -80,6 +81,7 @@ StmElencoAssegni::StmElencoAssegni(qint32 list, QWidget *parent)
     connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(mnuFileFine, &QAction::triggered, this, &QDialog::reject);
     connect(mnuFileImposta, &QAction::triggered, this, [] { prompt().setupPrinter(); });
+    Mnemonics::assign(this);
     CentreWindow(this);
 }
 
