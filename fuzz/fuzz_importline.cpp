@@ -55,7 +55,7 @@ std::optional<DateDigits> digitsOfDate(const QString &text)
 
 void checkFieldValue(const QString &field)
 {
-    const QString value = ImportFormat::fieldValue(field);
+    const QString value = ImportFormat::fieldValue(field).toString();
     // Quotes are taken off after the blanks, so a quoted text comes back as it was.
     FUZZ_REQUIRE(ImportFormat::fieldValue(u'"' + field + u'"') == field);
     FUZZ_REQUIRE(ImportFormat::fieldValue(QStringLiteral(" \t") + field + u' ') == value);
@@ -117,14 +117,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_REQUIRE(!encoder.hasError());
     FUZZ_REQUIRE(back == bytes);
 
-    const std::optional<QStringList> fields = ImportFormat::splitLine(*line, separator);
+    // Views into the line, which outlives them.
+    const std::optional<QList<QStringView>> fields = ImportFormat::splitLine(*line, separator);
     FUZZ_REQUIRE(fields.has_value() == (line->count(separator) < ImportFormat::MaxFields));
     if (!fields)
         return 0;
     FUZZ_REQUIRE(fields->size() <= ImportFormat::MaxFields);
-    FUZZ_REQUIRE(fields->join(separator) == *line);
+    QStringList texts;
+    for (QStringView f : *fields)
+        texts.append(f.toString());
+    FUZZ_REQUIRE(texts.join(separator) == *line);
     // At most twenty fields: a fixed cost per line.
-    for (const QString &f : *fields) {
+    for (const QString &f : texts) {
         FUZZ_REQUIRE(!f.contains(separator));
         checkFieldValue(f);
     }
@@ -133,9 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const int p = positions[f];
         if (p <= 0)
             return std::nullopt;
-        return p <= fields->size() ? ImportFormat::fieldValue((*fields)[p - 1]) : QString();
+        return p <= fields->size() ? ImportFormat::fieldValue((*fields)[p - 1]).toString() : QString();
     };
-    const std::optional<EntryRecord> entry = ImportFormat::entryOf(*fields, positions);
+    const std::optional<EntryRecord> entry = ImportFormat::entryOf(texts, positions);
     bool refusable = false;
     for (int p : positions.at)
         refusable = refusable || p > ImportFormat::MaxFields;
