@@ -117,18 +117,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_REQUIRE(!encoder.hasError());
     FUZZ_REQUIRE(back == bytes);
 
-    // Views into the line, which outlives them.
-    const std::optional<QList<QStringView>> fields = ImportFormat::splitLine(*line, separator);
+    const std::optional<QList<QStringView>> views = ImportFormat::splitLine(*line, separator);
+    std::optional<QStringList> fields;
+    if (views) {
+        fields.emplace();
+        for (QStringView v : *views)
+            fields->append(v.toString());
+    }
     FUZZ_REQUIRE(fields.has_value() == (line->count(separator) < ImportFormat::MaxFields));
     if (!fields)
         return 0;
     FUZZ_REQUIRE(fields->size() <= ImportFormat::MaxFields);
-    QStringList texts;
-    for (QStringView f : *fields)
-        texts.append(f.toString());
-    FUZZ_REQUIRE(texts.join(separator) == *line);
+    FUZZ_REQUIRE(fields->join(separator) == *line);
     // At most twenty fields: a fixed cost per line.
-    for (const QString &f : texts) {
+    for (const QString &f : *fields) {
         FUZZ_REQUIRE(!f.contains(separator));
         checkFieldValue(f);
     }
@@ -139,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return std::nullopt;
         return p <= fields->size() ? ImportFormat::fieldValue((*fields)[p - 1]).toString() : QString();
     };
-    const std::optional<EntryRecord> entry = ImportFormat::entryOf(texts, positions);
+    const std::optional<EntryRecord> entry = ImportFormat::entryOf(*fields, positions);
     bool refusable = false;
     for (int p : positions.at)
         refusable = refusable || p > ImportFormat::MaxFields;

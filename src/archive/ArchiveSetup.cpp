@@ -54,13 +54,13 @@ bool settingsFileCanHold(const QString &path)
 {
     if (SettingsFile::canHold(path))
         return true;
-    showMessage(Texts::get(910) + QStringLiteral(" <") + path + u'>', 39, MsgIcon::Critical);
+    showMessage(Texts::get(910) + QStringLiteral(" <") + path + u'>', MsgTitle::Program, MsgIcon::Critical);
     return false;
 }
 
 void showOpenFailure(const QString &path)
 {
-    showMessage(Texts::get(820) + u'<' + path + u'>' + Texts::get(821), 31, MsgIcon::Critical);
+    showMessage(Texts::get(820) + u'<' + path + u'>' + Texts::get(821), MsgTitle::Main, MsgIcon::Critical);
 }
 
 // The three tables, in their order; the first one the archive refuses ends the run,
@@ -72,7 +72,7 @@ bool createTables(ArchiveConnection &archive)
 
 void showTablesFailure(const QString &path)
 {
-    showMessage(Texts::get(844) + QStringLiteral(" <") + path + u'>', 31, MsgIcon::Critical);
+    showMessage(Texts::get(844) + QStringLiteral(" <") + path + u'>', MsgTitle::Main, MsgIcon::Critical);
 }
 
 // Makes `path` the archive in use once Assegni.ini names it; when the file
@@ -80,7 +80,7 @@ void showTablesFailure(const QString &path)
 bool makeArchiveInUse(const QString &path)
 {
     if (!SettingsFile::writeArchivePath(path)) {
-        showMessage(Texts::get(798), 31, MsgIcon::Critical);
+        showMessage(Texts::get(798), MsgTitle::Main, MsgIcon::Critical);
         return false;
     }
     AppState::databasePath = path;
@@ -94,12 +94,12 @@ bool setUpExistingFile(const QString &path, BusyPointer &busy)
 {
     if (isArchiveInUse(path)) {
         busy.release();
-        showMessage(Texts::get(802), 39, MsgIcon::Critical);
+        showMessage(Texts::get(802), MsgTitle::Program, MsgIcon::Critical);
         return false;
     }
     busy.release();
     const QString question = Texts::get(800) + u' ' + path + u'\n' + Texts::get(801);
-    if (showMessage(question, 39, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
+    if (showMessage(question, MsgTitle::Program, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
         return false;
     busy.hold();
     // A file with nothing in it holds nothing of the user's: it becomes a new archive.
@@ -180,14 +180,14 @@ InUse openArchiveInUse(const QString &path)
     {
         ArchiveConnection archive(path);
         if (!archive.isOpen() || !archive.tableNames(tables)) {
-            showMessage(Texts::get(820) + QStringLiteral(" <") + path + QStringLiteral("> ") + Texts::get(821), 31,
-                        MsgIcon::Exclamation);
+            showMessage(Texts::get(820) + QStringLiteral(" <") + path + QStringLiteral("> ") + Texts::get(821),
+                        MsgTitle::Main, MsgIcon::Exclamation);
             AppState::databasePath.clear();
             return InUse::CannotOpen;
         }
     }
     if (!Schema::firstMissingTable(tables).isEmpty()) {
-        showMessage(Texts::get(51), 39, MsgIcon::Exclamation);
+        showMessage(Texts::get(51), MsgTitle::Program, MsgIcon::Exclamation);
         return InUse::TablesMissing;
     }
     AppState::archiveConnected = true;
@@ -199,7 +199,7 @@ bool makeArchiveFile(const QString &path, BusyPointer *busy)
     const auto fail = [busy](const QString &message) {
         if (busy)
             busy->release();
-        showMessage(message, 31, MsgIcon::Critical);
+        showMessage(message, MsgTitle::Main, MsgIcon::Critical);
         return false;
     };
     const QString building = temporaryNameBeside(path);
@@ -251,7 +251,7 @@ bool linkArchive(QString &dialogFileName)
     if (!missing.isEmpty()) {
         showMessage(Texts::get(20) + QStringLiteral(" '") + missing + QStringLiteral("'.\n") + Texts::get(21) +
                         QStringLiteral(" (") + path + QStringLiteral(")."),
-                    39, MsgIcon::Critical);
+                    MsgTitle::Program, MsgIcon::Critical);
         return false;
     }
     return makeArchiveInUse(path);

@@ -125,7 +125,7 @@ bool createTable(ArchiveConnection &archive, const QString &table)
     const bool exists = names.contains(table, Qt::CaseSensitive);
     if (exists) {
         const QString question = Texts::get(67) + QStringLiteral(" '") + table + QStringLiteral("' ") + Texts::get(68);
-        if (showMessage(question, 39, MsgIcon::None, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
+        if (showMessage(question, MsgTitle::Program, MsgIcon::None, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
             return true;
     }
     // Dropping and creating go together, so a refused statement leaves the old table.

@@ -106,7 +106,7 @@ std::optional<qint32> layoutKey(const QString &description)
     if (!keys)
         return std::nullopt;
     if (keys->isEmpty()) {
-        showMessage(Texts::get(57), 39, MsgIcon::Exclamation);
+        showMessage(Texts::get(57), MsgTitle::Program, MsgIcon::Exclamation);
         return std::nullopt;
     }
     return keys->first();

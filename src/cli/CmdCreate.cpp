@@ -23,7 +23,7 @@ int runCreate(const QStringList &args, CliPrompt &)
     const QString &path = args[0];
     if (QFileInfo::exists(path)) {
         // The create command's own question; nobody is there to say Yes.
-        showMessage(Texts::get(800) + u' ' + path + u'\n' + Texts::get(801), 39, MsgIcon::Exclamation,
+        showMessage(Texts::get(800) + u' ' + path + u'\n' + Texts::get(801), MsgTitle::Program, MsgIcon::Exclamation,
                     MsgButtons::YesNoDefaultNo);
         return Stopped;
     }

@@ -15,9 +15,9 @@ StoreResult<LayoutRecord> LoadLayout(qint32 key)
     }
     if (layout.isFailed()) {
         if (layout.failure() == StoreFailure::BadValue)
-            showMessage(Texts::get(61), 39, MsgIcon::Critical);
+            showMessage(Texts::get(61), MsgTitle::Program, MsgIcon::Critical);
         else
-            showMessage(Texts::get(835), 31, MsgIcon::Critical);
+            showMessage(Texts::get(835), MsgTitle::Main, MsgIcon::Critical);
     }
     return layout;
 }
@@ -32,6 +32,6 @@ std::optional<QList<qint32>> FindLayoutKeys(const QString &description, Unreadab
     if (keys.isDone())
         return std::move(keys).value();
     const bool cannotRun = keys.failure() == StoreFailure::Statement || unreadable == UnreadableRows::AsQueryFailure;
-    showMessage(Texts::get(cannotRun ? 835 : 834), 31, MsgIcon::Critical);
+    showMessage(Texts::get(cannotRun ? 835 : 834), MsgTitle::Main, MsgIcon::Critical);
     return std::nullopt;
 }

@@ -41,7 +41,7 @@ void warnBelowPage(qint32 position, double pageTwips, BusyPointer *busy)
     if (busy)
         busy->release();
     showMessage(Texts::get(219) + QString::number(position) + Texts::get(220) + centimetresText(pageTwips) + u" cm"_s,
-                31, MsgIcon::Exclamation);
+                MsgTitle::Main, MsgIcon::Exclamation);
     if (busy)
         busy->hold();
 }

@@ -52,7 +52,8 @@ void reportLayoutLoad(LayoutLoad load, qint32 key, int queryFailedTitle, const Q
     if (load == LayoutLoad::QueryFailed)
         showMessage(Texts::get(835), queryFailedTitle, MsgIcon::Exclamation);
     else
-        showMessage(Texts::get(61) + between + Texts::get(23) + u" = "_s + numberText(key), 39, MsgIcon::Critical);
+        showMessage(Texts::get(61) + between + Texts::get(23) + u" = "_s + numberText(key), MsgTitle::Program,
+                    MsgIcon::Critical);
 }
 
 // The first-sheet count as typed: a whole number from 0 to 32767.
@@ -75,7 +76,7 @@ QString sheetJobName(const QString &listCode, int sheet)
 // A refused input: its message, title text 39, and the focus back to it.
 RunResult refuse(const QString &text, RunFocus focus)
 {
-    showMessage(text, 39, MsgIcon::Exclamation);
+    showMessage(text, MsgTitle::Program, MsgIcon::Exclamation);
     return {RunOutcome::Stopped, focus};
 }
 
@@ -244,7 +245,7 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
         return stopOnFailure(*device, busy);
     if (entries.isEmpty()) {
         busy.release();
-        showMessage(Texts::get(62), 39, MsgIcon::Exclamation);
+        showMessage(Texts::get(62), MsgTitle::Program, MsgIcon::Exclamation);
         return {RunOutcome::Stopped, RunFocus::None};
     }
     // A reprint names checks the list has: its last one at most.
@@ -277,7 +278,8 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
                 return stopOnFailure(*device, busy, result);
             if (askForNewSheets) {
                 busy.release();
-                if (showMessage(Texts::get(69), 39, MsgIcon::None, MsgButtons::OkCancel) != MsgAnswer::Ok) {
+                if (showMessage(Texts::get(69), MsgTitle::Program, MsgIcon::None, MsgButtons::OkCancel) !=
+                    MsgAnswer::Ok) {
                     result.outcome = RunOutcome::Cancelled;
                     return finishRun(*device, busy, result);
                 }

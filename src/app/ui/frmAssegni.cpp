@@ -365,7 +365,7 @@ void frmAssegni::openArchiveAtStartUp()
 {
     const std::optional<QString> path = SettingsFile::readArchivePath();
     if (!path || path->isEmpty()) {
-        showMessage(Texts::get(17), 39, MsgIcon::Exclamation);
+        showMessage(Texts::get(17), MsgTitle::Program, MsgIcon::Exclamation);
         AppState::databasePath.clear();
         return;
     }
@@ -373,12 +373,12 @@ void frmAssegni::openArchiveAtStartUp()
     if (ArchiveSetup::openArchiveInUse(*path) != ArchiveSetup::InUse::Usable)
         return;
     // At start-up the failure has no title; afterwards it has the program's.
-    fillLayoutSelector(0);
+    fillLayoutSelector(MsgTitle::None);
 }
 
 bool frmAssegni::refillLayoutSelector()
 {
-    return fillLayoutSelector(31);
+    return fillLayoutSelector(MsgTitle::Main);
 }
 
 bool frmAssegni::fillLayoutSelector(int failureTitle)
@@ -428,7 +428,7 @@ std::optional<QString> frmAssegni::requireListCode()
 {
     const QString code = txtElencoAssegni->text().trimmed();
     if (code.isEmpty()) {
-        showMessage(Texts::get(59), 39, MsgIcon::Exclamation);
+        showMessage(Texts::get(59), MsgTitle::Program, MsgIcon::Exclamation);
         txtElencoAssegni->setFocus();
         return std::nullopt;
     }
@@ -452,14 +452,14 @@ void frmAssegni::lookUpLayout()
     if (description.isEmpty())
         return;
     if (!AppState::archiveConnected) {
-        showMessage(Texts::get(835), 31, MsgIcon::Critical);
+        showMessage(Texts::get(835), MsgTitle::Main, MsgIcon::Critical);
         return;
     }
     const std::optional<QList<qint32>> keys = FindLayoutKeys(description, UnreadableRows::AsUnreadable);
     if (!keys)
         return;
     if (keys->isEmpty()) {
-        showMessage(Texts::get(57), 39, MsgIcon::Exclamation);
+        showMessage(Texts::get(57), MsgTitle::Program, MsgIcon::Exclamation);
         cmbModuloAssegno->setFocus();
         return;
     }
@@ -477,7 +477,7 @@ void frmAssegni::lookUpList()
     const qlonglong key = ok ? code.toLongLong(&ok) : 0;
     // A code that is no number never reaches the archive.
     if (!AppState::archiveConnected || !ok) {
-        showMessage(Texts::get(835), 31, MsgIcon::Critical);
+        showMessage(Texts::get(835), MsgTitle::Main, MsgIcon::Critical);
         return;
     }
     // A code beyond the keys' 32 bits names no list.
@@ -487,11 +487,12 @@ void frmAssegni::lookUpList()
         description = EntryStore::listDescription(archive, static_cast<qint32>(key));
     }
     if (description.isNotFound()) {
-        showMessage(Texts::get(13), 39, MsgIcon::Critical);
+        showMessage(Texts::get(13), MsgTitle::Program, MsgIcon::Critical);
         return;
     }
     if (description.isFailed()) {
-        showMessage(Texts::get(description.failure() == StoreFailure::Statement ? 835 : 834), 31, MsgIcon::Critical);
+        showMessage(Texts::get(description.failure() == StoreFailure::Statement ? 835 : 834), MsgTitle::Main,
+                    MsgIcon::Critical);
         return;
     }
     lblDecodElenco->setText(description.value().left(40));

@@ -22,7 +22,7 @@ std::optional<QString> requireLayoutText(QComboBox *selector)
 {
     const QString description = selector->currentText().trimmed();
     if (description.isEmpty()) {
-        showMessage(Texts::get(60), 39, MsgIcon::Exclamation);
+        showMessage(Texts::get(60), MsgTitle::Program, MsgIcon::Exclamation);
         selector->setFocus();
         return std::nullopt;
     }
@@ -47,7 +47,7 @@ void frmAssegni::onModificaModello()
     if (!keys)
         return;
     if (keys->isEmpty()) {
-        showMessage(Texts::get(15) + QStringLiteral("'TipiAssegni'."), 39, MsgIcon::Critical);
+        showMessage(Texts::get(15) + QStringLiteral("'TipiAssegni'."), MsgTitle::Program, MsgIcon::Critical);
         return;
     }
     frmModificaModello dialog(keys->first(), this);
@@ -61,16 +61,16 @@ void frmAssegni::onCancellaModello()
     const std::optional<QString> description = requireLayoutText(cmbModuloAssegno);
     if (!description)
         return;
-    if (showMessage(Texts::get(58), 39, MsgIcon::None, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
+    if (showMessage(Texts::get(58), MsgTitle::Program, MsgIcon::None, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
         return;
     {
         ArchiveConnection archive(AppState::databasePath);
         if (!LayoutStore::removeByDescription(archive, *description).isDone()) {
-            showMessage(Texts::get(839), 31, MsgIcon::Critical);
+            showMessage(Texts::get(839), MsgTitle::Main, MsgIcon::Critical);
             return;
         }
     }
-    showMessage(Texts::get(14), 39, MsgIcon::None);
+    showMessage(Texts::get(14), MsgTitle::Program, MsgIcon::None);
     refillLayoutSelectorNamingEmptyTable();
 }
 
@@ -92,6 +92,6 @@ bool frmAssegni::refillLayoutSelectorNamingEmptyTable()
     if (!refillLayoutSelector())
         return false;
     if (cmbModuloAssegno->count() == 0)
-        showMessage(Texts::get(15) + QStringLiteral(" 'TipiAssegni'"), 39, MsgIcon::Critical);
+        showMessage(Texts::get(15) + QStringLiteral(" 'TipiAssegni'"), MsgTitle::Program, MsgIcon::Critical);
     return true;
 }

@@ -462,7 +462,7 @@ bool frmImpostazioneModuli::CheckRequiredFields()
 {
     for (const auto &[b, message] : required_) {
         if (b->text().trimmed().isEmpty()) {
-            showMessage(message, 39, MsgIcon::Exclamation);
+            showMessage(message, MsgTitle::Program, MsgIcon::Exclamation);
             b->setFocus();
             return false;
         }
@@ -484,7 +484,7 @@ bool frmImpostazioneModuli::readValues(LayoutRecord &layout)
         if (ok && !text.isEmpty())
             value = text.toLongLong(&ok);
         if (!ok || value > max) {
-            showMessage(Texts::get(25), 39, MsgIcon::Exclamation);
+            showMessage(Texts::get(25), MsgTitle::Program, MsgIcon::Exclamation);
             b->setFocus();
             return false;
         }
@@ -525,7 +525,7 @@ void frmImpostazioneModuli::confirm()
         const bool written =
             key_ != 0 ? LayoutStore::update(archive, layout).isDone() : LayoutStore::insert(archive, layout).isDone();
         if (!written) {
-            showMessage(Texts::get(154), 39, MsgIcon::Critical);
+            showMessage(Texts::get(154), MsgTitle::Program, MsgIcon::Critical);
             return;
         }
     }
@@ -594,7 +594,7 @@ void frmImpostazioneModuli::leaveBox(QLineEdit *box)
         return;
     // The focus goes back to the box; the box it was moving to is not checked on the way.
     checkingBox_ = true;
-    showMessage(Texts::get(25), 39, MsgIcon::Exclamation);
+    showMessage(Texts::get(25), MsgTitle::Program, MsgIcon::Exclamation);
     box->setFocus();
     checkingBox_ = false;
 }

@@ -24,14 +24,14 @@ void frmModificaModello::confirm()
     // At most one row shares a description.
     for (qint32 k : typed->keys) {
         if (k != key_) {
-            showMessage(Texts::get(208), 39, MsgIcon::Exclamation);
+            showMessage(Texts::get(208), MsgTitle::Program, MsgIcon::Exclamation);
             return;
         }
     }
     {
         ArchiveConnection archive(AppState::databasePath);
         if (!LayoutStore::rename(archive, key_, description).isDone()) {
-            showMessage(Texts::get(154), 39, MsgIcon::Critical);
+            showMessage(Texts::get(154), MsgTitle::Program, MsgIcon::Critical);
             return;
         }
     }
@@ -49,7 +49,7 @@ void frmModificaModello::OpenLayoutRename()
         // A number joined into a message gets a leading blank unless negative: two blanks follow the sign.
         showMessage(Texts::get(15) + QStringLiteral(" 'TipiAssegni'.") + Texts::get(23) + QStringLiteral(" = ") +
                         (key_ >= 0 ? QStringLiteral(" ") : QString()) + QString::number(key_),
-                    39, MsgIcon::Critical);
+                    MsgTitle::Program, MsgIcon::Critical);
         return;
     }
     setDescription(layout.value().descrizione);

@@ -15,7 +15,7 @@ void frmNuovoModello::confirm()
     if (!typed)
         return;
     if (!typed->keys.isEmpty()) {
-        showMessage(Texts::get(213), 39, MsgIcon::Exclamation);
+        showMessage(Texts::get(213), MsgTitle::Program, MsgIcon::Exclamation);
         focusDescription();
         return;
     }
