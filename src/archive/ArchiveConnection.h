@@ -61,6 +61,8 @@ namespace Archive {
 inline const QString LayoutTable = QStringLiteral("TipiAssegni");
 inline const QString ListTable = QStringLiteral("Elenchi");
 inline const QString EntryTable = QStringLiteral("DettaglioElenco");
+// Not one of the three: the sheet scans of the layouts, made with the first.
+inline const QString LayoutImageTable = QStringLiteral("ImmaginiModuli");
 
 // Descriptions and other texts compare as the archive always has: letter case
 // is ignored for every letter, accented ones included.

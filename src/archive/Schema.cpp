@@ -135,6 +135,11 @@ bool createTable(ArchiveConnection &archive, const QString &table)
     QSqlQuery q = archive.query();
     if (exists && !archive.exec(q, QStringLiteral("DROP TABLE %1").arg(quoted(table))))
         return false;
+    // The scans belonged to the layouts that went: new layouts, numbered
+    // afresh, must not find them.
+    if (exists && table == Archive::LayoutTable && names.contains(Archive::LayoutImageTable, Qt::CaseSensitive) &&
+        !archive.exec(q, QStringLiteral("DROP TABLE %1").arg(quoted(Archive::LayoutImageTable))))
+        return false;
     if (!archive.exec(q, Schema::createStatement(table)))
         return false;
     return transaction.commit();

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QtEndian>
 #include <cmath>
+#include <poppler-qt6.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -18,7 +19,43 @@ const QByteArray PngSignature("\x89PNG\r\n\x1a\n", 8);
 
 bool knownFormat(const QString &format)
 {
-    return format == "png"_L1 || format == "jpeg"_L1;
+    return format == "png"_L1 || format == "jpeg"_L1 || format == "pdf"_L1;
+}
+
+// A scan in PDF is its first page; its width is the page's own.
+constexpr double MmPerPoint = 25.4 / 72;
+// The first page is drawn at this resolution, or less when the page is so wide
+// that it would pass the pixels across below.
+constexpr double PdfDpi = 150;
+constexpr double MaxPdfPixels = 4000;
+
+// A page lives only as long as its document.
+struct FirstPage {
+    std::unique_ptr<Poppler::Document> document;
+    std::unique_ptr<Poppler::Page> page;
+};
+
+FirstPage firstPage(const QByteArray &bytes)
+{
+    FirstPage first;
+    first.document = Poppler::Document::loadFromData(bytes);
+    if (first.document && !first.document->isLocked() && first.document->numPages() >= 1)
+        first.page = first.document->page(0);
+    return first;
+}
+
+QImage pdfPicture(const QByteArray &bytes)
+{
+    const FirstPage first = firstPage(bytes);
+    const Poppler::Page *page = first.page.get();
+    if (!page)
+        return {};
+    const QSizeF points = page->pageSizeF();
+    if (!(points.width() > 0) || !(points.height() > 0))
+        return {};
+    const double longest = std::max(points.width(), points.height()) / 72;
+    const double dpi = std::min(PdfDpi, MaxPdfPixels / longest);
+    return page->renderToImage(dpi, dpi);
 }
 
 quint32 big32(const QByteArray &b, qsizetype at)
@@ -91,6 +128,8 @@ QImage LayoutImage::picture() const
 {
     if (!knownFormat(format))
         return {};
+    if (format == "pdf"_L1)
+        return pdfPicture(bytes);
     return QImage::fromData(bytes, format.toLatin1().constData());
 }
 
@@ -136,14 +175,13 @@ StoreResult<LayoutImage> load(ArchiveConnection &archive, qint32 key)
     return StoreResult<LayoutImage>::done(image);
 }
 
-StoreOutcome store(ArchiveConnection &archive, qint32 key, const LayoutImage &image)
+StoreOutcome write(ArchiveConnection &archive, qint32 key, const LayoutImage &image)
 {
     // Nothing that could not be read back as a scan goes in.
     if (!knownFormat(image.format) || image.bytes.isEmpty() || image.bytes.size() > MaxBytes ||
         !SheetScan::isSheetWidth(image.widthMm))
         return StoreOutcome::failed(StoreFailure::BadValue);
-    ArchiveTransaction transaction(archive);
-    if (!transaction.isActive())
+    if (!archive.isOpen())
         return StoreOutcome::failed();
     QSqlQuery q = archive.query();
     if (!hasTable(archive) && !archive.exec(q, createStatement()))
@@ -156,6 +194,17 @@ StoreOutcome store(ArchiveConnection &archive, qint32 key, const LayoutImage &im
                 Table),
             {key, image.bytes, image.format, image.widthMm}))
         return StoreOutcome::failed();
+    return StoreOutcome::done({});
+}
+
+StoreOutcome store(ArchiveConnection &archive, qint32 key, const LayoutImage &image)
+{
+    ArchiveTransaction transaction(archive);
+    if (!transaction.isActive())
+        return StoreOutcome::failed();
+    const StoreOutcome written = write(archive, key, image);
+    if (!written.isDone())
+        return written;
     if (!transaction.commit())
         return StoreOutcome::failed();
     return StoreOutcome::done({});
@@ -183,11 +232,18 @@ QString formatOf(const QByteArray &bytes)
         return u"png"_s;
     if (bytes.startsWith(QByteArray("\xFF\xD8\xFF", 3)))
         return u"jpeg"_s;
+    if (bytes.startsWith("%PDF-"))
+        return u"pdf"_s;
     return {};
 }
 
 std::optional<double> ownWidthMm(const QByteArray &bytes, const QString &format)
 {
+    if (format == "pdf"_L1) {
+        const FirstPage first = firstPage(bytes);
+        const double mm = first.page ? first.page->pageSizeF().width() * MmPerPoint : 0;
+        return isSheetWidth(mm) ? std::optional<double>(mm) : std::nullopt;
+    }
     const double perMm = format == "png"_L1 ? pngPixelsPerMm(bytes) : format == "jpeg"_L1 ? jpegPixelsPerMm(bytes) : 0;
     if (!(perMm > 0))
         return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/ArchiveConnection.h"
 #include "shell/StoreResult.h"
 
 #include <QByteArray>
@@ -7,15 +8,13 @@
 #include <QString>
 #include <optional>
 
-class ArchiveConnection;
-
 // A scan of a layout's empty pre-printed sheet: the file's bytes as the user
 // chose them, their format, and the scale, given as the real width in
 // millimetres the whole picture stands for. The picture only helps to place
 // the fields; it is never printed.
 struct LayoutImage {
     QByteArray bytes;
-    QString format;     // "png" or "jpeg"
+    QString format;     // "png", "jpeg" or "pdf" (its first page is the scan)
     double widthMm = 0; // the real width of the whole picture
 
     bool operator==(const LayoutImage &) const = default;
@@ -30,7 +29,7 @@ struct LayoutImage {
 // the table is made when the first scan is stored.
 namespace LayoutImageStore {
 
-inline const QString Table = QStringLiteral("ImmaginiModuli");
+inline const QString &Table = Archive::LayoutImageTable;
 
 // The largest file taken as a scan: an A4 sheet at 600 dpi in colour, compressed.
 inline constexpr qsizetype MaxBytes = 32 * 1024 * 1024;
@@ -46,6 +45,10 @@ inline constexpr double MaxWidthMm = 2000;
 // when missing. One transaction.
 [[nodiscard]] StoreOutcome store(ArchiveConnection &archive, qint32 key, const LayoutImage &image);
 
+// The same within a transaction of the caller's, who writes the layout's row
+// beside it: the table is made when missing, the old scan replaced.
+[[nodiscard]] StoreOutcome write(ArchiveConnection &archive, qint32 key, const LayoutImage &image);
+
 // Takes the layout's scan away; Done also when it had none or there is no table.
 [[nodiscard]] StoreOutcome remove(ArchiveConnection &archive, qint32 key);
 
@@ -57,11 +60,12 @@ QString createStatement();
 // Reading a chosen file as a scan, before anything is stored.
 namespace SheetScan {
 
-// "png" or "jpeg" from the file's first bytes; empty for any other content.
+// "png", "jpeg" or "pdf" from the file's first bytes; empty for any other content.
 QString formatOf(const QByteArray &bytes);
 
 // The real width of the picture from the resolution its file carries (a PNG's
-// pHYs chunk, a JPEG's JFIF density); empty when it carries none.
+// pHYs chunk, a JPEG's JFIF density) or a PDF's first page's own width; empty
+// when it carries none.
 std::optional<double> ownWidthMm(const QByteArray &bytes, const QString &format);
 
 // Whether a typed or stored width can be a sheet's.

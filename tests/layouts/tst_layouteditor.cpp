@@ -1,6 +1,8 @@
 #include "app/ui/frmAssegni.h"
 #include "archive/ArchiveConnection.h"
+#include "layouts/LayoutImageStore.h"
 #include "layouts/LayoutStore.h"
+#include "layouts/ui/LayoutSheetView.h"
 #include "layouts/ui/frmImpostazioneModuli.h"
 #include "shell/AppState.h"
 #include "shell/Clock.h"
@@ -10,12 +12,14 @@
 #include "support/Keyboard.h"
 #include "support/Languages.h"
 #include "support/ScriptedPrompt.h"
+#include "support/SheetScans.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
 #include "support/Titles.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,6 +110,26 @@ struct ShownEditor {
     frmImpostazioneModuli editor{0, QStringLiteral("Nuovo"), nullptr};
 };
 
+// The texts of the 36 boxes by name.
+QMap<QString, QString> boxTexts(QWidget *editor)
+{
+    QMap<QString, QString> texts;
+    auto *sheet = control<QWidget>(editor, "fraFoglio");
+    for (QLineEdit *b : editor->findChildren<QLineEdit *>())
+        if (!sheet->isAncestorOf(b))
+            texts.insert(b->objectName(), b->text());
+    return texts;
+}
+
+// Drags with the mouse from one point of the sheet by `pixels`.
+void drag(QWidget *canvas, QPoint from, QPoint pixels)
+{
+    QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+    QTest::mouseMove(canvas, from + pixels / 2);
+    QTest::mouseMove(canvas, from + pixels);
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, from + pixels);
+}
+
 } // namespace
 
 class TestLayoutEditor : public QObject {
@@ -151,7 +175,10 @@ private Q_SLOTS:
             ++boxes;
         }
         QCOMPARE(boxes, 36);
-        QCOMPARE(editor.findChildren<QLineEdit *>().size(), 36);
+        // The sheet beside them has a box of its own, for the scan's width.
+        auto *sheet = control<QWidget>(&editor, "fraFoglio");
+        const QList<QLineEdit *> all = editor.findChildren<QLineEdit *>();
+        QCOMPARE(std::count_if(all.begin(), all.end(), [sheet](QLineEdit *b) { return !sheet->isAncestorOf(b); }), 36);
         auto *year = control<QGroupBox>(&editor, "fraAnno");
         QVERIFY(!control<QRadioButton>(year, "optDue")->isChecked());
         QVERIFY(!control<QRadioButton>(year, "optQuattro")->isChecked());
@@ -605,6 +632,201 @@ private Q_SLOTS:
         control<QPushButton>(&editor, "cmdConferma")->click();
         QCOMPARE(editor.result(), int(QDialog::Rejected));
         QCOMPARE(layoutCount(a), 0);
+    }
+
+    // A drag of a box by 10 mm moves its field by 10 mm, or by the lines that
+    // make them, and changes no other box; confirmation stores just that.
+    void aDragMovesItsFieldAndNothingElse_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<int>("units");
+        QTest::newRow("millimetres") << QStringLiteral("0") << 10;
+        QTest::newRow("lines") << QStringLiteral("1") << 5;
+    }
+    void aDragMovesItsFieldAndNothingElse()
+    {
+        QFETCH(QString, unit);
+        QFETCH(int, units);
+        TempArchive a;
+        LayoutRecord layout = TempArchive::sampleLayout(QStringLiteral("Primo"));
+        layout.unitaMisura = unit;
+        const qint32 key = a.addLayout(layout);
+        layout.indice = key;
+        ScriptedPrompt prompt;
+        frmImpostazioneModuli editor(key, layout.descrizione, nullptr);
+        editor.show();
+        auto *canvas = control<LayoutSheetCanvas>(&editor, "picFoglio");
+        const QMap<QString, QString> before = boxTexts(&editor);
+        const QRectF city = canvas->fieldRect(LayoutField::Citta);
+        QCOMPARE(city.topLeft(), canvas->toPixels(QPointF(70, 12 + 12) * (unit == u'0' ? 1 : 2.12)));
+        const int tenMm = qRound(10 * canvas->zoom());
+        drag(canvas, city.center().toPoint(), {tenMm, 0});
+
+        QMap<QString, QString> expected = before;
+        expected[QStringLiteral("txtCittàX")] = QString::number(70 + units);
+        QCOMPARE(boxTexts(&editor), expected);
+        QCOMPARE(canvas->fieldRect(LayoutField::Citta).left(),
+                 canvas->toPixels({(70 + units) * (unit == u'0' ? 1 : 2.12), 0}).x());
+        // Downwards likewise moves the Y alone.
+        drag(canvas, canvas->fieldRect(LayoutField::Citta).center().toPoint(), {0, tenMm});
+        expected[QStringLiteral("txtCittàY")] = QString::number(12 + units);
+        QCOMPARE(boxTexts(&editor), expected);
+
+        control<QPushButton>(&editor, "cmdConferma")->click();
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
+        layout.field(LayoutField::Citta).x += units;
+        layout.field(LayoutField::Citta).y += units;
+        QVERIFY(storedLayout(key) == layout);
+        // No scan was chosen: the archive keeps no table of scans.
+        QVERIFY(a.column(QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'ImmaginiModuli'")).isEmpty());
+    }
+
+    // The right edge widens the field; the boxes move the drawing.
+    void theEdgeWidensAndTheBoxesMoveTheDrawing()
+    {
+        TempArchive a;
+        LayoutRecord layout = TempArchive::sampleLayout(QStringLiteral("Primo"));
+        const qint32 key = a.addLayout(layout);
+        ScriptedPrompt prompt;
+        frmImpostazioneModuli editor(key, layout.descrizione, nullptr);
+        editor.show();
+        auto *canvas = control<LayoutSheetCanvas>(&editor, "picFoglio");
+        const QMap<QString, QString> before = boxTexts(&editor);
+        const QRectF amount = canvas->fieldRect(LayoutField::Importo);
+        drag(canvas, QPoint(qRound(amount.right()), qRound(amount.center().y())), {qRound(6 * canvas->zoom()), 0});
+        QMap<QString, QString> expected = before;
+        expected[QStringLiteral("txtImportoLarghezza")] = QStringLiteral("40");
+        QCOMPARE(boxTexts(&editor), expected);
+
+        box(&editor, QStringLiteral("txtImportoX"))->setText(QStringLiteral("150"));
+        box(&editor, QStringLiteral("txtRigheIniziali"))->setText(QStringLiteral("20"));
+        QCOMPARE(canvas->fieldRect(LayoutField::Importo).topLeft(), canvas->toPixels({150, 20 + 12}));
+        QCOMPARE(canvas->fieldRect(LayoutField::Importo).width(), 40 * canvas->zoom());
+        // A box that holds no length leaves its field out of the drawing, and
+        // so do three empty ones; one empty box of three counts as 0.
+        box(&editor, QStringLiteral("txtImportoY"))->setText(QStringLiteral("1a"));
+        QVERIFY(canvas->fieldRect(LayoutField::Importo).isNull());
+        box(&editor, QStringLiteral("txtImportoY"))->clear();
+        QCOMPARE(canvas->fieldRect(LayoutField::Importo).topLeft(), canvas->toPixels({150, 20}));
+        box(&editor, QStringLiteral("txtImportoX"))->clear();
+        box(&editor, QStringLiteral("txtImportoLarghezza"))->clear();
+        QVERIFY(canvas->fieldRect(LayoutField::Importo).isNull());
+    }
+
+    // From a field's box, Tab reaches the sheet, whose arrow keys move that
+    // field: one unit, ten with Shift; the boxes follow.
+    void arrowKeysMoveTheFieldOfTheBoxLeft()
+    {
+        ShownEditor shown;
+        typeRequired(&shown.editor);
+        auto *causeWidth = box(&shown.editor, QStringLiteral("txtCausaleLarghezza"));
+        box(&shown.editor, QStringLiteral("txtCausaleX"))->setText(QStringLiteral("8"));
+        box(&shown.editor, QStringLiteral("txtCausaleY"))->setText(QStringLiteral("50"));
+        causeWidth->setText(QStringLiteral("45"));
+        const QMap<QString, QString> before = boxTexts(&shown.editor);
+        causeWidth->setFocus(Qt::TabFocusReason);
+        auto *canvas = control<LayoutSheetCanvas>(&shown.editor, "picFoglio");
+        QCOMPARE(canvas->selectedField(), LayoutField::BisCausa);
+        // Tab from the last box passes the sheet's buttons on its way.
+        for (int i = 0; i < 8 && !canvas->hasFocus(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(canvas->hasFocus());
+        QTest::keyClick(canvas, Qt::Key_Right);
+        QTest::keyClick(canvas, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(canvas, Qt::Key_Up);
+        QTest::keyClick(canvas, Qt::Key_Right, Qt::ControlModifier);
+        QMap<QString, QString> expected = before;
+        expected[QStringLiteral("txtCausaleX")] = QStringLiteral("9");
+        expected[QStringLiteral("txtCausaleY")] = QStringLiteral("59");
+        expected[QStringLiteral("txtCausaleLarghezza")] = QStringLiteral("46");
+        QCOMPARE(boxTexts(&shown.editor), expected);
+    }
+
+    // A scan chosen in the editor is stored with the layout on confirmation,
+    // not before; it opens again with the layout, and goes when removed.
+    void aScanIsStoredOnConfirmationOnly()
+    {
+        TempArchive a;
+        LayoutRecord layout = TempArchive::sampleLayout(QStringLiteral("Primo"));
+        const qint32 key = a.addLayout(layout);
+        const QByteArray bytes = sheetScan("png", {200, 90}, 150, {{40, 20, 50, 3}});
+        const QString path = a.filePath(QStringLiteral("foglio.png"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(bytes), bytes.size());
+        }
+        const auto scans = [&a] { return a.column(QStringLiteral("SELECT Modulo FROM ImmaginiModuli")); };
+        ScriptedPrompt prompt;
+        {
+            prompt.expectOpenFile(path);
+            frmImpostazioneModuli editor(key, layout.descrizione, nullptr);
+            control<QPushButton>(&editor, "cmdImmagineFoglio")->click();
+            QCOMPARE(control<QLineEdit>(&editor, "txtLarghezzaFoglio")->text(), QStringLiteral("200.0"));
+            control<QPushButton>(&editor, "cmdAnnulla")->click();
+            QCOMPARE(editor.result(), int(QDialog::Rejected));
+        }
+        QVERIFY(a.column(QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'ImmaginiModuli'")).isEmpty());
+        {
+            prompt.expectOpenFile(path);
+            frmImpostazioneModuli editor(key, layout.descrizione, nullptr);
+            control<QPushButton>(&editor, "cmdImmagineFoglio")->click();
+            control<QLineEdit>(&editor, "txtLarghezzaFoglio")->setText(QStringLiteral("203,5"));
+            control<QPushButton>(&editor, "cmdConferma")->click();
+            QCOMPARE(editor.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(scans(), QVariantList{key});
+        {
+            ArchiveConnection archive(a.path());
+            const StoreResult<LayoutImage> stored = LayoutImageStore::load(archive, key);
+            QVERIFY(stored.isDone());
+            QCOMPARE(stored.value(), (LayoutImage{bytes, QStringLiteral("png"), 203.5}));
+        }
+        {
+            frmImpostazioneModuli editor(key, layout.descrizione, nullptr);
+            QCOMPARE(control<QLineEdit>(&editor, "txtLarghezzaFoglio")->text(), QStringLiteral("203.5"));
+            control<QPushButton>(&editor, "cmdTogliImmagine")->click();
+            control<QPushButton>(&editor, "cmdConferma")->click();
+            QCOMPARE(editor.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(scans(), QVariantList());
+        QVERIFY(storedLayout(key) == [&] {
+            LayoutRecord l = layout;
+            l.indice = key;
+            return l;
+        }());
+    }
+
+    // A new layout with a scan: both rows or neither. A width no sheet has
+    // stops the confirmation before anything is written.
+    void aNewLayoutWithItsScan()
+    {
+        TempArchive a;
+        const QString path = a.filePath(QStringLiteral("foglio.png"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(withoutResolution(sheetScan("png", {200, 90}, 100)));
+        }
+        ScriptedPrompt prompt;
+        prompt.expectOpenFile(path);
+        prompt.expectMessage(QStringLiteral("L'immagine non indica la propria risoluzione: scrivere la larghezza reale "
+                                            "del foglio in millimetri"),
+                             TitleProgram, MsgIcon::Information);
+        prompt.expectMessage(QStringLiteral("Scrivere la larghezza reale del foglio in millimetri, da 10 a 2000!"),
+                             TitleProgram, MsgIcon::Exclamation);
+        frmImpostazioneModuli editor(0, QStringLiteral("Nuovo"), nullptr);
+        typeRequired(&editor);
+        control<QPushButton>(&editor, "cmdImmagineFoglio")->click();
+        control<QPushButton>(&editor, "cmdConferma")->click();
+        QCOMPARE(layoutCount(a), 0);
+        control<QLineEdit>(&editor, "txtLarghezzaFoglio")->setText(QStringLiteral("200"));
+        control<QPushButton>(&editor, "cmdConferma")->click();
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
+        const QVariantList keys = a.column(QStringLiteral("SELECT Indice FROM TipiAssegni"));
+        QCOMPARE(keys.size(), 1);
+        QCOMPARE(a.column(QStringLiteral("SELECT Modulo FROM ImmaginiModuli")), keys);
+        QCOMPARE(a.column(QStringLiteral("SELECT LarghezzaMm FROM ImmaginiModuli")), QVariantList{200.0});
     }
 
     // The longest description wraps in the title rather than widening the window.

@@ -1,34 +1,25 @@
 #include "archive/ArchiveConnection.h"
+#include "archive/ArchiveSetup.h"
+#include "archive/Schema.h"
 #include "layouts/LayoutImageStore.h"
 #include "layouts/LayoutStore.h"
+#include "printing/CheckRun.h"
+#include "shell/AppState.h"
+#include "shell/Texts.h"
+#include "support/PdfText.h"
+#include "support/ScriptedPrompt.h"
+#include "support/SheetScans.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
+#include "support/Titles.h"
 
-#include <QBuffer>
-#include <QImage>
+#include <QFile>
 
 namespace {
 
-// A picture of `pixels` across, written in `format` with the resolution `dpi`
-// (0: the file carries none).
-QByteArray scanBytes(const char *format, int pixels, int dpi)
-{
-    QImage image(pixels, pixels / 2, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    if (dpi > 0) {
-        image.setDotsPerMeterX(qRound(dpi / 0.0254));
-        image.setDotsPerMeterY(qRound(dpi / 0.0254));
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
 LayoutImage sampleImage()
 {
-    return {scanBytes("png", 400, 200), QStringLiteral("png"), 203.2};
+    return {sheetScan("png", {50.8, 25.4}, 200), QStringLiteral("png"), 203.2};
 }
 
 } // namespace
@@ -56,7 +47,84 @@ private Q_SLOTS:
         const StoreResult<LayoutImage> read = LayoutImageStore::load(archive, second);
         QVERIFY(read.isDone());
         QCOMPARE(read.value(), sampleImage());
-        QVERIFY(!read.value().picture().isNull());
+        QCOMPARE(read.value().picture().width(), 400);
+    }
+
+    // The scans are no part of what an archive must have: one without their
+    // table links and prints as it always has, and neither makes the table;
+    // a scan stored never reaches the paper.
+    void archivesWithoutScansLinkAndPrintAsBefore()
+    {
+        TempArchive a;
+        const LayoutRecord layout = TempArchive::sampleLayout(QStringLiteral("Primo"));
+        const qint32 key = a.addLayout(layout);
+        const QString other = a.filePath(QStringLiteral("altro.mdb"));
+        QVERIFY(QFile::copy(a.path(), other));
+        const auto hasScans = [](const QString &path) {
+            ArchiveConnection archive(path);
+            return archive.hasTable(LayoutImageStore::Table);
+        };
+        {
+            ScriptedPrompt prompt;
+            prompt.expectOpenFile(other);
+            QString dialogName;
+            QVERIFY(ArchiveSetup::linkArchive(dialogName));
+            QCOMPARE(AppState::databasePath, other);
+        }
+        const auto printMask = [&](const QString &name) {
+            ScriptedPrompt prompt;
+            const QString pdf = a.filePath(name);
+            prompt.expectPrinter(pdf);
+            [&] { QCOMPARE(PrintMask(layout.descrizione, key).outcome, RunOutcome::Printed); }();
+            return readPdf(pdf);
+        };
+        const PdfContent plain = printMask(QStringLiteral("senza.pdf"));
+        QVERIFY(plain.ok);
+        QVERIFY(!hasScans(other));
+
+        {
+            ArchiveConnection archive(other);
+            QVERIFY(LayoutImageStore::store(archive, key, sampleImage()).isDone());
+        }
+        const PdfContent withScan = printMask(QStringLiteral("con.pdf"));
+        QVERIFY(withScan.ok);
+        QCOMPARE(withScan.pageSizes, plain.pageSizes);
+        QCOMPARE(withScan.words.size(), plain.words.size());
+        for (qsizetype i = 0; i < plain.words.size(); ++i) {
+            QCOMPARE(withScan.words[i].text, plain.words[i].text);
+            QCOMPARE(withScan.words[i].x, plain.words[i].x);
+            QCOMPARE(withScan.words[i].y, plain.words[i].y);
+        }
+        // And an archive holding scans still links.
+        {
+            ScriptedPrompt prompt;
+            prompt.expectOpenFile(other);
+            QString dialogName;
+            QVERIFY(ArchiveSetup::linkArchive(dialogName));
+        }
+    }
+
+    // Replacing the layouts' table takes the scans with it: the new table
+    // numbers its layouts afresh, and none may find an old scan.
+    void replacingTheLayoutsTakesTheScans()
+    {
+        TempArchive a;
+        const qint32 key = a.addLayout(TempArchive::sampleLayout(QStringLiteral("Primo")));
+        {
+            ArchiveConnection archive(a.path());
+            QVERIFY(LayoutImageStore::store(archive, key, sampleImage()).isDone());
+        }
+        const QString replaceQuestion = Texts::get(67) + QStringLiteral(" 'TipiAssegni' ") + Texts::get(68);
+        ScriptedPrompt prompt;
+        prompt.expectMessage(replaceQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
+        prompt.expectMessage(replaceQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        ArchiveConnection archive(a.path());
+        QVERIFY(CreateLayoutTable(archive));
+        QVERIFY(archive.hasTable(LayoutImageStore::Table));
+        QVERIFY(CreateLayoutTable(archive));
+        QVERIFY(!archive.hasTable(LayoutImageStore::Table));
+        const qint32 again = a.addLayout(TempArchive::sampleLayout(QStringLiteral("Nuovo")));
+        QCOMPARE(LayoutImageStore::load(archive, again).status(), StoreStatus::NotFound);
     }
 
     // A second store replaces the scan; a layout without one has no row.
@@ -67,7 +135,7 @@ private Q_SLOTS:
         const qint32 second = a.addLayout(TempArchive::sampleLayout(QStringLiteral("Secondo")));
         ArchiveConnection archive(a.path());
         QVERIFY(LayoutImageStore::store(archive, first, sampleImage()).isDone());
-        const LayoutImage jpeg{scanBytes("jpeg", 300, 150), QStringLiteral("jpeg"), 50.8};
+        const LayoutImage jpeg{sheetScan("jpeg", {50.8, 25.4}, 150), QStringLiteral("jpeg"), 50.8};
         QVERIFY(LayoutImageStore::store(archive, first, jpeg).isDone());
         QCOMPARE(LayoutImageStore::load(archive, first).value(), jpeg);
         QCOMPARE(LayoutImageStore::load(archive, second).status(), StoreStatus::NotFound);
@@ -131,21 +199,20 @@ private Q_SLOTS:
     void theWidthComesFromTheFilesResolution_data()
     {
         QTest::addColumn<QByteArray>("format");
-        QTest::addColumn<int>("pixels");
         QTest::addColumn<int>("dpi");
         QTest::addColumn<double>("widthMm");
-        QTest::newRow("png 200 dpi") << QByteArray("png") << 1600 << 200 << 203.2;
-        QTest::newRow("png 300 dpi") << QByteArray("png") << 2400 << 300 << 203.2;
-        QTest::newRow("jpeg 200 dpi") << QByteArray("jpeg") << 1600 << 200 << 203.2;
-        QTest::newRow("jpeg 300 dpi") << QByteArray("jpeg") << 2400 << 300 << 203.2;
+        QTest::newRow("png 200 dpi") << QByteArray("png") << 200 << 203.2;
+        QTest::newRow("png 300 dpi") << QByteArray("png") << 300 << 203.2;
+        QTest::newRow("jpeg 200 dpi") << QByteArray("jpeg") << 200 << 203.2;
+        QTest::newRow("jpeg 300 dpi") << QByteArray("jpeg") << 300 << 203.2;
+        QTest::newRow("pdf") << QByteArray("pdf") << 72 << 203.2;
     }
     void theWidthComesFromTheFilesResolution()
     {
         QFETCH(QByteArray, format);
-        QFETCH(int, pixels);
         QFETCH(int, dpi);
         QFETCH(double, widthMm);
-        const QByteArray bytes = scanBytes(format.constData(), pixels, dpi);
+        const QByteArray bytes = sheetScan(format.constData(), {widthMm, 90}, dpi);
         QCOMPARE(SheetScan::formatOf(bytes), QString::fromLatin1(format));
         const std::optional<double> width = SheetScan::ownWidthMm(bytes, SheetScan::formatOf(bytes));
         QVERIFY(width);
@@ -155,13 +222,15 @@ private Q_SLOTS:
     void aFileWithoutResolutionOrOfAnotherKindGivesNoWidth()
     {
         // A JFIF header whose density is only an aspect ratio.
-        QByteArray jpeg = scanBytes("jpeg", 800, 200);
+        QByteArray jpeg = sheetScan("jpeg", {100, 50}, 200);
         const qsizetype app0 = jpeg.indexOf(QByteArray("JFIF\0", 5));
         QVERIFY(app0 > 0);
         jpeg[app0 + 7] = 0;
         QCOMPARE(SheetScan::ownWidthMm(jpeg, QStringLiteral("jpeg")), std::nullopt);
-        // A PNG cut before its picture data.
-        const QByteArray png = scanBytes("png", 800, 200);
+        // A PNG without its pHYs chunk, and one cut before its picture data.
+        const QByteArray png = sheetScan("png", {100, 50}, 200);
+        QVERIFY(SheetScan::ownWidthMm(png, QStringLiteral("png")));
+        QCOMPARE(SheetScan::ownWidthMm(withoutResolution(png), QStringLiteral("png")), std::nullopt);
         QCOMPARE(SheetScan::ownWidthMm(png.left(20), QStringLiteral("png")), std::nullopt);
         QCOMPARE(SheetScan::formatOf(QByteArray("GIF89a")), QString());
         QCOMPARE(SheetScan::formatOf(QByteArray()), QString());

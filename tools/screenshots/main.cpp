@@ -86,6 +86,51 @@ void saveNextDialog(const QString &name)
     });
 }
 
+// A scan of the demo layout's empty sheet, as a scanner at 100 dpi would give
+// it: the pre-printed lines of each check a little below where its fields
+// print, the counterfoil at the left. Stored as the layout's scan.
+void storeDemoScan(qint32 key)
+{
+    ArchiveConnection archive(AppState::databasePath);
+    const StoreResult<LayoutRecord> loaded = LayoutStore::load(archive, key);
+    if (!loaded.isDone())
+        qFatal("no demo layout");
+    const LayoutRecord &l = loaded.value();
+    constexpr double WidthMm = 210;
+    const double heightMm = l.pretestata + 3.0 * l.altezzaAssegno + 4;
+    constexpr double PerMm = 100 / 25.4;
+    QImage scan(qRound(WidthMm * PerMm), qRound(heightMm * PerMm), QImage::Format_RGB32);
+    scan.fill(QColor(0xfb, 0xfa, 0xf4));
+    QPainter p(&scan);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(PerMm, PerMm);
+    const QColor ink(0x3a, 0x5a, 0x7a);
+    for (int n = 0; n < l.numeroAssegni; ++n) {
+        const double top = l.pretestata + n * double(l.altezzaAssegno);
+        p.setPen(QPen(ink, 0.3));
+        p.setBrush(QColor(0xe4, 0xef, 0xe6));
+        p.drawRect(QRectF(56, top + 2, 150, l.altezzaAssegno - 4));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(ink, 0.3, Qt::DashLine));
+        p.drawLine(QPointF(53, top + 2), QPointF(53, top + l.altezzaAssegno - 2));
+        p.setPen(QPen(ink, 0.25));
+        // Each field's line, 4 mm below its top, as long as its room.
+        for (const FieldPosition &f : l.fields)
+            p.drawLine(QPointF(f.x, top + f.y + 4), QPointF(f.x + f.width, top + f.y + 4));
+        p.setBrush(ink);
+        p.drawEllipse(QRectF(60, top + 5, 7, 7));
+    }
+    p.end();
+    LayoutImage image;
+    QBuffer buffer(&image.bytes);
+    buffer.open(QIODevice::WriteOnly);
+    scan.save(&buffer, "png");
+    image.format = QStringLiteral("png");
+    image.widthMm = WidthMm;
+    if (!LayoutImageStore::store(archive, key, image).isDone())
+        qFatal("the demo scan was not stored");
+}
+
 template <typename T> T *named(const QWidget &window, const char *name)
 {
     T *found = window.findChild<T *>(QString::fromLatin1(name));
@@ -140,6 +185,18 @@ void mainWindowPictures(const QString &suffix)
     editorLoaded.show();
     save(&editorLoaded, QStringLiteral("editor-loaded-") + suffix);
     editorLoaded.hide();
+
+    storeDemoScan(w.selectedLayoutKey());
+    frmImpostazioneModuli editorScan(w.selectedLayoutKey(), stored, &w);
+    editorScan.show();
+    save(&editorScan, QStringLiteral("editor-scan-") + suffix);
+    editorScan.hide();
+    {
+        // The next language's pictures start from the sheet without its scan.
+        ArchiveConnection archive(AppState::databasePath);
+        if (!LayoutImageStore::remove(archive, w.selectedLayoutKey()).isDone())
+            qFatal("the demo scan was not removed");
+    }
 
     StmElencoAssegni report(1, &w);
     report.show();
@@ -250,39 +307,6 @@ void importPictures(const QString &suffix)
     import.hide();
 }
 
-// A made-up scan of the demo layout's empty sheet: a pale check with a box
-// under each field, as a bank's pre-printed sheet has them.
-QImage demoSheetScan(const LayoutRecord &layout)
-{
-    constexpr double dpmm = 100 / 25.4;
-    const double heightMm = double(layout.numeroAssegni) * layout.altezzaAssegno + layout.pretestata;
-    QImage scan(qRound(300 * dpmm), qRound(heightMm * dpmm), QImage::Format_RGB32);
-    scan.fill(Qt::white);
-    QPainter painter(&scan);
-    painter.scale(dpmm, dpmm);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(3);
-    painter.setFont(font);
-    // A few checks, a handful of fields each.
-    for (int check = 0; check < layout.numeroAssegni; ++check) {
-        const double top = layout.pretestata + check * double(layout.altezzaAssegno);
-        painter.setPen(QPen(QColor(120, 150, 190), 0.4));
-        painter.setBrush(QColor(232, 240, 250));
-        painter.drawRect(QRectF(3, top + 3, 294, layout.altezzaAssegno - 6));
-        painter.drawLine(QPointF(62, top + 3), QPointF(62, top + layout.altezzaAssegno - 3));
-        painter.setPen(QColor(90, 110, 150));
-        painter.drawText(QPointF(66, top + 8), QStringLiteral("BANCA DELL'ADRIATICO"));
-        for (const FieldPosition &field : layout.fields) {
-            if (field.x == 0 && field.y == 0)
-                continue;
-            painter.setPen(QPen(QColor(150, 170, 200), 0.3));
-            painter.setBrush(Qt::white);
-            painter.drawRect(QRectF(field.x - 1, top + field.y - 1, field.width + 2, 5.5));
-        }
-    }
-    return scan;
-}
-
 // The check preview over the scan of the sheet, the reprint dialog and the
 // printer alignment, on the demo list.
 void printPictures(const QString &suffix)
@@ -293,17 +317,7 @@ void printPictures(const QString &suffix)
     if (selector->count() > 0)
         w.setLayoutSelectorText(selector->itemText(0));
     const qint32 key = w.selectedLayoutKey();
-    {
-        ArchiveConnection archive(AppState::databasePath);
-        const StoreResult<LayoutRecord> layout = LayoutStore::load(archive, key);
-        if (layout.isDone()) {
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            demoSheetScan(layout.value()).save(&buffer, "PNG");
-            (void)LayoutImageStore::store(archive, key, LayoutImage{png, QStringLiteral("png"), 300});
-        }
-    }
+    storeDemoScan(key);
     CheckRunRequest request;
     request.listCode = QStringLiteral("1");
     request.layoutText = selector->currentText();

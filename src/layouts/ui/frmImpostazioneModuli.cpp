@@ -2,10 +2,12 @@
 
 #include "archive/ArchiveConnection.h"
 #include "archive/StoredValue.h"
+#include "layouts/LayoutImageStore.h"
 #include "layouts/LayoutLookup.h"
 #include "layouts/LayoutStore.h"
 #include "layouts/ui/LayoutDescriptionDialog.h"
 #include "layouts/ui/LayoutSampleDrawing.h"
+#include "layouts/ui/LayoutSheetView.h"
 #include "shell/AppState.h"
 #include "shell/Digits.h"
 #include "shell/HelpFiles.h"
@@ -28,6 +30,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -49,6 +52,12 @@ constexpr int ShortColumnDigits = 4;
 constexpr int LongColumnDigits = 9;
 
 constexpr double MillimetresPerLine = 2.12;
+
+// The sheet beside the boxes when the screen has room: a 300 mm sheet at the
+// first zoom, with its scroll bar.
+constexpr int SheetViewWidth = 640;
+// Below the boxes, on a screen too narrow for it beside them.
+constexpr int SheetViewBelowHeight = 340;
 
 struct FieldNames {
     LayoutField field;
@@ -211,6 +220,9 @@ void frmImpostazioneModuli::buildWindow()
     yearGrid->addWidget(optDue, 0, 5);
     yearGrid->addWidget(optQuattro, 1, 5);
 
+    // After the boxes, so that Tab reaches the sheet when it leaves them.
+    fraFoglio = new LayoutSheetView(this);
+
     lblUnitaMisura = new QLabel(this);
     lblUnitaMisura->setObjectName(QStringLiteral("lblUnitàMisura"));
     QFont bold = lblUnitaMisura->font();
@@ -268,9 +280,14 @@ void frmImpostazioneModuli::buildWindow()
     scroll->setWidget(body);
     bottom->setContentsMargins(8, 0, 8, 8);
 
+    // The numeric boxes on the left, the sheet they place the fields on at the right.
+    auto *columns = new QHBoxLayout;
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->addWidget(scroll);
+    columns->addWidget(fraFoglio, 1);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    outer->addLayout(columns, 1);
     outer->addLayout(bottom);
 
     // The boxes are visited in the order of the window, as the user reads it.
@@ -285,6 +302,66 @@ void frmImpostazioneModuli::buildWindow()
     // Annulla and Fine leave at once, unasked, and check no box on the way.
     LeavingBox::markLeaveOnly(cmdAnnulla);
     connect(cmdAnnulla, &QPushButton::clicked, this, [this] { done(Rejected); });
+    connectSheet();
+}
+
+void frmImpostazioneModuli::connectSheet()
+{
+    LayoutSheetCanvas *canvas = fraFoglio->canvas();
+    for (QLineEdit *b : {txtNumeroAssegni, txtaltezzaAssegno, txtRigheIniziali})
+        connect(b, &QLineEdit::textChanged, this, &frmImpostazioneModuli::showSheetSize);
+    for (int i = 0; i < LayoutFieldCount; ++i)
+        for (QLineEdit *b : fields_[i].boxes)
+            connect(b, &QLineEdit::textChanged, this, [this, i] { showFieldOnSheet(static_cast<LayoutField>(i)); });
+    // What the user does on the sheet shows at once in the boxes; only the
+    // values the drag changed are written.
+    connect(canvas, &LayoutSheetCanvas::fieldMoved, this, [this](LayoutField f, qint32 x, qint32 y) {
+        showNumber(box(f, X), x);
+        showNumber(box(f, Y), y);
+    });
+    connect(canvas, &LayoutSheetCanvas::fieldWidened, this,
+            [this](LayoutField f, qint32 width) { showNumber(box(f, Width), width); });
+    showSheetSize();
+    for (int i = 0; i < LayoutFieldCount; ++i)
+        showFieldOnSheet(static_cast<LayoutField>(i));
+}
+
+namespace {
+
+// A box's value for the drawing: empty is 0, as confirmation stores it; a
+// text that is no length leaves the field out.
+std::optional<qint32> drawnValue(const QLineEdit *b)
+{
+    const QString text = b->text().trimmed();
+    if (text.isEmpty())
+        return 0;
+    if (!IsAllDigits(text))
+        return std::nullopt;
+    bool ok = false;
+    const qint32 value = text.toInt(&ok);
+    return ok ? std::optional<qint32>(value) : std::nullopt;
+}
+
+} // namespace
+
+void frmImpostazioneModuli::showFieldOnSheet(LayoutField field)
+{
+    const std::optional<qint32> x = drawnValue(box(field, X));
+    const std::optional<qint32> y = drawnValue(box(field, Y));
+    const std::optional<qint32> width = drawnValue(box(field, Width));
+    // A field not placed yet (its three boxes empty) is not drawn.
+    const bool placed = !(box(field, X)->text().trimmed().isEmpty() && box(field, Y)->text().trimmed().isEmpty() &&
+                          box(field, Width)->text().trimmed().isEmpty());
+    if (placed && x && y && width)
+        fraFoglio->canvas()->setField(field, FieldPosition{*x, *y, *width});
+    else
+        fraFoglio->canvas()->setField(field, std::nullopt);
+}
+
+void frmImpostazioneModuli::showSheetSize()
+{
+    fraFoglio->canvas()->setSheet(drawnValue(txtRigheIniziali).value_or(0), drawnValue(txtaltezzaAssegno).value_or(0),
+                                  drawnValue(txtNumeroAssegni).value_or(0));
 }
 
 void frmImpostazioneModuli::buildMenus()
@@ -350,6 +427,7 @@ void frmImpostazioneModuli::localise()
     mnuFileFine->setText(Texts::get(12));
     mnuManuale->setText(Texts::get(857));
     picDisegno->localise();
+    fraFoglio->localise();
     Mnemonics::assign(this);
 
     const auto field = [this](LayoutField f, Coordinate c) { return box(f, c); };
@@ -421,10 +499,26 @@ void frmImpostazioneModuli::loadLayout()
     mnuFileMisuraMM->setChecked(unit_ == Millimetres);
     mnuFileMisuraLine->setChecked(unit_ == Lines);
     showUnit();
+    loadScan();
+}
+
+void frmImpostazioneModuli::loadScan()
+{
+    std::optional<LayoutImage> image;
+    {
+        ArchiveConnection archive(AppState::databasePath);
+        const StoreResult<LayoutImage> read = LayoutImageStore::load(archive, key_);
+        if (read.isDone())
+            image = read.value();
+        else if (read.isFailed())
+            showMessage(Texts::get(984), MsgTitle::Program, MsgIcon::Exclamation);
+    }
+    fraFoglio->showStoredScan(image);
 }
 
 void frmImpostazioneModuli::showUnit()
 {
+    fraFoglio->canvas()->setUnitMillimetres(unit_ == Millimetres ? 1.0 : MillimetresPerLine);
     lblUnitaMisura->setText(Texts::get(132) + u' ' +
                             (unit_ == Millimetres ? QStringLiteral("mm") : QStringLiteral("line")));
 }
@@ -520,17 +614,47 @@ void frmImpostazioneModuli::confirm()
     layout.descrizione = lblTitolo->text().trimmed();
     layout.tipoAnno = optDue->isChecked() ? 2 : 4;
     layout.unitaMisura = QString::number(unit_);
-    {
-        ArchiveConnection archive(AppState::databasePath);
-        const bool written =
-            key_ != 0 ? LayoutStore::update(archive, layout).isDone() : LayoutStore::insert(archive, layout).isDone();
-        if (!written) {
-            showMessage(Texts::get(154), MsgTitle::Program, MsgIcon::Critical);
-            return;
-        }
-    }
+    if (!fraFoglio->checkScanWidth() || !store(layout))
+        return;
     Q_EMIT layoutStored(layout.descrizione, key_ == 0);
     accept();
+}
+
+bool frmImpostazioneModuli::store(LayoutRecord &layout)
+{
+    ArchiveConnection archive(AppState::databasePath);
+    ArchiveTransaction transaction(archive);
+    qint32 key = key_;
+    bool written = transaction.isActive();
+    if (written && key_ != 0) {
+        written = LayoutStore::update(archive, layout).isDone();
+    } else if (written) {
+        const StoreResult<qint32> inserted = LayoutStore::insert(archive, layout);
+        written = inserted.isDone();
+        if (written)
+            key = inserted.value();
+    }
+    if (!written) {
+        showMessage(Texts::get(154), MsgTitle::Program, MsgIcon::Critical);
+        return false;
+    }
+    // The scan is written only when the user chose or removed one: an archive
+    // whose layouts never had one keeps no table of scans.
+    if (fraFoglio->scanChanged()) {
+        const std::optional<LayoutImage> scan = fraFoglio->scan();
+        const bool kept = scan ? LayoutImageStore::write(archive, key, *scan).isDone()
+                               : LayoutImageStore::remove(archive, key).isDone();
+        if (!kept) {
+            showMessage(Texts::get(983), MsgTitle::Program, MsgIcon::Critical);
+            return false;
+        }
+    }
+    if (!transaction.commit()) {
+        showMessage(Texts::get(154), MsgTitle::Program, MsgIcon::Critical);
+        return false;
+    }
+    layout.indice = key;
+    return true;
 }
 
 void frmImpostazioneModuli::showHelp()
@@ -545,6 +669,7 @@ QStringList frmImpostazioneModuli::values() const
         all.append(b->text());
     all.append(QString::number(optDue->isChecked()) + QString::number(optQuattro->isChecked()));
     all.append(QString::number(unit_));
+    all.append(QString::number(fraFoglio->scanChanged()) + fraFoglio->typedWidthText());
     return all;
 }
 
@@ -564,11 +689,26 @@ void frmImpostazioneModuli::showEvent(QShowEvent *event)
     // scroll bar, so that nothing is hidden at the right).
     if (!sized_) {
         sized_ = true;
-        auto *scroll = findChild<QScrollArea *>();
+        auto *scroll = findChild<QScrollArea *>(QStringLiteral("scrFields"));
         const QSize fields = scroll->widget()->sizeHint();
         const int bar = scroll->verticalScrollBar()->sizeHint().width();
-        resize(fields.width() + bar + 4,
-               fields.height() + cmdConferma->sizeHint().height() + 16 + layout()->menuBar()->sizeHint().height());
+        // The sheet stands beside the fields when the screen has room for
+        // both, taking what the fields leave; on a narrower screen it goes
+        // below them, scrolling with them.
+        const int screenWidth = screen() ? screen()->availableGeometry().width() : 0;
+        const int beside = fields.width() + bar + 4 + fraFoglio->minimumSizeHint().width() + 32;
+        int width = fields.width() + bar + 4;
+        int height = fields.height();
+        if (screenWidth > 0 && beside > screenWidth) {
+            auto *below = static_cast<QVBoxLayout *>(scroll->widget()->layout());
+            fraFoglio->setFixedHeight(SheetViewBelowHeight);
+            below->addWidget(fraFoglio);
+            height += SheetViewBelowHeight;
+        } else {
+            scroll->setMinimumWidth(width);
+            width += std::min(fraFoglio->sizeHint().width(), SheetViewWidth) + 12;
+        }
+        resize(width, height + cmdConferma->sizeHint().height() + 16 + layout()->menuBar()->sizeHint().height());
         CentreWindow(this);
     }
     QDialog::showEvent(event);
@@ -582,6 +722,11 @@ void frmImpostazioneModuli::done(int result)
 
 bool frmImpostazioneModuli::eventFilter(QObject *watched, QEvent *event)
 {
+    // The field whose box the user is in is the one the sheet's keys move.
+    if (event->type() == QEvent::FocusIn)
+        for (int i = 0; i < LayoutFieldCount; ++i)
+            if (std::find(fields_[i].boxes.begin(), fields_[i].boxes.end(), watched) != fields_[i].boxes.end())
+                fraFoglio->canvas()->setSelectedField(static_cast<LayoutField>(i));
     if (LeavingBox::isLeave(event) && !checkingBox_ && !closing_)
         LeavingBox::check(event, [this, watched] { leaveBox(static_cast<QLineEdit *>(watched)); });
     return QDialog::eventFilter(watched, event);

@@ -9,6 +9,7 @@
 
 class LayoutDescriptionDialog;
 class LayoutSampleDrawing;
+class LayoutSheetView;
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -57,6 +58,7 @@ protected:
 private:
     QLabel *lblTitolo;
     LayoutSampleDrawing *picDisegno;
+    LayoutSheetView *fraFoglio;
     QGroupBox *fraDatiGenerali;
     QLabel *lblNumeroAssegni;
     QLabel *lblAltezzaAssegno;
@@ -97,6 +99,13 @@ private:
     // fields X, Y, width each.
     QList<QLineEdit *> boxesInOrder() const;
     bool readValues(LayoutRecord &layout);
+    // The sheet follows the boxes: a field's three, or the general data.
+    void showFieldOnSheet(LayoutField field);
+    void showSheetSize();
+    void connectSheet();
+    void loadScan();
+    // Writes the layout and, when it changed, its scan, in one transaction.
+    bool store(LayoutRecord &layout);
     // Everything the user can change: the boxes, the year option, the unit.
     QStringList values() const;
 
