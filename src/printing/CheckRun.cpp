@@ -165,23 +165,30 @@ CheckTexts textsOf(PrintDevice &device, const PrintLayout &layout, const EntryRe
     return t;
 }
 
+// What a run reads before it prints: the layout and the list's checks.
+struct RunData {
+    LayoutLoad load = LayoutLoad::Loaded;
+    PrintLayout layout;
+    std::optional<QList<EntryRecord>> entries; // empty when they could not be read
+};
+
 // The layout and the list's checks, on one connection closed before anything
-// is shown; `entriesRead` tells whether the checks could be read.
-LayoutLoad readRun(const CheckRunRequest &request, PrintLayout &layout, QList<EntryRecord> &entries, bool &entriesRead)
+// is shown.
+RunData readRun(const CheckRunRequest &request)
 {
+    RunData data;
     ArchiveConnection archive(AppState::databasePath);
-    const LayoutLoad load = loadPrintLayout(archive, request.layoutKey, layout);
-    if (load != LayoutLoad::Loaded)
-        return load;
+    data.load = loadPrintLayout(archive, request.layoutKey, data.layout);
+    if (data.load != LayoutLoad::Loaded)
+        return data;
     bool isNumber = false;
     const qint32 list = request.listCode.trimmed().toInt(&isNumber);
     if (!isNumber)
-        return load;
+        return data;
     StoreResult<QList<EntryRecord>> read = EntryStore::entriesOfList(archive, list);
-    entriesRead = read.isDone();
-    if (entriesRead)
-        entries = std::move(read).value();
-    return load;
+    if (read.isDone())
+        data.entries = std::move(read).value();
+    return data;
 }
 
 // The checks of a reprint, from and to as numbers of the run (1 is the first).
@@ -233,16 +240,16 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
         return {RunOutcome::Stopped, RunFocus::None};
     BusyPointer busy;
 
-    PrintLayout layout;
-    QList<EntryRecord> entries;
-    bool entriesRead = false;
-    if (const LayoutLoad load = readRun(request, layout, entries, entriesRead); load != LayoutLoad::Loaded) {
+    RunData data = readRun(request);
+    if (data.load != LayoutLoad::Loaded) {
         busy.release();
-        reportLayoutLoad(load, request.layoutKey, 31, QString());
+        reportLayoutLoad(data.load, request.layoutKey, MsgTitle::Main, QString());
         return {RunOutcome::Stopped, RunFocus::None};
     }
-    if (!entriesRead)
+    if (!data.entries)
         return stopOnFailure(*device, busy);
+    PrintLayout &layout = data.layout;
+    QList<EntryRecord> &entries = *data.entries;
     if (entries.isEmpty()) {
         busy.release();
         showMessage(Texts::get(62), MsgTitle::Program, MsgIcon::Exclamation);
@@ -352,7 +359,7 @@ RunResult PrintMask(const QString &layoutText, qint32 layoutKey)
     }
     if (load != LayoutLoad::Loaded) {
         busy.release();
-        reportLayoutLoad(load, layoutKey, 0, u" "_s);
+        reportLayoutLoad(load, layoutKey, MsgTitle::None, u" "_s);
         return {RunOutcome::Stopped, RunFocus::None};
     }
 

@@ -88,6 +88,8 @@ QPointF correctionMm(const QPoint &tenths)
 QString millimetresText(int tenths)
 {
     const QString number = QLocale().toString(std::abs(tenths) / 10.0, 'f', 1);
+    if (tenths == 0)
+        return number;
     return (tenths < 0 ? u"-"_s : u"+"_s) + number;
 }
 

@@ -1,4 +1,5 @@
 #include "app/ui/GuiPrompt.h"
+#include "printing/PrinterAlignment.h"
 #include "shell/AppState.h"
 #include "shell/PrintDevice.h"
 #include "shell/QtTranslations.h"
@@ -103,6 +104,25 @@ private Q_SLOTS:
             QVERIFY2(cups->ok(), qPrintable(cups->error()));
             cups->useInThisProcess();
         }
+    }
+
+    // The printer set-up names the correction of the printer's alignment in force.
+    void setupShowsTheAlignmentInForce()
+    {
+        if (!cups)
+            QSKIP("cups is not installed: no printer to set up");
+        const QString queue = QString::fromLatin1(CupsServer::VirtualPdf);
+        QVERIFY(PrinterAlignment::store(queue, {-15, 20}));
+        GuiPrompt prompt;
+        QString title;
+        whenOpen<QPrintDialog>([&](QPrintDialog *dialog) {
+            title = dialog->windowTitle();
+            dialog->reject();
+        });
+        prompt.setupPrinter();
+        QVERIFY(PrinterAlignment::store(queue, {}));
+        QCOMPARE(title,
+                 QStringLiteral("Imposta stampante - Correzione in uso (mm, orizzontale e verticale): +1,5 / -2,0"));
     }
 
     // The printer dialog's own question before it takes a PDF file that

@@ -3,6 +3,7 @@
 #include "printing/CheckRun.h"
 #include "printing/PreviewPrintDevice.h"
 #include "shell/AppState.h"
+#include "support/PdfInk.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
@@ -147,6 +148,8 @@ private Q_SLOTS:
             QCOMPARE(sheet.dotsPerMeterX(), qRound(dotsPerMm() * 1000));
             QVERIFY(qAbs(sheet.width() / dotsPerMm() - pdf.pageSizes[p].width()) < 0.5);
             QVERIFY(qAbs(sheet.height() / dotsPerMm() - pdf.pageSizes[p].height()) < 0.5);
+            const PdfInk pdfInk(archive->filePath(u"run.pdf"_s), p, 600);
+            QVERIFY(!pdfInk.isNull());
             const QList<PdfWord> words = pdf.wordsOnPage(p);
             QVERIFY(words.size() > 5); // every sheet has a check
             for (const PdfWord &w : words) {
@@ -154,11 +157,13 @@ private Q_SLOTS:
                 const QRectF box(w.x - 0.3, w.y - 0.3, std::min(w.width, 3.0) + 0.6, w.height + 0.6);
                 const std::optional<QPointF> ink = inkTopLeft(sheet, box);
                 QVERIFY2(ink, qPrintable(u"no ink for %1 on sheet %2"_s.arg(w.text).arg(p + 1)));
-                // The ink of a letter begins at or just inside its box.
-                QVERIFY2(ink->x() - w.x < 0.5 && ink->x() - w.x > -0.5,
-                         qPrintable(u"%1: x %2 against %3"_s.arg(w.text).arg(ink->x()).arg(w.x)));
-                QVERIFY2(ink->y() - w.y < w.height && ink->y() >= w.y - 0.5,
-                         qPrintable(u"%1: y %2 against %3"_s.arg(w.text).arg(ink->y()).arg(w.y)));
+                // The ink of its letters where poppler draws the PDF's, within half a millimetre.
+                const std::optional<QPointF> want = pdfInk.topLeftIn(box);
+                QVERIFY(want);
+                QVERIFY2(qAbs(ink->x() - want->x()) < 0.5 && qAbs(ink->y() - want->y()) < 0.5,
+                         qPrintable(
+                             u"%1: %2, %3 against %4, %5"_s.arg(w.text).arg(ink->x()).arg(ink->y()).arg(want->x()).arg(
+                                 want->y())));
             }
         }
     }

@@ -307,39 +307,6 @@ void importPictures(const QString &suffix)
     import.hide();
 }
 
-// A made-up scan of the demo layout's empty sheet: a pale check with a box
-// under each field, as a bank's pre-printed sheet has them.
-QImage demoSheetScan(const LayoutRecord &layout)
-{
-    constexpr double dpmm = 100 / 25.4;
-    const double heightMm = double(layout.numeroAssegni) * layout.altezzaAssegno + layout.pretestata;
-    QImage scan(qRound(300 * dpmm), qRound(heightMm * dpmm), QImage::Format_RGB32);
-    scan.fill(Qt::white);
-    QPainter painter(&scan);
-    painter.scale(dpmm, dpmm);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(3);
-    painter.setFont(font);
-    // A few checks, a handful of fields each.
-    for (int check = 0; check < layout.numeroAssegni; ++check) {
-        const double top = layout.pretestata + check * double(layout.altezzaAssegno);
-        painter.setPen(QPen(QColor(120, 150, 190), 0.4));
-        painter.setBrush(QColor(232, 240, 250));
-        painter.drawRect(QRectF(3, top + 3, 294, layout.altezzaAssegno - 6));
-        painter.drawLine(QPointF(62, top + 3), QPointF(62, top + layout.altezzaAssegno - 3));
-        painter.setPen(QColor(90, 110, 150));
-        painter.drawText(QPointF(66, top + 8), QStringLiteral("BANCA DELL'ADRIATICO"));
-        for (const FieldPosition &field : layout.fields) {
-            if (field.x == 0 && field.y == 0)
-                continue;
-            painter.setPen(QPen(QColor(150, 170, 200), 0.3));
-            painter.setBrush(Qt::white);
-            painter.drawRect(QRectF(field.x - 1, top + field.y - 1, field.width + 2, 5.5));
-        }
-    }
-    return scan;
-}
-
 // The check preview over the scan of the sheet, the reprint dialog and the
 // printer alignment, on the demo list.
 void printPictures(const QString &suffix)
@@ -350,17 +317,7 @@ void printPictures(const QString &suffix)
     if (selector->count() > 0)
         w.setLayoutSelectorText(selector->itemText(0));
     const qint32 key = w.selectedLayoutKey();
-    {
-        ArchiveConnection archive(AppState::databasePath);
-        const StoreResult<LayoutRecord> layout = LayoutStore::load(archive, key);
-        if (layout.isDone()) {
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            demoSheetScan(layout.value()).save(&buffer, "PNG");
-            (void)LayoutImageStore::store(archive, key, LayoutImage{png, QStringLiteral("png"), 300});
-        }
-    }
+    storeDemoScan(key);
     CheckRunRequest request;
     request.listCode = QStringLiteral("1");
     request.layoutText = selector->currentText();

@@ -250,6 +250,7 @@ private Q_SLOTS:
         QCOMPARE(PrinterAlignment::measured(u"ufficio"_s), QPoint());
         QCOMPARE(PrinterAlignment::millimetresText(-15), u"-1,5"_s);
         QCOMPARE(PrinterAlignment::millimetresText(20), u"+2,0"_s);
+        QCOMPARE(PrinterAlignment::millimetresText(0), u"0,0"_s);
     }
 
     // A4 on a printer without custom sizes: each sheet a job on A4 at 1:1,

@@ -110,6 +110,10 @@ private Q_SLOTS:
         const QString pdf = archive->filePath(u"checks.pdf"_s);
         QString seen;
         whenDialogOpens("frmAnteprimaAssegni", [&](QWidget *d) {
+            // Keys go where the focus is once the dialog is active, which a
+            // loaded machine delivers later than the dialog's opening.
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            QTRY_VERIFY(QApplication::focusWidget() && d->isAncestorOf(QApplication::focusWidget()));
             QCOMPARE(keyboardFaults(d), QStringList());
             auto *sheet = control<QLabel>(d, "lblFoglio");
             seen = sheet->text();
@@ -147,6 +151,10 @@ private Q_SLOTS:
         const QString pdf = archive->filePath(u"reprint.pdf"_s);
         QString focusAfterRefusal;
         whenDialogOpens("frmRistampaAssegni", [&](QWidget *d) {
+            // Keys go where the focus is once the dialog is active, which a
+            // loaded machine delivers later than the dialog's opening.
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            QTRY_VERIFY(QApplication::focusWidget() && d->isAncestorOf(QApplication::focusWidget()));
             QCOMPARE(d->windowTitle(), u"Ristampa assegni"_s);
             QCOMPARE(keyboardFaults(d), QStringList());
             QCOMPARE(control<QLineEdit>(d, "txtPrimoFoglio")->text(), u"1"_s);
