@@ -60,7 +60,7 @@ bool run(int count, ScriptedPrompt &prompt)
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                           grid->visualRect(grid->model()->index(middle, 3)).center());
     };
-    prompt.expectMessage(Texts::get(86), Texts::get(39), MsgIcon::None, MsgButtons::YesNo, MsgAnswer::Yes);
+    prompt.expectMessage(Texts::get(86), Texts::get(39), MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
     prompt.expectMessage(Texts::get(14), Texts::get(39), MsgIcon::None);
     const double remove = millisecondsOf([&] {
         pick();
