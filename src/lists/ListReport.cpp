@@ -11,7 +11,6 @@
 #include "shell/Texts.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -444,7 +443,7 @@ QString ListReport::templateFileName(qint16 languageBase)
 }
 
 namespace {
-QString programFolder; // empty: the program's own
+QString programFolder; // empty: the templates installed with the program
 }
 
 void ListReport::setProgramFolder(const QString &folder)
