@@ -52,6 +52,7 @@ public:
         db_.setConnectOptions(options.join(u';'));
         if (!db_.open())
             qFatal("cannot reach the test server: %s", qPrintable(db_.lastError().text()));
+        run(u"SET client_min_messages TO warning"_s); // no notice of a database not there to drop
     }
     ~AdminConnection()
     {
@@ -201,6 +202,8 @@ QString quoteArchiveNames(const QString &sql)
             const QString word = sql.sliced(i, j - i);
             if (isWordStart(c) && archiveNames().contains(word))
                 out += u'"' + word + u'"';
+            else if (word == u"quote"_s && j < n && sql[j] == u'(')
+                out += u"quote_nullable"_s; // SQLite's literal of a value, NULL as the word
             else
                 out += word;
             i = j;

@@ -30,7 +30,8 @@ QString askUser();
 QString askPassword();
 
 // The statement as PostgreSQL is to read what SQLite reads in it: the
-// archive's tables and columns, written unquoted, keep their letter case.
+// archive's tables and columns, written unquoted, keep their letter case, and
+// SQLite's quote() is PostgreSQL's quote_nullable().
 QString quoteArchiveNames(const QString &sql);
 
 } // namespace TestServer
