@@ -252,7 +252,8 @@ private Q_SLOTS:
         QCOMPARE(keys.value(), QList<qint32>{layout});
         QVERIFY(archive.hasTable(QStringLiteral("Elenchi")));
         QSqlQuery q = archive.query();
-        QVERIFY(archive.exec(q, QStringLiteral("SELECT Descrizione FROM Elenchi WHERE Indice = ?"), {list}));
+        QVERIFY(archive.exec(
+            q, TestServer::forArchive(QStringLiteral("SELECT Descrizione FROM Elenchi WHERE Indice = ?")), {list}));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), description);
     }

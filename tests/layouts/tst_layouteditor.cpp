@@ -68,7 +68,8 @@ QVariantMap storedRow(qint32 key)
     QVariantMap row;
     ArchiveConnection archive(AppState::databasePath);
     QSqlQuery q = archive.query();
-    if (archive.exec(q, QStringLiteral("SELECT * FROM TipiAssegni WHERE Indice = ?"), {key}) && q.next())
+    if (archive.exec(q, TestServer::forArchive(QStringLiteral("SELECT * FROM TipiAssegni WHERE Indice = ?")), {key}) &&
+        q.next())
         for (int i = 0; i < q.record().count(); ++i)
             row.insert(q.record().fieldName(i), q.value(i));
     return row;

@@ -509,6 +509,7 @@ private Q_SLOTS:
     // A PDF chosen over the archive would replace it: refused, the archive kept.
     void aPdfOverTheArchiveIsRefused()
     {
+        FILE_ARCHIVE_ONLY("only an archive file can be overwritten by a PDF");
         QFETCH(bool, mask);
         QFETCH(bool, hardLink);
         const QByteArray before = contentOf(archive->path());

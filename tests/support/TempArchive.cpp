@@ -82,6 +82,14 @@ QVariant asFileArchiveHolds(const QVariant &value)
 
 } // namespace
 
+bool TempArchive::remove() const
+{
+    if (!onServer())
+        return QFile::remove(path_);
+    TestServer::dropDatabase(database_);
+    return true;
+}
+
 QString TempArchive::filePath(const QString &name) const
 {
     return dir_.filePath(name);

@@ -27,6 +27,10 @@ public:
     bool onServer() const { return !database_.isEmpty(); }
     QString filePath(const QString &name) const;
 
+    // Takes the archive away, as a desk may find it gone: the file deleted,
+    // the database dropped. Whether it went.
+    bool remove() const;
+
     // Writes Assegni.ini holding exactly these bytes.
     void writeIni(const QByteArray &content) const;
 

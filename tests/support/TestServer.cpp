@@ -172,6 +172,11 @@ QString askPassword()
     return serverFile(u"ask-password"_s);
 }
 
+QString forArchive(const QString &sql)
+{
+    return active() ? quoteArchiveNames(sql) : sql;
+}
+
 QString quoteArchiveNames(const QString &sql)
 {
     QString out;

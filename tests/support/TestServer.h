@@ -33,6 +33,9 @@ QString askPassword();
 // archive's tables and columns, written unquoted, keep their letter case, and
 // SQLite's quote() is PostgreSQL's quote_nullable().
 QString quoteArchiveNames(const QString &sql);
+// The same, in a run against the server only: a test's own statement on the
+// archive in use.
+QString forArchive(const QString &sql);
 
 } // namespace TestServer
 
