@@ -1,9 +1,18 @@
 #include "archive/ArchiveConnection.h"
 
+#include "archive/StoredValue.h"
+#include "shell/ArchiveLocation.h"
+#include "shell/Prompt.h"
+
 #include <QAtomicInt>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlError>
 #include <QUrl>
+#include <clocale>
+#include <string>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -17,11 +26,101 @@ QString nextConnectionName()
 // rather than fail at once.
 constexpr int BusyTimeoutMs = 5000;
 
+// A server that does not answer, or a list another workstation holds locked
+// for longer than any import takes, is a failure rather than a wait without end.
+constexpr int ServerConnectTimeoutS = 15;
+constexpr QLatin1StringView ServerLockTimeout = "30s"_L1;
+
+// Server passwords typed in this session, by the URI shown; never written anywhere.
+QHash<QString, QString> &sessionPasswords()
+{
+    static QHash<QString, QString> passwords;
+    return passwords;
+}
+
+// A statement as the file archive is to run it. SQLite takes a double-quoted
+// name that names no column for a text constant, so a table missing a column
+// would be read as holding its name; in brackets a name is only ever a name.
+// One pass over the statement; texts in single quotes are left as they are.
+QString forFile(const QString &sql)
+{
+    // Table definitions are stored as written, in the form other programs
+    // reading the file know; their names all stand.
+    if (sql.startsWith("CREATE "_L1))
+        return sql;
+    QString out;
+    out.reserve(sql.size());
+    bool inText = false;
+    bool inName = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (inName) {
+            if (c == u'"' && i + 1 < sql.size() && sql[i + 1] == u'"') { // a quote inside the name
+                out += c;
+                ++i;
+            } else if (c == u'"') {
+                out += u']';
+                inName = false;
+            } else {
+                out += c;
+            }
+            continue;
+        }
+        if (c == u'\'')
+            inText = !inText;
+        if (!inText && c == u'"') {
+            out += u'[';
+            inName = true;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+// libpq's own messages follow the process's language; while a connection is
+// made they are read in English, to tell a missing password from other faults.
+class UntranslatedMessages {
+public:
+    UntranslatedMessages()
+    {
+        const char *current = std::setlocale(LC_MESSAGES, nullptr);
+        saved_ = current ? current : "C";
+        std::setlocale(LC_MESSAGES, "C");
+    }
+    ~UntranslatedMessages() { std::setlocale(LC_MESSAGES, saved_.c_str()); }
+    UntranslatedMessages(const UntranslatedMessages &) = delete;
+    UntranslatedMessages &operator=(const UntranslatedMessages &) = delete;
+
+private:
+    std::string saved_;
+};
+
+bool openUntranslated(QSqlDatabase &db)
+{
+    const UntranslatedMessages english;
+    return db.open();
+}
+
+bool needsPassword(const QSqlDatabase &db)
+{
+    return db.lastError().text().contains("no password supplied"_L1);
+}
+
 } // namespace
 
-ArchiveConnection::ArchiveConnection(const QString &path, Mode mode)
+ArchiveConnection::ArchiveConnection(const QString &location, Mode mode)
     : name_(nextConnectionName())
 {
+    if (ArchiveLocation::isServer(location))
+        openServer(location);
+    else
+        openFile(location, mode);
+}
+
+void ArchiveConnection::openFile(const QString &path, Mode mode)
+{
+    kind_ = Kind::File;
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     if (path.isEmpty()) {
         error_ = QStringLiteral("no archive");
@@ -53,6 +152,57 @@ ArchiveConnection::ArchiveConnection(const QString &path, Mode mode)
     open_ = true;
 }
 
+void ArchiveConnection::openServer(const QString &location)
+{
+    kind_ = Kind::Server;
+    db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+    const std::optional<ArchiveLocation::ServerAddress> address = ArchiveLocation::parseServer(location);
+    const std::optional<QString> connection = address ? address->connectionString() : std::nullopt;
+    if (!connection) {
+        error_ = QStringLiteral("not a server address");
+        return;
+    }
+    if (!db_.isValid()) {
+        error_ = QStringLiteral("the PostgreSQL driver is not installed");
+        return;
+    }
+    // The defaults come first: the URI's own parameters override them.
+    db_.setConnectOptions(QStringLiteral("connect_timeout=%1 application_name=Assegni ").arg(ServerConnectTimeoutS) +
+                          *connection);
+    const QString shown = ArchiveLocation::shown(location);
+    // A password in the URI, else one given earlier in the session, else
+    // libpq's own sources (password file, environment, service file).
+    std::optional<QString> password = address->password;
+    const bool fromSession = !password && sessionPasswords().contains(shown);
+    if (fromSession)
+        password = sessionPasswords().value(shown);
+    if (password)
+        db_.setPassword(*password);
+    bool opened = openUntranslated(db_);
+    if (!opened && fromSession) // changed on the server since: asked again next time
+        sessionPasswords().remove(shown);
+    if (!opened && !password && needsPassword(db_)) {
+        if (const std::optional<QString> typed = prompt().askPassword(shown)) {
+            db_.setPassword(*typed);
+            opened = openUntranslated(db_);
+            if (opened)
+                sessionPasswords().insert(shown, *typed);
+        }
+    }
+    if (!opened) {
+        error_ = db_.lastError().text();
+        return;
+    }
+    QSqlQuery setup(db_);
+    if (!setup.exec(u"SET lock_timeout = '%1'"_s.arg(ServerLockTimeout))) {
+        error_ = setup.lastError().text();
+        setup = QSqlQuery();
+        db_.close();
+        return;
+    }
+    open_ = true;
+}
+
 ArchiveConnection::~ArchiveConnection()
 {
     db_.close();
@@ -66,7 +216,11 @@ bool ArchiveConnection::tableNames(QStringList &names)
     if (!open_)
         return false;
     QSqlQuery q = query();
-    if (!exec(q, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid")))
+    // The tables of the schema the connection works in (public unless the URI's options say otherwise).
+    const QString sql = kind_ == Kind::File ? u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"_s
+                                            : u"SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                                              u"current_schema() AND table_type = 'BASE TABLE' ORDER BY table_name"_s;
+    if (!exec(q, sql))
         return false;
     // One pass over the catalogue; a walk that stopped on an error is not its end.
     while (q.next())
@@ -80,6 +234,61 @@ bool ArchiveConnection::hasTable(const QString &exactName)
     return tableNames(names) && names.contains(exactName, Qt::CaseSensitive);
 }
 
+std::optional<QList<ArchiveConnection::Column>> ArchiveConnection::columns(const QString &table)
+{
+    QSqlQuery q = query();
+    const QString sql = kind_ == Kind::File ? u"SELECT name, type FROM pragma_table_info(?)"_s
+                                            : u"SELECT column_name, data_type FROM information_schema.columns "
+                                              u"WHERE table_schema = current_schema() AND table_name = ? "
+                                              u"ORDER BY ordinal_position"_s;
+    if (!exec(q, sql, {table}))
+        return std::nullopt;
+    QList<Column> out;
+    // One pass over the table's columns.
+    while (q.next()) {
+        // Declared types that give text affinity (the archive's own say TEXT),
+        // and the server's text types.
+        const QString type = q.value(1).toString().toUpper();
+        const bool text = type.contains(u"CHAR"_s) || type.contains(u"CLOB"_s) || type.contains(u"TEXT"_s);
+        out.append({q.value(0).toString(), text});
+    }
+    if (q.lastError().isValid())
+        return std::nullopt;
+    return out;
+}
+
+bool ArchiveConnection::lockRow(const QString &table, qint32 key)
+{
+    if (kind_ == Kind::File)
+        return open_;
+    QSqlQuery q = query();
+    return exec(q, u"SELECT 1 FROM %1 WHERE \"Indice\" = ? FOR UPDATE"_s.arg(Archive::quoted(table)), {key});
+}
+
+StoreResult<qint32> ArchiveConnection::insertForKey(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q = query();
+    if (!exec(q, sql, values))
+        return StoreResult<qint32>::failed();
+    if (!q.next())
+        return StoreResult<qint32>::failed(q.lastError().isValid() ? StoreFailure::Statement : StoreFailure::Reading);
+    const std::optional<qint32> key = StoredValue::integer32(q.value(0));
+    // A statement left unfinished would keep a file archive's transaction from committing.
+    q.finish();
+    return key ? StoreResult<qint32>::done(*key) : StoreResult<qint32>::failed(StoreFailure::BadValue);
+}
+
+bool ArchiveConnection::prepare(QSqlQuery &q, const QString &sql)
+{
+    if (!open_)
+        return false;
+    if (!q.prepare(kind_ == Kind::File ? forFile(sql) : sql)) {
+        error_ = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
 QSqlQuery ArchiveConnection::query()
 {
     QSqlQuery q(db_);
@@ -91,10 +300,17 @@ bool ArchiveConnection::exec(QSqlQuery &q, const QString &sql, const QVariantLis
 {
     if (!open_)
         return false;
-    if (!q.prepare(sql)) {
-        error_ = q.lastError().text();
-        return false;
+    // A server prepares only queries and row changes, never a CREATE or DROP;
+    // a statement without values needs no preparing on either kind.
+    if (values.isEmpty()) {
+        if (!q.exec(kind_ == Kind::File ? forFile(sql) : sql)) {
+            error_ = q.lastError().text();
+            return false;
+        }
+        return true;
     }
+    if (!prepare(q, sql))
+        return false;
     for (const QVariant &value : values)
         q.addBindValue(value);
     if (!q.exec()) {
@@ -105,15 +321,22 @@ bool ArchiveConnection::exec(QSqlQuery &q, const QString &sql, const QVariantLis
 }
 
 ArchiveTransaction::ArchiveTransaction(ArchiveConnection &connection)
-    : db_(connection.db())
+    : connection_(connection)
 {
-    active_ = connection.isOpen() && db_.transaction();
+    if (!connection.isOpen())
+        return;
+    if (connection.kind() == ArchiveConnection::Kind::Server) {
+        active_ = connection.db().transaction();
+        return;
+    }
+    QSqlQuery begin = connection.query();
+    active_ = connection.exec(begin, u"BEGIN IMMEDIATE"_s);
 }
 
 ArchiveTransaction::~ArchiveTransaction()
 {
     if (active_)
-        db_.rollback();
+        connection_.db().rollback();
 }
 
 bool ArchiveTransaction::commit()
@@ -121,9 +344,9 @@ bool ArchiveTransaction::commit()
     if (!active_)
         return false;
     active_ = false;
-    if (db_.commit())
+    if (connection_.db().commit())
         return true;
-    db_.rollback();
+    connection_.db().rollback();
     return false;
 }
 
@@ -132,6 +355,22 @@ namespace Archive {
 bool sameText(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString quoted(const QString &name)
+{
+    QString inner = name;
+    return u'"' + inner.replace(u'"', u"\"\""_s) + u'"';
+}
+
+void rememberPassword(const QString &shownLocation, const QString &password)
+{
+    sessionPasswords().insert(shownLocation, password);
+}
+
+void forgetPasswords()
+{
+    sessionPasswords().clear();
 }
 
 } // namespace Archive

@@ -1,27 +1,38 @@
 #pragma once
 
+#include "shell/StoreResult.h"
+
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 
-// One connection to an archive file for the length of one operation; it is
-// closed when the object goes out of scope. Declare it before the queries that
-// use it, so that they are gone first.
+// One connection to the archive for the length of one operation; it is closed
+// when the object goes out of scope. Declare it before the queries that use
+// it, so that they are gone first.
+//
+// The archive is a file, or a database on a PostgreSQL server named by a URI
+// (shell/ArchiveLocation.h). The statements of the rooms above are written in
+// the SQL both understand (identifiers quoted, new keys by RETURNING); what
+// differs between the two lives here and in Schema.
 class ArchiveConnection {
 public:
     enum class Mode {
         Existing, // the file must exist and be an archive
         Create,   // a new file is made where none exists
     };
+    enum class Kind { File, Server };
 
-    explicit ArchiveConnection(const QString &path, Mode mode = Mode::Existing);
+    explicit ArchiveConnection(const QString &location, Mode mode = Mode::Existing);
     ~ArchiveConnection();
     ArchiveConnection(const ArchiveConnection &) = delete;
     ArchiveConnection &operator=(const ArchiveConnection &) = delete;
 
     bool isOpen() const { return open_; }
+    Kind kind() const { return kind_; }
     QString errorText() const { return error_; }
     QSqlDatabase &db() { return db_; }
 
@@ -30,18 +41,44 @@ public:
     // Whether a table of exactly this name exists (letter case counts).
     bool hasTable(const QString &exactName);
 
+    struct Column {
+        QString name;
+        bool isText = false;
+    };
+    // A table's columns in their order; empty optional when they cannot be read.
+    std::optional<QList<Column>> columns(const QString &table);
+
+    // Inside a transaction: holds the row of `table` whose Indice is `key`
+    // against every other connection's writes until the transaction ends, so
+    // that what is read next (the highest order number of a list) stays true.
+    // A file archive's write transaction holds the whole file already. False
+    // when the lock could not be taken.
+    bool lockRow(const QString &table, qint32 key);
+
+    // Runs an INSERT that ends in RETURNING "Indice" and gives the key the
+    // archive chose: Statement when refused, BadValue when the key is no Long.
+    StoreResult<qint32> insertForKey(const QString &sql, const QVariantList &values);
+
+    // Prepares `sql` for running many times with values bound each time.
+    bool prepare(QSqlQuery &query, const QString &sql);
     // Prepares `sql`, binds the values in order to its "?" placeholders and runs it.
     bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values = {});
     QSqlQuery query(); // a forward-only query on this connection
 
 private:
+    void openFile(const QString &path, Mode mode);
+    void openServer(const QString &location);
+
     QString name_;
     QSqlDatabase db_;
+    Kind kind_ = Kind::File;
     bool open_ = false;
     QString error_;
 };
 
-// A transaction that rolls back unless committed.
+// A transaction that rolls back unless committed. On a file archive it takes
+// the write lock at once: two workstations that both read before writing would
+// otherwise each wait for the other.
 class ArchiveTransaction {
 public:
     explicit ArchiveTransaction(ArchiveConnection &connection);
@@ -52,7 +89,7 @@ public:
     bool commit();
 
 private:
-    QSqlDatabase &db_;
+    ArchiveConnection &connection_;
     bool active_ = false;
 };
 
@@ -67,5 +104,14 @@ inline const QString LayoutImageTable = QStringLiteral("ImmaginiModuli");
 // Descriptions and other texts compare as the archive always has: letter case
 // is ignored for every letter, accented ones included.
 bool sameText(const QString &a, const QString &b);
+
+// A table or column name as it stands in a statement, in double quotes.
+QString quoted(const QString &name);
+
+// Keeps the password of the server archive `shownLocation` (its URI without
+// one) for the rest of the session, in memory only.
+void rememberPassword(const QString &shownLocation, const QString &password);
+// Forgets the server passwords given in this session.
+void forgetPasswords();
 
 } // namespace Archive

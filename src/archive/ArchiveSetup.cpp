@@ -3,6 +3,7 @@
 #include "archive/ArchiveConnection.h"
 #include "archive/Schema.h"
 #include "shell/AppState.h"
+#include "shell/ArchiveLocation.h"
 #include "shell/Prompt.h"
 #include "shell/SettingsFile.h"
 #include "shell/Texts.h"
@@ -180,7 +181,8 @@ InUse openArchiveInUse(const QString &path)
     {
         ArchiveConnection archive(path);
         if (!archive.isOpen() || !archive.tableNames(tables)) {
-            showMessage(Texts::get(820) + QStringLiteral(" <") + path + QStringLiteral("> ") + Texts::get(821),
+            showMessage(Texts::get(820) + QStringLiteral(" <") + ArchiveLocation::shown(path) + QStringLiteral("> ") +
+                            Texts::get(821),
                         MsgTitle::Main, MsgIcon::Exclamation);
             AppState::databasePath.clear();
             return InUse::CannotOpen;
@@ -255,6 +257,66 @@ bool linkArchive(QString &dialogFileName)
         return false;
     }
     return makeArchiveInUse(path);
+}
+
+ServerTables makeServerTables(const QString &location, BusyPointer *busy)
+{
+    const QString shown = ArchiveLocation::shown(location);
+    const auto fail = [&](const QString &message) {
+        if (busy)
+            busy->release();
+        showMessage(message, MsgTitle::Main, MsgIcon::Critical);
+        return ServerTables::Failed;
+    };
+    ArchiveConnection archive(location);
+    if (!archive.isOpen())
+        return fail(Texts::get(820) + u'<' + shown + u'>' + Texts::get(821));
+    if (busy)
+        busy->release();
+    bool kept = false;
+    // The three in the create command's order; the first one refused ends the run.
+    for (const QString &table : {Archive::LayoutTable, Archive::ListTable, Archive::EntryTable}) {
+        switch (Schema::makeTable(archive, table)) {
+        case Schema::TableMade::Made: break;
+        case Schema::TableMade::Kept: kept = true; break;
+        case Schema::TableMade::Failed: return fail(Texts::get(844) + QStringLiteral(" <") + shown + u'>');
+        }
+    }
+    return kept ? ServerTables::SomeKept : ServerTables::Made;
+}
+
+bool linkServer(const QString &location)
+{
+    const QString shown = ArchiveLocation::shown(location);
+    if (!settingsFileCanHold(shown))
+        return false;
+    const std::optional<ArchiveLocation::ServerAddress> address = ArchiveLocation::parseServer(location);
+    if (!address || !address->connectionString()) {
+        showOpenFailure(shown);
+        return false;
+    }
+    // A password typed into the URI serves this session; it is never stored.
+    if (address->password)
+        Archive::rememberPassword(shown, *address->password);
+    QStringList tables;
+    {
+        BusyPointer busy;
+        ArchiveConnection archive(shown);
+        if (!archive.tableNames(tables)) {
+            busy.release();
+            showOpenFailure(shown);
+            return false;
+        }
+    }
+    if (!Schema::firstMissingTable(tables).isEmpty()) {
+        if (showMessage(Texts::get(903) + QStringLiteral(" (") + shown + QStringLiteral(")"), MsgTitle::Program,
+                        MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Yes)
+            return false;
+        BusyPointer busy;
+        if (makeServerTables(shown, &busy) == ServerTables::Failed)
+            return false;
+    }
+    return makeArchiveInUse(shown);
 }
 
 } // namespace ArchiveSetup

@@ -45,4 +45,27 @@ InUse openArchiveInUse(const QString &path);
 // after a message naming the path; `busy`, when given, is released first.
 bool makeArchiveFile(const QString &path, BusyPointer *busy = nullptr);
 
+// A database on a PostgreSQL server as the archive (`location` is its URI).
+
+// What became of making the three tables in a server's database.
+enum class ServerTables {
+    Made,     // all three are there, made now or replaced with the user's agreement
+    SomeKept, // one at least was there and the user kept it
+    Failed,   // the server could not be used or refused a statement (message shown)
+};
+
+// Makes the three tables in the database `location` names, asking before each
+// one that exists is replaced (texts 67 and 68), as the create command does
+// in a file. The database itself must exist: making one is the office's
+// administrator's job. Texts 820 and 821 around the URI (without password)
+// when the server cannot be used, 844 when it refuses a table.
+ServerTables makeServerTables(const QString &location, BusyPointer *busy = nullptr);
+
+// The link command for a server: the URI is tried; a database without the
+// three tables is offered them (text 903, then as makeServerTables); then
+// Assegni.ini names the URI without its password and it is the archive in
+// use. A password typed into the URI is kept for the session only. True when
+// the archive in use changed; otherwise all is as it was, after a message.
+bool linkServer(const QString &location);
+
 } // namespace ArchiveSetup

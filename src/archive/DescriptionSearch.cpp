@@ -16,7 +16,8 @@ StoreResult<QList<qint32>> keysWithDescription(ArchiveConnection &archive, const
     if (table != LayoutTable && table != ListTable)
         return Result::failed();
     QSqlQuery q = archive.query();
-    if (!archive.exec(q, QStringLiteral("SELECT Indice, Descrizione FROM \"%1\" ORDER BY Indice").arg(table)))
+    if (!archive.exec(q,
+                      QStringLiteral("SELECT \"Indice\", \"Descrizione\" FROM \"%1\" ORDER BY \"Indice\"").arg(table)))
         return Result::failed();
     QList<qint32> keys;
     while (q.next()) {

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
-class ArchiveConnection;
+#include "archive/ArchiveConnection.h"
 
 // The three tables of an archive. Each Create... operation asks before it
 // replaces a table of the same name; No keeps the table as it is. They return
@@ -18,8 +18,13 @@ bool RecordExists(const QString &archivePath, const QString &table, qint32 key);
 
 namespace Schema {
 
+enum class TableMade { Made, Kept, Failed };
+// One of the three tables as the Create... operations make it, telling
+// whether it was made, kept at the user's word, or refused.
+TableMade makeTable(ArchiveConnection &archive, const QString &table);
+
 // The statement that creates the table, columns in their documented order.
-QString createStatement(const QString &table);
+QString createStatement(const QString &table, ArchiveConnection::Kind kind = ArchiveConnection::Kind::File);
 
 // Column names of the table in order.
 QStringList columns(const QString &table);

@@ -6,9 +6,14 @@ namespace StoredValue {
 
 std::optional<qint64> integer(const QVariant &v, qint64 min, qint64 max)
 {
-    // The SQLite driver gives integers as 64-bit numbers; a text or a real in a
-    // loosely typed column is not read as a number.
-    if (v.isNull() || v.typeId() != QMetaType::LongLong)
+    // The SQLite driver gives integers as 64-bit numbers; the PostgreSQL one
+    // gives smallint and integer as int, and bigint as unsigned when it is not
+    // negative. A text or a real in a loosely typed column is not a number.
+    if (v.isNull())
+        return std::nullopt;
+    if (v.typeId() == QMetaType::ULongLong && v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+        return std::nullopt;
+    if (v.typeId() != QMetaType::LongLong && v.typeId() != QMetaType::Int && v.typeId() != QMetaType::ULongLong)
         return std::nullopt;
     const qint64 n = v.toLongLong();
     if (n < min || n > max)
@@ -55,6 +60,9 @@ std::optional<std::optional<QString>> optionalText(const QVariant &v, int maxLen
 
 std::optional<QDate> date(const QVariant &v)
 {
+    // A server's date column comes as a date.
+    if (!v.isNull() && v.typeId() == QMetaType::QDate)
+        return v.toDate().isValid() ? std::optional<QDate>(v.toDate()) : std::nullopt;
     const std::optional<QString> s = text(v, 10, false);
     if (!s || s->size() != 10)
         return std::nullopt;

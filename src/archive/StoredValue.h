@@ -28,7 +28,7 @@ std::optional<qint64> currency(const QVariant &v);
 std::optional<QString> text(const QVariant &v, int maxLength, bool zeroLengthAllowed);
 std::optional<std::optional<QString>> optionalText(const QVariant &v, int maxLength);
 
-// A date stored as YYYY-MM-DD that names a real day.
+// A date stored as YYYY-MM-DD that names a real day (or as a date, on a server).
 std::optional<QDate> date(const QVariant &v);
 
 // Values as they are bound to a statement. A text is stored trimmed, and an

@@ -3,6 +3,7 @@
 #include "cli/CliCommon.h"
 
 #include "archive/ArchiveSetup.h"
+#include "shell/ArchiveLocation.h"
 #include "shell/Texts.h"
 
 #include <QFileInfo>
@@ -21,6 +22,10 @@ int runCreate(const QStringList &args, CliPrompt &)
     if (args.size() != 1)
         return usage();
     const QString &path = args[0];
+    // A server's database exists already: its three tables are made in it,
+    // and any of them that is there is kept (nobody is there to say Yes).
+    if (ArchiveLocation::isServer(path))
+        return ArchiveSetup::makeServerTables(path) == ArchiveSetup::ServerTables::Made ? Done : Stopped;
     if (QFileInfo::exists(path)) {
         // The create command's own question; nobody is there to say Yes.
         showMessage(Texts::get(800) + u' ' + path + u'\n' + Texts::get(801), MsgTitle::Program, MsgIcon::Exclamation,

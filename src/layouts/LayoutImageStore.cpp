@@ -135,11 +135,13 @@ QImage LayoutImage::picture() const
 
 namespace LayoutImageStore {
 
-QString createStatement()
+QString createStatement(ArchiveConnection::Kind kind)
 {
+    const bool file = kind == ArchiveConnection::Kind::File;
     return u"CREATE TABLE \"%1\" (\"Modulo\" INTEGER PRIMARY KEY REFERENCES \"TipiAssegni\" (\"Indice\") "
-           u"ON DELETE CASCADE, \"Immagine\" BLOB NOT NULL, \"Formato\" TEXT NOT NULL, "
-           u"\"LarghezzaMm\" REAL NOT NULL)"_s.arg(Table);
+           u"ON DELETE CASCADE, \"Immagine\" %2 NOT NULL, \"Formato\" TEXT NOT NULL, "
+           u"\"LarghezzaMm\" %3 NOT NULL)"_s.arg(Table, file ? u"BLOB"_s : u"bytea"_s,
+                                                 file ? u"REAL"_s : u"double precision"_s);
 }
 
 StoreResult<LayoutImage> load(ArchiveConnection &archive, qint32 key)
@@ -184,7 +186,7 @@ StoreOutcome write(ArchiveConnection &archive, qint32 key, const LayoutImage &im
     if (!archive.isOpen())
         return StoreOutcome::failed();
     QSqlQuery q = archive.query();
-    if (!hasTable(archive) && !archive.exec(q, createStatement()))
+    if (!hasTable(archive) && !archive.exec(q, createStatement(archive.kind())))
         return StoreOutcome::failed();
     if (!archive.exec(q, u"DELETE FROM \"%1\" WHERE \"Modulo\" = ?"_s.arg(Table), {key}))
         return StoreOutcome::failed();

@@ -53,7 +53,7 @@ inline constexpr double MaxWidthMm = 2000;
 [[nodiscard]] StoreOutcome remove(ArchiveConnection &archive, qint32 key);
 
 // The statement that makes the table.
-QString createStatement();
+QString createStatement(ArchiveConnection::Kind kind = ArchiveConnection::Kind::File);
 
 } // namespace LayoutImageStore
 

@@ -128,7 +128,8 @@ StoreResult<LayoutRecord> load(ArchiveConnection &archive, qint32 key)
 {
     QSqlQuery q = archive.query();
     const QStringList cols = allColumns();
-    if (!archive.exec(q, QStringLiteral("SELECT %1 FROM TipiAssegni WHERE Indice = ?").arg(quotedList(cols)), {key}))
+    if (!archive.exec(q, QStringLiteral("SELECT %1 FROM \"TipiAssegni\" WHERE \"Indice\" = ?").arg(quotedList(cols)),
+                      {key}))
         return StoreResult<LayoutRecord>::failed();
     if (!q.next()) {
         if (q.lastError().isValid())
@@ -153,7 +154,7 @@ StoreResult<QStringList> descriptions(ArchiveConnection &archive)
 {
     QStringList out;
     QSqlQuery q = archive.query();
-    if (!archive.exec(q, QStringLiteral("SELECT Descrizione FROM TipiAssegni ORDER BY Indice")))
+    if (!archive.exec(q, QStringLiteral("SELECT \"Descrizione\" FROM \"TipiAssegni\" ORDER BY \"Indice\"")))
         return StoreResult<QStringList>::failed();
     // One pass over the layouts.
     while (q.next()) {
@@ -178,15 +179,9 @@ StoreResult<qint32> insert(ArchiveConnection &archive, const LayoutRecord &layou
     QStringList marks;
     for (qsizetype i = 0; i < cols.size(); ++i)
         marks.append(QStringLiteral("?"));
-    QSqlQuery q = archive.query();
-    const QString sql = QStringLiteral("INSERT INTO TipiAssegni (%1) VALUES (%2)")
+    const QString sql = QStringLiteral("INSERT INTO \"TipiAssegni\" (%1) VALUES (%2) RETURNING \"Indice\"")
                             .arg(quotedList(cols), marks.join(QStringLiteral(", ")));
-    if (!archive.exec(q, sql, QVariantList{layout.descrizione.trimmed()} + values(layout)))
-        return StoreResult<qint32>::failed();
-    const std::optional<qint32> key = StoredValue::integer32(q.lastInsertId());
-    if (!key)
-        return StoreResult<qint32>::failed(StoreFailure::BadValue);
-    return StoreResult<qint32>::done(*key);
+    return archive.insertForKey(sql, QVariantList{layout.descrizione.trimmed()} + values(layout));
 }
 
 StoreOutcome update(ArchiveConnection &archive, const LayoutRecord &layout)
@@ -195,8 +190,8 @@ StoreOutcome update(ArchiveConnection &archive, const LayoutRecord &layout)
     for (const ValueColumn &c : valueColumns())
         cols.append(c.name);
     QSqlQuery q = archive.query();
-    const QString sql =
-        QStringLiteral("UPDATE TipiAssegni SET %1 WHERE Indice = ?").arg(quotedList(cols, QStringLiteral(" = ?")));
+    const QString sql = QStringLiteral("UPDATE \"TipiAssegni\" SET %1 WHERE \"Indice\" = ?")
+                            .arg(quotedList(cols, QStringLiteral(" = ?")));
     if (!archive.exec(q, sql, values(layout) + QVariantList{layout.indice}))
         return StoreOutcome::failed();
     return q.numRowsAffected() > 0 ? StoreOutcome::done({}) : StoreOutcome::notFound();
@@ -205,7 +200,7 @@ StoreOutcome update(ArchiveConnection &archive, const LayoutRecord &layout)
 StoreOutcome rename(ArchiveConnection &archive, qint32 key, const QString &description)
 {
     QSqlQuery q = archive.query();
-    if (!archive.exec(q, QStringLiteral("UPDATE TipiAssegni SET Descrizione = ? WHERE Indice = ?"),
+    if (!archive.exec(q, QStringLiteral("UPDATE \"TipiAssegni\" SET \"Descrizione\" = ? WHERE \"Indice\" = ?"),
                       {description.trimmed(), key}))
         return StoreOutcome::failed();
     return q.numRowsAffected() > 0 ? StoreOutcome::done({}) : StoreOutcome::notFound();
@@ -223,7 +218,7 @@ StoreResult<int> removeByDescription(ArchiveConnection &archive, const QString &
     // Two statements per row found (the layout and its scan, which goes with
     // it); at most one row shares a description.
     for (qint32 key : keys.value()) {
-        if (!archive.exec(q, QStringLiteral("DELETE FROM TipiAssegni WHERE Indice = ?"), {key}))
+        if (!archive.exec(q, QStringLiteral("DELETE FROM \"TipiAssegni\" WHERE \"Indice\" = ?"), {key}))
             return StoreResult<int>::failed();
         if (!LayoutImageStore::remove(archive, key).isDone())
             return StoreResult<int>::failed();

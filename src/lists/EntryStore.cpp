@@ -34,7 +34,7 @@ namespace EntryStore {
 StoreResult<QString> listDescription(ArchiveConnection &archive, qint32 list)
 {
     QSqlQuery q = archive.query();
-    if (!archive.exec(q, QStringLiteral("SELECT Descrizione FROM Elenchi WHERE Indice = ?"), {list}))
+    if (!archive.exec(q, QStringLiteral("SELECT \"Descrizione\" FROM \"Elenchi\" WHERE \"Indice\" = ?"), {list}))
         return StoreResult<QString>::failed();
     if (!q.next()) {
         if (q.lastError().isValid())
@@ -52,10 +52,12 @@ StoreResult<QList<EntryRecord>> entriesOfList(ArchiveConnection &archive, qint32
     using Result = StoreResult<QList<EntryRecord>>;
     QList<EntryRecord> out;
     QSqlQuery q = archive.query();
-    if (!archive.exec(q,
-                      QStringLiteral("SELECT Indice, Elenco, Ordinale, Importo, Data, \"Città\", Intestazione, "
-                                     "Firma, Causa FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale, Indice"),
-                      {list}))
+    if (!archive.exec(
+            q,
+            QStringLiteral(
+                "SELECT \"Indice\", \"Elenco\", \"Ordinale\", \"Importo\", \"Data\", \"Città\", \"Intestazione\", "
+                "\"Firma\", \"Causa\" FROM \"DettaglioElenco\" WHERE \"Elenco\" = ? ORDER BY \"Ordinale\", \"Indice\""),
+            {list}))
         return Result::failed();
     // One pass over the list's rows.
     while (q.next()) {
@@ -72,13 +74,26 @@ StoreResult<QList<EntryRecord>> entriesOfList(ArchiveConnection &archive, qint32
 
 StoreResult<qint32> insertList(ArchiveConnection &archive, const QString &description)
 {
+    return archive.insertForKey(u"INSERT INTO \"Elenchi\" (\"Descrizione\") VALUES (?) RETURNING \"Indice\""_s,
+                                {description.trimmed()});
+}
+
+StoreResult<qint16> lastOrdinale(ArchiveConnection &archive, qint32 list)
+{
+    // Another workstation adding to or deleting from the list waits until this
+    // transaction ends, so the number read stays the highest.
+    if (!archive.lockRow(Archive::ListTable, list))
+        return StoreResult<qint16>::failed();
     QSqlQuery q = archive.query();
-    if (!archive.exec(q, QStringLiteral("INSERT INTO Elenchi (Descrizione) VALUES (?)"), {description.trimmed()}))
-        return StoreResult<qint32>::failed();
-    const std::optional<qint32> key = StoredValue::integer32(q.lastInsertId());
-    if (!key)
-        return StoreResult<qint32>::failed(StoreFailure::BadValue);
-    return StoreResult<qint32>::done(*key);
+    if (!archive.exec(q, u"SELECT coalesce(max(\"Ordinale\"), 0) FROM \"DettaglioElenco\" WHERE \"Elenco\" = ?"_s,
+                      {list}))
+        return StoreResult<qint16>::failed();
+    if (!q.next())
+        return StoreResult<qint16>::failed(StoreFailure::Reading);
+    const std::optional<qint16> last = StoredValue::integer16(q.value(0));
+    if (!last)
+        return StoreResult<qint16>::failed(StoreFailure::BadValue);
+    return StoreResult<qint16>::done(*last);
 }
 
 StoreOutcome appendEntries(ArchiveConnection &archive, qint32 list, const QList<EntryRecord> &entries)
@@ -105,30 +120,21 @@ StoreOutcome EntryAppender::start()
     transaction_ = std::make_unique<ArchiveTransaction>(archive_);
     if (!transaction_->isActive())
         return StoreOutcome::failed();
-    QSqlQuery q = archive_.query();
-    if (!archive_.exec(q, QStringLiteral("SELECT coalesce(max(Ordinale), 0) FROM DettaglioElenco WHERE Elenco = ?"),
-                       {list_}))
-        return StoreOutcome::failed();
-    if (!q.next())
-        return StoreOutcome::failed(StoreFailure::Reading);
-    const std::optional<qint16> last = StoredValue::integer16(q.value(0));
-    if (!last)
-        return StoreOutcome::failed(StoreFailure::BadValue);
-    ordinale_ = *last;
+    const StoreResult<qint16> last = lastOrdinale(archive_, list_);
+    if (!last.isDone())
+        return StoreOutcome::sameOutcome(last);
+    ordinale_ = last.value();
+    last_.reset();
     insert_ = archive_.query();
-    if (!insert_.prepare(QStringLiteral("INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, Data, \"Città\", "
-                                        "Intestazione, Firma, Causa) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")))
+    if (!archive_.prepare(insert_, u"INSERT INTO \"DettaglioElenco\" (\"Elenco\", \"Ordinale\", \"Importo\", "
+                                   u"\"Data\", \"Città\", \"Intestazione\", \"Firma\", \"Causa\") "
+                                   u"VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s))
         return StoreOutcome::failed();
     return StoreOutcome::done({});
 }
 
-StoreOutcome EntryAppender::append(const EntryRecord &e)
+bool EntryAppender::insert(const EntryRecord &e)
 {
-    if (!transaction_ || !transaction_->isActive())
-        return StoreOutcome::failed();
-    // Order numbers are 16-bit: a list holds at most 32767 checks.
-    if (ordinale_ >= StoredValue::IntegerMax)
-        return StoreOutcome::failed(StoreFailure::BadValue);
     // Bound values stay from one row to the next: only those that differ from
     // the last row's are bound again (lists repeat their city, date, signature).
     const bool first = !last_;
@@ -148,11 +154,40 @@ StoreOutcome EntryAppender::append(const EntryRecord &e)
     if (first || e.causa != last_->causa)
         insert_.bindValue(7, StoredValue::boundOptionalText(e.causa));
     last_ = e;
-    // A refused row is undone by itself; the rows before it stay in the transaction.
     if (!insert_.exec())
-        return StoreOutcome::failed();
+        return false;
     ++ordinale_;
-    return StoreOutcome::done({});
+    return true;
+}
+
+StoreOutcome EntryAppender::append(const EntryRecord &e)
+{
+    if (!transaction_ || !transaction_->isActive())
+        return StoreOutcome::failed();
+    // Order numbers are 16-bit: a list holds at most 32767 checks.
+    if (ordinale_ >= StoredValue::IntegerMax)
+        return StoreOutcome::failed(StoreFailure::BadValue);
+    const bool server = archive_.kind() == ArchiveConnection::Kind::Server;
+    if (insert(e)) {
+        if (server)
+            appended_.append(e);
+        return StoreOutcome::done({});
+    }
+    // A file archive undoes the refused row by itself. A server undoes the
+    // whole transaction: it is begun again with the rows before the refused
+    // one, so that they are kept on both kinds. Linear in those rows, once.
+    if (server) {
+        insert_ = QSqlQuery();
+        transaction_.reset();
+        if (!start().isDone())
+            return StoreOutcome::failed();
+        for (const EntryRecord &before : std::as_const(appended_))
+            if (!insert(before)) {
+                transaction_.reset();
+                return StoreOutcome::failed();
+            }
+    }
+    return StoreOutcome::failed();
 }
 
 StoreOutcome EntryAppender::commit()

@@ -24,6 +24,10 @@ namespace EntryStore {
 // A new list; gives the key the archive assigned.
 [[nodiscard]] StoreResult<qint32> insertList(ArchiveConnection &archive, const QString &description);
 
+// The highest Ordinale of the list (0 when it has no checks), read inside a
+// transaction with the list held against other workstations' writes.
+[[nodiscard]] StoreResult<qint16> lastOrdinale(ArchiveConnection &archive, qint32 list);
+
 // Appends checks to a list, numbered on from its last Ordinale, in one transaction.
 [[nodiscard]] StoreOutcome appendEntries(ArchiveConnection &archive, qint32 list, const QList<EntryRecord> &entries);
 
@@ -45,12 +49,15 @@ public:
     [[nodiscard]] StoreOutcome commit();
 
 private:
+    bool insert(const EntryRecord &entry);
+
     ArchiveConnection &archive_;
     qint32 list_;
     int ordinale_ = 0;
     std::unique_ptr<ArchiveTransaction> transaction_;
     QSqlQuery insert_;
     std::optional<EntryRecord> last_; // the row bound last
+    QList<EntryRecord> appended_;     // on a server, to begin again after a refused row
 };
 
 } // namespace EntryStore

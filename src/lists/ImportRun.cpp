@@ -209,15 +209,16 @@ ListCheck checkList(const QString &typedCode)
     ArchiveConnection archive(AppState::databasePath);
     QSqlQuery q = archive.query();
     if (!archive.exec(q,
-                      u"SELECT EXISTS (SELECT 1 FROM Elenchi WHERE Indice = ?), "
-                      u"EXISTS (SELECT 1 FROM DettaglioElenco WHERE Elenco = ?)"_s,
+                      u"SELECT EXISTS (SELECT 1 FROM \"Elenchi\" WHERE \"Indice\" = ?), "
+                      u"EXISTS (SELECT 1 FROM \"DettaglioElenco\" WHERE \"Elenco\" = ?)"_s,
                       {key, key}))
         return ListCheck::Failed;
     if (!q.next())
         return ListCheck::Failed;
-    if (q.value(0).toInt() != 1)
+    // A whole number on a file archive, a truth value on a server.
+    if (!q.value(0).toBool())
         return ListCheck::NoList;
-    return q.value(1).toInt() == 1 ? ListCheck::Holding : ListCheck::Empty;
+    return q.value(1).toBool() ? ListCheck::Holding : ListCheck::Empty;
 }
 
 bool showListCheck(ListCheck check, bool warnHolding)

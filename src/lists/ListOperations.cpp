@@ -192,16 +192,34 @@ std::optional<Contents> ReadList(qint32 code)
     return Contents{description.value(), std::move(entries).value()};
 }
 
-std::optional<qint32> AddEntry(const EntryRecord &entry)
+std::optional<EntryRecord> AddEntry(const EntryRecord &entry)
 {
     ArchiveConnection archive(AppState::databasePath);
-    const StoreResult<qint32> key = ListStore::insertEntry(archive, entry);
-    if (key.isDone())
-        return key.value();
-    if (key.failure() != StoreFailure::Statement) // written, but its key cannot be read back
-        showMessage(Texts::get(15) + u" 'DettaglioElenco'"_s, MsgTitle::Program, MsgIcon::Critical);
-    else
+    ArchiveTransaction transaction(archive);
+    const StoreResult<qint16> last =
+        transaction.isActive() ? EntryStore::lastOrdinale(archive, entry.elenco) : StoreResult<qint16>::failed();
+    if (!last.isDone()) {
+        if (last.failure() == StoreFailure::Statement)
+            statementFailed(u"Insert on DettaglioElenco"_s);
+        else
+            readFailed(last.failure());
+        return std::nullopt;
+    }
+    if (last.value() >= MaxEntries) {
+        showMessage(Texts::get(925), MsgTitle::Program, MsgIcon::Exclamation);
+        return std::nullopt;
+    }
+    EntryRecord stored = entry;
+    stored.ordinale = static_cast<qint16>(last.value() + 1);
+    const StoreResult<qint32> key = ListStore::insertEntry(archive, stored);
+    if (key.isDone() && transaction.commit()) {
+        stored.indice = key.value();
+        return stored;
+    }
+    if (key.isDone() || key.failure() == StoreFailure::Statement)
         statementFailed(u"Insert on DettaglioElenco"_s);
+    else // written, but its key cannot be read back
+        showMessage(Texts::get(15) + u" 'DettaglioElenco'"_s, MsgTitle::Program, MsgIcon::Critical);
     return std::nullopt;
 }
 
@@ -219,16 +237,22 @@ bool ChangeEntry(const EntryRecord &entry)
     return false;
 }
 
-bool DeleteEntry(qint32 list, qint32 key, qint32 ordinale)
+bool DeleteEntry(qint32 list, qint32 key)
 {
     ArchiveConnection archive(AppState::databasePath);
-    // The order numbers stay dense: the gap closes with the deletion or neither happens.
+    // The order numbers stay dense: the gap closes with the deletion or neither
+    // happens. The list is held first, as adding to it does, so that two
+    // workstations never renumber it at once.
     ArchiveTransaction transaction(archive);
-    if (!transaction.isActive() || !ListStore::removeEntry(archive, key).isDone()) {
+    const StoreResult<qint16> removed = transaction.isActive() && archive.lockRow(Archive::ListTable, list)
+                                            ? ListStore::removeEntry(archive, list, key)
+                                            : StoreResult<qint16>::failed();
+    if (removed.status() == StoreStatus::Failed) {
         statementFailed(u"Delete on DettaglioElenco"_s);
         return false;
     }
-    if (!ListStore::closeGapAfter(archive, list, ordinale).isDone() || !transaction.commit()) {
+    if ((removed.isDone() && !ListStore::closeGapAfter(archive, list, removed.value()).isDone()) ||
+        !transaction.commit()) {
         statementFailed(u"Update on DettaglioElenco"_s);
         return false;
     }

@@ -50,13 +50,17 @@ struct Contents {
 // Text 15 naming the code when there is no such list.
 std::optional<Contents> ReadList(qint32 code);
 
-// One check stored as the compilation window adds it; gives its key.
-std::optional<qint32> AddEntry(const EntryRecord &entry);
+// One check stored as the compilation window adds it, at the end of its list
+// as the archive holds it now (another workstation may have added to it);
+// gives the check as stored, with its key and order number. Text 925 when
+// the list is full.
+std::optional<EntryRecord> AddEntry(const EntryRecord &entry);
 // A check rewritten but for its key, list and order number.
 bool ChangeEntry(const EntryRecord &entry);
 // Deletes a check and moves the later ones of its list down by one, in one
-// transaction; on failure nothing has changed.
-bool DeleteEntry(qint32 list, qint32 key, qint32 ordinale);
+// transaction, the list held against other workstations' writes meanwhile; on
+// failure nothing has changed. A check already gone is done, and no other is moved.
+bool DeleteEntry(qint32 list, qint32 key);
 
 // Order numbers are 16-bit: a list holds at most this many checks.
 inline constexpr int MaxEntries = 32767;

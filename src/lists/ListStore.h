@@ -33,8 +33,9 @@ StoreResult<qint32> insertEntry(ArchiveConnection &archive, const EntryRecord &e
 // number. NotFound when no check has the key.
 StoreOutcome updateEntry(ArchiveConnection &archive, const EntryRecord &entry);
 
-// Deletes the check `key`.
-StoreOutcome removeEntry(ArchiveConnection &archive, qint32 key);
+// Deletes the check `key` of `list`; gives the order number it had. NotFound
+// when the list has no such check (another workstation deleted it).
+StoreResult<qint16> removeEntry(ArchiveConnection &archive, qint32 list, qint32 key);
 
 // Moves every check of `list` whose order number is above `ordinale` down by
 // one, in one statement.

@@ -10,34 +10,33 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString quotedName(const QString &name)
-{
-    QString inner = name;
-    return u'"' + inner.replace(u'"', u"\"\""_s) + u'"';
-}
-
 struct Definition {
     QStringList columns;
-    QStringList textColumns; // declared types that give text affinity (the archive's own say TEXT)
+    QStringList textColumns;
 };
 
 // The table's columns as defined; empty optional when the definition cannot be read.
 std::optional<Definition> definitionOf(ArchiveConnection &archive, const QString &table)
 {
-    QSqlQuery q = archive.query();
-    if (!archive.exec(q, u"SELECT name, type FROM pragma_table_info(?)"_s, {table}))
+    const std::optional<QList<ArchiveConnection::Column>> columns = archive.columns(table);
+    if (!columns)
         return std::nullopt;
     Definition d;
-    while (q.next()) {
-        const QString name = q.value(0).toString();
-        const QString type = q.value(1).toString().toUpper();
-        d.columns.append(name);
-        if (type.contains(u"CHAR"_s) || type.contains(u"CLOB"_s) || type.contains(u"TEXT"_s))
-            d.textColumns.append(name);
+    for (const ArchiveConnection::Column &c : *columns) {
+        d.columns.append(c.name);
+        if (c.isText)
+            d.textColumns.append(c.name);
     }
-    if (q.lastError().isValid())
-        return std::nullopt;
     return d;
+}
+
+// The column's name as the table spells it (a server compares quoted names exactly).
+std::optional<QString> columnNamed(const QStringList &columns, const QString &name)
+{
+    for (const QString &c : columns)
+        if (c.compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    return std::nullopt;
 }
 
 } // namespace
@@ -66,13 +65,14 @@ StoreResult<Rows> search(const Query &query)
     QList<int> searched; // positions of the selected columns that are text
     for (qsizetype i = 0; i < query.fields.size(); ++i) {
         // A quoted name that is no column would be read as a text constant: only columns pass.
-        if (!definition->columns.contains(query.fields[i], Qt::CaseInsensitive))
+        const std::optional<QString> column = columnNamed(definition->columns, query.fields[i]);
+        if (!column)
             return StoreResult<Rows>::failed();
-        selected.append(quotedName(query.fields[i]));
+        selected.append(Archive::quoted(*column));
         if (definition->textColumns.contains(query.fields[i], Qt::CaseInsensitive))
             searched.append(static_cast<int>(i));
     }
-    QString sql = u"SELECT "_s + selected.join(u", "_s) + u" FROM "_s + quotedName(query.table);
+    QString sql = u"SELECT "_s + selected.join(u", "_s) + u" FROM "_s + Archive::quoted(query.table);
     if (!query.extraCondition.isEmpty())
         sql += u" WHERE ("_s + query.extraCondition + u')';
 

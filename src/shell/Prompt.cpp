@@ -9,6 +9,11 @@ namespace {
 Prompt *current = nullptr;
 }
 
+std::optional<QString> Prompt::askPassword(const QString &)
+{
+    return std::nullopt;
+}
+
 std::unique_ptr<PrintDevice> Prompt::printerInForce()
 {
     return nullptr;

@@ -53,6 +53,10 @@ public:
     virtual void showHelp(const QString &helpFile, int command, int context) = 0;
 
     virtual void setBusy(bool busy) = 0;
+    // The password of a server archive (`archive` is its URI without one) that
+    // libpq found nowhere; empty optional when none is given. Asked at most
+    // once a session while it works: the connection keeps it in memory only.
+    virtual std::optional<QString> askPassword(const QString &archive);
 };
 
 Prompt &prompt();

@@ -465,12 +465,10 @@ void frmCompilaElenco::onConferma()
             entry.causa = cause;
         if (!signature.isEmpty())
             entry.firma = signature;
-        entry.ordinale = model_->isBlank() ? 1 : model_->at(model_->checkCount() - 1).ordinale + 1;
-        const std::optional<qint32> key = ListOperations::AddEntry(entry);
-        if (!key)
+        const std::optional<EntryRecord> stored = ListOperations::AddEntry(entry);
+        if (!stored)
             return;
-        entry.indice = *key;
-        model_->append({entry.indice, entry.ordinale, EntryTexts::of(entry)});
+        model_->append({stored->indice, stored->ordinale, EntryTexts::of(*stored)});
         Grid1_->scrollToBottom();
     } else {
         const EntryGridModel::Row &row = model_->at(shownRow_);
@@ -504,7 +502,7 @@ void frmCompilaElenco::onElimina()
         return;
     const int row = shownRow_;
     const EntryGridModel::Row &check = model_->at(row);
-    if (!ListOperations::DeleteEntry(code_, check.key, check.ordinale))
+    if (!ListOperations::DeleteEntry(code_, check.key))
         return;
     // The row taking the deleted one's place is not shown until the user picks it.
     model_->removeRenumbering(row);
