@@ -7,6 +7,7 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
+#include "support/TestServer.h"
 #include "support/Titles.h"
 
 #include <QDir>
@@ -205,6 +206,7 @@ private Q_SLOTS:
     }
     void createRefusesTheArchiveInUse()
     {
+        FILE_ARCHIVE_ONLY("a server archive in use is no file a dialog can name");
         QFETCH(QString, chosen);
         // Another spelling is another file here; it must exist to count.
         const QString chosenPath = a->filePath(chosen);

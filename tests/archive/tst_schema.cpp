@@ -13,10 +13,15 @@
 
 namespace {
 
+// The columns as the engine's own catalogue lists them.
 QStringList columnsOnDisk(const TempArchive &a, const QString &table)
 {
+    const QString sql = a.onServer() ? QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
+                                                      "table_schema = current_schema() AND table_name = ? "
+                                                      "ORDER BY ordinal_position")
+                                     : QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid");
     QStringList names;
-    for (const QVariant &v : a.column(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table}))
+    for (const QVariant &v : a.column(sql, {table}))
         names.append(v.toString());
     return names;
 }
@@ -185,7 +190,8 @@ private Q_SLOTS:
     }
 
     // Table names compare exactly: "elenchi" is not Elenchi. SQLite will not
-    // keep both, so the creation is refused and reported to the caller.
+    // keep both, so the creation is refused and reported to the caller; a
+    // server keeps both.
     void tableNamesCompareExactly()
     {
         TempArchive a({QStringLiteral("TipiAssegni"), QStringLiteral("DettaglioElenco")});
@@ -199,7 +205,8 @@ private Q_SLOTS:
         QCOMPARE(Schema::firstMissingTable(names), QStringLiteral("Elenchi"));
         ScriptedPrompt prompt; // no question: the table does not count as existing
         ArchiveConnection archive(a.path());
-        QVERIFY(!CreateListTable(archive));
+        QCOMPARE(CreateListTable(archive), a.onServer());
+        QCOMPARE(archive.hasTable(QStringLiteral("Elenchi")), a.onServer());
         QVERIFY(archive.hasTable(QStringLiteral("elenchi")));
     }
 
@@ -245,7 +252,8 @@ private Q_SLOTS:
         QCOMPARE(keys.value(), QList<qint32>{layout});
         QVERIFY(archive.hasTable(QStringLiteral("Elenchi")));
         QSqlQuery q = archive.query();
-        QVERIFY(archive.exec(q, QStringLiteral("SELECT Descrizione FROM Elenchi WHERE Indice = ?"), {list}));
+        QVERIFY(archive.exec(
+            q, TestServer::forArchive(QStringLiteral("SELECT Descrizione FROM Elenchi WHERE Indice = ?")), {list}));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), description);
     }

@@ -55,6 +55,7 @@ private Q_SLOTS:
     // a scan stored never reaches the paper.
     void archivesWithoutScansLinkAndPrintAsBefore()
     {
+        FILE_ARCHIVE_ONLY("a copy of the archive file, linked through the file dialog");
         TempArchive a;
         const LayoutRecord layout = TempArchive::sampleLayout(QStringLiteral("Primo"));
         const qint32 key = a.addLayout(layout);

@@ -143,7 +143,7 @@ private Q_SLOTS:
         Lookup::Query noColumn = listQuery(a, u"u"_s);
         noColumn.fields = {u"Indice"_s, u"Nome"_s};
         QCOMPARE(Lookup::search(noColumn).status(), StoreStatus::Failed);
-        QVERIFY(QFile::remove(a.path()));
+        QVERIFY(a.remove());
         QCOMPARE(Lookup::search(listQuery(a, u"u"_s)).status(), StoreStatus::Failed);
     }
 
