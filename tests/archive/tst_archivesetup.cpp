@@ -186,7 +186,8 @@ private Q_SLOTS:
         if (created.isEmpty()) {
             QVERIFY(!changed);
             verifyNothingChanged();
-            QCOMPARE(QDir(a->dir()).entryList(QDir::Files).size(), 2); // the archive and Assegni.ini
+            // The archive (unless it is on the server) and Assegni.ini.
+            QCOMPARE(QDir(a->dir()).entryList(QDir::Files).size(), a->onServer() ? 1 : 2);
             return;
         }
         QVERIFY(changed);

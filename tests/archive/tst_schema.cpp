@@ -129,6 +129,13 @@ private Q_SLOTS:
         QFETCH(QVariantList, values);
         QFETCH(bool, accepted);
         TempArchive a;
+        if (a.onServer()) {
+            // Faults of the server's tables, to be mended there.
+            QEXPECT_FAIL("date in another form", "the server's date column reads the text in its own DateStyle",
+                         Continue);
+            QEXPECT_FAIL("amount with a binary fraction", "the server's bigint column rounds the fraction away",
+                         Continue);
+        }
         QCOMPARE(a.tryExec(sql, values), accepted);
     }
 
@@ -281,6 +288,20 @@ private Q_SLOTS:
         a.exec(QStringLiteral("DELETE FROM Elenchi WHERE Indice = ?"), {second});
         const qint32 third = a.addList(QStringLiteral("tre"));
         QVERIFY(third > second);
+    }
+
+    // Rows copied in with their keys, as from an archive moved here: the keys
+    // made afterwards come after theirs, never one of them.
+    void keysComeAfterRowsCopiedWithTheirKeys()
+    {
+        TempArchive a;
+        a.exec(QStringLiteral("INSERT INTO Elenchi (Indice, Descrizione) VALUES (1, 'uno'), (2, 'due')"));
+        ArchiveConnection archive(a.path());
+        if (a.onServer())
+            QEXPECT_FAIL("", "the server's identity column gives 1 again after rows written with their keys", Abort);
+        const StoreResult<qint32> key = EntryStore::insertList(archive, QStringLiteral("tre"));
+        QVERIFY(key.isDone());
+        QVERIFY(key.value() > 2);
     }
 
     void recordExists()

@@ -402,6 +402,16 @@ private Q_SLOTS:
     {
         const QString path = archive->path();
         const QString file = write("A,1,01/01/2026\n");
+        ImportRun::Request r;
+        r.path = file;
+        r.list = list;
+        r.positions = PayeeAmountDate;
+        if (archive->onServer()) {
+            archive->makeReadOnly();
+            QCOMPARE(ImportRun::run(r).outcome, ImportRun::Outcome::Failed);
+            expectList({});
+            return;
+        }
         // The owner of a file may write it whatever its mode when it is root:
         // then the file is made immutable instead.
         const bool immutable = QProcess::execute(u"chattr"_s, {u"+i"_s, path}) == 0;
@@ -417,10 +427,6 @@ private Q_SLOTS:
             if (probe.open(QIODevice::ReadWrite))
                 QSKIP("this machine lets the file be written whatever its mode");
         }
-        ImportRun::Request r;
-        r.path = file;
-        r.list = list;
-        r.positions = PayeeAmountDate;
         QCOMPARE(ImportRun::run(r).outcome, ImportRun::Outcome::Failed);
         expectList({});
     }

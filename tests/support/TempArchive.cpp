@@ -29,7 +29,7 @@ TempArchive::TempArchive(const QStringList &tables)
             qFatal("cannot create %s", qPrintable(path_));
         for (const QString &t : tables) {
             QSqlQuery q = archive.query();
-            if (!archive.exec(q, Schema::createStatement(t)))
+            if (!archive.exec(q, Schema::createStatement(t, archive.kind())))
                 qFatal("cannot create table %s: %s", qPrintable(t), qPrintable(archive.errorText()));
         }
     }
@@ -53,25 +53,6 @@ QString TempArchive::forEngine(const QString &sql) const
 
 namespace {
 
-// Runs a statement of the tests' own on the archive's connection. Without
-// values it runs as it is: the server prepares no statements that make or
-// change tables.
-bool run(ArchiveConnection &archive, QSqlQuery &q, const QString &sql, const QVariantList &values, QString &error)
-{
-    if (!values.isEmpty() || archive.db().driverName() != QStringLiteral("QPSQL")) {
-        const bool ok = archive.exec(q, sql, values);
-        error = archive.errorText();
-        return ok;
-    }
-    if (!archive.isOpen()) {
-        error = archive.errorText();
-        return false;
-    }
-    const bool ok = q.exec(sql);
-    error = q.lastError().text();
-    return ok;
-}
-
 // Dates read back as the file archive holds them, ISO text.
 QVariant asFileArchiveHolds(const QVariant &value)
 {
@@ -81,6 +62,15 @@ QVariant asFileArchiveHolds(const QVariant &value)
 }
 
 } // namespace
+
+void TempArchive::makeReadOnly() const
+{
+    if (!onServer()) {
+        QTest::qFail("a file archive is made read-only by its permissions", __FILE__, __LINE__);
+        return;
+    }
+    exec(QStringLiteral("ALTER DATABASE %1 SET default_transaction_read_only = on").arg(database_));
+}
 
 bool TempArchive::remove() const
 {
@@ -106,17 +96,16 @@ bool TempArchive::tryExec(const QString &sql, const QVariantList &values) const
 {
     ArchiveConnection archive(path_);
     QSqlQuery q = archive.query();
-    QString error;
-    return run(archive, q, forEngine(sql), values, error);
+    return archive.exec(q, forEngine(sql), values);
 }
 
 void TempArchive::exec(const QString &sql, const QVariantList &values) const
 {
     ArchiveConnection archive(path_);
     QSqlQuery q = archive.query();
-    QString error;
-    if (!run(archive, q, forEngine(sql), values, error))
-        QTest::qFail(qPrintable(QStringLiteral("refused: %1: %2").arg(forEngine(sql), error)), __FILE__, __LINE__);
+    if (!archive.exec(q, forEngine(sql), values))
+        QTest::qFail(qPrintable(QStringLiteral("refused: %1: %2").arg(forEngine(sql), archive.errorText())), __FILE__,
+                     __LINE__);
 }
 
 QVariantList TempArchive::column(const QString &sql, const QVariantList &values) const
@@ -124,9 +113,9 @@ QVariantList TempArchive::column(const QString &sql, const QVariantList &values)
     QVariantList out;
     ArchiveConnection archive(path_);
     QSqlQuery q = archive.query();
-    QString error;
-    if (!run(archive, q, forEngine(sql), values, error)) {
-        QTest::qFail(qPrintable(QStringLiteral("refused: %1: %2").arg(forEngine(sql), error)), __FILE__, __LINE__);
+    if (!archive.exec(q, forEngine(sql), values)) {
+        QTest::qFail(qPrintable(QStringLiteral("refused: %1: %2").arg(forEngine(sql), archive.errorText())), __FILE__,
+                     __LINE__);
         return out;
     }
     // One pass over the rows.

@@ -27,6 +27,9 @@ public:
     bool onServer() const { return !database_.isEmpty(); }
     QString filePath(const QString &name) const;
 
+    // On the server: the database takes no more writes from new connections,
+    // as a desk whose role may only read finds it.
+    void makeReadOnly() const;
     // Takes the archive away, as a desk may find it gone: the file deleted,
     // the database dropped. Whether it went.
     bool remove() const;
