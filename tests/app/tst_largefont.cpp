@@ -1,5 +1,6 @@
 #include "app/ui/GuiPrompt.h"
 #include "app/ui/frmAssegni.h"
+#include "archive/ui/frmCollegamentoServer.h"
 #include "layouts/ui/frmImpostazioneModuli.h"
 #include "layouts/ui/frmModificaModello.h"
 #include "layouts/ui/frmNuovoModello.h"
@@ -128,6 +129,9 @@ private Q_SLOTS:
         frmInformazioniSu about(&w);
         about.show();
         QCOMPARE(fitFaults(&about), QStringList());
+        frmCollegamentoServer server(&w);
+        server.show();
+        QCOMPARE(fitFaults(&server), QStringList());
 
         const qint32 code = a.addList(QStringLiteral("Pagamenti di dicembre"));
         frmCompilaElenco compilation(&w);

@@ -19,6 +19,7 @@ const char *kindName(ScriptedPrompt::Call::Kind kind)
     case K::PrinterInForce: return "printer in force";
     case K::SetupPrinter: return "printer set-up";
     case K::Help: return "help";
+    case K::Password: return "password dialog";
     }
     return "?";
 }
@@ -120,6 +121,15 @@ void ScriptedPrompt::expectHelp(const QString &helpFile, int command, int contex
     expected_.append(e);
 }
 
+void ScriptedPrompt::expectPassword(const QString &archiveShown, std::optional<QString> answer)
+{
+    Expected e;
+    e.call.kind = Call::Kind::Password;
+    e.call.text = archiveShown;
+    e.path = std::move(answer);
+    expected_.append(e);
+}
+
 QList<FileRequest> ScriptedPrompt::fileRequests() const
 {
     QList<FileRequest> out;
@@ -132,7 +142,9 @@ QList<FileRequest> ScriptedPrompt::fileRequests() const
 std::optional<ScriptedPrompt::Expected> ScriptedPrompt::take(Call::Kind kind, const Call &received)
 {
     calls_.append(received);
-    if (busyDepth_ > 0)
+    // The password is asked from inside the connection, while the operation
+    // holds the busy pointer; the windows' dialog shows the normal one itself.
+    if (busyDepth_ > 0 && kind != Call::Kind::Password)
         pointerNormalAtEveryPrompt_ = false;
     if (expected_.isEmpty()) {
         fail(QStringLiteral("unexpected ") + describe(received));
@@ -143,6 +155,8 @@ std::optional<ScriptedPrompt::Expected> ScriptedPrompt::take(Call::Kind kind, co
     if (same && kind == Call::Kind::Message)
         same = e.call.text == received.text && e.call.title == received.title && e.call.icon == received.icon &&
                e.call.buttons == received.buttons;
+    if (same && kind == Call::Kind::Password)
+        same = e.call.text == received.text;
     if (same && kind == Call::Kind::Help)
         same = e.call.helpFile == received.helpFile && e.call.command == received.command &&
                e.call.context == received.context;
@@ -213,6 +227,13 @@ void ScriptedPrompt::showHelp(const QString &helpFile, int command, int context)
 {
     Call c{Call::Kind::Help, {}, {}, MsgIcon::None, MsgButtons::Ok, {}, helpFile, command, context};
     take(Call::Kind::Help, c);
+}
+
+std::optional<QString> ScriptedPrompt::askPassword(const QString &archive)
+{
+    Call c{Call::Kind::Password, archive, {}, MsgIcon::None, MsgButtons::Ok, {}, {}, 0, 0};
+    const auto e = take(Call::Kind::Password, c);
+    return e ? e->path : std::nullopt;
 }
 
 void ScriptedPrompt::setBusy(bool busy)

@@ -16,7 +16,16 @@ class QPrinter;
 class ScriptedPrompt : public Prompt {
 public:
     struct Call {
-        enum class Kind { Message, OpenFile, SaveFile, ChoosePrinter, PrinterInForce, SetupPrinter, Help } kind;
+        enum class Kind {
+            Message,
+            OpenFile,
+            SaveFile,
+            ChoosePrinter,
+            PrinterInForce,
+            SetupPrinter,
+            Help,
+            Password
+        } kind;
         QString text;
         QString title;
         MsgIcon icon = MsgIcon::None;
@@ -43,6 +52,9 @@ public:
     void expectPrinterQueue(const QString &queue, const QString &paper = QString());
     void expectSetupPrinter();
     void expectHelp(const QString &helpFile, int command, int context);
+    // The password dialog of the server archive shown as `archiveShown` (its
+    // URI without password), answered with `answer` (empty optional: Cancel).
+    void expectPassword(const QString &archiveShown, std::optional<QString> answer);
 
     // Every call received, in order.
     const QList<Call> &calls() const { return calls_; }
@@ -63,6 +75,7 @@ public:
     void setupPrinter() override;
     void showHelp(const QString &helpFile, int command, int context) override;
     void setBusy(bool busy) override;
+    std::optional<QString> askPassword(const QString &archive) override;
 
 private:
     struct Expected {

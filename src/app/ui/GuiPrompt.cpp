@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -252,4 +254,22 @@ void GuiPrompt::setBusy(bool busy)
         --busyDepth_;
         QApplication::restoreOverrideCursor();
     }
+}
+
+std::optional<QString> GuiPrompt::askPassword(const QString &archive)
+{
+    NormalPointer pointer;
+    LeavingBox::noteMessageShown();
+    QInputDialog dialog(parentWindow());
+    dialog.setObjectName(u"dlgPassword"_s);
+    dialog.setWindowTitle(Texts::get(MsgTitle::Main));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    dialog.setLabelText(Texts::get(991) + u'\n' + archive);
+    // The URI is shown as it is, never as markup.
+    for (QLabel *label : dialog.findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
