@@ -4,6 +4,8 @@
 #include "shell/PrintDevice.h"
 #include "shell/QtTranslations.h"
 #include "shell/Texts.h"
+#include "shell/ui/ElidedLabel.h"
+#include "support/Controls.h"
 #include "support/CupsServer.h"
 #include "support/TestMain.h"
 
@@ -12,7 +14,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -375,17 +376,20 @@ private Q_SLOTS:
         std::optional<BusyPointer> busy;
         busy.emplace();
         bool seen = false;
-        whenOpen<QInputDialog>([&](QInputDialog *dialog) {
+        whenOpen<QDialog>([&](QDialog *dialog) {
             seen = true;
+            QCOMPARE(dialog->objectName(), u"dlgPassword"_s);
             QCOMPARE(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
             QCOMPARE(dialog->windowTitle(), u"Marvolt - Stampa assegni"_s);
-            QCOMPARE(dialog->labelText(), u"Password per l'archivio\n"_s + archive);
-            for (const QLabel *label : dialog->findChildren<QLabel *>())
-                QCOMPARE(label->textFormat(), Qt::PlainText);
-            auto *edit = dialog->findChild<QLineEdit *>();
+            QCOMPARE(dialog->findChild<QLabel *>(u"lblPassword"_s)->text(), u"Password per l'archivio"_s);
+            auto *where = dialog->findChild<ElidedLabel *>(u"lblArchivio"_s);
+            QVERIFY(where);
+            QCOMPARE(where->text(), archive);
+            QCOMPARE(where->shownText(), archive); // a usual URI is shown whole
+            auto *edit = dialog->findChild<QLineEdit *>(u"txtPassword"_s);
             QVERIFY(edit);
             QCOMPARE(edit->echoMode(), QLineEdit::Password);
-            QVERIFY(edit->hasFocus());
+            QVERIFY(focusIn(edit));
             QTest::keyClicks(edit, typed);
             auto *buttons = dialog->findChild<QDialogButtonBox *>();
             switch (how) {

@@ -26,6 +26,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -167,6 +168,29 @@ private Q_SLOTS:
         frmAnteprimaAssegni preview({sheet, sheet}, &w);
         preview.show();
         QCOMPARE(fitFaults(&preview).join(u'\n'), QString());
+    }
+
+    // The password dialog fits the screen however long the archive's URI.
+    void passwordDialogFits_data() { addLanguageRows(); }
+    void passwordDialogFits()
+    {
+        QFETCH(int, language);
+        AppState::linguaCorrente = qint16(language);
+        const QString archive = QStringLiteral("postgresql://ufficio@db1.ufficio.local:5432,db2.ufficio.local:5432/"
+                                               "assegni?target_session_attrs=read-write&sslmode=verify-full&"
+                                               "sslrootcert=/etc/ssl/certs/ufficio-root.crt&application_name=") +
+                                QString(120, u'x');
+        GuiPrompt prompt;
+        bool seen = false;
+        QStringList faults;
+        whenDialogOpens("dlgPassword", [&](QWidget *dialog) {
+            seen = true;
+            faults = fitFaults(dialog);
+            static_cast<QDialog *>(dialog)->reject();
+        });
+        QCOMPARE(prompt.askPassword(archive), std::nullopt);
+        QVERIFY(seen);
+        QCOMPARE(faults, QStringList());
     }
 
     // The editor's fields scroll when the screen is too small for them; the
