@@ -121,15 +121,6 @@ void ScriptedPrompt::expectHelp(const QString &helpFile, int command, int contex
     expected_.append(e);
 }
 
-void ScriptedPrompt::expectPassword(const QString &archiveShown, std::optional<QString> answer)
-{
-    Expected e;
-    e.call.kind = Call::Kind::Password;
-    e.call.text = archiveShown;
-    e.path = std::move(answer);
-    expected_.append(e);
-}
-
 QList<FileRequest> ScriptedPrompt::fileRequests() const
 {
     QList<FileRequest> out;
@@ -142,9 +133,7 @@ QList<FileRequest> ScriptedPrompt::fileRequests() const
 std::optional<ScriptedPrompt::Expected> ScriptedPrompt::take(Call::Kind kind, const Call &received)
 {
     calls_.append(received);
-    // The password is asked from inside the connection, while the operation
-    // holds the busy pointer; the windows' dialog shows the normal one itself.
-    if (busyDepth_ > 0 && kind != Call::Kind::Password)
+    if (busyDepth_ > 0)
         pointerNormalAtEveryPrompt_ = false;
     if (expected_.isEmpty()) {
         fail(QStringLiteral("unexpected ") + describe(received));
@@ -223,17 +212,26 @@ void ScriptedPrompt::setupPrinter()
     take(Call::Kind::SetupPrinter, c);
 }
 
-void ScriptedPrompt::showHelp(const QString &helpFile, int command, int context)
+void ScriptedPrompt::expectPassword(const QString &archive, std::optional<QString> password)
 {
-    Call c{Call::Kind::Help, {}, {}, MsgIcon::None, MsgButtons::Ok, {}, helpFile, command, context};
-    take(Call::Kind::Help, c);
+    Expected e;
+    e.call.kind = Call::Kind::Password;
+    e.call.text = archive;
+    e.path = std::move(password);
+    expected_.append(e);
 }
 
 std::optional<QString> ScriptedPrompt::askPassword(const QString &archive)
 {
     Call c{Call::Kind::Password, archive, {}, MsgIcon::None, MsgButtons::Ok, {}, {}, 0, 0};
-    const auto e = take(Call::Kind::Password, c);
+    const std::optional<Expected> e = take(Call::Kind::Password, c);
     return e ? e->path : std::nullopt;
+}
+
+void ScriptedPrompt::showHelp(const QString &helpFile, int command, int context)
+{
+    Call c{Call::Kind::Help, {}, {}, MsgIcon::None, MsgButtons::Ok, {}, helpFile, command, context};
+    take(Call::Kind::Help, c);
 }
 
 void ScriptedPrompt::setBusy(bool busy)

@@ -52,9 +52,9 @@ public:
     void expectPrinterQueue(const QString &queue, const QString &paper = QString());
     void expectSetupPrinter();
     void expectHelp(const QString &helpFile, int command, int context);
-    // The password dialog of the server archive shown as `archiveShown` (its
-    // URI without password), answered with `answer` (empty optional: Cancel).
-    void expectPassword(const QString &archiveShown, std::optional<QString> answer);
+    // The password of the server archive `archive` (its URI as shown) asked
+    // for, answered with `password` (empty optional: none given).
+    void expectPassword(const QString &archive, std::optional<QString> password);
 
     // Every call received, in order.
     const QList<Call> &calls() const { return calls_; }
@@ -74,8 +74,8 @@ public:
     std::unique_ptr<PrintDevice> printerInForce() override;
     void setupPrinter() override;
     void showHelp(const QString &helpFile, int command, int context) override;
-    void setBusy(bool busy) override;
     std::optional<QString> askPassword(const QString &archive) override;
+    void setBusy(bool busy) override;
 
 private:
     struct Expected {

@@ -184,8 +184,9 @@ void TempArchive::loosenTable(const QString &table) const
         const QVariantList constraints = column(
             QStringLiteral("SELECT conname FROM pg_constraint WHERE conrelid = to_regclass(?) AND contype <> 'p'"),
             {u'"' + table + u'"'});
+        QStringList changes;
         for (const QVariant &c : constraints)
-            exec(QStringLiteral("ALTER TABLE \"%1\" DROP CONSTRAINT \"%2\"").arg(table, c.toString()));
+            changes.append(QStringLiteral("DROP CONSTRAINT \"%1\"").arg(c.toString()));
         const QVariantList types = column(QStringLiteral("SELECT data_type FROM information_schema.columns "
                                                          "WHERE table_schema = current_schema() AND table_name = ? "
                                                          "ORDER BY ordinal_position"),
@@ -194,16 +195,18 @@ void TempArchive::loosenTable(const QString &table) const
         const QStringList wholeNumbers{QStringLiteral("smallint"), QStringLiteral("integer"), QStringLiteral("bigint")};
         const QStringList texts{QStringLiteral("date"), QStringLiteral("character varying"), QStringLiteral("text"),
                                 QStringLiteral("character")};
-        // The key, first, stays as it is.
+        // The key, first, stays as it is; one pass over the other columns.
         for (qsizetype i = 1; i < columns.size() && i < types.size(); ++i) {
             const QString type = types[i].toString();
-            QString change = QStringLiteral("DROP NOT NULL");
+            const QString name = u'"' + columns[i] + u'"';
+            changes.append(QStringLiteral("ALTER COLUMN %1 DROP NOT NULL").arg(name));
             if (wholeNumbers.contains(type))
-                change += QStringLiteral(", ALTER COLUMN \"%1\" TYPE bigint").arg(columns[i]);
+                changes.append(QStringLiteral("ALTER COLUMN %1 TYPE bigint").arg(name));
             else if (texts.contains(type))
-                change += QStringLiteral(", ALTER COLUMN \"%1\" TYPE text").arg(columns[i]);
-            exec(QStringLiteral("ALTER TABLE \"%1\" ALTER COLUMN \"%2\" %3").arg(table, columns[i], change));
+                changes.append(QStringLiteral("ALTER COLUMN %1 TYPE text").arg(name));
         }
+        // One statement: a table of forty columns changes at once.
+        exec(QStringLiteral("ALTER TABLE \"%1\" %2").arg(table, changes.join(QStringLiteral(", "))));
         return;
     }
     QStringList columns = Schema::columns(table);
