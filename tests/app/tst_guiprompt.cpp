@@ -7,6 +7,7 @@
 #include "shell/ui/ElidedLabel.h"
 #include "support/Controls.h"
 #include "support/CupsServer.h"
+#include "support/Keyboard.h"
 #include "support/TestMain.h"
 
 #include <QAbstractButton>
@@ -390,6 +391,7 @@ private Q_SLOTS:
             QVERIFY(edit);
             QCOMPARE(edit->echoMode(), QLineEdit::Password);
             QVERIFY(focusIn(edit));
+            QCOMPARE(keyboardFaults(dialog), QStringList());
             QTest::keyClicks(edit, typed);
             auto *buttons = dialog->findChild<QDialogButtonBox *>();
             switch (how) {

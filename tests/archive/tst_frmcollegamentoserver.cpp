@@ -185,6 +185,30 @@ private Q_SLOTS:
         QCOMPARE(prompt->pendingCount(), 0);
     }
 
+    // Keyboard only: Tab goes from the address to Collega, then to Annulla;
+    // Alt and Annulla's letter leaves.
+    void keyboardOnly()
+    {
+        frmCollegamentoServer dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto *box = control<QLineEdit>(&dialog, "txtIndirizzo");
+        auto *collega = control<QPushButton>(&dialog, "cmdCollega");
+        auto *annulla = control<QPushButton>(&dialog, "cmdAnnulla");
+        QVERIFY(focusIn(box));
+        QTest::keyClick(box, Qt::Key_Tab);
+        QVERIFY(focusIn(collega));
+        QTest::keyClick(collega, Qt::Key_Tab);
+        QVERIFY(focusIn(annulla));
+        QTest::keyClick(annulla, Qt::Key_Tab);
+        QVERIFY(focusIn(box));
+        const qsizetype amp = annulla->text().indexOf(u'&');
+        QVERIFY(amp >= 0 && amp + 1 < annulla->text().size());
+        QTest::keyClick(box, annulla->text().at(amp + 1).toLower().toLatin1(), Qt::AltModifier);
+        QTRY_VERIFY(!dialog.isVisible()); // a mnemonic presses its button a moment later
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
     // What names no server is refused with a message of the dialog's own; the
     // text stays as typed, the focus in it, to be put right.
     void refusesWhatIsNoServerAddress_data()
