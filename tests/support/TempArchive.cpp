@@ -163,18 +163,34 @@ bool TempArchive::intact() const
     return true;
 }
 
+void TempArchive::serverTrigger(const QString &name, const QString &event, const QString &table, const QString &when,
+                                const QString &body) const
+{
+    exec(QStringLiteral("CREATE FUNCTION %1_do() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN %2 END $body$")
+             .arg(name, body));
+    exec(QStringLiteral("CREATE TRIGGER %1 %2 ON \"%3\" FOR EACH ROW %4 EXECUTE FUNCTION %1_do()")
+             .arg(name, event, table, when.isEmpty() ? QString() : QStringLiteral("WHEN (%1)").arg(when)));
+}
+
 void TempArchive::refuseRows(const QString &name, const QString &event, const QString &table, const QString &when) const
 {
-    if (!onServer()) {
-        exec(QStringLiteral("CREATE TRIGGER %1 %2 ON \"%3\" %4 BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                 .arg(name, event, table, when.isEmpty() ? QString() : QStringLiteral("WHEN ") + when));
+    if (onServer()) {
+        serverTrigger(name, event, table, when, QStringLiteral("RAISE EXCEPTION 'refused';"));
         return;
     }
-    exec(QStringLiteral("CREATE FUNCTION %1_refuse() RETURNS trigger LANGUAGE plpgsql AS "
-                        "$body$ BEGIN RAISE EXCEPTION 'refused'; END $body$")
-             .arg(name));
-    exec(QStringLiteral("CREATE TRIGGER %1 %2 ON \"%3\" FOR EACH ROW %4 EXECUTE FUNCTION %1_refuse()")
-             .arg(name, event, table, when.isEmpty() ? QString() : QStringLiteral("WHEN (%1)").arg(when)));
+    exec(QStringLiteral("CREATE TRIGGER %1 %2 ON \"%3\" %4 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+             .arg(name, event, table, when.isEmpty() ? QString() : QStringLiteral("WHEN ") + when));
+}
+
+void TempArchive::loseConnectionAt(const QString &name, const QString &event, const QString &table,
+                                   const QString &when) const
+{
+    if (!onServer()) {
+        QTest::qFail("only a server's connection can be lost", __FILE__, __LINE__);
+        return;
+    }
+    serverTrigger(name, event, table, when,
+                  QStringLiteral("PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NULL;"));
 }
 
 void TempArchive::loosenTable(const QString &table) const
