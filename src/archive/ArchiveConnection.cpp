@@ -201,8 +201,11 @@ void ArchiveConnection::openServer(const QString &location)
         error_ = db_.lastError().text();
         return;
     }
+    // Dates go both ways as YYYY-MM-DD; a text of day and month in another
+    // order is refused, not read the server's way round.
     QSqlQuery setup(db_);
-    if (!setup.exec(u"SET lock_timeout = '%1'"_s.arg(ServerLockTimeout))) {
+    if (!setup.exec(u"SET lock_timeout = '%1'"_s.arg(ServerLockTimeout)) ||
+        !setup.exec(u"SET DateStyle = 'ISO, YMD'"_s)) {
         error_ = setup.lastError().text();
         setup = QSqlQuery();
         db_.close();
@@ -273,8 +276,26 @@ bool ArchiveConnection::lockRow(const QString &table, qint32 key)
     return exec(q, u"SELECT 1 FROM %1 WHERE \"Indice\" = ? FOR UPDATE"_s.arg(Archive::quoted(table)), {key});
 }
 
-StoreResult<qint32> ArchiveConnection::insertForKey(const QString &sql, const QVariantList &values)
+bool ArchiveConnection::keysFollowRows(const QString &table)
 {
+    if (kind_ == Kind::File)
+        return open_;
+    // The name is one of the archive's own, never outside input. One statement:
+    // the counter moves only when a key at or past it is there already.
+    const QString name = Archive::quoted(table);
+    QString literal = name;
+    literal.replace(u'\'', u"''"_s);
+    QSqlQuery q = query();
+    return exec(q, u"SELECT setval(k.s, k.m) FROM (SELECT pg_get_serial_sequence('%1', 'Indice') AS s, "
+                   u"(SELECT max(\"Indice\") FROM %2) AS m) AS k "
+                   u"WHERE k.m > coalesce(pg_sequence_last_value(k.s::regclass), 0)"_s.arg(literal, name));
+}
+
+StoreResult<qint32> ArchiveConnection::insertForKey(const QString &table, const QString &sql,
+                                                    const QVariantList &values)
+{
+    if (!keysFollowRows(table))
+        return StoreResult<qint32>::failed();
     QSqlQuery q = query();
     if (!exec(q, sql, values))
         return StoreResult<qint32>::failed();

@@ -55,9 +55,15 @@ public:
     // when the lock could not be taken.
     bool lockRow(const QString &table, qint32 key);
 
-    // Runs an INSERT that ends in RETURNING "Indice" and gives the key the
-    // archive chose: Statement when refused, BadValue when the key is no Long.
-    StoreResult<qint32> insertForKey(const QString &sql, const QVariantList &values);
+    // Runs an INSERT into `table` that ends in RETURNING "Indice" and gives the
+    // key the archive chose: Statement when refused, BadValue when the key is no Long.
+    StoreResult<qint32> insertForKey(const QString &table, const QString &sql, const QVariantList &values);
+
+    // Before rows are added to `table` with keys of the archive's choosing: on
+    // a server, the keys given next come after every key in the table, also
+    // after rows another program wrote with keys of their own (as a file
+    // archive's counter does by itself). False when that cannot be made sure.
+    bool keysFollowRows(const QString &table);
 
     // Prepares `sql` for running many times with values bound each time.
     bool prepare(QSqlQuery &query, const QString &sql);

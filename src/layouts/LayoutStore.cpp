@@ -181,7 +181,7 @@ StoreResult<qint32> insert(ArchiveConnection &archive, const LayoutRecord &layou
         marks.append(QStringLiteral("?"));
     const QString sql = QStringLiteral("INSERT INTO \"TipiAssegni\" (%1) VALUES (%2) RETURNING \"Indice\"")
                             .arg(quotedList(cols), marks.join(QStringLiteral(", ")));
-    return archive.insertForKey(sql, QVariantList{layout.descrizione.trimmed()} + values(layout));
+    return archive.insertForKey(Archive::LayoutTable, sql, QVariantList{layout.descrizione.trimmed()} + values(layout));
 }
 
 StoreOutcome update(ArchiveConnection &archive, const LayoutRecord &layout)

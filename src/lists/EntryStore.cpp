@@ -74,7 +74,8 @@ StoreResult<QList<EntryRecord>> entriesOfList(ArchiveConnection &archive, qint32
 
 StoreResult<qint32> insertList(ArchiveConnection &archive, const QString &description)
 {
-    return archive.insertForKey(u"INSERT INTO \"Elenchi\" (\"Descrizione\") VALUES (?) RETURNING \"Indice\""_s,
+    return archive.insertForKey(Archive::ListTable,
+                                u"INSERT INTO \"Elenchi\" (\"Descrizione\") VALUES (?) RETURNING \"Indice\""_s,
                                 {description.trimmed()});
 }
 
@@ -125,6 +126,8 @@ StoreOutcome EntryAppender::start()
         return StoreOutcome::sameOutcome(last);
     ordinale_ = last.value();
     last_.reset();
+    if (!archive_.keysFollowRows(Archive::EntryTable))
+        return StoreOutcome::failed();
     insert_ = archive_.query();
     if (!archive_.prepare(insert_, u"INSERT INTO \"DettaglioElenco\" (\"Elenco\", \"Ordinale\", \"Importo\", "
                                    u"\"Data\", \"Città\", \"Intestazione\", \"Firma\", \"Causa\") "

@@ -30,6 +30,8 @@ StoreOutcome renameList(ArchiveConnection &archive, qint32 key, const QString &d
 
 StoreResult<int> copyEntries(ArchiveConnection &archive, qint32 source, qint32 target)
 {
+    if (!archive.keysFollowRows(Archive::EntryTable))
+        return StoreResult<int>::failed();
     QSqlQuery q = archive.query();
     if (!archive.exec(q,
                       u"INSERT INTO \"DettaglioElenco\" (\"Elenco\", \"Ordinale\", \"Importo\", \"Data\", \"Città\", "
@@ -57,6 +59,7 @@ StoreOutcome removeListRow(ArchiveConnection &archive, qint32 list)
 StoreResult<qint32> insertEntry(ArchiveConnection &archive, const EntryRecord &e)
 {
     return archive.insertForKey(
+        Archive::EntryTable,
         u"INSERT INTO \"DettaglioElenco\" (\"Elenco\", \"Ordinale\", \"Importo\", \"Data\", \"Città\", "
         u"\"Intestazione\", \"Firma\", \"Causa\") VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING \"Indice\""_s,
         {e.elenco, e.ordinale, e.importo, StoredValue::boundDate(e.data), StoredValue::boundText(e.citta),

@@ -2,6 +2,7 @@
 #include "archive/Schema.h"
 #include "layouts/LayoutStore.h"
 #include "lists/EntryStore.h"
+#include "lists/ListStore.h"
 #include "shell/AppState.h"
 #include "shell/Texts.h"
 #include "support/ScriptedPrompt.h"
@@ -129,13 +130,12 @@ private Q_SLOTS:
         QFETCH(QVariantList, values);
         QFETCH(bool, accepted);
         TempArchive a;
-        if (a.onServer()) {
-            // Faults of the server's tables, to be mended there.
-            QEXPECT_FAIL("date in another form", "the server's date column reads the text in its own DateStyle",
-                         Continue);
+        // A server converts a bound number to its column's type on the way in,
+        // before any check can see it: a fraction a program binds is rounded.
+        // This program binds whole ten-thousandths only.
+        if (a.onServer())
             QEXPECT_FAIL("amount with a binary fraction", "the server's bigint column rounds the fraction away",
                          Continue);
-        }
         QCOMPARE(a.tryExec(sql, values), accepted);
     }
 
@@ -297,11 +297,27 @@ private Q_SLOTS:
         TempArchive a;
         a.exec(QStringLiteral("INSERT INTO Elenchi (Indice, Descrizione) VALUES (1, 'uno'), (2, 'due')"));
         ArchiveConnection archive(a.path());
-        if (a.onServer())
-            QEXPECT_FAIL("", "the server's identity column gives 1 again after rows written with their keys", Abort);
         const StoreResult<qint32> key = EntryStore::insertList(archive, QStringLiteral("tre"));
         QVERIFY(key.isDone());
         QVERIFY(key.value() > 2);
+        // And the checks, added one by one, as an import, or as a copy.
+        a.exec(QStringLiteral("INSERT INTO DettaglioElenco (Indice, Elenco, Ordinale, Importo, Data, \"Città\", "
+                              "Intestazione) VALUES (5, 1, 1, 0, '2026-01-01', '', 'a')"));
+        EntryRecord e = TempArchive::entry(1, QDate(2026, 1, 1), QStringLiteral("b"));
+        e.elenco = 1;
+        e.ordinale = 2;
+        const StoreResult<qint32> entry = ListStore::insertEntry(archive, e);
+        QVERIFY(entry.isDone());
+        QCOMPARE(entry.value(), 6);
+        a.exec(QStringLiteral("INSERT INTO DettaglioElenco (Indice, Elenco, Ordinale, Importo, Data, \"Città\", "
+                              "Intestazione) VALUES (9, 1, 3, 0, '2026-01-01', '', 'c')"));
+        QVERIFY(EntryStore::appendEntries(archive, 1, {TempArchive::entry(1, QDate(2026, 1, 1), QStringLiteral("d"))})
+                    .isDone());
+        a.exec(QStringLiteral("INSERT INTO DettaglioElenco (Indice, Elenco, Ordinale, Importo, Data, \"Città\", "
+                              "Intestazione) VALUES (12, 2, 1, 0, '2026-01-01', '', 'e')"));
+        QVERIFY(ListStore::copyEntries(archive, 2, 1).isDone());
+        QCOMPARE(a.column(QStringLiteral("SELECT Indice FROM DettaglioElenco ORDER BY Indice")),
+                 (QVariantList{5, 6, 9, 10, 12, 13}));
     }
 
     void recordExists()
