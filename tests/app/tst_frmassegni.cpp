@@ -325,6 +325,7 @@ private Q_SLOTS:
     // read past it gives 834, not "no such layout".
     void aDamagedLayoutPageIsReported()
     {
+        FILE_ARCHIVE_ONLY("a damaged page of the file");
         TempArchive a;
         a.writeIni(a.path().toUtf8());
         const int before = a.pageCount();
@@ -622,6 +623,7 @@ private Q_SLOTS:
     // long path is cut in its middle rather than widening the window.
     void statusBarNamesTheArchiveInUse()
     {
+        FILE_ARCHIVE_ONLY("a long path of an archive file");
         TempArchive a;
         ScriptedPrompt prompt;
         prompt.expectMessage(Texts::get(17), TitleProgram, MsgIcon::Exclamation);

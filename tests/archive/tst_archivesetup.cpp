@@ -7,6 +7,7 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
+#include "support/TestServer.h"
 #include "support/Titles.h"
 
 #include <QDir>
@@ -185,7 +186,8 @@ private Q_SLOTS:
         if (created.isEmpty()) {
             QVERIFY(!changed);
             verifyNothingChanged();
-            QCOMPARE(QDir(a->dir()).entryList(QDir::Files).size(), 2); // the archive and Assegni.ini
+            // The archive (unless it is on the server) and Assegni.ini.
+            QCOMPARE(QDir(a->dir()).entryList(QDir::Files).size(), a->onServer() ? 1 : 2);
             return;
         }
         QVERIFY(changed);
@@ -205,6 +207,7 @@ private Q_SLOTS:
     }
     void createRefusesTheArchiveInUse()
     {
+        FILE_ARCHIVE_ONLY("a server archive in use is no file a dialog can name");
         QFETCH(QString, chosen);
         // Another spelling is another file here; it must exist to count.
         const QString chosenPath = a->filePath(chosen);

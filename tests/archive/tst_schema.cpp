@@ -13,10 +13,15 @@
 
 namespace {
 
+// The columns as the engine's own catalogue lists them.
 QStringList columnsOnDisk(const TempArchive &a, const QString &table)
 {
+    const QString sql = a.onServer() ? QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
+                                                      "table_schema = current_schema() AND table_name = ? "
+                                                      "ORDER BY ordinal_position")
+                                     : QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid");
     QStringList names;
-    for (const QVariant &v : a.column(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table}))
+    for (const QVariant &v : a.column(sql, {table}))
         names.append(v.toString());
     return names;
 }
@@ -124,6 +129,13 @@ private Q_SLOTS:
         QFETCH(QVariantList, values);
         QFETCH(bool, accepted);
         TempArchive a;
+        if (a.onServer()) {
+            // Faults of the server's tables, to be mended there.
+            QEXPECT_FAIL("date in another form", "the server's date column reads the text in its own DateStyle",
+                         Continue);
+            QEXPECT_FAIL("amount with a binary fraction", "the server's bigint column rounds the fraction away",
+                         Continue);
+        }
         QCOMPARE(a.tryExec(sql, values), accepted);
     }
 
@@ -185,7 +197,8 @@ private Q_SLOTS:
     }
 
     // Table names compare exactly: "elenchi" is not Elenchi. SQLite will not
-    // keep both, so the creation is refused and reported to the caller.
+    // keep both, so the creation is refused and reported to the caller; a
+    // server keeps both.
     void tableNamesCompareExactly()
     {
         TempArchive a({QStringLiteral("TipiAssegni"), QStringLiteral("DettaglioElenco")});
@@ -199,7 +212,8 @@ private Q_SLOTS:
         QCOMPARE(Schema::firstMissingTable(names), QStringLiteral("Elenchi"));
         ScriptedPrompt prompt; // no question: the table does not count as existing
         ArchiveConnection archive(a.path());
-        QVERIFY(!CreateListTable(archive));
+        QCOMPARE(CreateListTable(archive), a.onServer());
+        QCOMPARE(archive.hasTable(QStringLiteral("Elenchi")), a.onServer());
         QVERIFY(archive.hasTable(QStringLiteral("elenchi")));
     }
 
@@ -245,7 +259,8 @@ private Q_SLOTS:
         QCOMPARE(keys.value(), QList<qint32>{layout});
         QVERIFY(archive.hasTable(QStringLiteral("Elenchi")));
         QSqlQuery q = archive.query();
-        QVERIFY(archive.exec(q, QStringLiteral("SELECT Descrizione FROM Elenchi WHERE Indice = ?"), {list}));
+        QVERIFY(archive.exec(
+            q, TestServer::forArchive(QStringLiteral("SELECT Descrizione FROM Elenchi WHERE Indice = ?")), {list}));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), description);
     }
@@ -273,6 +288,20 @@ private Q_SLOTS:
         a.exec(QStringLiteral("DELETE FROM Elenchi WHERE Indice = ?"), {second});
         const qint32 third = a.addList(QStringLiteral("tre"));
         QVERIFY(third > second);
+    }
+
+    // Rows copied in with their keys, as from an archive moved here: the keys
+    // made afterwards come after theirs, never one of them.
+    void keysComeAfterRowsCopiedWithTheirKeys()
+    {
+        TempArchive a;
+        a.exec(QStringLiteral("INSERT INTO Elenchi (Indice, Descrizione) VALUES (1, 'uno'), (2, 'due')"));
+        ArchiveConnection archive(a.path());
+        if (a.onServer())
+            QEXPECT_FAIL("", "the server's identity column gives 1 again after rows written with their keys", Abort);
+        const StoreResult<qint32> key = EntryStore::insertList(archive, QStringLiteral("tre"));
+        QVERIFY(key.isDone());
+        QVERIFY(key.value() > 2);
     }
 
     void recordExists()

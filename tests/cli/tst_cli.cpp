@@ -458,6 +458,7 @@ private Q_SLOTS:
     }
     void pdfOverTheArchiveIsRefused()
     {
+        FILE_ARCHIVE_ONLY("only an archive file can be overwritten by a PDF");
         QFETCH(bool, mask);
         QFETCH(QString, how);
         QFile file(archive->path());
@@ -799,7 +800,7 @@ private Q_SLOTS:
         const int rows =
             archive->column(u"SELECT count(*) FROM DettaglioElenco WHERE Elenco = ?"_s, {list}).value(0).toInt();
         QVERIFY2(rows == 0 || rows == 32767, qPrintable(QString::number(rows)));
-        QCOMPARE(archive->column(u"PRAGMA integrity_check"_s), QVariantList{u"ok"_s});
+        QVERIFY(archive->intact());
     }
 
     void findListsTheListsFound()

@@ -353,8 +353,7 @@ private Q_SLOTS:
     {
         Catalogue c({QStringLiteral("Primo")});
         c.main.setLayoutSelectorText(QStringLiteral("Primo"));
-        c.archive.exec(
-            QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON TipiAssegni BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+        c.archive.refuseRows(QStringLiteral("keep"), QStringLiteral("BEFORE DELETE"), QStringLiteral("TipiAssegni"));
         c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(
             QStringLiteral("Attenzione - il dato non è stato cancellato. Controllare che il database "

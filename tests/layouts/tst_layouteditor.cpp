@@ -68,7 +68,8 @@ QVariantMap storedRow(qint32 key)
     QVariantMap row;
     ArchiveConnection archive(AppState::databasePath);
     QSqlQuery q = archive.query();
-    if (archive.exec(q, QStringLiteral("SELECT * FROM TipiAssegni WHERE Indice = ?"), {key}) && q.next())
+    if (archive.exec(q, TestServer::forArchive(QStringLiteral("SELECT * FROM TipiAssegni WHERE Indice = ?")), {key}) &&
+        q.next())
         for (int i = 0; i < q.record().count(); ++i)
             row.insert(q.record().fieldName(i), q.value(i));
     return row;
@@ -611,7 +612,10 @@ private Q_SLOTS:
         TempArchive a;
         const qint32 key = a.addLayout(TempArchive::sampleLayout(QStringLiteral("Primo")));
         a.loosenTable(QStringLiteral("TipiAssegni"));
-        a.exec(QStringLiteral("UPDATE TipiAssegni SET \"CittàX\" = 'abc'"));
+        // Letters where a number belongs; a server column holds only numbers, the
+        // largest of them beyond 32 bits there.
+        a.exec(QStringLiteral("UPDATE TipiAssegni SET \"CittàX\" = %1")
+                   .arg(a.onServer() ? QStringLiteral("2147483648") : QStringLiteral("'abc'")));
         ScriptedPrompt prompt;
         prompt.expectMessage(QStringLiteral("Errore in lettura dei parametri di stampa per il modello scelto!"),
                              TitleProgram, MsgIcon::Critical);
@@ -678,7 +682,7 @@ private Q_SLOTS:
         layout.field(LayoutField::Citta).y += units;
         QVERIFY(storedLayout(key) == layout);
         // No scan was chosen: the archive keeps no table of scans.
-        QVERIFY(a.column(QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'ImmaginiModuli'")).isEmpty());
+        QVERIFY(!a.hasTable(QStringLiteral("ImmaginiModuli")));
     }
 
     // The right edge widens the field; the boxes move the drawing.
@@ -766,7 +770,7 @@ private Q_SLOTS:
             control<QPushButton>(&editor, "cmdAnnulla")->click();
             QCOMPARE(editor.result(), int(QDialog::Rejected));
         }
-        QVERIFY(a.column(QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'ImmaginiModuli'")).isEmpty());
+        QVERIFY(!a.hasTable(QStringLiteral("ImmaginiModuli")));
         {
             prompt.expectOpenFile(path);
             frmImpostazioneModuli editor(key, layout.descrizione, nullptr);

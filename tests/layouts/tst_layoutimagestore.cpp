@@ -55,6 +55,7 @@ private Q_SLOTS:
     // a scan stored never reaches the paper.
     void archivesWithoutScansLinkAndPrintAsBefore()
     {
+        FILE_ARCHIVE_ONLY("a copy of the archive file, linked through the file dialog");
         TempArchive a;
         const LayoutRecord layout = TempArchive::sampleLayout(QStringLiteral("Primo"));
         const qint32 key = a.addLayout(layout);
@@ -179,9 +180,19 @@ private Q_SLOTS:
         QFETCH(QVariant, width);
         TempArchive a;
         const qint32 key = a.addLayout(TempArchive::sampleLayout(QStringLiteral("Primo")));
-        // Without types, as another program may have made it.
-        a.exec(
-            QStringLiteral("CREATE TABLE ImmaginiModuli (Modulo INTEGER PRIMARY KEY, Immagine, Formato, LarghezzaMm)"));
+        // Without types, as another program may have made it; a server's
+        // columns have types, those of the values another program wrote.
+        const auto typeOf = [](const QVariant &v) {
+            return v.typeId() == QMetaType::QByteArray ? QStringLiteral("bytea")
+                   : v.typeId() == QMetaType::Double   ? QStringLiteral("double precision")
+                                                       : QStringLiteral("text");
+        };
+        a.exec(a.onServer()
+                   ? QStringLiteral("CREATE TABLE ImmaginiModuli (Modulo integer PRIMARY KEY, Immagine %1, "
+                                    "Formato %2, LarghezzaMm %3)")
+                         .arg(typeOf(bytes), typeOf(format), typeOf(width))
+                   : QStringLiteral(
+                         "CREATE TABLE ImmaginiModuli (Modulo INTEGER PRIMARY KEY, Immagine, Formato, LarghezzaMm)"));
         a.exec(QStringLiteral("INSERT INTO ImmaginiModuli VALUES (?, ?, ?, ?)"), {key, bytes, format, width});
         ArchiveConnection archive(a.path());
         const StoreResult<LayoutImage> read = LayoutImageStore::load(archive, key);

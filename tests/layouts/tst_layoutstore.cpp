@@ -50,6 +50,7 @@ private Q_SLOTS:
     // A damaged page is a failure of reading, not the end of the layouts.
     void aDamagedPageIsAFailureOfReading()
     {
+        FILE_ARCHIVE_ONLY("a damaged page of the file");
         TempArchive a;
         const int before = a.pageCount();
         for (int i = 1; i <= 300; ++i)
@@ -70,7 +71,7 @@ private Q_SLOTS:
         TempArchive a;
         a.addLayout(TempArchive::sampleLayout(QStringLiteral("Primo")));
         a.loosenTable(QStringLiteral("TipiAssegni"));
-        a.exec(QStringLiteral("UPDATE TipiAssegni SET Descrizione = printf('%.101c', 'x')"));
+        a.exec(QStringLiteral("UPDATE TipiAssegni SET Descrizione = ?"), {QString(101, u'x')});
         ArchiveConnection archive(a.path());
         const StoreResult<QStringList> all = LayoutStore::descriptions(archive);
         QVERIFY(all.isFailed());

@@ -536,8 +536,7 @@ private Q_SLOTS:
         QFETCH(QString, trigger);
         QFETCH(QString, suffix);
         Compilation c(checks(3));
-        c.archive.exec(
-            u"CREATE TRIGGER refuse %1 ON DettaglioElenco BEGIN SELECT RAISE(ABORT, 'no'); END"_s.arg(trigger));
+        c.archive.refuseRows(u"refuse"_s, trigger, u"DettaglioElenco"_s);
         const QStringList before = c.stored();
         c.pickRow(0);
         c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);

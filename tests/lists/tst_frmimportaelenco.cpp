@@ -315,7 +315,7 @@ private Q_SLOTS:
         control<QPushButton>(&w, "cmdConferma")->click();
         QVERIFY(!w.isVisible());
         QCOMPARE(payees(), QStringList{u"Rossi"_s});
-        QCOMPARE(archive->column(u"PRAGMA integrity_check"_s), QVariantList{u"ok"_s});
+        QVERIFY(archive->intact());
     }
 
     // The file passed its check when its box was left, then went away before
@@ -333,7 +333,7 @@ private Q_SLOTS:
         control<QPushButton>(&w, "cmdConferma")->click();
         QVERIFY(!w.isVisible());
         QCOMPARE(archive->column(u"SELECT count(*) FROM DettaglioElenco"_s), QVariantList{0});
-        QCOMPARE(archive->column(u"PRAGMA integrity_check"_s), QVariantList{u"ok"_s});
+        QVERIFY(archive->intact());
     }
 
     // Annulla while the run goes stops it after the current line and says how

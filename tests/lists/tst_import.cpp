@@ -71,7 +71,7 @@ class TestImport : public QObject {
             ordinals.append(i);
         QCOMPARE(archive->column(u"SELECT Ordinale FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale"_s, {list}),
                  ordinals);
-        QCOMPARE(archive->column(u"PRAGMA integrity_check"_s), QVariantList{u"ok"_s});
+        QVERIFY(archive->intact());
     }
 
 private Q_SLOTS:
@@ -372,7 +372,7 @@ private Q_SLOTS:
         QCOMPARE(r.outcome, ImportRun::Outcome::Failed);
         QCOMPARE(r.imported, 0);
         QCOMPARE(archive->column(u"SELECT count(*), max(Ordinale) FROM DettaglioElenco"_s), QVariantList{32767});
-        QCOMPARE(archive->column(u"PRAGMA integrity_check"_s), QVariantList{u"ok"_s});
+        QVERIFY(archive->intact());
     }
 
     void fileGoneOrUnreadableWritesNothing()
@@ -391,8 +391,7 @@ private Q_SLOTS:
     // An archive that refuses rows part way: those before stay, nothing after.
     void archiveThatRefusesARowKeepsTheOnesBefore()
     {
-        archive->exec(u"CREATE TRIGGER rifiuta BEFORE INSERT ON DettaglioElenco WHEN NEW.Ordinale > 2 "
-                      u"BEGIN SELECT RAISE(ABORT, 'no'); END"_s);
+        archive->refuseRows(u"rifiuta"_s, u"BEFORE INSERT"_s, u"DettaglioElenco"_s, u"NEW.Ordinale > 2"_s);
         const ImportRun::Result r = import("A,1,01/01/2026\nB,1,01/01/2026\nC,1,01/01/2026\nD,1,01/01/2026\n");
         QCOMPARE(r.outcome, ImportRun::Outcome::Failed);
         QCOMPARE(r.imported, 2);
@@ -403,6 +402,16 @@ private Q_SLOTS:
     {
         const QString path = archive->path();
         const QString file = write("A,1,01/01/2026\n");
+        ImportRun::Request r;
+        r.path = file;
+        r.list = list;
+        r.positions = PayeeAmountDate;
+        if (archive->onServer()) {
+            archive->makeReadOnly();
+            QCOMPARE(ImportRun::run(r).outcome, ImportRun::Outcome::Failed);
+            expectList({});
+            return;
+        }
         // The owner of a file may write it whatever its mode when it is root:
         // then the file is made immutable instead.
         const bool immutable = QProcess::execute(u"chattr"_s, {u"+i"_s, path}) == 0;
@@ -418,10 +427,6 @@ private Q_SLOTS:
             if (probe.open(QIODevice::ReadWrite))
                 QSKIP("this machine lets the file be written whatever its mode");
         }
-        ImportRun::Request r;
-        r.path = file;
-        r.list = list;
-        r.positions = PayeeAmountDate;
         QCOMPARE(ImportRun::run(r).outcome, ImportRun::Outcome::Failed);
         expectList({});
     }

@@ -332,8 +332,7 @@ private Q_SLOTS:
     {
         Catalogue c;
         c.archive.addList(u"Alfa"_s, threeChecks());
-        c.archive.exec(u"CREATE TRIGGER no_copy BEFORE INSERT ON DettaglioElenco BEGIN "
-                       "SELECT RAISE(ABORT, 'refused'); END"_s);
+        c.archive.refuseRows(u"no_copy"_s, u"BEFORE INSERT"_s, u"DettaglioElenco"_s);
         c.setCode(u"1"_s);
         actInDialog("frmCopiaElenco", [&](QWidget *dialog) {
             box(dialog)->setText(u"Copia"_s);
@@ -397,8 +396,7 @@ private Q_SLOTS:
         QFETCH(QString, suffix);
         Catalogue c;
         c.archive.addList(u"Alfa"_s, threeChecks());
-        c.archive.exec(
-            u"CREATE TRIGGER no_delete BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END"_s.arg(table));
+        c.archive.refuseRows(u"no_delete"_s, u"BEFORE DELETE"_s, table);
         c.setCode(u"1"_s);
         c.prompt.expectMessage(u"L'elenco indicato verrà definitivamente eliminato dall'archivio! Scegliere 'Sì' "
                                "per continuare , 'No' per interrompere"_s,

@@ -210,7 +210,7 @@ private Q_SLOTS:
     {
         ScriptedPrompt prompt;
         QLineEdit target;
-        QVERIFY(QFile::remove(archive->path()));
+        QVERIFY(archive->remove());
         prompt.expectMessage(u"Attenzione - impossibile effettuare la ricerca nell' archivio - Impossibile eseguire "
                              u"l' istruzione SQL"_s,
                              u"Marvolt - Stampa assegni"_s, MsgIcon::Critical);

@@ -127,7 +127,7 @@ private Q_SLOTS:
         const qint32 second = a.addList(u"Spese due"_s);
         a.addList(u"Affitti"_s);
         Lookup::Query q = listQuery(a, u"spese"_s);
-        q.extraCondition = u"Indice >= %1"_s.arg(second);
+        q.extraCondition = u"\"Indice\" >= %1"_s.arg(second);
         QCOMPARE(descriptionsFound(Lookup::search(q)), QStringList{u"Spese due"_s});
         q.root.clear();
         QCOMPARE(descriptionsFound(Lookup::search(q)), (QStringList{u"Affitti"_s, u"Spese due"_s}));
@@ -143,7 +143,7 @@ private Q_SLOTS:
         Lookup::Query noColumn = listQuery(a, u"u"_s);
         noColumn.fields = {u"Indice"_s, u"Nome"_s};
         QCOMPARE(Lookup::search(noColumn).status(), StoreStatus::Failed);
-        QVERIFY(QFile::remove(a.path()));
+        QVERIFY(a.remove());
         QCOMPARE(Lookup::search(listQuery(a, u"u"_s)).status(), StoreStatus::Failed);
     }
 

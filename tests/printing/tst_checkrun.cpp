@@ -198,36 +198,42 @@ private Q_SLOTS:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("value"); // as an SQL literal
+        // Whether a server's loosened column can hold it too: there a number's
+        // column holds numbers only, whole ones, and a text's column texts.
+        QTest::addColumn<bool>("onServer");
         const QString layouts = QStringLiteral("TipiAssegni");
         const QString checks = QStringLiteral("DettaglioElenco");
-        QTest::newRow("checks per sheet beyond 16 bits") << layouts << u"NumeroAssegni"_s << u"40000"_s;
-        QTest::newRow("check height below 16 bits") << layouts << u"AltezzaAssegno"_s << u"-32769"_s;
-        QTest::newRow("header missing") << layouts << u"Pretestata"_s << u"NULL"_s;
-        QTest::newRow("year digits in letters") << layouts << u"TipoAnno"_s << u"'abc'"_s;
-        QTest::newRow("position beyond 32 bits") << layouts << u"ImportoY"_s << u"2147483648"_s;
-        QTest::newRow("width below 32 bits") << layouts << u"ImportoLettereLarghezza"_s << u"-2147483649"_s;
-        QTest::newRow("position with decimals") << layouts << u"CittàX"_s << u"1.5"_s;
-        QTest::newRow("position as digits in a text") << layouts << u"FirmaY"_s << u"'12'"_s;
-        QTest::newRow("unit of two letters") << layouts << u"UnitàMisura"_s << u"'mm'"_s;
-        QTest::newRow("unit empty") << layouts << u"UnitàMisura"_s << u"''"_s;
-        QTest::newRow("amount beyond 64 bits") << checks << u"Importo"_s << u"1e300"_s;
-        QTest::newRow("amount with a fraction") << checks << u"Importo"_s << u"12.5"_s;
-        QTest::newRow("amount in letters") << checks << u"Importo"_s << u"'dieci'"_s;
-        QTest::newRow("number in the list beyond 16 bits") << checks << u"Ordinale"_s << u"40000"_s;
-        QTest::newRow("date missing") << checks << u"Data"_s << u"NULL"_s;
-        QTest::newRow("date of no day") << checks << u"Data"_s << u"'2024-02-30'"_s;
-        QTest::newRow("date in another form") << checks << u"Data"_s << u"'05/03/1997'"_s;
-        QTest::newRow("city missing") << checks << u"\"Città\""_s << u"NULL"_s;
-        QTest::newRow("payee too long") << checks << u"Intestazione"_s << u"printf('%.51c', 'x')"_s;
-        QTest::newRow("signature too long") << checks << u"Firma"_s << u"printf('%.31c', 'x')"_s;
-        QTest::newRow("cause too long") << checks << u"Causa"_s << u"printf('%.21c', 'x')"_s;
-        QTest::newRow("cause as a number") << checks << u"Causa"_s << u"7"_s;
+        QTest::newRow("checks per sheet beyond 16 bits") << layouts << u"NumeroAssegni"_s << u"40000"_s << true;
+        QTest::newRow("check height below 16 bits") << layouts << u"AltezzaAssegno"_s << u"-32769"_s << true;
+        QTest::newRow("header missing") << layouts << u"Pretestata"_s << u"NULL"_s << true;
+        QTest::newRow("year digits in letters") << layouts << u"TipoAnno"_s << u"'abc'"_s << false;
+        QTest::newRow("position beyond 32 bits") << layouts << u"ImportoY"_s << u"2147483648"_s << true;
+        QTest::newRow("width below 32 bits") << layouts << u"ImportoLettereLarghezza"_s << u"-2147483649"_s << true;
+        QTest::newRow("position with decimals") << layouts << u"CittàX"_s << u"1.5"_s << false;
+        QTest::newRow("position as digits in a text") << layouts << u"FirmaY"_s << u"'12'"_s << false;
+        QTest::newRow("unit of two letters") << layouts << u"UnitàMisura"_s << u"'mm'"_s << true;
+        QTest::newRow("unit empty") << layouts << u"UnitàMisura"_s << u"''"_s << true;
+        QTest::newRow("amount beyond 64 bits") << checks << u"Importo"_s << u"1e300"_s << false;
+        QTest::newRow("amount with a fraction") << checks << u"Importo"_s << u"12.5"_s << false;
+        QTest::newRow("amount in letters") << checks << u"Importo"_s << u"'dieci'"_s << false;
+        QTest::newRow("number in the list beyond 16 bits") << checks << u"Ordinale"_s << u"40000"_s << true;
+        QTest::newRow("date missing") << checks << u"Data"_s << u"NULL"_s << true;
+        QTest::newRow("date of no day") << checks << u"Data"_s << u"'2024-02-30'"_s << true;
+        QTest::newRow("date in another form") << checks << u"Data"_s << u"'05/03/1997'"_s << true;
+        QTest::newRow("city missing") << checks << u"\"Città\""_s << u"NULL"_s << true;
+        QTest::newRow("payee too long") << checks << u"Intestazione"_s << (u'\'' + QString(51, u'x') + u'\'') << true;
+        QTest::newRow("signature too long") << checks << u"Firma"_s << (u'\'' + QString(31, u'x') + u'\'') << true;
+        QTest::newRow("cause too long") << checks << u"Causa"_s << (u'\'' + QString(21, u'x') + u'\'') << true;
+        QTest::newRow("cause as a number") << checks << u"Causa"_s << u"7"_s << false;
     }
     void valuesOutsideTheirColumns()
     {
         QFETCH(QString, table);
         QFETCH(QString, column);
         QFETCH(QString, value);
+        QFETCH(bool, onServer);
+        if (!onServer)
+            FILE_ARCHIVE_ONLY("only a file's loosened column holds a value of another kind");
         archive->loosenTable(table);
         const QString quoted = column.startsWith(u'"') ? column : u'"' + column + u'"';
         archive->exec(QStringLiteral("UPDATE \"%1\" SET %2 = %3").arg(table, quoted, value));
@@ -503,6 +509,7 @@ private Q_SLOTS:
     // A PDF chosen over the archive would replace it: refused, the archive kept.
     void aPdfOverTheArchiveIsRefused()
     {
+        FILE_ARCHIVE_ONLY("only an archive file can be overwritten by a PDF");
         QFETCH(bool, mask);
         QFETCH(bool, hardLink);
         const QByteArray before = contentOf(archive->path());

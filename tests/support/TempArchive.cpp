@@ -5,6 +5,7 @@
 #include "layouts/LayoutStore.h"
 #include "lists/EntryStore.h"
 #include "shell/AppState.h"
+#include "support/TestServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,13 +19,17 @@ TempArchive::TempArchive(const QStringList &tables)
     if (!dir_.isValid())
         qFatal("no temporary folder");
     path_ = dir_.filePath(QStringLiteral("archivio.mdb"));
+    if (TestServer::active()) {
+        database_ = TestServer::createDatabase();
+        path_ = TestServer::uriOf(database_);
+    }
     {
         ArchiveConnection archive(path_, ArchiveConnection::Mode::Create);
         if (!archive.isOpen())
             qFatal("cannot create %s", qPrintable(path_));
         for (const QString &t : tables) {
             QSqlQuery q = archive.query();
-            if (!archive.exec(q, Schema::createStatement(t)))
+            if (!archive.exec(q, Schema::createStatement(t, archive.kind())))
                 qFatal("cannot create table %s: %s", qPrintable(t), qPrintable(archive.errorText()));
         }
     }
@@ -37,6 +42,42 @@ TempArchive::TempArchive(const QStringList &tables)
 TempArchive::~TempArchive()
 {
     QDir::setCurrent(previousCwd_);
+    if (onServer())
+        TestServer::dropDatabase(database_);
+}
+
+QString TempArchive::forEngine(const QString &sql) const
+{
+    return onServer() ? TestServer::quoteArchiveNames(sql) : sql;
+}
+
+namespace {
+
+// Dates read back as the file archive holds them, ISO text.
+QVariant asFileArchiveHolds(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().toString(Qt::ISODate);
+    return value;
+}
+
+} // namespace
+
+void TempArchive::makeReadOnly() const
+{
+    if (!onServer()) {
+        QTest::qFail("a file archive is made read-only by its permissions", __FILE__, __LINE__);
+        return;
+    }
+    exec(QStringLiteral("ALTER DATABASE %1 SET default_transaction_read_only = on").arg(database_));
+}
+
+bool TempArchive::remove() const
+{
+    if (!onServer())
+        return QFile::remove(path_);
+    TestServer::dropDatabase(database_);
+    return true;
 }
 
 QString TempArchive::filePath(const QString &name) const
@@ -55,15 +96,16 @@ bool TempArchive::tryExec(const QString &sql, const QVariantList &values) const
 {
     ArchiveConnection archive(path_);
     QSqlQuery q = archive.query();
-    return archive.exec(q, sql, values);
+    return archive.exec(q, forEngine(sql), values);
 }
 
 void TempArchive::exec(const QString &sql, const QVariantList &values) const
 {
     ArchiveConnection archive(path_);
     QSqlQuery q = archive.query();
-    if (!archive.exec(q, sql, values))
-        QTest::qFail(qPrintable(QStringLiteral("refused: %1: %2").arg(sql, archive.errorText())), __FILE__, __LINE__);
+    if (!archive.exec(q, forEngine(sql), values))
+        QTest::qFail(qPrintable(QStringLiteral("refused: %1: %2").arg(forEngine(sql), archive.errorText())), __FILE__,
+                     __LINE__);
 }
 
 QVariantList TempArchive::column(const QString &sql, const QVariantList &values) const
@@ -71,12 +113,14 @@ QVariantList TempArchive::column(const QString &sql, const QVariantList &values)
     QVariantList out;
     ArchiveConnection archive(path_);
     QSqlQuery q = archive.query();
-    if (!archive.exec(q, sql, values)) {
-        QTest::qFail(qPrintable(QStringLiteral("refused: %1: %2").arg(sql, archive.errorText())), __FILE__, __LINE__);
+    if (!archive.exec(q, forEngine(sql), values)) {
+        QTest::qFail(qPrintable(QStringLiteral("refused: %1: %2").arg(forEngine(sql), archive.errorText())), __FILE__,
+                     __LINE__);
         return out;
     }
+    // One pass over the rows.
     while (q.next())
-        out.append(q.value(0));
+        out.append(asFileArchiveHolds(q.value(0)));
     if (q.lastError().isValid())
         QTest::qFail(qPrintable(QStringLiteral("unreadable: %1: %2").arg(sql, q.lastError().text())), __FILE__,
                      __LINE__);
@@ -101,8 +145,67 @@ QStringList TempArchive::payees(qint32 list) const
     return out;
 }
 
+bool TempArchive::hasTable(const QString &name) const
+{
+    const QString sql = onServer() ? QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                                    "WHERE table_schema = current_schema() AND table_name = ?")
+                                   : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?");
+    return !column(sql, {name}).isEmpty();
+}
+
+bool TempArchive::intact() const
+{
+    if (!onServer())
+        return column(QStringLiteral("PRAGMA integrity_check")) == QVariantList{QStringLiteral("ok")};
+    for (const QString &t : {Archive::LayoutTable, Archive::ListTable, Archive::EntryTable})
+        if (hasTable(t) && !tryExec(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(t)))
+            return false;
+    return true;
+}
+
+void TempArchive::refuseRows(const QString &name, const QString &event, const QString &table, const QString &when) const
+{
+    if (!onServer()) {
+        exec(QStringLiteral("CREATE TRIGGER %1 %2 ON \"%3\" %4 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                 .arg(name, event, table, when.isEmpty() ? QString() : QStringLiteral("WHEN ") + when));
+        return;
+    }
+    exec(QStringLiteral("CREATE FUNCTION %1_refuse() RETURNS trigger LANGUAGE plpgsql AS "
+                        "$body$ BEGIN RAISE EXCEPTION 'refused'; END $body$")
+             .arg(name));
+    exec(QStringLiteral("CREATE TRIGGER %1 %2 ON \"%3\" FOR EACH ROW %4 EXECUTE FUNCTION %1_refuse()")
+             .arg(name, event, table, when.isEmpty() ? QString() : QStringLiteral("WHEN (%1)").arg(when)));
+}
+
 void TempArchive::loosenTable(const QString &table) const
 {
+    if (onServer()) {
+        // Every constraint but the key goes, then every type is widened.
+        const QVariantList constraints = column(
+            QStringLiteral("SELECT conname FROM pg_constraint WHERE conrelid = to_regclass(?) AND contype <> 'p'"),
+            {u'"' + table + u'"'});
+        for (const QVariant &c : constraints)
+            exec(QStringLiteral("ALTER TABLE \"%1\" DROP CONSTRAINT \"%2\"").arg(table, c.toString()));
+        const QVariantList types = column(QStringLiteral("SELECT data_type FROM information_schema.columns "
+                                                         "WHERE table_schema = current_schema() AND table_name = ? "
+                                                         "ORDER BY ordinal_position"),
+                                          {table});
+        const QStringList columns = Schema::columns(table);
+        const QStringList wholeNumbers{QStringLiteral("smallint"), QStringLiteral("integer"), QStringLiteral("bigint")};
+        const QStringList texts{QStringLiteral("date"), QStringLiteral("character varying"), QStringLiteral("text"),
+                                QStringLiteral("character")};
+        // The key, first, stays as it is.
+        for (qsizetype i = 1; i < columns.size() && i < types.size(); ++i) {
+            const QString type = types[i].toString();
+            QString change = QStringLiteral("DROP NOT NULL");
+            if (wholeNumbers.contains(type))
+                change += QStringLiteral(", ALTER COLUMN \"%1\" TYPE bigint").arg(columns[i]);
+            else if (texts.contains(type))
+                change += QStringLiteral(", ALTER COLUMN \"%1\" TYPE text").arg(columns[i]);
+            exec(QStringLiteral("ALTER TABLE \"%1\" ALTER COLUMN \"%2\" %3").arg(table, columns[i], change));
+        }
+        return;
+    }
     QStringList columns = Schema::columns(table);
     for (QString &c : columns)
         c = u'"' + c + u'"';
@@ -116,11 +219,19 @@ void TempArchive::loosenTable(const QString &table) const
 
 int TempArchive::pageCount() const
 {
+    if (onServer()) {
+        QTest::qFail("a server archive has no pages: the test is for file archives only", __FILE__, __LINE__);
+        return 0;
+    }
     return column(QStringLiteral("PRAGMA page_count")).value(0).toInt();
 }
 
 void TempArchive::damagePage(int page) const
 {
+    if (onServer()) {
+        QTest::qFail("a server archive has no pages: the test is for file archives only", __FILE__, __LINE__);
+        return;
+    }
     const int pageSize = column(QStringLiteral("PRAGMA page_size")).value(0).toInt();
     QFile f(path_);
     if (pageSize <= 0 || !f.open(QIODevice::ReadWrite) || !f.seek(qint64(page - 1) * pageSize) ||

@@ -11,6 +11,10 @@
 // A temporary folder that stands as the start directory, with an archive file
 // in it. The archive holds the tables asked for, made with the program's own
 // statements; AppState::databasePath and startDirectory point at it.
+// In a run against the tests' server (TestServer) the archive is instead a
+// database of its own there, dropped with the object, and path() its URI; the
+// statements given to exec, tryExec and column name the archive's tables and
+// columns as SQLite takes them, unquoted, and read dates back as ISO text.
 class TempArchive {
 public:
     explicit TempArchive(const QStringList &tables = {QStringLiteral("TipiAssegni"), QStringLiteral("Elenchi"),
@@ -18,8 +22,17 @@ public:
     ~TempArchive();
 
     QString dir() const { return dir_.path(); }
+    // The archive's file, or the URI of its database on the server.
     QString path() const { return path_; }
+    bool onServer() const { return !database_.isEmpty(); }
     QString filePath(const QString &name) const;
+
+    // On the server: the database takes no more writes from new connections,
+    // as a desk whose role may only read finds it.
+    void makeReadOnly() const;
+    // Takes the archive away, as a desk may find it gone: the file deleted,
+    // the database dropped. Whether it went.
+    bool remove() const;
 
     // Writes Assegni.ini holding exactly these bytes.
     void writeIni(const QByteArray &content) const;
@@ -31,17 +44,31 @@ public:
     // The first column of every row of a query.
     QVariantList column(const QString &sql, const QVariantList &values = {}) const;
 
+    // Whether a table of exactly this name exists, as the archive's own
+    // catalogue says (not as the program reads it).
+    bool hasTable(const QString &name) const;
+    // Whether the archive as a whole is sound: every page of the file, every
+    // one of the three tables on the server, can be read.
+    bool intact() const;
+    // Makes the archive refuse every row of `table` at `event` ("BEFORE INSERT",
+    // "BEFORE DELETE", "BEFORE UPDATE"), or only those meeting `when` (a
+    // condition on NEW or OLD), as a rule another program added would.
+    void refuseRows(const QString &name, const QString &event, const QString &table, const QString &when = {}) const;
+
     // Writes a file of exactly these bytes in the folder; its full path.
     QString writeFile(const QString &name, const QByteArray &bytes) const;
     // The payees of a list's checks in Ordinale order.
     QStringList payees(qint32 list) const;
     // Replaces a table by one with the same columns and rows but no types or
-    // constraints, as another program may have written it.
+    // constraints, as another program may have written it. On the server,
+    // whose columns always have a type, the same table keeps its columns'
+    // kinds, widened: whole numbers to 64 bits, texts and dates to texts of
+    // any length, and no constraint at all.
     void loosenTable(const QString &table) const;
     // Overwrites one page of the file (counted from 1) with bytes no page has,
-    // as a damaged disk would leave it.
+    // as a damaged disk would leave it. File archives only.
     void damagePage(int page) const;
-    // How many pages the file holds.
+    // How many pages the file holds. File archives only.
     int pageCount() const;
 
     qint32 addLayout(const LayoutRecord &layout) const;
@@ -53,7 +80,11 @@ public:
                              const QString &city = QStringLiteral("Bologna"));
 
 private:
+    // The statement as the archive's engine is to read it.
+    QString forEngine(const QString &sql) const;
+
     QTemporaryDir dir_;
     QString path_;
+    QString database_; // on the server only
     QString previousCwd_;
 };

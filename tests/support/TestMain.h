@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TestServer.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <QSettings>
@@ -7,12 +9,14 @@
 #include <QTest>
 
 // A test executable's main: offscreen windows, a per-user settings store in a
-// temporary folder, and Italian regional settings unless a test sets others.
+// temporary folder, and Italian regional settings unless a test sets others;
+// in a run against the tests' server, libpq finds its password file.
 #define ASSEGNI_TEST_MAIN(TestClass)                                                                                   \
     int main(int argc, char *argv[])                                                                                   \
     {                                                                                                                  \
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                                            \
             qputenv("QT_QPA_PLATFORM", "offscreen");                                                                   \
+        TestServer::prepareProcess();                                                                                  \
         QTemporaryDir settingsHome;                                                                                    \
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsHome.path());                        \
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsHome.path());                           \
