@@ -10,7 +10,7 @@
 #include <QSqlError>
 #include <QUrl>
 #include <clocale>
-#include <string>
+#include <locale.h>
 
 using namespace Qt::StringLiterals;
 
@@ -79,21 +79,29 @@ QString forFile(const QString &sql)
 }
 
 // libpq's own messages follow the process's language; while a connection is
-// made they are read in English, to tell a missing password from other faults.
+// made they are read untranslated, to tell a missing password from other
+// faults. The locale is this thread's alone, so no other thread notices.
 class UntranslatedMessages {
 public:
     UntranslatedMessages()
+        : c_(newlocale(LC_MESSAGES_MASK, "C", static_cast<locale_t>(nullptr)))
     {
-        const char *current = std::setlocale(LC_MESSAGES, nullptr);
-        saved_ = current ? current : "C";
-        std::setlocale(LC_MESSAGES, "C");
+        if (c_)
+            previous_ = uselocale(c_);
     }
-    ~UntranslatedMessages() { std::setlocale(LC_MESSAGES, saved_.c_str()); }
+    ~UntranslatedMessages()
+    {
+        if (!c_)
+            return;
+        uselocale(previous_);
+        freelocale(c_);
+    }
     UntranslatedMessages(const UntranslatedMessages &) = delete;
     UntranslatedMessages &operator=(const UntranslatedMessages &) = delete;
 
 private:
-    std::string saved_;
+    locale_t c_;
+    locale_t previous_ = LC_GLOBAL_LOCALE;
 };
 
 bool openUntranslated(QSqlDatabase &db)

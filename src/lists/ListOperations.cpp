@@ -158,9 +158,11 @@ Result CopyList(qint32 source, const QString &typedDescription)
 Result DeleteList(qint32 code)
 {
     ArchiveConnection archive(AppState::databasePath);
-    // The checks go with their list or not at all.
+    // The checks go with their list or not at all. The list is held first, so
+    // that no check another workstation is adding to it is left without its list.
     ArchiveTransaction transaction(archive);
-    if (!transaction.isActive() || !ListStore::removeEntriesOfList(archive, code).isDone()) {
+    if (!transaction.isActive() || !archive.lockRow(Archive::ListTable, code) ||
+        !ListStore::removeEntriesOfList(archive, code).isDone()) {
         statementFailed(u"Delete on DettaglioElenco"_s);
         return outcome(Outcome::Failed);
     }

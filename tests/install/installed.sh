@@ -53,4 +53,5 @@ check=$(XDG_CONFIG_HOME="$work/config" "$bin/assegni" --check-installation 2>/de
 grep -qx "help $share/assegni/help/marvo_it.html" <<<"$check" || fail "the help is not the installed one: $check"
 grep -qx "help-shown yes" <<<"$check" || fail "the help window did not open: $check"
 grep -qx "buttons Sì No" <<<"$check" || fail "message boxes do not speak Italian: $check"
+grep -qx "archive-drivers QSQLITE QPSQL" <<<"$check" || fail "a driver of the archive is missing: $check"
 echo "installed programs work"

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QSqlDatabase>
 #include <cstdio>
 
 namespace InstallationCheck {
@@ -44,7 +45,11 @@ int run(frmAssegni &window)
     say(QStringLiteral("buttons"), buttons.button(QDialogButtonBox::Yes)->text().remove(QLatin1Char('&')) +
                                        QLatin1Char(' ') +
                                        buttons.button(QDialogButtonBox::No)->text().remove(QLatin1Char('&')));
-    return window.isVisible() && !page.isEmpty() && helpShown ? 0 : 1;
+    // The two kinds of archive: a file, and a database on a server.
+    const bool drivers = QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")) &&
+                         QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"));
+    say(QStringLiteral("archive-drivers"), drivers ? QStringLiteral("QSQLITE QPSQL") : QStringLiteral("-"));
+    return window.isVisible() && !page.isEmpty() && helpShown && drivers ? 0 : 1;
 }
 
 } // namespace InstallationCheck
