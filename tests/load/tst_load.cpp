@@ -16,14 +16,12 @@
 #include <QHash>
 #include <QProcess>
 #include <QSaveFile>
-#include <QScopeGuard>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <mutex>
 #include <numeric>
 #include <random>
@@ -116,6 +114,7 @@ struct Log {
     QList<ImportFile> imports;
     int numbersNotThere = 0; // a number past the end of a list, refused as it must be
     int provoked = 0;        // errors the run provoked, seen as they must be
+    int libraryNotices = 0;  // lines the client library wrote to standard error itself
     QStringList busy;        // file archive: busy past the timeout
     QStringList errors;      // anything else
 };
@@ -135,8 +134,8 @@ public:
 private:
     QStringList base(const QString &command) const { return {command, u"--archive"_s, archive_.path()}; }
     QString writeImportFile(const QString &name, const QString &prefix, int lines) const;
+    QStringList importArgs(qint32 list, const QString &fileName, const ImportFile &file) const;
     bool mayImport();
-    void importEnded();
     void killAnImport(int w, Log &log);
     void note(Log &log, Kind kind, const QStringList &args, const Outcome &o);
 
@@ -145,12 +144,9 @@ private:
     int seconds_;
     QElapsedTimer clock_;
 
-    // Imports: at most MaxImports in a run, none started while one is cut off.
+    // Imports: at most MaxImports in a run.
     std::mutex importLock_;
-    std::condition_variable importsIdle_;
     int importsStarted_ = 0;
-    int importsRunning_ = 0;
-    bool cutting_ = false;
 };
 
 QString Run::writeImportFile(const QString &name, const QString &prefix, int lines) const
@@ -162,23 +158,26 @@ QString Run::writeImportFile(const QString &name, const QString &prefix, int lin
     return archive_.writeFile(name, text.toUtf8());
 }
 
+QStringList Run::importArgs(qint32 list, const QString &fileName, const ImportFile &file) const
+{
+    return base(u"import"_s) + QStringList{u"--list"_s,      QString::number(list),
+                                           u"--file"_s,      writeImportFile(fileName, file.prefix, file.lines),
+                                           u"--separator"_s, u"pipe"_s,
+                                           u"--amount"_s,    u"1"_s,
+                                           u"--date"_s,      u"2"_s,
+                                           u"--city"_s,      u"3"_s,
+                                           u"--payee"_s,     u"4"_s};
+}
+
 bool Run::mayImport()
 {
     std::lock_guard lock(importLock_);
     // Spread over the run: the k-th import waits for its share of the time.
     const qint64 due = clock_.elapsed() * MaxImports / (seconds_ * 1000LL);
-    if (cutting_ || importsStarted_ >= MaxImports || importsStarted_ > due)
+    if (importsStarted_ >= MaxImports || importsStarted_ > due)
         return false;
     ++importsStarted_;
-    ++importsRunning_;
     return true;
-}
-
-void Run::importEnded()
-{
-    std::lock_guard lock(importLock_);
-    --importsRunning_;
-    importsIdle_.notify_all();
 }
 
 void Run::note(Log &log, Kind kind, const QStringList &args, const Outcome &o)
@@ -237,21 +236,7 @@ void Run::worker(int w, Log &log)
         case Import:
             file.prefix = u"i-%1-%2-"_s.arg(w).arg(serial);
             file.lines = ImportLines;
-            args = base(u"import"_s) +
-                   QStringList{u"--list"_s,
-                               code,
-                               u"--file"_s,
-                               writeImportFile(u"import-%1-%2.txt"_s.arg(w).arg(serial), file.prefix, ImportLines),
-                               u"--separator"_s,
-                               u"pipe"_s,
-                               u"--amount"_s,
-                               u"1"_s,
-                               u"--date"_s,
-                               u"2"_s,
-                               u"--city"_s,
-                               u"3"_s,
-                               u"--payee"_s,
-                               u"4"_s};
+            args = importArgs(list, u"import-%1-%2.txt"_s.arg(w).arg(serial), file);
             break;
         case Print:
             args = base(u"print"_s) + QStringList{u"--layout"_s, LayoutName, u"--list"_s, code,       u"--from"_s,
@@ -264,8 +249,6 @@ void Run::worker(int w, Log &log)
         took.start();
         const Outcome o = runCli(args);
         const qint64 ms = took.elapsed();
-        if (kind == Import)
-            importEnded();
         const QString notThere = u"Stampa assegni: Errore in fase di lettura dalla tabella 'DettaglioElenco' "
                                  "Ordinale = "_s +
                                  QString::number(number) + u'\n';
@@ -308,47 +291,33 @@ void Run::worker(int w, Log &log)
 }
 
 // Terminates the server process of a running import and expects that import
-// to stop with the system's message, having written none of its rows. Imports
-// of the other processes wait meanwhile, so that the one import writing is
-// this one; a run that ends before it is caught is tried again.
+// to stop with the system's message, having written none of its rows. Its
+// connection carries a name of its own, so that no other process's is ended;
+// an import that ends before it is caught is tried again.
 void Run::killAnImport(int w, Log &log)
 {
-    {
-        std::unique_lock lock(importLock_);
-        cutting_ = true;
-        importsIdle_.wait(lock, [this] { return importsRunning_ == 0; });
-    }
-    const auto done = qScopeGuard([this] {
-        std::lock_guard lock(importLock_);
-        cutting_ = false;
-    });
+    const QString name = u"Assegni-cut"_s;
     for (int attempt = 1; attempt <= 5; ++attempt) {
         ImportFile file;
         file.prefix = u"k-%1-%2-"_s.arg(w).arg(attempt);
-        file.lines = 8000;
-        const QStringList args =
-            base(u"import"_s) +
-            QStringList{u"--list"_s,      QString::number(lists_[0]),
-                        u"--file"_s,      writeImportFile(u"cut-%1.txt"_s.arg(attempt), file.prefix, file.lines),
-                        u"--separator"_s, u"pipe"_s,
-                        u"--amount"_s,    u"1"_s,
-                        u"--date"_s,      u"2"_s,
-                        u"--city"_s,      u"3"_s,
-                        u"--payee"_s,     u"4"_s};
+        file.lines = 5000;
+        // The URI's own parameter names the connection.
+        QStringList args = importArgs(lists_[attempt % 2], u"cut-%1.txt"_s.arg(attempt), file);
+        args[2] += (args[2].contains(u'?') ? u"&"_s : u"?"_s) + u"application_name="_s + name;
         QProcess cli;
         startCli(cli, args);
         int terminated = 0;
-        // Polls until the import's transaction has written for a while (an
-        // add or a delete takes milliseconds), then ends its server process.
-        // Its statements are prepared ones: their text is not what it inserts.
+        // Polls until the import's transaction has been writing for a while,
+        // then ends its server process.
         while (terminated == 0 && cli.state() != QProcess::NotRunning) {
             cli.waitForFinished(20);
             ArchiveConnection admin(archive_.path());
             QSqlQuery q = admin.query();
-            if (!admin.exec(q, u"SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                               u"WHERE application_name = 'Assegni' AND datname = current_database() "
-                               u"AND pid <> pg_backend_pid() AND backend_xid IS NOT NULL "
-                               u"AND now() - xact_start > interval '300 milliseconds'"_s)) {
+            if (!admin.exec(q,
+                            u"SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                            u"WHERE application_name = ? AND datname = current_database() "
+                            u"AND backend_xid IS NOT NULL AND now() - xact_start > interval '100 milliseconds'"_s,
+                            {name})) {
                 log.errors.append(u"terminating the import's server process: "_s + admin.errorText());
                 break;
             }
@@ -370,7 +339,15 @@ void Run::killAnImport(int w, Log &log)
             continue;
         }
         log.imports.append(file);
-        if (o.exitCode == 1 && o.err.endsWith(u"Stampa assegni: Errore in fase di lettura/trascrizione!\n"_s) &&
+        // The client library itself may write the server's farewell to
+        // standard error before the program's message: it is let through,
+        // and counted.
+        const QString warning = u"Stampa assegni: Attenzione! L'elenco selezionato contiene già diversi record!\n"_s;
+        const QString stopped = u"Stampa assegni: Errore in fase di lettura/trascrizione!\n"_s;
+        const QString farewell = u"FATAL:  terminating connection due to administrator command\n"_s;
+        if (o.err == warning + farewell + stopped)
+            ++log.libraryNotices;
+        if (o.exitCode == 1 && (o.err == warning + stopped || o.err == warning + farewell + stopped) &&
             (rows == 0 || rows == file.lines)) {
             ++log.provoked;
             qInfo().noquote() << u"import cut off: %1 of its %2 rows there; it said: %3"_s.arg(rows)
@@ -432,6 +409,7 @@ private Q_SLOTS:
             all.imports += l.imports;
             all.numbersNotThere += l.numbersNotThere;
             all.provoked += l.provoked;
+            all.libraryNotices += l.libraryNotices;
             all.busy += l.busy;
             all.errors += l.errors;
         }
@@ -470,8 +448,11 @@ private Q_SLOTS:
         }
         for (const QString &p : all.added)
             expected.insert(p);
+        // Two processes may both delete one check: the second finds it gone,
+        // and is done. Every check deleted must have been there once.
+        const QSet<QString> everThere = expected;
         for (const QString &p : all.deleted) {
-            if (!expected.contains(p))
+            if (!everThere.contains(p))
                 faults.append(u"deleted a check that was never there: "_s + p);
             expected.remove(p);
         }
@@ -492,8 +473,9 @@ private Q_SLOTS:
                              .arg(all.done[k] / elapsed, 0, 'f', 2)
                              .arg(all.done[k] ? all.ms[k] / all.done[k] : 0));
         const QString summary =
-            u"load_%1: %2 processes, %3 s, %4 ops/s: %5; %6 import rows; errors: %7 busy past the timeout, %8 other; "
-            "%9 provoked and seen as due; %10 deletions of a number past the list's end; %11 checks at the end"_s
+            u"load_%1: %2 processes, %3 s, %4 ops/s: %5; %6 import rows (at most %12 imports a run); errors: %7 busy "
+            u"past the timeout, %8 other; "
+            "%9 provoked and seen as due (%14 with the client library's own line); %10 deletions of a number past the list's end; %11 checks at the end; %13 deletions found their check deleted by another process"_s
                 .arg(kind)
                 .arg(Processes)
                 .arg(elapsed, 0, 'f', 1)
@@ -504,7 +486,10 @@ private Q_SLOTS:
                 .arg(all.errors.size())
                 .arg(all.provoked)
                 .arg(all.numbersNotThere)
-                .arg(stored.size());
+                .arg(stored.size())
+                .arg(MaxImports)
+                .arg(all.deleted.size() - QSet<QString>(all.deleted.cbegin(), all.deleted.cend()).size())
+                .arg(all.libraryNotices);
         qInfo().noquote() << summary;
         for (const QString &b : std::as_const(all.busy).mid(0, 5))
             qInfo().noquote() << "busy:" << b;
