@@ -528,15 +528,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("trigger");
         QTest::addColumn<QString>("suffix");
-        QTest::newRow("delete") << u"BEFORE DELETE"_s << u" (Delete on DettaglioElenco)"_s;
-        QTest::newRow("renumber") << u"BEFORE UPDATE"_s << u" (Update on DettaglioElenco)"_s;
+        QTest::addColumn<bool>("lost"); // the server's connection lost rather than a refusal
+        QTest::newRow("delete") << u"BEFORE DELETE"_s << u" (Delete on DettaglioElenco)"_s << false;
+        QTest::newRow("renumber") << u"BEFORE UPDATE"_s << u" (Update on DettaglioElenco)"_s << false;
+        QTest::newRow("connection lost deleting") << u"BEFORE DELETE"_s << u" (Delete on DettaglioElenco)"_s << true;
+        QTest::newRow("connection lost renumbering") << u"BEFORE UPDATE"_s << u" (Update on DettaglioElenco)"_s << true;
     }
     void deleteThatFailsChangesNothing()
     {
         QFETCH(QString, trigger);
         QFETCH(QString, suffix);
+        QFETCH(bool, lost);
+        if (lost)
+            SERVER_ARCHIVE_ONLY("only a server's connection can be lost");
         Compilation c(checks(3));
-        c.archive.refuseRows(u"refuse"_s, trigger, u"DettaglioElenco"_s);
+        if (lost)
+            c.archive.loseConnectionAt(u"lose"_s, trigger, u"DettaglioElenco"_s);
+        else
+            c.archive.refuseRows(u"refuse"_s, trigger, u"DettaglioElenco"_s);
         const QStringList before = c.stored();
         c.pickRow(0);
         c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);

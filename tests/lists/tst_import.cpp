@@ -389,13 +389,29 @@ private Q_SLOTS:
     }
 
     // An archive that refuses rows part way: those before stay, nothing after.
+    // A connection lost there takes with it what it had not committed: none
+    // of the rows, and none is counted.
+    void archiveThatRefusesARowKeepsTheOnesBefore_data()
+    {
+        QTest::addColumn<bool>("lost"); // the server's connection lost rather than a refusal
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("refused") << false << QStringList{u"A"_s, u"B"_s};
+        QTest::newRow("connection lost") << true << QStringList{};
+    }
     void archiveThatRefusesARowKeepsTheOnesBefore()
     {
-        archive->refuseRows(u"rifiuta"_s, u"BEFORE INSERT"_s, u"DettaglioElenco"_s, u"NEW.Ordinale > 2"_s);
+        QFETCH(bool, lost);
+        if (lost) {
+            SERVER_ARCHIVE_ONLY("only a server's connection can be lost");
+            archive->loseConnectionAt(u"perde"_s, u"BEFORE INSERT"_s, u"DettaglioElenco"_s, u"NEW.Ordinale > 2"_s);
+        } else {
+            archive->refuseRows(u"rifiuta"_s, u"BEFORE INSERT"_s, u"DettaglioElenco"_s, u"NEW.Ordinale > 2"_s);
+        }
         const ImportRun::Result r = import("A,1,01/01/2026\nB,1,01/01/2026\nC,1,01/01/2026\nD,1,01/01/2026\n");
+        QFETCH(QStringList, kept);
         QCOMPARE(r.outcome, ImportRun::Outcome::Failed);
-        QCOMPARE(r.imported, 2);
-        expectList({u"A"_s, u"B"_s});
+        QCOMPARE(r.imported, kept.size());
+        expectList(kept);
     }
 
     void readOnlyArchiveRefusesEveryRow()

@@ -327,12 +327,25 @@ private Q_SLOTS:
         QCOMPARE(checksOf(c.archive, 2), QString());
     }
 
-    // A copy whose checks cannot be written leaves no new list behind.
+    // A copy whose checks cannot be written leaves no new list behind, nor
+    // one whose connection is lost after its first check.
+    void copyThatFailsLeavesNoHalfCopy_data()
+    {
+        QTest::addColumn<bool>("lost"); // the server's connection lost rather than a refusal
+        QTest::newRow("refused") << false;
+        QTest::newRow("connection lost") << true;
+    }
     void copyThatFailsLeavesNoHalfCopy()
     {
+        QFETCH(bool, lost);
+        if (lost)
+            SERVER_ARCHIVE_ONLY("only a server's connection can be lost");
         Catalogue c;
         c.archive.addList(u"Alfa"_s, threeChecks());
-        c.archive.refuseRows(u"no_copy"_s, u"BEFORE INSERT"_s, u"DettaglioElenco"_s);
+        if (lost)
+            c.archive.loseConnectionAt(u"lose"_s, u"BEFORE INSERT"_s, u"DettaglioElenco"_s, u"NEW.Ordinale = 2"_s);
+        else
+            c.archive.refuseRows(u"no_copy"_s, u"BEFORE INSERT"_s, u"DettaglioElenco"_s);
         c.setCode(u"1"_s);
         actInDialog("frmCopiaElenco", [&](QWidget *dialog) {
             box(dialog)->setText(u"Copia"_s);
@@ -387,16 +400,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("suffix");
-        QTest::newRow("checks") << u"DettaglioElenco"_s << u" (Delete on DettaglioElenco)"_s;
-        QTest::newRow("list") << u"Elenchi"_s << u" (Delete on Elenchi)"_s;
+        QTest::addColumn<bool>("lost"); // the server's connection lost rather than a refusal
+        QTest::newRow("checks") << u"DettaglioElenco"_s << u" (Delete on DettaglioElenco)"_s << false;
+        QTest::newRow("list") << u"Elenchi"_s << u" (Delete on Elenchi)"_s << false;
+        QTest::newRow("connection lost at the checks")
+            << u"DettaglioElenco"_s << u" (Delete on DettaglioElenco)"_s << true;
+        QTest::newRow("connection lost at the list") << u"Elenchi"_s << u" (Delete on Elenchi)"_s << true;
     }
     void deleteThatFailsDeletesNothing()
     {
         QFETCH(QString, table);
         QFETCH(QString, suffix);
+        QFETCH(bool, lost);
+        if (lost)
+            SERVER_ARCHIVE_ONLY("only a server's connection can be lost");
         Catalogue c;
         c.archive.addList(u"Alfa"_s, threeChecks());
-        c.archive.refuseRows(u"no_delete"_s, u"BEFORE DELETE"_s, table);
+        if (lost)
+            c.archive.loseConnectionAt(u"lose"_s, u"BEFORE DELETE"_s, table);
+        else
+            c.archive.refuseRows(u"no_delete"_s, u"BEFORE DELETE"_s, table);
         c.setCode(u"1"_s);
         c.prompt.expectMessage(u"L'elenco indicato verrà definitivamente eliminato dall'archivio! Scegliere 'Sì' "
                                "per continuare , 'No' per interrompere"_s,

@@ -19,6 +19,7 @@ const char *kindName(ScriptedPrompt::Call::Kind kind)
     case K::PrinterInForce: return "printer in force";
     case K::SetupPrinter: return "printer set-up";
     case K::Help: return "help";
+    case K::Password: return "password dialog";
     }
     return "?";
 }
@@ -143,6 +144,8 @@ std::optional<ScriptedPrompt::Expected> ScriptedPrompt::take(Call::Kind kind, co
     if (same && kind == Call::Kind::Message)
         same = e.call.text == received.text && e.call.title == received.title && e.call.icon == received.icon &&
                e.call.buttons == received.buttons;
+    if (same && kind == Call::Kind::Password)
+        same = e.call.text == received.text;
     if (same && kind == Call::Kind::Help)
         same = e.call.helpFile == received.helpFile && e.call.command == received.command &&
                e.call.context == received.context;
@@ -207,6 +210,22 @@ void ScriptedPrompt::setupPrinter()
 {
     Call c{Call::Kind::SetupPrinter, {}, {}, MsgIcon::None, MsgButtons::Ok, {}, {}, 0, 0};
     take(Call::Kind::SetupPrinter, c);
+}
+
+void ScriptedPrompt::expectPassword(const QString &archive, std::optional<QString> password)
+{
+    Expected e;
+    e.call.kind = Call::Kind::Password;
+    e.call.text = archive;
+    e.path = std::move(password);
+    expected_.append(e);
+}
+
+std::optional<QString> ScriptedPrompt::askPassword(const QString &archive)
+{
+    Call c{Call::Kind::Password, archive, {}, MsgIcon::None, MsgButtons::Ok, {}, {}, 0, 0};
+    const std::optional<Expected> e = take(Call::Kind::Password, c);
+    return e ? e->path : std::nullopt;
 }
 
 void ScriptedPrompt::showHelp(const QString &helpFile, int command, int context)

@@ -16,7 +16,16 @@ class QPrinter;
 class ScriptedPrompt : public Prompt {
 public:
     struct Call {
-        enum class Kind { Message, OpenFile, SaveFile, ChoosePrinter, PrinterInForce, SetupPrinter, Help } kind;
+        enum class Kind {
+            Message,
+            OpenFile,
+            SaveFile,
+            ChoosePrinter,
+            PrinterInForce,
+            SetupPrinter,
+            Help,
+            Password
+        } kind;
         QString text;
         QString title;
         MsgIcon icon = MsgIcon::None;
@@ -43,6 +52,9 @@ public:
     void expectPrinterQueue(const QString &queue, const QString &paper = QString());
     void expectSetupPrinter();
     void expectHelp(const QString &helpFile, int command, int context);
+    // The password of the server archive `archive` (its URI as shown) asked
+    // for, answered with `password` (empty optional: none given).
+    void expectPassword(const QString &archive, std::optional<QString> password);
 
     // Every call received, in order.
     const QList<Call> &calls() const { return calls_; }
@@ -62,6 +74,7 @@ public:
     std::unique_ptr<PrintDevice> printerInForce() override;
     void setupPrinter() override;
     void showHelp(const QString &helpFile, int command, int context) override;
+    std::optional<QString> askPassword(const QString &archive) override;
     void setBusy(bool busy) override;
 
 private:

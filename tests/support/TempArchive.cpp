@@ -163,18 +163,34 @@ bool TempArchive::intact() const
     return true;
 }
 
+void TempArchive::serverTrigger(const QString &name, const QString &event, const QString &table, const QString &when,
+                                const QString &body) const
+{
+    exec(QStringLiteral("CREATE FUNCTION %1_do() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN %2 END $body$")
+             .arg(name, body));
+    exec(QStringLiteral("CREATE TRIGGER %1 %2 ON \"%3\" FOR EACH ROW %4 EXECUTE FUNCTION %1_do()")
+             .arg(name, event, table, when.isEmpty() ? QString() : QStringLiteral("WHEN (%1)").arg(when)));
+}
+
 void TempArchive::refuseRows(const QString &name, const QString &event, const QString &table, const QString &when) const
 {
-    if (!onServer()) {
-        exec(QStringLiteral("CREATE TRIGGER %1 %2 ON \"%3\" %4 BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                 .arg(name, event, table, when.isEmpty() ? QString() : QStringLiteral("WHEN ") + when));
+    if (onServer()) {
+        serverTrigger(name, event, table, when, QStringLiteral("RAISE EXCEPTION 'refused';"));
         return;
     }
-    exec(QStringLiteral("CREATE FUNCTION %1_refuse() RETURNS trigger LANGUAGE plpgsql AS "
-                        "$body$ BEGIN RAISE EXCEPTION 'refused'; END $body$")
-             .arg(name));
-    exec(QStringLiteral("CREATE TRIGGER %1 %2 ON \"%3\" FOR EACH ROW %4 EXECUTE FUNCTION %1_refuse()")
-             .arg(name, event, table, when.isEmpty() ? QString() : QStringLiteral("WHEN (%1)").arg(when)));
+    exec(QStringLiteral("CREATE TRIGGER %1 %2 ON \"%3\" %4 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+             .arg(name, event, table, when.isEmpty() ? QString() : QStringLiteral("WHEN ") + when));
+}
+
+void TempArchive::loseConnectionAt(const QString &name, const QString &event, const QString &table,
+                                   const QString &when) const
+{
+    if (!onServer()) {
+        QTest::qFail("only a server's connection can be lost", __FILE__, __LINE__);
+        return;
+    }
+    serverTrigger(name, event, table, when,
+                  QStringLiteral("PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NULL;"));
 }
 
 void TempArchive::loosenTable(const QString &table) const
@@ -184,8 +200,9 @@ void TempArchive::loosenTable(const QString &table) const
         const QVariantList constraints = column(
             QStringLiteral("SELECT conname FROM pg_constraint WHERE conrelid = to_regclass(?) AND contype <> 'p'"),
             {u'"' + table + u'"'});
+        QStringList changes;
         for (const QVariant &c : constraints)
-            exec(QStringLiteral("ALTER TABLE \"%1\" DROP CONSTRAINT \"%2\"").arg(table, c.toString()));
+            changes.append(QStringLiteral("DROP CONSTRAINT \"%1\"").arg(c.toString()));
         const QVariantList types = column(QStringLiteral("SELECT data_type FROM information_schema.columns "
                                                          "WHERE table_schema = current_schema() AND table_name = ? "
                                                          "ORDER BY ordinal_position"),
@@ -194,16 +211,18 @@ void TempArchive::loosenTable(const QString &table) const
         const QStringList wholeNumbers{QStringLiteral("smallint"), QStringLiteral("integer"), QStringLiteral("bigint")};
         const QStringList texts{QStringLiteral("date"), QStringLiteral("character varying"), QStringLiteral("text"),
                                 QStringLiteral("character")};
-        // The key, first, stays as it is.
+        // The key, first, stays as it is; one pass over the other columns.
         for (qsizetype i = 1; i < columns.size() && i < types.size(); ++i) {
             const QString type = types[i].toString();
-            QString change = QStringLiteral("DROP NOT NULL");
+            const QString name = u'"' + columns[i] + u'"';
+            changes.append(QStringLiteral("ALTER COLUMN %1 DROP NOT NULL").arg(name));
             if (wholeNumbers.contains(type))
-                change += QStringLiteral(", ALTER COLUMN \"%1\" TYPE bigint").arg(columns[i]);
+                changes.append(QStringLiteral("ALTER COLUMN %1 TYPE bigint").arg(name));
             else if (texts.contains(type))
-                change += QStringLiteral(", ALTER COLUMN \"%1\" TYPE text").arg(columns[i]);
-            exec(QStringLiteral("ALTER TABLE \"%1\" ALTER COLUMN \"%2\" %3").arg(table, columns[i], change));
+                changes.append(QStringLiteral("ALTER COLUMN %1 TYPE text").arg(name));
         }
+        // One statement: a table of forty columns changes at once.
+        exec(QStringLiteral("ALTER TABLE \"%1\" %2").arg(table, changes.join(QStringLiteral(", "))));
         return;
     }
     QStringList columns = Schema::columns(table);

@@ -54,6 +54,10 @@ public:
     // "BEFORE DELETE", "BEFORE UPDATE"), or only those meeting `when` (a
     // condition on NEW or OLD), as a rule another program added would.
     void refuseRows(const QString &name, const QString &event, const QString &table, const QString &when = {}) const;
+    // On the server: the connection that reaches such a row is lost there, in
+    // the middle of its statement, as a desk's network or the server may fail.
+    void loseConnectionAt(const QString &name, const QString &event, const QString &table,
+                          const QString &when = {}) const;
 
     // Writes a file of exactly these bytes in the folder; its full path.
     QString writeFile(const QString &name, const QByteArray &bytes) const;
@@ -80,6 +84,9 @@ public:
                              const QString &city = QStringLiteral("Bologna"));
 
 private:
+    // A row trigger on the server running `body` (PL/pgSQL) for each row.
+    void serverTrigger(const QString &name, const QString &event, const QString &table, const QString &when,
+                       const QString &body) const;
     // The statement as the archive's engine is to read it.
     QString forEngine(const QString &sql) const;
 

@@ -39,8 +39,15 @@ QString forArchive(const QString &sql);
 
 } // namespace TestServer
 
+// For a case about a server's connection: skipped on an archive file.
 // For a case about the archive file itself (its bytes, pages, SQLite's own
 // catalogue and functions): skipped in a run against the server.
+#define SERVER_ARCHIVE_ONLY(why)                                                                                       \
+    do {                                                                                                               \
+        if (!TestServer::active())                                                                                     \
+            QSKIP("server archive only: " why);                                                                        \
+    } while (false)
+
 #define FILE_ARCHIVE_ONLY(why)                                                                                         \
     do {                                                                                                               \
         if (TestServer::active())                                                                                      \
