@@ -17,11 +17,9 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QSet>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
+#include <algorithm>
 #include <array>
-#include <atomic>
 #include <mutex>
 #include <numeric>
 #include <random>
@@ -92,10 +90,16 @@ Outcome runCli(const QStringList &args)
     return finish(cli);
 }
 
-// A file archive's writer that waited past its busy timeout, as the engine words it.
-bool isBusy(const QString &err)
+// A file archive's operation that waited past its busy timeout (5 s) for
+// another process's lock and then failed: the program says only that the
+// archive failed, so the wait tells a timeout from other faults.
+bool isBusy(const QString &err, qint64 ms)
 {
-    return err.contains(u"locked"_s) || err.contains(u"busy"_s);
+    static const QStringList archiveFailures{u"Errore di accesso ai dati"_s, u"archivio dati inaccessibile"_s,
+                                             u"Impossibile eseguire l' istruzione SQL"_s,
+                                             u"Errore in fase di lettura/trascrizione!"_s};
+    return ms >= 5000 && std::any_of(archiveFailures.cbegin(), archiveFailures.cend(),
+                                     [&err](const QString &text) { return err.contains(text); });
 }
 
 // An import of the run: its payees are `prefix` followed by the line number.
@@ -137,7 +141,7 @@ private:
     QStringList importArgs(qint32 list, const QString &fileName, const ImportFile &file) const;
     bool mayImport();
     void killAnImport(int w, Log &log);
-    void note(Log &log, Kind kind, const QStringList &args, const Outcome &o);
+    void note(Log &log, Kind kind, const QStringList &args, const Outcome &o, qint64 ms);
 
     const TempArchive &archive_;
     std::array<qint32, 2> lists_;
@@ -180,11 +184,11 @@ bool Run::mayImport()
     return true;
 }
 
-void Run::note(Log &log, Kind kind, const QStringList &args, const Outcome &o)
+void Run::note(Log &log, Kind kind, const QStringList &args, const Outcome &o, qint64 ms)
 {
     const QString what = KindNames[kind] + u": "_s + args.join(u' ') + u" -> "_s + QString::number(o.exitCode) +
-                         u": "_s + o.err.trimmed();
-    if (isBusy(o.err) && !archive_.onServer())
+                         u" after "_s + QString::number(ms) + u" ms: "_s + o.err.trimmed();
+    if (!archive_.onServer() && isBusy(o.err, ms))
         log.busy.append(what);
     else
         log.errors.append(what);
@@ -282,7 +286,7 @@ void Run::worker(int w, Log &log)
             ok = QFile(pdf).size() > 0;
         }
         if (!ok) {
-            note(log, kind, args, o);
+            note(log, kind, args, o, ms);
             continue;
         }
         ++log.done[kind];
