@@ -1,5 +1,6 @@
 #include "shell/ArchiveLocation.h"
 
+#include <QDir>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -92,6 +93,11 @@ QString shown(const QString &location)
         if (!isPasswordParameter(pair))
             kept.append(pair.toString());
     return kept.isEmpty() ? out : out + u'?' + kept.join(u'&');
+}
+
+QString displayed(const QString &location)
+{
+    return isServer(location) ? shown(location) : QDir::toNativeSeparators(location);
 }
 
 std::optional<ServerAddress> parseServer(const QString &location)

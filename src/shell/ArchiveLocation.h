@@ -19,6 +19,10 @@ bool isServer(const QString &location);
 // password (in the user part or as a password parameter); a path unchanged.
 QString shown(const QString &location);
 
+// The location as the windows show it: a server URI as shown(), a file path
+// with the system's own separators.
+QString displayed(const QString &location);
+
 // A server URI taken apart into libpq's keywords.
 struct ServerAddress {
     QString user;

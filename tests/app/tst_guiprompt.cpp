@@ -4,7 +4,10 @@
 #include "shell/PrintDevice.h"
 #include "shell/QtTranslations.h"
 #include "shell/Texts.h"
+#include "shell/ui/ElidedLabel.h"
+#include "support/Controls.h"
 #include "support/CupsServer.h"
+#include "support/Keyboard.h"
 #include "support/TestMain.h"
 
 #include <QAbstractButton>
@@ -12,12 +15,15 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTimer>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -343,6 +349,64 @@ private Q_SLOTS:
         }
         QVERIFY(!QApplication::overrideCursor());
         setPrompt(nullptr);
+    }
+    // The password of a server archive: asked under the archive's URI, never
+    // echoed; what is typed comes back, Cancel and Escape give none.
+    void passwordDialog_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("how"); // 0 Enter, 1 the OK button, 2 Escape, 3 the Cancel button
+        QTest::addColumn<bool>("given");
+        QTest::newRow("Enter") << u"s3gr&ta <b>"_s << 0 << true;
+        QTest::newRow("OK") << u"Segreta-2026!"_s << 1 << true;
+        QTest::newRow("Escape") << u"segreta"_s << 2 << false;
+        QTest::newRow("Cancel") << u"segreta"_s << 3 << false;
+    }
+    void passwordDialog()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, how);
+        QFETCH(bool, given);
+        const QString archive = u"postgresql://ufficio@db.ufficio:5432/assegni?sslmode=<require>"_s;
+        GuiPrompt prompt;
+        struct InForce {
+            Prompt *before;
+            ~InForce() { setPrompt(before); }
+        } inForce{setPrompt(&prompt)};
+        // The connection asks while its operation holds the busy pointer.
+        std::optional<BusyPointer> busy;
+        busy.emplace();
+        bool seen = false;
+        whenOpen<QDialog>([&](QDialog *dialog) {
+            seen = true;
+            QCOMPARE(dialog->objectName(), u"dlgPassword"_s);
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+            QCOMPARE(dialog->windowTitle(), u"Marvolt - Stampa assegni"_s);
+            QCOMPARE(dialog->findChild<QLabel *>(u"lblPassword"_s)->text(), u"Password per l'archivio"_s);
+            auto *where = dialog->findChild<ElidedLabel *>(u"lblArchivio"_s);
+            QVERIFY(where);
+            QCOMPARE(where->text(), archive);
+            QCOMPARE(where->shownText(), archive); // a usual URI is shown whole
+            auto *edit = dialog->findChild<QLineEdit *>(u"txtPassword"_s);
+            QVERIFY(edit);
+            QCOMPARE(edit->echoMode(), QLineEdit::Password);
+            QVERIFY(focusIn(edit));
+            QCOMPARE(keyboardFaults(dialog), QStringList());
+            QTest::keyClicks(edit, typed);
+            auto *buttons = dialog->findChild<QDialogButtonBox *>();
+            switch (how) {
+            case 0: QTest::keyClick(edit, Qt::Key_Return); break;
+            case 1: buttons->button(QDialogButtonBox::Ok)->click(); break;
+            case 2: QTest::keyClick(edit, Qt::Key_Escape); break;
+            default: buttons->button(QDialogButtonBox::Cancel)->click(); break;
+            }
+        });
+        const std::optional<QString> answer = prompt.askPassword(archive);
+        QVERIFY(seen);
+        QCOMPARE(answer, given ? std::optional<QString>(typed) : std::nullopt);
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        busy.reset();
+        QVERIFY(!QApplication::overrideCursor());
     }
 };
 

@@ -1,3 +1,4 @@
+#include "archive/ui/frmCollegamentoServer.h"
 #include "lists/ui/StmElencoAssegni.h"
 #include "lists/ui/frmCompilaElenco.h"
 #include "lists/ui/frmCopiaElenco.h"
@@ -19,7 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-// The keyboard and the leaving of the list, lookup and printing windows: Alt and a
+// The keyboard and the leaving of the list, lookup, printing and server link windows: Alt and a
 // letter reach every button and menu entry, in every language (the main
 // window, the layout windows and the shell's dialogs are checked by their own
 // tests), and a button that only leaves checks no box on the way.
@@ -60,6 +61,8 @@ private Q_SLOTS:
         sheet.fill(Qt::white);
         frmAnteprimaAssegni preview({sheet, sheet});
         QCOMPARE(keyboardFaults(&preview), QStringList());
+        frmCollegamentoServer server;
+        QCOMPARE(keyboardFaults(&server), QStringList());
     }
 
     void importAnnullaChecksNoBoxOnTheWay()

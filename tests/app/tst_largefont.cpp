@@ -1,5 +1,6 @@
 #include "app/ui/GuiPrompt.h"
 #include "app/ui/frmAssegni.h"
+#include "archive/ui/frmCollegamentoServer.h"
 #include "layouts/ui/frmImpostazioneModuli.h"
 #include "layouts/ui/frmModificaModello.h"
 #include "layouts/ui/frmNuovoModello.h"
@@ -25,6 +26,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -128,6 +130,9 @@ private Q_SLOTS:
         frmInformazioniSu about(&w);
         about.show();
         QCOMPARE(fitFaults(&about), QStringList());
+        frmCollegamentoServer server(&w);
+        server.show();
+        QCOMPARE(fitFaults(&server), QStringList());
 
         const qint32 code = a.addList(QStringLiteral("Pagamenti di dicembre"));
         frmCompilaElenco compilation(&w);
@@ -163,6 +168,29 @@ private Q_SLOTS:
         frmAnteprimaAssegni preview({sheet, sheet}, &w);
         preview.show();
         QCOMPARE(fitFaults(&preview).join(u'\n'), QString());
+    }
+
+    // The password dialog fits the screen however long the archive's URI.
+    void passwordDialogFits_data() { addLanguageRows(); }
+    void passwordDialogFits()
+    {
+        QFETCH(int, language);
+        AppState::linguaCorrente = qint16(language);
+        const QString archive = QStringLiteral("postgresql://ufficio@db1.ufficio.local:5432,db2.ufficio.local:5432/"
+                                               "assegni?target_session_attrs=read-write&sslmode=verify-full&"
+                                               "sslrootcert=/etc/ssl/certs/ufficio-root.crt&application_name=") +
+                                QString(120, u'x');
+        GuiPrompt prompt;
+        bool seen = false;
+        QStringList faults;
+        whenDialogOpens("dlgPassword", [&](QWidget *dialog) {
+            seen = true;
+            faults = fitFaults(dialog);
+            static_cast<QDialog *>(dialog)->reject();
+        });
+        QCOMPARE(prompt.askPassword(archive), std::nullopt);
+        QVERIFY(seen);
+        QCOMPARE(faults, QStringList());
     }
 
     // The editor's fields scroll when the screen is too small for them; the

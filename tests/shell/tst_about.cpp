@@ -47,6 +47,12 @@ private Q_SLOTS:
             << int(AppState::English) << QLocale(QLocale::German, QLocale::Germany) << "/dati/a.mdb"
             << "Checks management. Version 1,23  (32 bit - Windows 95 / NT)"
             << "Current database is: /dati/a.mdb";
+        // A password never stands in Assegni.ini; were one there, it is not shown.
+        QTest::newRow("a server")
+            << int(AppState::Spanish) << QLocale(QLocale::Spanish, QLocale::Spain)
+            << "postgresql://ufficio:segreta@db.ufficio:5432/assegni?sslmode=require&password=altra"
+            << "Impresión de cheques. Versión 1,23  (32 bit - Windows 95 / NT)"
+            << "Base de datos en uso: postgresql://ufficio@db.ufficio:5432/assegni?sslmode=require";
     }
     void textNamesVersionAndArchive()
     {

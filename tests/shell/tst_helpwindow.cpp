@@ -22,6 +22,12 @@ private Q_SLOTS:
                                          << "Impresión de cheques - Ayuda";
         QTest::newRow("compilation, Italian") << "MARVO_IT.HLP" << 1 << 6 << "context-6"
                                               << "Stampa assegni - Guida";
+        QTest::newRow("server link, Italian") << "marvo_it.hlp" << 1 << 990 << "context-990"
+                                              << "Stampa assegni - Guida";
+        QTest::newRow("server link, English") << "marvo_en.hlp" << 1 << 990 << "context-990"
+                                              << "Checks management - Help";
+        QTest::newRow("server link, Spanish") << "marvo_es.hlp" << 1 << 990 << "context-990"
+                                              << "Impresión de cheques - Ayuda";
     }
     void opensTheLanguagePageAtItsSection()
     {

@@ -6,6 +6,7 @@
 #include "app/ui/GuiPrompt.h"
 #include "app/ui/frmAssegni.h"
 #include "archive/ArchiveConnection.h"
+#include "archive/ui/frmCollegamentoServer.h"
 #include "layouts/LayoutImageStore.h"
 #include "layouts/LayoutStore.h"
 #include "layouts/ui/frmImpostazioneModuli.h"
@@ -216,6 +217,24 @@ void mainWindowPictures(const QString &suffix)
     about.show();
     save(&about, QStringLiteral("about-") + suffix);
     about.hide();
+
+    // The server link: empty over a file archive, and filled in with the
+    // server's address when that is the archive in use; then the password
+    // dialog a connection opens when libpq finds no password.
+    frmCollegamentoServer serverEmpty(&w);
+    serverEmpty.show();
+    save(&serverEmpty, QStringLiteral("server-link-empty-") + suffix);
+    serverEmpty.hide();
+    const QString server = QStringLiteral("postgresql://ufficio@db.ufficio.local:5432/assegni");
+    const QString inUse = AppState::databasePath;
+    AppState::databasePath = server;
+    frmCollegamentoServer serverInUse(&w);
+    AppState::databasePath = inUse;
+    serverInUse.show();
+    save(&serverInUse, QStringLiteral("server-link-") + suffix);
+    serverInUse.hide();
+    saveNextDialog(QStringLiteral("server-password-") + suffix);
+    prompt().askPassword(server);
 
     // Qt's own dialogs, in the program's language.
     saveNextDialog(QStringLiteral("question-") + suffix);

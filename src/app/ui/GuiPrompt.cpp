@@ -4,18 +4,26 @@
 #include "printing/ui/PrinterPrintDevice.h"
 #include "printing/ui/frmAllineamentoStampante.h"
 #include "shell/Texts.h"
+#include "shell/ui/CentreWindow.h"
+#include "shell/ui/ElidedLabel.h"
 #include "shell/ui/HelpWindow.h"
 #include "shell/ui/LeavingBox.h"
+#include "shell/ui/Mnemonics.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -252,4 +260,41 @@ void GuiPrompt::setBusy(bool busy)
         --busyDepth_;
         QApplication::restoreOverrideCursor();
     }
+}
+
+std::optional<QString> GuiPrompt::askPassword(const QString &archive)
+{
+    NormalPointer pointer;
+    LeavingBox::noteMessageShown();
+    QDialog dialog(parentWindow());
+    dialog.setObjectName(u"dlgPassword"_s);
+    dialog.setWindowTitle(Texts::get(MsgTitle::Main));
+    auto *caption = new QLabel(Texts::get(991), &dialog);
+    caption->setObjectName(u"lblPassword"_s);
+    caption->setTextFormat(Qt::PlainText);
+    // A long URI is cut in its middle rather than widen the dialog past the
+    // screen; a usual one is shown whole.
+    auto *where = new ElidedLabel(&dialog);
+    where->setObjectName(u"lblArchivio"_s);
+    where->setText(archive);
+    const QScreen *screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
+    where->setMinimumWidth(qMin(where->sizeHint().width(), screen->availableGeometry().width() * 2 / 3));
+    auto *password = new QLineEdit(&dialog);
+    password->setObjectName(u"txtPassword"_s);
+    password->setEchoMode(QLineEdit::Password);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(caption);
+    layout->addWidget(where);
+    layout->addWidget(password);
+    layout->addSpacing(6);
+    layout->addWidget(buttons);
+    password->setFocus();
+    Mnemonics::assign(&dialog);
+    CentreWindow(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return password->text();
 }

@@ -10,7 +10,7 @@ class QPrinter;
 class QWidget;
 
 // The prompt of the windows: message boxes, file and printer dialogs, the help
-// window and the wait cursor.
+// window, the password dialog of a server archive and the wait cursor.
 class GuiPrompt : public Prompt {
 public:
     GuiPrompt();
@@ -27,6 +27,7 @@ public:
     void setupPrinter() override;
     void showHelp(const QString &helpFile, int command, int context) override;
     void setBusy(bool busy) override;
+    std::optional<QString> askPassword(const QString &archive) override;
 
     // "desc|pattern|desc|pattern" as the texts give it, in Qt's filter form.
     static QString qtFilter(const QString &filter);

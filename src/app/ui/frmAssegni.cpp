@@ -7,6 +7,7 @@
 #include "layouts/LayoutStore.h"
 #include "lists/EntryStore.h"
 #include "shell/AppState.h"
+#include "shell/ArchiveLocation.h"
 #include "shell/Digits.h"
 #include "shell/HelpFiles.h"
 #include "shell/LanguageSetting.h"
@@ -261,8 +262,10 @@ void frmAssegni::buildMenus()
     mnuFileSetup->setObjectName(QStringLiteral("mnuFileSetup"));
     mnuFileCrea = action(this, "mnuFileCrea");
     mnuFileCollega = action(this, "mnuFileCollega");
+    mnuFileCollegaServer = action(this, "mnuFileCollegaServer");
     setup->addAction(mnuFileCrea);
     setup->addAction(mnuFileCollega);
+    setup->addAction(mnuFileCollegaServer);
     mnuFileSelezionaLingua = action(this, "mnuFileSelezionaLingua");
     mnuFileImpostaStampante = action(this, "mnuFileImpostaStampante");
     mnuFileAllineamentoStampante = action(this, "mnuFileAllineamentoStampante");
@@ -282,6 +285,7 @@ void frmAssegni::buildMenus()
     connect(mnuFileFine, &QAction::triggered, this, &QWidget::close);
     connect(mnuFileCrea, &QAction::triggered, this, &frmAssegni::onFileCrea);
     connect(mnuFileCollega, &QAction::triggered, this, &frmAssegni::onFileCollega);
+    connect(mnuFileCollegaServer, &QAction::triggered, this, &frmAssegni::onFileCollegaServer);
     connect(mnuFileSelezionaLingua, &QAction::triggered, this, &frmAssegni::openLanguageDialog);
     connect(mnuFileImpostaStampante, &QAction::triggered, this, [] { prompt().setupPrinter(); });
     connect(mnuFileAllineamentoStampante, &QAction::triggered, this, &frmAssegni::onAllineamentoStampante);
@@ -321,6 +325,7 @@ void frmAssegni::localise()
     cmdEsci->setText(Texts::get(2));
     mnuFileCrea->setText(Texts::get(7));
     mnuFileCollega->setText(Texts::get(8));
+    mnuFileCollegaServer->setText(Texts::get(990));
     mnuFileSelezionaLingua->setText(Texts::get(9));
     mnuFileImpostaStampante->setText(Texts::get(11));
     mnuFileAllineamentoStampante->setText(Texts::get(969));
@@ -334,7 +339,8 @@ void frmAssegni::localise()
 void frmAssegni::showArchiveInUse()
 {
     const QString &path = AppState::databasePath;
-    lblArchivio->setText(Texts::get(912) + u' ' + (path.isEmpty() ? Texts::get(913) : QDir::toNativeSeparators(path)));
+    lblArchivio->setText(Texts::get(912) + u' ' +
+                         (path.isEmpty() ? Texts::get(913) : ArchiveLocation::displayed(path)));
 }
 
 void frmAssegni::openLanguageDialog()

@@ -93,6 +93,7 @@ private:
     QAction *mnuFileSetup;
     QAction *mnuFileCrea;
     QAction *mnuFileCollega;
+    QAction *mnuFileCollegaServer;
     QAction *mnuFileSelezionaLingua;
     QAction *mnuFileImpostaStampante;
     QAction *mnuFileAllineamentoStampante;
@@ -125,6 +126,8 @@ private:
     void onCancellaModello();
     void onFileCrea();
     void onFileCollega();
+    void onFileCollegaServer();
+    void showLinkedArchive(); // after a create or link command changed the archive in use
     void onNuovoElenco();
     void onModificaElenco();
     void onCopiaElenco();

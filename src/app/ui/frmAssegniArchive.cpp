@@ -1,22 +1,32 @@
 #include "app/ui/frmAssegni.h"
 
 #include "archive/ArchiveSetup.h"
+#include "archive/ui/frmCollegamentoServer.h"
 
 // Creating and linking archives from the File menu. The list code box and its
 // label are left alone, though they may name a list of the previous archive.
 
+void frmAssegni::showLinkedArchive()
+{
+    showArchiveInUse();
+    refillLayoutSelector();
+}
+
 void frmAssegni::onFileCrea()
 {
-    if (ArchiveSetup::createArchive(archiveDialogFileName)) {
-        showArchiveInUse();
-        refillLayoutSelector();
-    }
+    if (ArchiveSetup::createArchive(archiveDialogFileName))
+        showLinkedArchive();
 }
 
 void frmAssegni::onFileCollega()
 {
-    if (ArchiveSetup::linkArchive(archiveDialogFileName)) {
-        showArchiveInUse();
-        refillLayoutSelector();
-    }
+    if (ArchiveSetup::linkArchive(archiveDialogFileName))
+        showLinkedArchive();
+}
+
+void frmAssegni::onFileCollegaServer()
+{
+    frmCollegamentoServer dialog(this);
+    connect(&dialog, &frmCollegamentoServer::archiveLinked, this, &frmAssegni::showLinkedArchive);
+    dialog.exec();
 }

@@ -1,6 +1,7 @@
 #include "shell/ui/frmInformazioniSu.h"
 
 #include "shell/AppState.h"
+#include "shell/ArchiveLocation.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
 #include "shell/ui/Mnemonics.h"
@@ -54,7 +55,7 @@ QString frmInformazioniSu::aboutText()
         Texts::get(221) + QStringLiteral(". ") + Texts::get(864) + u' ' + version + QStringLiteral("  ") +
             Texts::get(869),
         QString(),
-        Texts::get(865) + u' ' + AppState::databasePath,
+        Texts::get(865) + u' ' + ArchiveLocation::displayed(AppState::databasePath),
     };
     return lines.join(u'\n');
 }
