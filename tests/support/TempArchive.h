@@ -67,7 +67,7 @@ public:
     // constraints, as another program may have written it. On the server,
     // whose columns always have a type, the same table keeps its columns'
     // kinds, widened: whole numbers to 64 bits, texts and dates to texts of
-    // any length, and no constraint at all.
+    // any length, and no constraint but the key.
     void loosenTable(const QString &table) const;
     // Overwrites one page of the file (counted from 1) with bytes no page has,
     // as a damaged disk would leave it. File archives only.
