@@ -12,6 +12,7 @@ const QList<Command> &commands()
         {"mask", maskUsage, runMask},
         {"report", reportUsage, runReport},
         {"list", listUsage, runList},
+        {"check", checkUsage, runCheck},
         {"import", importUsage, runImport},
         {"find", findUsage, runFind},
         // clang-format on

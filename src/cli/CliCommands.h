@@ -26,6 +26,9 @@ int runFind(const QStringList &args, CliPrompt &cli);
 QString listUsage();
 int runList(const QStringList &args, CliPrompt &cli);
 
+QString checkUsage();
+int runCheck(const QStringList &args, CliPrompt &cli);
+
 QString reportUsage();
 int runReport(const QStringList &args, CliPrompt &cli);
 

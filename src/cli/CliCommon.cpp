@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveSetup.h"
 #include "layouts/LayoutLookup.h"
+#include "lists/EntryTexts.h"
 #include "shell/AppState.h"
 #include "shell/Texts.h"
 
@@ -89,6 +90,39 @@ void applyLanguage(const Options &options)
 void writeOutput(const QString &text)
 {
     std::fputs((text + u'\n').toUtf8().constData(), stdout);
+}
+
+std::optional<qint32> listCode(const QString &text)
+{
+    bool whole = false;
+    const qint32 code = text.trimmed().toInt(&whole);
+    if (!whole) {
+        showMessage(Texts::get(13), MsgTitle::Program, MsgIcon::Critical);
+        return std::nullopt;
+    }
+    return code;
+}
+
+namespace {
+
+// A text as one field of a tab-separated line: no tab or line break of its own.
+QString field(QString text)
+{
+    for (QChar &c : text) // each character once
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            c = u' ';
+    return text;
+}
+
+} // namespace
+
+QString checkLine(const EntryRecord &e)
+{
+    const EntryTexts::Cells cells = EntryTexts::of(e);
+    return QStringList{QString::number(e.ordinale), cells.data,    field(cells.citta),
+                       field(cells.intestazione),   cells.importo, field(cells.causa),
+                       field(cells.firma)}
+        .join(u'\t');
 }
 
 bool useArchive(const QString &path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/CliPrompt.h"
+#include "lists/ListRecords.h"
 
 #include <QHash>
 #include <QString>
@@ -33,6 +34,13 @@ void applyLanguage(const Options &options);
 
 // Writes a line to standard output.
 void writeOutput(const QString &text);
+
+// The list code as the main window takes it: a whole number, else text 13.
+std::optional<qint32> listCode(const QString &text);
+
+// A check as one tab-separated line: order number, date, city, payee, amount,
+// cause, signature, in the regional forms of the compilation window.
+QString checkLine(const EntryRecord &entry);
 
 // One command: its name, its usage lines and what runs it with the arguments
 // after the name.

@@ -3,7 +3,6 @@
 
 #include "cli/CliCommon.h"
 
-#include "lists/EntryTexts.h"
 #include "lists/ListOperations.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
@@ -23,39 +22,14 @@ QString listUsage()
 
 namespace {
 
-// The list code as the main window takes it: a whole number, else text 13.
-std::optional<qint32> listCode(const QString &text)
-{
-    bool whole = false;
-    const qint32 code = text.trimmed().toInt(&whole);
-    if (!whole) {
-        showMessage(Texts::get(13), MsgTitle::Program, MsgIcon::Critical);
-        return std::nullopt;
-    }
-    return code;
-}
-
-// A text as one field of a tab-separated line: no tab or line break of its own.
-QString field(QString text)
-{
-    for (QChar &c : text) // each character once
-        if (c == u'\t' || c == u'\n' || c == u'\r')
-            c = u' ';
-    return text;
-}
-
 int show(qint32 code)
 {
     const std::optional<ListOperations::Contents> list = ListOperations::ReadList(code);
     if (!list)
         return Stopped;
     // One line per check, in order.
-    for (const EntryRecord &e : list->entries) {
-        const EntryTexts::Cells cells = EntryTexts::of(e);
-        writeOutput(QStringList{QString::number(e.ordinale), cells.data, field(cells.citta), field(cells.intestazione),
-                                cells.importo, field(cells.causa), field(cells.firma)}
-                        .join(u'\t'));
-    }
+    for (const EntryRecord &e : list->entries)
+        writeOutput(checkLine(e));
     return Done;
 }
 

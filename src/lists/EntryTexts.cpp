@@ -1,5 +1,6 @@
 #include "lists/EntryTexts.h"
 
+#include "shell/Clock.h"
 #include "shell/TextForms.h"
 
 namespace {
@@ -80,6 +81,49 @@ std::optional<QDate> parseDate(const QString &typed)
     if (!IsDateText(text))
         return std::nullopt;
     return TextForms::parseDate(rewrittenDate(text));
+}
+
+QString proposedDate(const QString &lastCheckDate)
+{
+    return lastCheckDate.isEmpty() ? TextForms::fullDateText(Clock::today()) : lastCheckDate;
+}
+
+Reading read(const Cells &typed)
+{
+    const auto refused = [](int text, Box box) { return Reading{text, box, {}}; };
+    const QString payee = typed.intestazione.trimmed();
+    const QString amountText = typed.importo.trimmed();
+    const QString city = typed.citta.trimmed();
+    const QString dateText = typed.data.trimmed();
+    if (payee.isEmpty())
+        return refused(81, Box::Intestazione);
+    if (amountText.isEmpty())
+        return refused(82, Box::Importo);
+    if (city.isEmpty())
+        return refused(83, Box::Citta);
+    if (dateText.isEmpty())
+        return refused(84, Box::Data);
+    // Nothing is stored that the archive would not keep exactly.
+    const std::optional<qint64> amount = parseAmount(amountText);
+    if (!amount)
+        return refused(25, Box::Importo);
+    const std::optional<QDate> date = parseDate(dateText);
+    if (!date)
+        return refused(25, Box::Data);
+
+    Reading r;
+    EntryRecord &entry = r.entry;
+    entry.importo = *amount;
+    entry.data = *date;
+    entry.citta = city;
+    entry.intestazione = payee;
+    const QString cause = typed.causa.trimmed();
+    const QString signature = typed.firma.trimmed();
+    if (!cause.isEmpty())
+        entry.causa = cause;
+    if (!signature.isEmpty())
+        entry.firma = signature;
+    return r;
 }
 
 } // namespace EntryTexts

@@ -36,4 +36,20 @@ QString rewrittenDate(const QString &typed);
 // empty optional when the text is no date.
 std::optional<QDate> parseDate(const QString &typed);
 
+// The date proposed for a new check: the last check's, else today's.
+QString proposedDate(const QString &lastCheckDate);
+
+// The box of the compilation window a refusal sends the user back to.
+enum class Box { Intestazione, Importo, Citta, Data };
+
+// The typed texts as Conferma reads them: trimmed; payee, amount, city and
+// date required in that order (texts 81 to 84), then amount and date readable
+// (text 25). An empty cause or signature is missing.
+struct Reading {
+    int refusal = 0; // the text of the message; 0 when the check is accepted
+    Box box = Box::Intestazione;
+    EntryRecord entry; // when accepted; no key, list or order number yet
+};
+Reading read(const Cells &typed);
+
 } // namespace EntryTexts

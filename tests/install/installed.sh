@@ -28,7 +28,7 @@ appstreamcli validate --no-net --pedantic "$share/metainfo/org.assegni.Assegni.m
 manual=$(gzip -dc "$share/man/man1/assegni-cli.1.gz")
 while read -r command; do
   grep -qE "^\.BI? \"?$command( |\"|$)" <<<"$manual" || fail "the manual page lacks: $command"
-done < <("$bin/assegni-cli" --help | sed -n 's/^  assegni-cli \(list [a-z]*\|[a-z]*\).*/\1/p' | sort -u)
+done < <("$bin/assegni-cli" --help | sed -n 's/^  assegni-cli \(list [a-z]*\|check [a-z]*\|[a-z]*\).*/\1/p' | sort -u)
 
 office="$work/office"
 "$demo_tool" "$office" >/dev/null

@@ -46,6 +46,49 @@ private Q_SLOTS:
             QCOMPARE(read, std::optional<qint64>(stored));
     }
 
+    // Conferma's reading of the six boxes: the first refusal in the window's
+    // order, and the box it sends the user back to.
+    void readingRefuses_data()
+    {
+        QTest::addColumn<QStringList>("typed"); // city, date, payee, amount
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<int>("box");
+        const int payee = int(EntryTexts::Box::Intestazione), amount = int(EntryTexts::Box::Importo),
+                  city = int(EntryTexts::Box::Citta), date = int(EntryTexts::Box::Data);
+        QTest::newRow("all empty") << QStringList{u""_s, u""_s, u""_s, u""_s} << 81 << payee;
+        QTest::newRow("payee blank, amount unreadable")
+            << QStringList{u"Roma"_s, u"1/1/26"_s, u"  "_s, u"x"_s} << 81 << payee;
+        QTest::newRow("no amount") << QStringList{u""_s, u""_s, u"Rossi"_s, u" "_s} << 82 << amount;
+        QTest::newRow("no city before an unreadable amount")
+            << QStringList{u""_s, u"010126"_s, u"Rossi"_s, u"1x"_s} << 83 << city;
+        QTest::newRow("no date") << QStringList{u"Roma"_s, u""_s, u"Rossi"_s, u"1"_s} << 84 << date;
+        QTest::newRow("amount before date") << QStringList{u"Roma"_s, u"x"_s, u"Rossi"_s, u"1x"_s} << 25 << amount;
+        QTest::newRow("no such day") << QStringList{u"Roma"_s, u"300226"_s, u"Rossi"_s, u"1"_s} << 25 << date;
+    }
+    void readingRefuses()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(int, refusal);
+        QFETCH(int, box);
+        const EntryTexts::Reading r = EntryTexts::read({typed[0], typed[1], typed[2], typed[3], u""_s, u""_s});
+        QCOMPARE(r.refusal, refusal);
+        QCOMPARE(int(r.box), box);
+    }
+
+    void readingAccepts()
+    {
+        EntryTexts::Reading r =
+            EntryTexts::read({u" Roma "_s, u" 050397 "_s, u" Rossi "_s, u" 1.234,5 "_s, u"  "_s, u" Il cassiere "_s});
+        QCOMPARE(r.refusal, 0);
+        QCOMPARE(r.entry.citta, u"Roma"_s);
+        QCOMPARE(r.entry.data, QDate(1997, 3, 5));
+        QCOMPARE(r.entry.intestazione, u"Rossi"_s);
+        QCOMPARE(r.entry.importo, qint64(12345000));
+        // A cause left blank is missing; a signature typed is kept, trimmed.
+        QCOMPARE(r.entry.causa, std::nullopt);
+        QCOMPARE(r.entry.firma, std::optional<QString>(u"Il cassiere"_s));
+    }
+
     // What the grid shows of a stored check; a missing value is an empty text.
     void cellsOfAStoredCheck()
     {

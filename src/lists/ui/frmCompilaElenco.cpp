@@ -4,7 +4,6 @@
 #include "lists/ListOperations.h"
 #include "lists/ui/EntryGridModel.h"
 #include "lists/ui/ListReportRun.h"
-#include "shell/Clock.h"
 #include "shell/HelpFiles.h"
 #include "shell/PrintDevice.h"
 #include "shell/Prompt.h"
@@ -343,7 +342,7 @@ void frmCompilaElenco::proposeDate()
     if (mode_ != Mode::Adding || !txtData_->text().isEmpty())
         return;
     const QString last = model_->lastRowText(EntryGridModel::Data);
-    txtData_->setText(last.isEmpty() ? TextForms::fullDateText(Clock::today()) : last);
+    txtData_->setText(EntryTexts::proposedDate(last));
 }
 
 void frmCompilaElenco::checkDateOnLeaving()
@@ -425,46 +424,23 @@ void frmCompilaElenco::onConferma()
 {
     if (mode_ == Mode::Idle)
         return;
-    const auto refuse = [](int text, QLineEdit *box) {
-        showMessage(Texts::get(text), MsgTitle::Program, MsgIcon::Exclamation);
-        box->setFocus();
-    };
-    const QString payee = txtIntestazione_->text().trimmed();
-    const QString amountText = txtImporto_->text().trimmed();
-    const QString city = txtCitta_->text().trimmed();
-    const QString dateText = txtData_->text().trimmed();
-    if (payee.isEmpty())
-        return refuse(81, txtIntestazione_);
-    if (amountText.isEmpty())
-        return refuse(82, txtImporto_);
-    if (city.isEmpty())
-        return refuse(83, txtCitta_);
-    if (dateText.isEmpty())
-        return refuse(84, txtData_);
-    // Nothing is stored that the archive would not keep exactly.
-    const std::optional<qint64> amount = EntryTexts::parseAmount(amountText);
-    if (!amount)
-        return refuse(25, txtImporto_);
-    const std::optional<QDate> date = EntryTexts::parseDate(dateText);
-    if (!date)
-        return refuse(25, txtData_);
-
-    EntryRecord entry;
+    const EntryTexts::Reading reading = EntryTexts::read({txtCitta_->text(), txtData_->text(), txtIntestazione_->text(),
+                                                          txtImporto_->text(), txtCausale_->text(), txtFirma_->text()});
+    if (reading.refusal != 0) {
+        showMessage(Texts::get(reading.refusal), MsgTitle::Program, MsgIcon::Exclamation);
+        switch (reading.box) {
+        case EntryTexts::Box::Intestazione: txtIntestazione_->setFocus(); break;
+        case EntryTexts::Box::Importo: txtImporto_->setFocus(); break;
+        case EntryTexts::Box::Citta: txtCitta_->setFocus(); break;
+        case EntryTexts::Box::Data: txtData_->setFocus(); break;
+        }
+        return;
+    }
+    EntryRecord entry = reading.entry;
     entry.elenco = code_;
-    entry.importo = *amount;
-    entry.data = *date;
-    entry.citta = city;
-    entry.intestazione = payee;
-    const QString cause = txtCausale_->text().trimmed();
-    const QString signature = txtFirma_->text().trimmed();
     if (mode_ == Mode::Adding) {
         if (listIsFull())
             return;
-        // Empty cause and signature are left missing on a new check.
-        if (!cause.isEmpty())
-            entry.causa = cause;
-        if (!signature.isEmpty())
-            entry.firma = signature;
         const std::optional<EntryRecord> stored = ListOperations::AddEntry(entry);
         if (!stored)
             return;
@@ -474,8 +450,9 @@ void frmCompilaElenco::onConferma()
         const EntryGridModel::Row &row = model_->at(shownRow_);
         entry.indice = row.key;
         entry.ordinale = static_cast<qint16>(row.ordinale);
-        entry.causa = cause;
-        entry.firma = signature;
+        // A cause or signature cleared is stored empty on a check changed.
+        entry.causa = entry.causa.value_or(QString());
+        entry.firma = entry.firma.value_or(QString());
         if (!ListOperations::ChangeEntry(entry))
             return;
         model_->replaceCells(shownRow_, EntryTexts::of(entry));
