@@ -268,12 +268,15 @@ std::optional<QList<ArchiveConnection::Column>> ArchiveConnection::columns(const
     return out;
 }
 
-bool ArchiveConnection::lockRow(const QString &table, qint32 key)
+StoreOutcome ArchiveConnection::lockRow(const QString &table, qint32 key)
 {
-    if (kind_ == Kind::File)
-        return open_;
     QSqlQuery q = query();
-    return exec(q, u"SELECT 1 FROM %1 WHERE \"Indice\" = ? FOR UPDATE"_s.arg(Archive::quoted(table)), {key});
+    const QString lock = kind_ == Kind::Server ? u" FOR UPDATE"_s : QString();
+    if (!exec(q, u"SELECT 1 FROM %1 WHERE \"Indice\" = ?%2"_s.arg(Archive::quoted(table), lock), {key}))
+        return StoreOutcome::failed();
+    if (q.next())
+        return StoreOutcome::done({});
+    return q.lastError().isValid() ? StoreOutcome::failed(StoreFailure::Reading) : StoreOutcome::notFound();
 }
 
 bool ArchiveConnection::keysFollowRows(const QString &table)

@@ -51,9 +51,10 @@ public:
     // Inside a transaction: holds the row of `table` whose Indice is `key`
     // against every other connection's writes until the transaction ends, so
     // that what is read next (the highest order number of a list) stays true.
-    // A file archive's write transaction holds the whole file already. False
-    // when the lock could not be taken.
-    bool lockRow(const QString &table, qint32 key);
+    // A file archive's write transaction holds the whole file already.
+    // NotFound when there is no such row (another workstation deleted it);
+    // failed when the lock could not be taken.
+    [[nodiscard]] StoreOutcome lockRow(const QString &table, qint32 key);
 
     // Runs an INSERT into `table` that ends in RETURNING "Indice" and gives the
     // key the archive chose: Statement when refused, BadValue when the key is no Long.

@@ -83,8 +83,8 @@ StoreResult<qint16> lastOrdinale(ArchiveConnection &archive, qint32 list)
 {
     // Another workstation adding to or deleting from the list waits until this
     // transaction ends, so the number read stays the highest.
-    if (!archive.lockRow(Archive::ListTable, list))
-        return StoreResult<qint16>::failed();
+    if (const StoreOutcome held = archive.lockRow(Archive::ListTable, list); !held.isDone())
+        return StoreResult<qint16>::sameOutcome(held);
     QSqlQuery q = archive.query();
     if (!archive.exec(q, u"SELECT coalesce(max(\"Ordinale\"), 0) FROM \"DettaglioElenco\" WHERE \"Elenco\" = ?"_s,
                       {list}))

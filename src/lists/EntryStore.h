@@ -25,7 +25,8 @@ namespace EntryStore {
 [[nodiscard]] StoreResult<qint32> insertList(ArchiveConnection &archive, const QString &description);
 
 // The highest Ordinale of the list (0 when it has no checks), read inside a
-// transaction with the list held against other workstations' writes.
+// transaction with the list held against other workstations' writes;
+// NotFound when the list is not there (any more).
 [[nodiscard]] StoreResult<qint16> lastOrdinale(ArchiveConnection &archive, qint32 list);
 
 // Appends checks to a list, numbered on from its last Ordinale, in one transaction.

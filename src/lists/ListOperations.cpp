@@ -73,6 +73,12 @@ FreeDescription freeDescription(ArchiveConnection &archive, const QString &typed
     return {description, Outcome::Done};
 }
 
+void listNotFound(qint32 code)
+{
+    showMessage(Texts::get(15) + u" 'Elenchi' "_s + Texts::get(23) + u" = "_s + joinedNumber(code), MsgTitle::Program,
+                MsgIcon::Critical);
+}
+
 void listNotFoundForRename(qint32 code)
 {
     showMessage(Texts::get(15) + u"'Elenchi'. "_s + Texts::get(23) + u'=' + joinedNumber(code), MsgTitle::Program,
@@ -161,7 +167,7 @@ Result DeleteList(qint32 code)
     // The checks go with their list or not at all. The list is held first, so
     // that no check another workstation is adding to it is left without its list.
     ArchiveTransaction transaction(archive);
-    if (!transaction.isActive() || !archive.lockRow(Archive::ListTable, code) ||
+    if (!transaction.isActive() || archive.lockRow(Archive::ListTable, code).isFailed() ||
         !ListStore::removeEntriesOfList(archive, code).isDone()) {
         statementFailed(u"Delete on DettaglioElenco"_s);
         return outcome(Outcome::Failed);
@@ -178,8 +184,7 @@ std::optional<Contents> ReadList(qint32 code)
     ArchiveConnection archive(AppState::databasePath);
     const StoreResult<QString> description = EntryStore::listDescription(archive, code);
     if (description.status() == StoreStatus::NotFound) {
-        showMessage(Texts::get(15) + u" 'Elenchi' "_s + Texts::get(23) + u" = "_s + joinedNumber(code),
-                    MsgTitle::Program, MsgIcon::Critical);
+        listNotFound(code);
         return std::nullopt;
     }
     if (!description.isDone()) {
@@ -200,6 +205,10 @@ std::optional<EntryRecord> AddEntry(const EntryRecord &entry)
     ArchiveTransaction transaction(archive);
     const StoreResult<qint16> last =
         transaction.isActive() ? EntryStore::lastOrdinale(archive, entry.elenco) : StoreResult<qint16>::failed();
+    if (last.status() == StoreStatus::NotFound) { // deleted by another workstation meanwhile
+        listNotFound(entry.elenco);
+        return std::nullopt;
+    }
     if (!last.isDone()) {
         if (last.failure() == StoreFailure::Statement)
             statementFailed(u"Insert on DettaglioElenco"_s);
@@ -246,9 +255,13 @@ bool DeleteEntry(qint32 list, qint32 key)
     // happens. The list is held first, as adding to it does, so that two
     // workstations never renumber it at once.
     ArchiveTransaction transaction(archive);
-    const StoreResult<qint16> removed = transaction.isActive() && archive.lockRow(Archive::ListTable, list)
-                                            ? ListStore::removeEntry(archive, list, key)
-                                            : StoreResult<qint16>::failed();
+    // A list gone has taken its checks with it: nothing is left to delete.
+    const StoreOutcome held =
+        transaction.isActive() ? archive.lockRow(Archive::ListTable, list) : StoreOutcome::failed();
+    if (held.status() == StoreStatus::NotFound)
+        return true;
+    const StoreResult<qint16> removed =
+        held.isDone() ? ListStore::removeEntry(archive, list, key) : StoreResult<qint16>::failed();
     if (removed.status() == StoreStatus::Failed) {
         statementFailed(u"Delete on DettaglioElenco"_s);
         return false;

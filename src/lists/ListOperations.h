@@ -53,7 +53,7 @@ std::optional<Contents> ReadList(qint32 code);
 // One check stored as the compilation window adds it, at the end of its list
 // as the archive holds it now (another workstation may have added to it);
 // gives the check as stored, with its key and order number. Text 925 when
-// the list is full.
+// the list is full, text 15 naming the list when it is there no more.
 std::optional<EntryRecord> AddEntry(const EntryRecord &entry);
 // A check rewritten but for its key, list and order number.
 bool ChangeEntry(const EntryRecord &entry);

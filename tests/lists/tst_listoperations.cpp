@@ -1,3 +1,5 @@
+#include "archive/ArchiveConnection.h"
+#include "lists/EntryStore.h"
 #include "lists/ListOperations.h"
 #include "shell/Texts.h"
 #include "support/ScriptedPrompt.h"
@@ -66,6 +68,30 @@ private Q_SLOTS:
         QVERIFY(ListOperations::DeleteEntry(other, keys[1].toInt()));
         QCOMPARE(a.payees(list), (QStringList{u"B"_s, u"C"_s}));
         QCOMPARE(a.payees(other), QStringList{u"X"_s});
+    }
+
+    // A list another workstation deleted while this one still shows it takes
+    // no check: none is left without its list, by a check added or imported.
+    void aListDeletedMeanwhileTakesNoCheck()
+    {
+        TempArchive a;
+        const qint32 list = a.addList(u"Stipendi"_s, {TempArchive::entry(1, QDate(2026, 1, 2), u"A"_s)});
+        a.exec(u"DELETE FROM DettaglioElenco"_s);
+        a.exec(u"DELETE FROM Elenchi"_s);
+        ScriptedPrompt prompt;
+        prompt.expectMessage(Texts::get(15) + u" 'Elenchi' "_s + Texts::get(23) + u" =  "_s + QString::number(list),
+                             Texts::get(39), MsgIcon::Critical);
+        EntryRecord e = TempArchive::entry(2, QDate(2026, 1, 2), u"B"_s);
+        e.elenco = list;
+        QVERIFY(!ListOperations::AddEntry(e));
+        {
+            ArchiveConnection archive(a.path());
+            QCOMPARE(EntryStore::appendEntries(archive, list, {e}).status(), StoreStatus::NotFound);
+        }
+        QCOMPARE(a.column(u"SELECT count(*) FROM DettaglioElenco"_s), QVariantList{0});
+        // Deleting from it, or it, is done: there is nothing left to delete.
+        QVERIFY(ListOperations::DeleteEntry(list, 1));
+        QCOMPARE(ListOperations::DeleteList(list).outcome, ListOperations::Outcome::Done);
     }
 
     // A full list refuses one more check, whatever the window counted.
