@@ -4,7 +4,6 @@
 #include "shell/PrintDevice.h"
 #include "shell/QtTranslations.h"
 #include "shell/Texts.h"
-#include "shell/ui/ElidedLabel.h"
 #include "support/Controls.h"
 #include "support/CupsServer.h"
 #include "support/Keyboard.h"
@@ -383,10 +382,12 @@ private Q_SLOTS:
             QCOMPARE(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
             QCOMPARE(dialog->windowTitle(), u"Marvolt - Stampa assegni"_s);
             QCOMPARE(dialog->findChild<QLabel *>(u"lblPassword"_s)->text(), u"Password per l'archivio"_s);
-            auto *where = dialog->findChild<ElidedLabel *>(u"lblArchivio"_s);
+            auto *where = dialog->findChild<QLabel *>(u"lblArchivio"_s);
             QVERIFY(where);
+            // A usual URI is shown whole, in the room it needs.
             QCOMPARE(where->text(), archive);
-            QCOMPARE(where->shownText(), archive); // a usual URI is shown whole
+            QCOMPARE(where->toolTip(), archive);
+            QVERIFY(where->width() >= where->fontMetrics().horizontalAdvance(archive));
             auto *edit = dialog->findChild<QLineEdit *>(u"txtPassword"_s);
             QVERIFY(edit);
             QCOMPARE(edit->echoMode(), QLineEdit::Password);

@@ -29,6 +29,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -186,6 +187,10 @@ private Q_SLOTS:
         whenDialogOpens("dlgPassword", [&](QWidget *dialog) {
             seen = true;
             faults = fitFaults(dialog);
+            // Cut in its middle, the whole address in the tooltip.
+            const auto *where = dialog->findChild<QLabel *>(QStringLiteral("lblArchivio"));
+            if (!where || !where->text().contains(QChar(0x2026)) || where->toolTip() != archive)
+                faults.append(QStringLiteral("the address is not cut in its middle"));
             static_cast<QDialog *>(dialog)->reject();
         });
         QCOMPARE(prompt.askPassword(archive), std::nullopt);

@@ -5,7 +5,6 @@
 #include "printing/ui/frmAllineamentoStampante.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
-#include "shell/ui/ElidedLabel.h"
 #include "shell/ui/HelpWindow.h"
 #include "shell/ui/LeavingBox.h"
 #include "shell/ui/Mnemonics.h"
@@ -273,12 +272,16 @@ std::optional<QString> GuiPrompt::askPassword(const QString &archive)
     caption->setObjectName(u"lblPassword"_s);
     caption->setTextFormat(Qt::PlainText);
     // A long URI is cut in its middle rather than widen the dialog past the
-    // screen; a usual one is shown whole.
-    auto *where = new ElidedLabel(&dialog);
+    // screen; a usual one is shown whole. The dialog is wide enough for its
+    // title as well.
+    auto *where = new QLabel(&dialog);
     where->setObjectName(u"lblArchivio"_s);
-    where->setText(archive);
+    where->setTextFormat(Qt::PlainText);
+    where->setToolTip(archive);
     const QScreen *screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
-    where->setMinimumWidth(qMin(where->sizeHint().width(), screen->availableGeometry().width() * 2 / 3));
+    const QFontMetrics metrics(where->font());
+    where->setText(metrics.elidedText(archive, Qt::ElideMiddle, screen->availableGeometry().width() * 2 / 3));
+    where->setMinimumWidth(60 * metrics.averageCharWidth());
     auto *password = new QLineEdit(&dialog);
     password->setObjectName(u"txtPassword"_s);
     password->setEchoMode(QLineEdit::Password);
