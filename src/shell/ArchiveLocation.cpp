@@ -119,21 +119,21 @@ std::optional<ServerAddress> parseServer(const QString &location)
     // host[:port] pieces, separated by commas; an IPv6 address stands in brackets.
     QStringList hosts;
     QStringList ports;
-    for (const QStringView spec : QStringView(location).sliced(hostStart, p.authorityEnd - hostStart).split(u',')) {
-        QStringView host = spec;
+    for (const QStringView piece : QStringView(location).sliced(hostStart, p.authorityEnd - hostStart).split(u',')) {
+        QStringView host = piece;
         QStringView port;
-        if (spec.startsWith(u'[')) {
-            const qsizetype close = spec.indexOf(u']');
+        if (piece.startsWith(u'[')) {
+            const qsizetype close = piece.indexOf(u']');
             if (close < 0)
                 return std::nullopt;
-            host = spec.sliced(1, close - 1);
-            const QStringView rest = spec.sliced(close + 1);
+            host = piece.sliced(1, close - 1);
+            const QStringView rest = piece.sliced(close + 1);
             if (!rest.isEmpty() && !rest.startsWith(u':'))
                 return std::nullopt;
             port = rest.isEmpty() ? rest : rest.sliced(1);
-        } else if (const qsizetype colon = spec.lastIndexOf(u':'); colon >= 0) {
-            host = spec.first(colon);
-            port = spec.sliced(colon + 1);
+        } else if (const qsizetype colon = piece.lastIndexOf(u':'); colon >= 0) {
+            host = piece.first(colon);
+            port = piece.sliced(colon + 1);
         }
         for (const QChar c : port)
             if (!c.isDigit())
