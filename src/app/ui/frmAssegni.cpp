@@ -19,6 +19,7 @@
 #include "shell/ui/ElidedLabel.h"
 #include "shell/ui/LeavingBox.h"
 #include "shell/ui/Mnemonics.h"
+#include "shell/ui/Named.h"
 #include "shell/ui/frmInformazioniSu.h"
 #include "shell/ui/frmSelezionaLingua.h"
 
@@ -60,12 +61,6 @@ void paintText(QWidget *w, const QColor &colour)
     pal.setColor(QPalette::WindowText, colour);
     pal.setColor(QPalette::Text, colour);
     w->setPalette(pal);
-}
-
-template <typename T> T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
 }
 
 QAction *action(QObject *parent, const char *name)

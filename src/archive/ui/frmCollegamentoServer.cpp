@@ -8,6 +8,7 @@
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
 #include "shell/ui/Mnemonics.h"
+#include "shell/ui/Named.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -17,16 +18,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-template <typename T> T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
-
-} // namespace
 
 frmCollegamentoServer::frmCollegamentoServer(QWidget *parent)
     : QDialog(parent)

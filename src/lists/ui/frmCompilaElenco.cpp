@@ -12,6 +12,7 @@
 #include "shell/ui/CentreWindow.h"
 #include "shell/ui/LeavingBox.h"
 #include "shell/ui/Mnemonics.h"
+#include "shell/ui/Named.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -65,12 +66,6 @@ protected:
             picked(currentIndex().row());
     }
 };
-
-template <typename T> T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
 
 } // namespace
 

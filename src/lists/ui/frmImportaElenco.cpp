@@ -11,6 +11,7 @@
 #include "shell/ui/CentreWindow.h"
 #include "shell/ui/LeavingBox.h"
 #include "shell/ui/Mnemonics.h"
+#include "shell/ui/Named.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,12 +34,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-template <typename T> T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
 
 // The six fields: check box, position box, caption.
 struct FieldControls {

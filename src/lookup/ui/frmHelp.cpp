@@ -7,6 +7,7 @@
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
 #include "shell/ui/Mnemonics.h"
+#include "shell/ui/Named.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -34,12 +35,6 @@ int px(int twips)
 QRect pixels(const QRect &twips)
 {
     return QRect(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
-}
-
-template <typename T> T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
 }
 
 } // namespace

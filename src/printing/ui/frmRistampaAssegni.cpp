@@ -3,6 +3,7 @@
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
 #include "shell/ui/Mnemonics.h"
+#include "shell/ui/Named.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,16 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-template <typename T> T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-} // namespace
 
 frmRistampaAssegni::frmRistampaAssegni(const QString &firstSheetCount, QWidget *parent)
     : QDialog(parent)
