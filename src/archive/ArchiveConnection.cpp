@@ -9,7 +9,6 @@
 #include <QHash>
 #include <QSqlError>
 #include <QUrl>
-#include <clocale>
 #include <locale.h>
 
 using namespace Qt::StringLiterals;
