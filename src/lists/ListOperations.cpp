@@ -167,8 +167,14 @@ Result DeleteList(qint32 code)
     // The checks go with their list or not at all. The list is held first, so
     // that no check another workstation is adding to it is left without its list.
     ArchiveTransaction transaction(archive);
-    if (!transaction.isActive() || archive.lockRow(Archive::ListTable, code).isFailed() ||
-        !ListStore::removeEntriesOfList(archive, code).isDone()) {
+    const StoreOutcome held =
+        transaction.isActive() ? archive.lockRow(Archive::ListTable, code) : StoreOutcome::failed();
+    // A code that names no list is said so, as show, rename and copy say it.
+    if (held.status() == StoreStatus::NotFound) {
+        listNotFound(code);
+        return outcome(Outcome::NotFound);
+    }
+    if (held.isFailed() || !ListStore::removeEntriesOfList(archive, code).isDone()) {
         statementFailed(u"Delete on DettaglioElenco"_s);
         return outcome(Outcome::Failed);
     }

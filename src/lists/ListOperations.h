@@ -39,7 +39,8 @@ Result RenameList(qint32 code, const QString &typedDescription);
 Result CopyList(qint32 source, const QString &typedDescription);
 
 // Deletes the list and its checks in one transaction (no question asked). A
-// code that names no list deletes nothing and is done.
+// code that names no list deletes nothing: the message that it is not there
+// (as ReadList), and NotFound.
 Result DeleteList(qint32 code);
 
 // A list as the compilation window opens it.

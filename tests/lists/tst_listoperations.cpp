@@ -89,9 +89,12 @@ private Q_SLOTS:
             QCOMPARE(EntryStore::appendEntries(archive, list, {e}).status(), StoreStatus::NotFound);
         }
         QCOMPARE(a.column(u"SELECT count(*) FROM DettaglioElenco"_s), QVariantList{0});
-        // Deleting from it, or it, is done: there is nothing left to delete.
+        // Deleting from it is done: there is nothing left to delete. Deleting
+        // it says that it is not there, as reading it does.
         QVERIFY(ListOperations::DeleteEntry(list, 1));
-        QCOMPARE(ListOperations::DeleteList(list).outcome, ListOperations::Outcome::Done);
+        prompt.expectMessage(Texts::get(15) + u" 'Elenchi' "_s + Texts::get(23) + u" =  "_s + QString::number(list),
+                             Texts::get(39), MsgIcon::Critical);
+        QCOMPARE(ListOperations::DeleteList(list).outcome, ListOperations::Outcome::NotFound);
     }
 
     // A full list refuses one more check, whatever the window counted.
