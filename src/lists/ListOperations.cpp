@@ -181,11 +181,9 @@ Result DeleteList(qint32 code)
     ArchiveTransaction transaction(archive);
     const StoreOutcome held =
         transaction.isActive() ? archive.lockRow(Archive::ListTable, code) : StoreOutcome::failed();
-    // A code that names no list is said so, as show, rename and copy say it.
-    if (held.status() == StoreStatus::NotFound) {
-        listNotFound(code);
+    // A code that names no list deletes nothing; the caller says what that means.
+    if (held.status() == StoreStatus::NotFound)
         return outcome(Outcome::NotFound);
-    }
     if (held.isFailed() || !ListStore::removeEntriesOfList(archive, code).isDone()) {
         statementFailed(u"Delete on DettaglioElenco"_s);
         return outcome(Outcome::Failed);
@@ -195,6 +193,11 @@ Result DeleteList(qint32 code)
         return outcome(Outcome::Failed);
     }
     return outcome(Outcome::Done, code);
+}
+
+void ShowListNotFound(qint32 code)
+{
+    listNotFound(code);
 }
 
 std::optional<Contents> ReadList(qint32 code)

@@ -90,10 +90,8 @@ private Q_SLOTS:
         }
         QCOMPARE(a.column(u"SELECT count(*) FROM DettaglioElenco"_s), QVariantList{0});
         // Deleting from it is done: there is nothing left to delete. Deleting
-        // it says that it is not there, as reading it does.
+        // it tells the caller it was not there, without a message of its own.
         QVERIFY(ListOperations::DeleteEntry(list, 1));
-        prompt.expectMessage(Texts::get(15) + u" 'Elenchi' "_s + Texts::get(23) + u" =  "_s + QString::number(list),
-                             Texts::get(39), MsgIcon::Critical);
         QCOMPARE(ListOperations::DeleteList(list).outcome, ListOperations::Outcome::NotFound);
     }
 
