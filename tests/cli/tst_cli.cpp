@@ -554,6 +554,25 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(QDir(folder).filePath(u"sheet-001.png"_s)));
     }
 
+    // A password written into an address, in any form, is in no message:
+    // neither when the address cannot be read nor when no server answers.
+    void aPasswordInAnAddressIsInNoMessage_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("a slash in it") << u"postgresql://assegni:Se/Xcret1@127.0.0.1:1/assegni"_s;
+        QTest::newRow("a question mark in it") << u"postgresql://assegni:Se?Xcret1@127.0.0.1:1/assegni"_s;
+        QTest::newRow("key in capitals") << u"postgresql://assegni@127.0.0.1:1/assegni?PASSWORD=SeXcret1"_s;
+        QTest::newRow("port not a number") << u"postgresql://assegni:SeXcret1@127.0.0.1:x/assegni"_s;
+    }
+    void aPasswordInAnAddressIsInNoMessage()
+    {
+        QFETCH(QString, address);
+        const Outcome o = runCli({u"list"_s, u"show"_s, u"--archive"_s, address, u"--list"_s, u"1"_s});
+        QCOMPARE(o.exitCode, 1);
+        QVERIFY(!o.err.isEmpty());
+        QVERIFY2(!o.err.contains(u"Xcret"_s), qPrintable(o.err));
+    }
+
     void archiveWithoutTheTablesIsRefused()
     {
         const QString path = archive->filePath(u"vuoto.mdb"_s);
