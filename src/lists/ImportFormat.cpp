@@ -3,6 +3,7 @@
 #include "lists/EntryTexts.h"
 #include "shell/Digits.h"
 #include "shell/TextForms.h"
+#include "shell/TextRules.h"
 
 #include <QStringDecoder>
 #include <algorithm>
@@ -115,6 +116,18 @@ std::optional<EntryRecord> entryOf(const QList<QStringView> &fields, const Posit
     e.intestazione = text(Field::Intestazione).value_or(QString());
     e.firma = text(Field::Firma);
     e.causa = text(Field::Causa);
+    // A check the compilation window would refuse is refused here too: a
+    // payee or city chosen must be there (a line too short has none).
+    if ((positions[Field::Intestazione] > 0 && e.intestazione.isEmpty()) ||
+        (positions[Field::Citta] > 0 && e.citta.isEmpty()))
+        return std::nullopt;
+    // A tab inside a field (when another character separates them) is no check's text.
+    for (const QString *t : {&e.citta, &e.intestazione})
+        if (TextRules::hasControlCharacters(*t))
+            return std::nullopt;
+    for (const std::optional<QString> *t : {&e.firma, &e.causa})
+        if (*t && TextRules::hasControlCharacters(**t))
+            return std::nullopt;
     return e;
 }
 

@@ -6,6 +6,7 @@
 #include "lists/ListStore.h"
 #include "shell/AppState.h"
 #include "shell/Prompt.h"
+#include "shell/TextRules.h"
 #include "shell/Texts.h"
 
 using namespace Qt::StringLiterals;
@@ -42,6 +43,11 @@ std::optional<QString> typed(const QString &description)
     const QString trimmed = description.trimmed();
     if (trimmed.isEmpty()) {
         showMessage(Texts::get(26), MsgTitle::Program, MsgIcon::Exclamation);
+        return std::nullopt;
+    }
+    // A line break or tab would split the list's line wherever it is written out.
+    if (TextRules::hasControlCharacters(trimmed)) {
+        showMessage(Texts::get(342), MsgTitle::Program, MsgIcon::Exclamation);
         return std::nullopt;
     }
     return trimmed;

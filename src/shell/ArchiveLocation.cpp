@@ -193,7 +193,7 @@ std::optional<ServerAddress> parseServer(const QString &location)
             const QString key = decoded(pair.first(eq)).trimmed();
             const QString value = decoded(pair.sliced(eq + 1));
             // The password as libpq spells it, in any letter case: never
-                // passed on among the parameters, where a message could show it.
+            // passed on among the parameters, where a message could show it.
             if (key.compare("password"_L1, Qt::CaseInsensitive) == 0)
                 a.password = value;
             else

@@ -193,15 +193,18 @@ private Q_SLOTS:
         QVERIFY(!e->causa);
     }
 
-    // A position beyond the line's last field gives the empty text; one above
-    // 20 fails every line; the same position may serve two fields.
+    // A position beyond the line's last field gives the empty text: a cause
+    // that is empty, a city that is missing, which fails the line as the
+    // compilation window refuses a check without one; one above 20 fails
+    // every line; the same position may serve two fields.
     void positionsBeyondTheLine()
     {
         const auto e = ImportFormat::entryOf(
-            {u"Rossi"_s}, positions({{Field::Intestazione, 1}, {Field::Citta, 5}, {Field::Firma, 1}}));
+            {u"Rossi"_s}, positions({{Field::Intestazione, 1}, {Field::Causa, 5}, {Field::Firma, 1}}));
         QVERIFY(e);
-        QCOMPARE(e->citta, QString());
+        QCOMPARE(e->causa, std::optional<QString>(u""_s));
         QCOMPARE(e->firma, std::optional<QString>(u"Rossi"_s));
+        QVERIFY(!ImportFormat::entryOf({u"Rossi"_s}, positions({{Field::Intestazione, 1}, {Field::Citta, 5}})));
         QVERIFY(!ImportFormat::entryOf({u"Rossi"_s}, positions({{Field::Importo, 2}})));
         QVERIFY(!ImportFormat::entryOf({u"Rossi"_s}, positions({{Field::Intestazione, 21}})));
     }
@@ -323,6 +326,15 @@ private Q_SLOTS:
         QTest::newRow("city of 31") << QByteArray("C,1,01/01/2026,") + QByteArray(31, 'c') << withCity;
         QTest::newRow("a NUL byte") << QByteArray("C,1,01/01/2026\0x", 16) << PayeeAmountDate;
         QTest::newRow("Windows-1252's unassigned byte") << QByteArray("C\x81,1,01/01/2026") << PayeeAmountDate;
+        // Fewer fields than the positions chosen: no payee, no city.
+        QTest::newRow("an amount alone") << QByteArray("5.00") << PayeeAmountDate;
+        QTest::newRow("no payee") << QByteArray(" ,1,01/01/2026") << PayeeAmountDate;
+        QTest::newRow("no city") << QByteArray("C,1,01/01/2026") << withCity;
+        QTest::newRow("an empty city") << QByteArray("C,1,01/01/2026,\"\"") << withCity;
+        QTest::newRow("a tab inside the payee") << QByteArray("C\tD,1,01/01/2026") << PayeeAmountDate;
+        QTest::newRow("a tab inside the city") << QByteArray("C,1,01/01/2026,Ro\tma") << withCity;
+        QTest::newRow("payee of 51 emoji")
+            << QByteArray("\xf0\x9f\x98\x80").repeated(51) + ",1,01/01/2026" << PayeeAmountDate;
         QTest::newRow("amount missing") << QByteArray("C") << PayeeAmountDate;
         QTest::newRow("other regional separators") << QByteArray("C,1.5.0,01/01/2026") << PayeeAmountDate;
         QTest::newRow("amount zero") << QByteArray("C,0,01/01/2026") << PayeeAmountDate;
@@ -333,7 +345,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bad);
         QFETCH(ImportFormat::Positions, chosen);
-        const QByteArray bytes = "A,1,01/01/2026\r\nB,2,01/01/2026\r\n" + bad + "\r\nD,4,01/01/2026\r\n";
+        // The good lines have a city, for the cases that choose one.
+        const QByteArray bytes = "A,1,01/01/2026,Roma\r\nB,2,01/01/2026,Roma\r\n" + bad + "\r\nD,4,01/01/2026,Roma\r\n";
         const ImportRun::Result r = import(bytes, chosen);
         QCOMPARE(r.outcome, ImportRun::Outcome::Failed);
         QCOMPARE(r.imported, 2);
@@ -345,6 +358,10 @@ private Q_SLOTS:
         const QByteArray bytes = QByteArray(50, 'P') + ",1,01/01/2026" + QByteArray(17, ',');
         QCOMPARE(import(bytes).outcome, ImportRun::Outcome::Completed);
         expectList({QString(50, u'P')});
+        // Counted in characters, as the archive counts them: fifty emoji are fifty.
+        const QString emoji = u"\U0001F600"_s;
+        QCOMPARE(import(emoji.repeated(50).toUtf8() + ",1,01/01/2026").outcome, ImportRun::Outcome::Completed);
+        expectList({QString(50, u'P'), emoji.repeated(50)});
     }
 
     void positionOf21FailsTheFirstLine()

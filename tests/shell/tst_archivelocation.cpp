@@ -29,8 +29,8 @@ private Q_SLOTS:
         // Every form libpq's URI parser takes a password in.
         QTest::newRow("a slash in it") << u"postgresql://assegni:Se/cret1@db:5432/assegni"_s
                                        << u"postgresql://assegni@db:5432/assegni"_s;
-        QTest::newRow("a question mark in it") << u"postgresql://assegni:Se?cret1@db/assegni"_s
-                                               << u"postgresql://assegni@db/assegni"_s;
+        QTest::newRow("a question mark in it")
+            << u"postgresql://assegni:Se?cret1@db/assegni"_s << u"postgresql://assegni@db/assegni"_s;
         QTest::newRow("a slash and a question mark") << u"postgresql://assegni:S/e?c=1@db/assegni?sslmode=require"_s
                                                      << u"postgresql://assegni@db/assegni?sslmode=require"_s;
         QTest::newRow("percent-encoded") << u"postgresql://assegni:Se%2Fcr%40t@db/assegni"_s
@@ -40,14 +40,14 @@ private Q_SLOTS:
         QTest::newRow("no user") << u"postgresql://:segreta@db/assegni"_s << u"postgresql://@db/assegni"_s;
         QTest::newRow("several hosts") << u"postgresql://u:segreta@db1:5432,db2:5433/assegni"_s
                                        << u"postgresql://u@db1:5432,db2:5433/assegni"_s;
-        QTest::newRow("several hosts, a slash in it") << u"postgresql://u:se/greta@db1,[::1]:5433/assegni"_s
-                                                      << u"postgresql://u@db1,[::1]:5433/assegni"_s;
+        QTest::newRow("several hosts, a slash in it")
+            << u"postgresql://u:se/greta@db1,[::1]:5433/assegni"_s << u"postgresql://u@db1,[::1]:5433/assegni"_s;
         QTest::newRow("key in capitals") << u"postgresql://db/assegni?PASSWORD=segreta"_s
                                          << u"postgresql://db/assegni"_s;
-        QTest::newRow("key in mixed case, encoded") << u"postgresql://db/a?sslmode=require&PassWor%64=x"_s
-                                                    << u"postgresql://db/a?sslmode=require"_s;
-        QTest::newRow("the key's password") << u"postgresql://db/a?sslpassword=x&sslmode=verify-full"_s
-                                            << u"postgresql://db/a?sslmode=verify-full"_s;
+        QTest::newRow("key in mixed case, encoded")
+            << u"postgresql://db/a?sslmode=require&PassWor%64=x"_s << u"postgresql://db/a?sslmode=require"_s;
+        QTest::newRow("the key's password")
+            << u"postgresql://db/a?sslpassword=x&sslmode=verify-full"_s << u"postgresql://db/a?sslmode=verify-full"_s;
         QTest::newRow("value with an ampersand, encoded")
             << u"postgresql://db/a?password=a%26b&connect_timeout=5"_s << u"postgresql://db/a?connect_timeout=5"_s;
         QTest::newRow("both places") << u"postgresql://u:uno@db/a?password=due"_s << u"postgresql://u@db/a"_s;
@@ -81,9 +81,8 @@ private Q_SLOTS:
         // The password where libpq reads it, and never among the parameters.
         QTest::newRow("a question mark and an @ in the password")
             << u"postgresql://u:Se?c@t@db/a"_s << u"Se?c@t"_s << u"host='db' dbname='a' user='u'"_s;
-        QTest::newRow("password key in capitals")
-            << u"postgresql://db/a?PASSWORD=segreta&sslmode=require"_s << u"segreta"_s
-            << u"host='db' dbname='a' sslmode='require'"_s;
+        QTest::newRow("password key in capitals") << u"postgresql://db/a?PASSWORD=segreta&sslmode=require"_s
+                                                  << u"segreta"_s << u"host='db' dbname='a' sslmode='require'"_s;
     }
     void partsAndConnectionString()
     {
