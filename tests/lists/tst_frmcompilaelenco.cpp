@@ -9,12 +9,12 @@
 #include "support/TestMain.h"
 #include "support/Titles.h"
 
-#include <QApplication>
-#include <QMouseEvent>
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTableView>
 
 using namespace Qt::StringLiterals;
@@ -27,7 +27,7 @@ QString deleteQuestion(int number, const QString &payee)
 {
     return u"Attenzione! Il record corrente verrà definitivamente eliminato dall'archivio! "
            "Scegliere Sì per proseguire, No per terminare l'operazione\nAssegno da eliminare: n. %1 (%2)"_s.arg(number)
-        .arg(payee);
+               .arg(payee);
 }
 const QString Deleted = u"La cancellazione è stata eseguita correttamente!"_s;
 const QString BadFormat = u"Formato errato!"_s;
@@ -285,7 +285,8 @@ private Q_SLOTS:
         // Deleting check 2 leaves 1, 2, 3 in the grid and in the archive.
         c.pickRow(1);
         QCOMPARE(c.field("txtIntestazione")->text(), u"Beneficiario 2"_s);
-        c.prompt.expectMessage(deleteQuestion(2, u"Beneficiario 2"_s), TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(deleteQuestion(2, u"Beneficiario 2"_s), TitleProgram, MsgIcon::None,
+                               MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         c.button("cmdElimina")->click();
         QCOMPARE(c.numbers(), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
@@ -522,7 +523,8 @@ private Q_SLOTS:
 
         c.archive.exec(u"UPDATE DettaglioElenco SET Intestazione = '' WHERE Ordinale = 1"_s);
         c.pickRow(0);
-        c.prompt.expectMessage(deleteQuestion(1, u"Verdi"_s), TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(deleteQuestion(1, u"Verdi"_s), TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo,
+                               MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         c.button("cmdElimina")->click();
         QCOMPARE(c.stored(), QStringList{u"1 Rossi 20000 2026-01-03 NULL NULL"_s});
@@ -601,7 +603,8 @@ private Q_SLOTS:
         c.prompt.expectMessage(NoRow, TitleProgram, MsgIcon::Exclamation);
         c.button("cmdElimina")->click();
         c.pickRow(1);
-        c.prompt.expectMessage(deleteQuestion(2, u"Beneficiario 2"_s), TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
+        c.prompt.expectMessage(deleteQuestion(2, u"Beneficiario 2"_s), TitleProgram, MsgIcon::None,
+                               MsgButtons::YesNoDefaultNo, MsgAnswer::No);
         c.button("cmdElimina")->click();
         QCOMPARE(c.stored().size(), 2);
         QCOMPARE(c.rows(), 2);
@@ -614,7 +617,8 @@ private Q_SLOTS:
     {
         Compilation c(checks(1));
         c.pickRow(0);
-        c.prompt.expectMessage(deleteQuestion(1, u"Beneficiario 1"_s), TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(deleteQuestion(1, u"Beneficiario 1"_s), TitleProgram, MsgIcon::None,
+                               MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         c.button("cmdElimina")->click();
         QCOMPARE(c.rows(), 1);
@@ -656,7 +660,8 @@ private Q_SLOTS:
             c.archive.refuseRows(u"refuse"_s, trigger, u"DettaglioElenco"_s);
         const QStringList before = c.stored();
         c.pickRow(0);
-        c.prompt.expectMessage(deleteQuestion(1, u"Beneficiario 1"_s), TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(deleteQuestion(1, u"Beneficiario 1"_s), TitleProgram, MsgIcon::None,
+                               MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(u"Errore di accesso ai dati - Impossibile eseguire l' istruzione SQL"_s + suffix,
                                TitleMain, MsgIcon::None);
         c.button("cmdElimina")->click();
@@ -745,7 +750,8 @@ private Q_SLOTS:
         // The last check deleted, one more fits, numbered 32767.
         c.grid()->scrollToBottom();
         c.pickRow(32766);
-        c.prompt.expectMessage(deleteQuestion(32767, u"P"_s), TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(deleteQuestion(32767, u"P"_s), TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo,
+                               MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         c.button("cmdElimina")->click();
         c.button("cmdAggiungi")->click();

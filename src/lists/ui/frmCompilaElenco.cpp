@@ -232,8 +232,7 @@ void frmCompilaElenco::buildWindow()
     // The fields, Modifica and Elimina follow the highlighted row, however it
     // came to be highlighted (a click, a drag, Ctrl and a click, the keys) or
     // lost (a click on the empty part of the grid).
-    connect(Grid1_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &frmCompilaElenco::followSelection);
+    connect(Grid1_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &frmCompilaElenco::followSelection);
     connect(cmdAggiungi_, &QPushButton::clicked, this, &frmCompilaElenco::onAggiungi);
     connect(cmdModifica_, &QPushButton::clicked, this, &frmCompilaElenco::onModifica);
     connect(cmdConferma_, &QPushButton::clicked, this, &frmCompilaElenco::onConferma);
