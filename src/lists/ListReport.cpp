@@ -10,6 +10,7 @@
 #include "shell/Prompt.h"
 #include "shell/TextForms.h"
 #include "shell/Texts.h"
+#include "shell/WriteGuard.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -552,6 +553,9 @@ bool ListReport::print(QPagedPaintDevice &device) const
 
 bool ListReport::printOn(PrintDevice &printer) const
 {
+    const QString file = printer.outputFile();
+    if (!file.isEmpty() && !WriteGuard::mayWrite(file))
+        return false;
     BusyPointer busy;
     const bool drawn = printer.drawPages([this](QPagedPaintDevice &device) {
         useReportPaper(device);
@@ -561,7 +565,11 @@ bool ListReport::printOn(PrintDevice &printer) const
     if (drawn && !printer.failed())
         return true;
     busy.release();
-    showTemplateFailure(fileName_);
+    // The template was read whole before: what failed is the file.
+    if (!file.isEmpty() && printer.failed())
+        WriteGuard::showPdfNotWritten(file);
+    else
+        showTemplateFailure(fileName_);
     return false;
 }
 

@@ -8,11 +8,11 @@
 #include "printing/NumberWords.h"
 #include "printing/PreviewPrintDevice.h"
 #include "shell/AppState.h"
-#include "shell/FileIdentity.h"
 #include "shell/PrintDevice.h"
 #include "shell/Prompt.h"
 #include "shell/TextForms.h"
 #include "shell/Texts.h"
+#include "shell/WriteGuard.h"
 
 #include <functional>
 #include <limits>
@@ -83,7 +83,7 @@ RunResult refuse(const QString &text, RunFocus focus)
 void reportOutputFailure(const PrintDevice &device)
 {
     if (const QString file = device.outputFile(); !file.isEmpty())
-        showMessage(Texts::get(901) + u" <"_s + file + u">"_s, MsgTitle::Main, MsgIcon::Exclamation);
+        WriteGuard::showPdfNotWritten(file);
     else
         showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
 }
@@ -116,15 +116,12 @@ RunResult finishRun(PrintDevice &device, BusyPointer &busy, RunResult result)
     return result;
 }
 
-// A PDF that would replace the archive the run reads (however its path
-// reaches it) is refused with a message.
+// A PDF the write guard refuses (the archive the run reads, however its
+// path reaches it) is refused with its message.
 bool replacesTheArchive(const PrintDevice &device)
 {
     const QString file = device.outputFile();
-    if (file.isEmpty() || !isSameFile(file, AppState::databasePath))
-        return false;
-    showMessage(Texts::get(902) + u" <"_s + file + u">"_s, MsgTitle::Program, MsgIcon::Exclamation);
-    return true;
+    return !file.isEmpty() && !WriteGuard::mayWrite(file);
 }
 
 // The eleven texts of a check; `whole` turns false when its amount has no words.

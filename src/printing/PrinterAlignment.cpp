@@ -2,6 +2,7 @@
 
 #include "printing/PaintPrintDevice.h"
 #include "shell/Digits.h"
+#include "shell/WriteGuard.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -61,6 +62,8 @@ QPoint measured(const QString &printerName)
 bool store(const QString &printerName, const QPoint &tenths)
 {
     QSettings s = settings();
+    if (WriteGuard::check(s.fileName()) != WriteGuard::Verdict::Allowed)
+        return false;
     s.beginGroup(QString::fromLatin1(Group));
     if (tenths.isNull()) {
         s.remove(keyOf(printerName));

@@ -246,6 +246,30 @@ private Q_SLOTS:
         QCOMPARE(c.enabledButtons(), IdleButtons);
     }
 
+    // A check whose texts are emoji up to every limit (stored by an import or
+    // another program) opens in the window and is changed without losing a
+    // character; each box holds its limit in characters, as the archive counts.
+    void textsOfEmojiAtTheirLimits()
+    {
+        const QString emoji = u"\U0001F600"_s;
+        EntryRecord e = TempArchive::entry(10000, QDate(2026, 1, 2), emoji.repeated(50), emoji.repeated(30));
+        e.firma = emoji.repeated(30);
+        e.causa = emoji.repeated(20);
+        Compilation c({e});
+        QCOMPARE(c.cell(0, 3), emoji.repeated(50));
+        c.pickRow(0);
+        c.button("cmdModifica")->click();
+        QCOMPARE(c.field("txtIntestazione")->text(), emoji.repeated(50));
+        const QList<std::pair<const char *, int>> limits{
+            {"txtCittà", 30}, {"txtIntestazione", 50}, {"txtCausale", 20}, {"txtFirma", 30}};
+        for (const auto &[name, limit] : limits)
+            QCOMPARE(charactersHeld(c.field(name)), limit);
+        c.field("txtImporto")->setText(u"2,00"_s);
+        c.button("cmdConferma")->click();
+        QCOMPARE(c.stored(), QStringList{u"1 %1 20000 2026-01-02 '%2' '%3'"_s.arg(
+                                 emoji.repeated(50), emoji.repeated(20), emoji.repeated(30))});
+    }
+
     // Emptied fields show no check: no row stays highlighted, and Modifica asks for one.
     void emptiedFieldsLeaveNoRowHighlighted()
     {

@@ -16,6 +16,7 @@
 #include "shell/SettingsFile.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/CharacterLimit.h"
 #include "shell/ui/ElidedLabel.h"
 #include "shell/ui/LeavingBox.h"
 #include "shell/ui/Mnemonics.h"
@@ -93,7 +94,7 @@ void frmAssegni::buildWindow()
     // measures by its widest letter, so 30 of those leave room for 40).
     cmbModuloAssegno->setMinimumContentsLength(30);
     cmbModuloAssegno->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cmbModuloAssegno->lineEdit()->setMaxLength(100);
+    limitToCharacters(cmbModuloAssegno->lineEdit(), 100);
     // What is typed is what is looked up: completion would turn "Banca" into
     // "Banca dell'Adriatico" and print on another layout.
     cmbModuloAssegno->setCompleter(nullptr);

@@ -59,7 +59,9 @@ void frmAssegni::onCancellaElenco()
         return;
     if (showMessage(Texts::get(63), MsgTitle::Program, MsgIcon::None, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
         return;
-    if (ListOperations::DeleteList(*key).outcome != ListOperations::Outcome::Done)
+    // A code that names no list leaves nothing to delete: that is done as well.
+    const ListOperations::Outcome deleted = ListOperations::DeleteList(*key).outcome;
+    if (deleted != ListOperations::Outcome::Done && deleted != ListOperations::Outcome::NotFound)
         return;
     showMessage(Texts::get(14), MsgTitle::Program, MsgIcon::None);
     clearListCode();

@@ -10,6 +10,7 @@
 #include "shell/TextForms.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/CharacterLimit.h"
 #include "shell/ui/LeavingBox.h"
 #include "shell/ui/Mnemonics.h"
 #include "shell/ui/Named.h"
@@ -137,7 +138,7 @@ void frmCompilaElenco::buildWindow()
     const auto field = [this](const char *name, int maxLength) {
         auto *box = named(new QLineEdit(this), name);
         if (maxLength > 0)
-            box->setMaxLength(maxLength);
+            limitToCharacters(box, maxLength);
         return box;
     };
     txtCitta_ = field("txtCittà", 30);
