@@ -5,6 +5,7 @@
 #include "shell/AppState.h"
 #include "shell/Clock.h"
 #include "shell/DataFiles.h"
+#include "shell/Digits.h"
 #include "shell/PrintDevice.h"
 #include "shell/Prompt.h"
 #include "shell/TextForms.h"
@@ -24,6 +25,7 @@
 #include <QStringDecoder>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -518,12 +520,10 @@ std::optional<ListReport> ListReport::prepare(qint32 list)
 
 std::optional<qint32> ListReport::listCode(const QString &typed)
 {
-    const QString code = typed.trimmed();
-    bool ok = !code.isEmpty() && IsAllDigits(code);
-    const qint32 value = ok ? code.toInt(&ok) : 0;
-    if (!ok)
+    const std::optional<qint64> value = ReadWholeNumber(typed.trimmed(), 0, std::numeric_limits<qint32>::max());
+    if (!value)
         return std::nullopt;
-    return value;
+    return static_cast<qint32>(*value);
 }
 
 void ListReport::showPrintFailure()

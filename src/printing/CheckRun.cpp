@@ -59,11 +59,10 @@ void reportLayoutLoad(LayoutLoad load, qint32 key, int queryFailedTitle, const Q
 // The first-sheet count as typed: a whole number from 0 to 32767.
 std::optional<qint32> sheetCount(const QString &text)
 {
-    bool ok = IsAllDigits(text);
-    const int count = ok ? text.toInt(&ok) : 0;
-    if (!ok || count > 32767)
+    const std::optional<qint64> count = ReadWholeNumber(text, 0, 32767);
+    if (!count)
         return std::nullopt;
-    return count;
+    return static_cast<qint32>(*count);
 }
 
 // The name of a sheet's print job, as the print queue lists it:
@@ -179,11 +178,11 @@ RunData readRun(const CheckRunRequest &request)
     data.load = loadPrintLayout(archive, request.layoutKey, data.layout);
     if (data.load != LayoutLoad::Loaded)
         return data;
-    bool isNumber = false;
-    const qint32 list = request.listCode.trimmed().toInt(&isNumber);
-    if (!isNumber)
+    const std::optional<qint64> list =
+        ReadWholeNumber(request.listCode.trimmed(), 0, std::numeric_limits<qint32>::max());
+    if (!list)
         return data;
-    StoreResult<QList<EntryRecord>> read = EntryStore::entriesOfList(archive, list);
+    StoreResult<QList<EntryRecord>> read = EntryStore::entriesOfList(archive, static_cast<qint32>(*list));
     if (read.isDone())
         data.entries = std::move(read).value();
     return data;

@@ -42,18 +42,13 @@ namespace PrinterAlignment {
 
 std::optional<int> parseTenths(const QString &typed)
 {
-    QString text = typed.trimmed();
-    bool negative = false;
-    if (text.startsWith(u'-') || text.startsWith(u'+')) {
-        negative = text.startsWith(u'-');
-        text = text.mid(1);
-    }
-    if (text.isEmpty() || !IsAllDigits(text) || text.size() > 3)
+    const QString text = typed.trimmed();
+    // Three digits at most, as the box takes them: "0015" is no measure.
+    const bool signedText = text.startsWith(u'-') || text.startsWith(u'+');
+    const std::optional<qint64> tenths = ReadWholeNumber(text, -LargestTenths, LargestTenths, NumberSign::Allowed);
+    if (!tenths || text.size() - (signedText ? 1 : 0) > 3)
         return std::nullopt;
-    const int magnitude = text.toInt();
-    if (magnitude > LargestTenths)
-        return std::nullopt;
-    return negative ? -magnitude : magnitude;
+    return static_cast<int>(*tenths);
 }
 
 QPoint measured(const QString &printerName)

@@ -475,18 +475,17 @@ void frmAssegni::lookUpList()
         return;
     // The label shows only what this lookup finds: a list gone since the last one loses it.
     lblDecodElenco->clear();
-    bool ok = IsAllDigits(code);
-    const qlonglong key = ok ? code.toLongLong(&ok) : 0;
-    // A code that is no number never reaches the archive.
-    if (!AppState::archiveConnected || !ok) {
+    if (!AppState::archiveConnected) {
         showMessage(Texts::get(835), MsgTitle::Main, MsgIcon::Critical);
         return;
     }
-    // A code beyond the keys' 32 bits names no list.
+    // A code that is no number, or beyond the keys' 32 bits, names no list and
+    // never reaches the archive.
+    const std::optional<qint64> key = ReadWholeNumber(code, 0, std::numeric_limits<qint32>::max());
     StoreResult<QString> description = StoreResult<QString>::notFound();
-    if (key <= std::numeric_limits<qint32>::max()) {
+    if (key) {
         ArchiveConnection archive(AppState::databasePath);
-        description = EntryStore::listDescription(archive, static_cast<qint32>(key));
+        description = EntryStore::listDescription(archive, static_cast<qint32>(*key));
     }
     if (description.isNotFound()) {
         showMessage(Texts::get(13), MsgTitle::Program, MsgIcon::Critical);
