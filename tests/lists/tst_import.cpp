@@ -40,6 +40,33 @@ private:
     int left_;
 };
 
+// Changes the file being imported once the run has read a number of lines,
+// as another program writing to it would.
+class FileChanger : public ImportRun::Observer {
+public:
+    FileChanger(QString path, int afterLines, std::function<void(QFile &)> change)
+        : path_(std::move(path))
+        , left_(afterLines)
+        , change_(std::move(change))
+    {}
+    void gauge(int) override {}
+    bool stopRequested() override
+    {
+        if (left_-- == 0) {
+            QFile file(path_);
+            if (!file.open(QIODevice::ReadWrite))
+                qFatal("cannot open the file being imported");
+            change_(file);
+        }
+        return false;
+    }
+
+private:
+    QString path_;
+    int left_;
+    std::function<void(QFile &)> change_;
+};
+
 } // namespace
 
 class TestImport : public QObject {
@@ -351,6 +378,73 @@ private Q_SLOTS:
         QCOMPARE(r.outcome, ImportRun::Outcome::Failed);
         QCOMPARE(r.imported, 2);
         expectList({u"A"_s, u"B"_s});
+    }
+
+    // A file that changes while it is read fails the import there: the lines
+    // read before are kept, whole and in order, and never a piece of a line.
+    void aFileThatChangesWhileReadFails_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("cut short") << u"cut"_s;
+        QTest::newRow("written over in place") << u"overwritten"_s;
+        QTest::newRow("grown") << u"grown"_s;
+    }
+    void aFileThatChangesWhileReadFails()
+    {
+        QFETCH(QString, how);
+        // Three blocks of the reading and more.
+        QByteArray bytes;
+        QStringList all;
+        for (int i = 0; i < 8000; ++i) {
+            all << u"P%1"_s.arg(i, 5, 10, QChar(u'0'));
+            bytes += all.constLast().toLatin1() + ",1,01/01/2026\n";
+        }
+        ImportRun::Request r;
+        r.path = write(bytes);
+        r.list = list;
+        r.separator = u',';
+        r.positions = PayeeAmountDate;
+        FileChanger changer(r.path, 10, [&how, &bytes](QFile &file) {
+            if (how == u"cut")
+                file.resize(bytes.size() / 2 + 7);
+            else if (how == u"overwritten")
+                file.write(QByteArray(bytes.size(), 'X'));
+            else
+                file.seek(bytes.size()), file.write("Z,1,01/01/2026\n");
+        });
+        const ImportRun::Result result = ImportRun::run(r, &changer);
+        QCOMPARE(result.outcome, ImportRun::Outcome::Failed);
+        QVERIFY2(result.imported >= 10 && result.imported < all.size(), qPrintable(QString::number(result.imported)));
+        expectList(all.mid(0, result.imported));
+    }
+
+    // A line beyond 64 KiB fails at once, the lines before it kept: a longer
+    // line, or bytes that never end a line, are never held whole.
+    void anOverlongLineFailsAtOnce_data()
+    {
+        QTest::addColumn<QByteArray>("bad");
+        QTest::newRow("one byte over") << QByteArray("C,1,01/01/2026,") + QByteArray(64 * 1024 - 14, 'x');
+        QTest::newRow("NUL bytes without end") << QByteArray(3 * 1024 * 1024, '\0');
+    }
+    void anOverlongLineFailsAtOnce()
+    {
+        QFETCH(QByteArray, bad);
+        const ImportRun::Result r = import("A,1,01/01/2026\nB,2,01/01/2026\n" + bad + "\nD,4,01/01/2026\n");
+        QCOMPARE(r.outcome, ImportRun::Outcome::Failed);
+        QCOMPARE(r.imported, 2);
+        expectList({u"A"_s, u"B"_s});
+    }
+
+    // A device that never ends: the first line is too long.
+    void anEndlessDeviceFails()
+    {
+        ImportRun::Request r;
+        r.path = u"/dev/zero"_s;
+        r.list = list;
+        r.separator = u',';
+        r.positions = PayeeAmountDate;
+        QCOMPARE(ImportRun::run(r).outcome, ImportRun::Outcome::Failed);
+        expectList({});
     }
 
     void twentyFieldsAndTheLongestTextsAreTaken()
