@@ -216,6 +216,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("qt");
         QTest::newRow("archive") << "Database tipo Access  *.mdb |*.mdb"
                                  << "Database tipo Access  *.mdb (*.mdb)";
+        QTest::newRow("archive, three kinds") << "Archivio Assegni|*.mdb *.db *.sqlite"
+                                              << "Archivio Assegni (*.mdb *.db *.sqlite)";
         QTest::newRow("two entries") << "Files di testo|*.txt|Tutti i files|*.*"
                                      << "Files di testo (*.txt);;Tutti i files (*.*)";
         QTest::newRow("empty") << ""

@@ -236,6 +236,37 @@ private Q_SLOTS:
         QCOMPARE(c.enabledButtons(), IdleButtons);
     }
 
+    // The office's rhythm with the keyboard alone: Enter on Aggiungi starts a
+    // check, Enter moves through the fields and confirms in the last one, and
+    // the focus, back on Aggiungi, takes Enter again for the next check. Enter
+    // on Annulla leaves a check half typed without storing it.
+    void checkAfterCheckWithEnterAlone()
+    {
+        Compilation c;
+        const auto typeCheck = [](const QStringList &texts) {
+            for (const QString &t : texts) {
+                QWidget *box = QApplication::focusWidget();
+                QTest::keyClicks(box, t);
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        };
+        c.button("cmdAggiungi")->setFocus();
+        for (const QString &payee : {u"Rossi"_s, u"Bianchi"_s}) {
+            QVERIFY(focusIn(c.button("cmdAggiungi")));
+            QTest::keyClick(c.button("cmdAggiungi"), Qt::Key_Return);
+            QVERIFY(focusIn(c.field("txtCittà")));
+            typeCheck({u"Imola"_s, QString(), payee, u"12,5"_s, QString(), QString()});
+        }
+        QCOMPARE(c.stored(),
+                 (QStringList{u"1 Rossi 125000 2026-12-20 NULL NULL"_s, u"2 Bianchi 125000 2026-12-20 NULL NULL"_s}));
+        QTest::keyClick(c.button("cmdAggiungi"), Qt::Key_Return);
+        QTest::keyClicks(c.field("txtCittà"), u"Faenza"_s);
+        c.button("cmdAnnulla")->setFocus();
+        QTest::keyClick(c.button("cmdAnnulla"), Qt::Key_Return);
+        QCOMPARE(c.enabledButtons(), IdleButtons);
+        QCOMPARE(c.stored().size(), 2);
+    }
+
     // Emptied fields show no check: no row stays highlighted, and Modifica asks for one.
     void emptiedFieldsLeaveNoRowHighlighted()
     {

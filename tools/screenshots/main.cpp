@@ -384,7 +384,8 @@ int main(int argc, char *argv[])
     setPrompt(&prompt);
 
     for (const auto &[base, suffix] :
-         {std::pair{AppState::Italian, QStringLiteral("it")}, std::pair{AppState::English, QStringLiteral("en")}}) {
+         {std::pair{AppState::Italian, QStringLiteral("it")}, std::pair{AppState::English, QStringLiteral("en")},
+          std::pair{AppState::Spanish, QStringLiteral("es")}}) {
         LanguageSetting::write(base);
         AppState::linguaCorrente = base;
         mainWindowPictures(suffix);

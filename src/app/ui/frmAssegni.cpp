@@ -15,6 +15,7 @@
 #include "shell/QtTranslations.h"
 #include "shell/SettingsFile.h"
 #include "shell/Texts.h"
+#include "shell/UserChoices.h"
 #include "shell/ui/CentreWindow.h"
 #include "shell/ui/ElidedLabel.h"
 #include "shell/ui/LeavingBox.h"
@@ -122,12 +123,14 @@ void frmAssegni::buildWindow()
     chkPretestata = named(new QCheckBox(central), "chkPretestata");
     chkPretestata->setFont(captionFont());
     chkStampaData = named(new QCheckBox(central), "chkStampaData");
+    chkMascheraTutti = named(new QCheckBox(central), "chkMascheraTutti");
     for (QWidget *w : std::initializer_list<QWidget *>{lblModuloAssegno, lblElencoAssegni, lblPrimoFoglio}) {
         static_cast<QLabel *>(w)->setFont(captionFont());
         paintText(w, DarkBlue);
     }
     paintText(chkPretestata, DarkBlue);
     paintText(chkStampaData, DarkBlue);
+    paintText(chkMascheraTutti, DarkBlue);
 
     fraModello = named(new QGroupBox(central), "fraModello");
     cmdNuovoModello = named(new QPushButton(fraModello), "cmdNuovoModello");
@@ -154,9 +157,9 @@ void frmAssegni::buildWindow()
 
     cmdStampaMaschera = named(new QPushButton(central), "cmdStampaMaschera");
     cmdStampaElenco = named(new QPushButton(central), "cmdStampaElenco");
-    cmdStampa = named(new QPushButton(central), "cmdStampa");
     cmdAnteprima = named(new QPushButton(central), "cmdAnteprima");
     cmdRistampa = named(new QPushButton(central), "cmdRistampa");
+    cmdStampa = named(new QPushButton(central), "cmdStampa");
     cmdEsci = named(new QPushButton(central), "cmdEsci");
     cmdEsci->setFont(captionFont(true));
     ButtonPictures::place(cmdStampaMaschera, ButtonPictures::mask());
@@ -185,6 +188,8 @@ void frmAssegni::buildWindow()
     auto *left = new QVBoxLayout;
     left->addLayout(choices);
     left->addWidget(chkPretestata);
+    // The mask's own choice, just above the button that prints it.
+    left->addWidget(chkMascheraTutti);
     auto *middle = new QVBoxLayout;
     middle->addWidget(fraModello);
     middle->addWidget(chkStampaData);
@@ -240,11 +245,22 @@ void frmAssegni::buildWindow()
     connect(cmdNuovoModello, &QPushButton::clicked, this, &frmAssegni::onNuovoModello);
     connect(cmdModificaModello, &QPushButton::clicked, this, &frmAssegni::onModificaModello);
     connect(cmdCancellaModello, &QPushButton::clicked, this, &frmAssegni::onCancellaModello);
-    setTabOrder(cmbModuloAssegno, txtElencoAssegni);
-    setTabOrder(txtElencoAssegni, cmdHelp);
-    setTabOrder(cmdHelp, txtPrimoFoglio);
-    setTabOrder(txtPrimoFoglio, chkPretestata);
-    setTabOrder(chkPretestata, chkStampaData);
+    // The user's print options are kept for the next session as they change.
+    connect(chkStampaData, &QCheckBox::toggled, this, [](bool on) { UserChoices::setPrintDate(on); });
+    connect(chkPretestata, &QCheckBox::toggled, this, [](bool on) { UserChoices::setNoHeaderOnFirstSheet(on); });
+
+    // Tab goes as the eye reads: the choices on the left, the layout frame and
+    // the option below it, the list frame, then the large buttons left to right.
+    QWidget *previous = cmbModuloAssegno;
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{txtElencoAssegni, cmdHelp,           txtPrimoFoglio,     chkPretestata,
+                                          chkMascheraTutti, cmdNuovoModello,   cmdModificaModello, cmdCancellaModello,
+                                          chkStampaData,    cmdNuovoElenco,    cmdModificaElenco,  cmdImportaElenco,
+                                          cmdCopiaElenco,   cmdCancellaElenco, cmdStampaMaschera,  cmdStampaElenco,
+                                          cmdAnteprima,     cmdRistampa,       cmdStampa,          cmdEsci}) {
+        setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 void frmAssegni::buildMenus()
@@ -252,6 +268,11 @@ void frmAssegni::buildMenus()
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile = file->menuAction();
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    // The window's letters are all taken in Italian: the compilation of an
+    // existing list is an entry of the File menu.
+    mnuFileCompilaElenco = action(this, "mnuFileCompilaElenco");
+    file->addAction(mnuFileCompilaElenco);
+    file->addSeparator();
     QMenu *setup = file->addMenu(QStringLiteral("&Setup"));
     mnuFileSetup = setup->menuAction();
     mnuFileSetup->setObjectName(QStringLiteral("mnuFileSetup"));
@@ -278,6 +299,7 @@ void frmAssegni::buildMenus()
     menuBar()->addAction(mnuManuale);
 
     connect(mnuFileFine, &QAction::triggered, this, &QWidget::close);
+    connect(mnuFileCompilaElenco, &QAction::triggered, this, &frmAssegni::onCompilaElenco);
     connect(mnuFileCrea, &QAction::triggered, this, &frmAssegni::onFileCrea);
     connect(mnuFileCollega, &QAction::triggered, this, &frmAssegni::onFileCollega);
     connect(mnuFileCollegaServer, &QAction::triggered, this, &frmAssegni::onFileCollegaServer);
@@ -301,6 +323,7 @@ void frmAssegni::localise()
     lblPrimoFoglio->setText(Texts::get(34));
     chkPretestata->setText(Texts::get(35));
     chkStampaData->setText(Texts::get(36));
+    chkMascheraTutti->setText(Texts::get(501));
     fraModello->setTitle(Texts::get(37));
     fraElenco->setTitle(Texts::get(38));
     cmdNuovoModello->setText(Texts::get(43));
@@ -318,6 +341,7 @@ void frmAssegni::localise()
     cmdAnteprima->setText(Texts::get(961));
     cmdRistampa->setText(Texts::get(962));
     cmdEsci->setText(Texts::get(2));
+    mnuFileCompilaElenco->setText(Texts::get(500));
     mnuFileCrea->setText(Texts::get(7));
     mnuFileCollega->setText(Texts::get(8));
     mnuFileCollegaServer->setText(Texts::get(990));
@@ -355,11 +379,27 @@ void frmAssegni::load()
     localise();
     CentreWindow(this);
     AppState::startDirectory = QDir::currentPath();
+    // The print options as the user left them; the tick boxes' signals store
+    // them again, unchanged.
+    chkStampaData->setChecked(UserChoices::printDate().value_or(false));
+    chkPretestata->setChecked(UserChoices::noHeaderOnFirstSheet().value_or(false));
     openArchiveAtStartUp();
     showArchiveInUse();
     cmbModuloAssegno->setCurrentIndex(-1);
     cmbModuloAssegno->clearEditText();
     selectedLayoutKey_ = 0;
+    if (AppState::archiveConnected && cmbModuloAssegno->count() > 0)
+        selectUsualLayout();
+}
+
+void frmAssegni::selectUsualLayout()
+{
+    const std::optional<QString> last = UserChoices::lastLayout();
+    int index = last ? cmbModuloAssegno->findText(last->trimmed(), Qt::MatchFixedString) : -1;
+    if (index < 0 && cmbModuloAssegno->count() == 1)
+        index = 0;
+    if (index >= 0)
+        setLayoutSelectorText(cmbModuloAssegno->itemText(index));
 }
 
 void frmAssegni::openArchiveAtStartUp()
@@ -465,6 +505,7 @@ void frmAssegni::lookUpLayout()
         return;
     }
     selectedLayoutKey_ = keys->first();
+    UserChoices::setLastLayout(description);
 }
 
 void frmAssegni::lookUpList()
