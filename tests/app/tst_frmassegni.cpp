@@ -31,6 +31,8 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString Text835 = QStringLiteral("Attenzione - impossibile effettuare la ricerca nell' archivio - "
@@ -445,6 +447,37 @@ private Q_SLOTS:
         w.setLayoutSelectorText(QStringLiteral("Primo"));
         QCOMPARE(w.selectedLayoutKey(), key - 1);
         QCOMPARE(cmbModuloAssegno->currentText(), QStringLiteral("Primo"));
+    }
+
+    // Tab goes as the window reads: the choices on the left, the layout frame
+    // and the option below it, the list frame, then the large buttons from
+    // left to right (the preview before the run it shows), and round again.
+    void tabFollowsTheWindow()
+    {
+        TempArchive a;
+        a.writeIni(a.path().toUtf8());
+        ScriptedPrompt prompt;
+        frmAssegni w;
+        w.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *first = control<QComboBox>(&w, "cmbModuloAssegno");
+        first->setFocus(Qt::TabFocusReason);
+        QStringList order;
+        for (int i = 0; i < 22; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *focus = QApplication::focusWidget();
+            // The selector's edit box stands for the selector.
+            order.append(focus == first->lineEdit() ? first->objectName() : focus->objectName());
+        }
+        QCOMPARE(order,
+                 (QStringList{
+                     u"txtElencoAssegni"_s, u"cmdHelp"_s,           u"txtPrimoFoglio"_s,     u"chkPretestata"_s,
+                     u"chkMascheraTutti"_s, u"cmdNuovoModello"_s,   u"cmdModificaModello"_s, u"cmdCancellaModello"_s,
+                     u"chkStampaData"_s,    u"cmdNuovoElenco"_s,    u"cmdModificaElenco"_s,  u"cmdImportaElenco"_s,
+                     u"cmdCopiaElenco"_s,   u"cmdCancellaElenco"_s, u"cmdStampaMaschera"_s,  u"cmdStampaElenco"_s,
+                     u"cmdAnteprima"_s,     u"cmdRistampa"_s,       u"cmdStampa"_s,          u"cmdEsci"_s,
+                     u"cmbModuloAssegno"_s, u"txtElencoAssegni"_s}));
     }
 
     // At start the layout chosen last is selected while the archive still has
