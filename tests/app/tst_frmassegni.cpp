@@ -678,8 +678,11 @@ private Q_SLOTS:
         txtElencoAssegni->setText(QStringLiteral(" 7 "));
         leave(txtElencoAssegni, txtPrimoFoglio);
         QCOMPARE(lblDecodElenco->text(), description.left(40));
+        // The whole description is its tooltip, and the label is seen whole.
+        QCOMPARE(lblDecodElenco->toolTip(), description);
+        QVERIFY(lblDecodElenco->width() >= lblDecodElenco->sizeHint().width());
 
-        // Any change of the code empties the description at once.
+        // Any change of the code empties the description at once, tooltip and all.
         txtElencoAssegni->setText(QStringLiteral("7"));
         leave(txtElencoAssegni, txtPrimoFoglio);
         QCOMPARE(lblDecodElenco->text(), description.left(40));
@@ -687,6 +690,7 @@ private Q_SLOTS:
         QTest::keyClick(txtElencoAssegni, Qt::Key_End);
         QTest::keyClick(txtElencoAssegni, Qt::Key_1);
         QCOMPARE(lblDecodElenco->text(), QString());
+        QCOMPARE(lblDecodElenco->toolTip(), QString());
 
         prompt.expectMessage(QStringLiteral("Codice inesistente!"), TitleProgram, MsgIcon::Critical);
         leave(txtElencoAssegni, txtPrimoFoglio);

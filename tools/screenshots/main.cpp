@@ -302,6 +302,7 @@ void importPictures(const QString &suffix)
                     Texts::get(70).split(u','),
                     {}});
     lookup.show();
+    save(&lookup, QStringLiteral("lookup-empty-") + suffix);
     named<QLineEdit>(lookup, "txtRadice")->setText(QStringLiteral("e"));
     named<QPushButton>(lookup, "cmdAvvia")->click();
     save(&lookup, QStringLiteral("lookup-") + suffix);

@@ -223,7 +223,7 @@ void frmAssegni::buildWindow()
 
     txtElencoAssegni->installEventFilter(this);
     cmbModuloAssegno->installEventFilter(this);
-    connect(txtElencoAssegni, &QLineEdit::textChanged, lblDecodElenco, &QLabel::clear);
+    connect(txtElencoAssegni, &QLineEdit::textChanged, this, [this] { showListDescription(QString()); });
     // Enter looks up what was typed, as leaving the box does.
     connect(cmbModuloAssegno->lineEdit(), &QLineEdit::returnPressed, this, &frmAssegni::lookUpLayout);
     connect(txtElencoAssegni, &QLineEdit::returnPressed, this, &frmAssegni::lookUpList);
@@ -462,7 +462,7 @@ void frmAssegni::setLayoutSelectorText(const QString &description)
 void frmAssegni::clearListCode()
 {
     txtElencoAssegni->clear();
-    lblDecodElenco->clear();
+    showListDescription(QString());
 }
 
 std::optional<QString> frmAssegni::requireListCode()
@@ -514,7 +514,7 @@ void frmAssegni::lookUpList()
     if (code.isEmpty())
         return;
     // The label shows only what this lookup finds: a list gone since the last one loses it.
-    lblDecodElenco->clear();
+    showListDescription(QString());
     bool ok = IsAllDigits(code);
     const qlonglong key = ok ? code.toLongLong(&ok) : 0;
     // A code that is no number never reaches the archive.
@@ -537,5 +537,12 @@ void frmAssegni::lookUpList()
                     MsgIcon::Critical);
         return;
     }
-    lblDecodElenco->setText(description.value().left(40));
+    showListDescription(description.value());
+}
+
+void frmAssegni::showListDescription(const QString &description)
+{
+    // Forty characters in the window, the whole description in its tooltip.
+    lblDecodElenco->setText(description.left(40));
+    lblDecodElenco->setToolTip(description);
 }

@@ -113,6 +113,8 @@ private:
     // After the layouts of an archive are in the selector: the one chosen last,
     // while it exists, or the only one.
     void selectUsualLayout();
+    // The description of the list in the box beside it; empty for none.
+    void showListDescription(const QString &description);
     // A new list made from this window: its code and description in the box.
     void showNewList(qint32 code);
     void openLanguageDialog();

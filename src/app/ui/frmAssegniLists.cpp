@@ -59,7 +59,7 @@ void frmAssegni::onModificaElenco()
     const std::optional<QString> renamed = OpenRenameList(*key, this);
     // The label shows the description the list has now, should the box still name it.
     if (renamed && txtElencoAssegni->text().trimmed().toInt() == *key && !lblDecodElenco->text().isEmpty())
-        lblDecodElenco->setText(renamed->left(40));
+        showListDescription(*renamed);
 }
 
 void frmAssegni::onCopiaElenco()
