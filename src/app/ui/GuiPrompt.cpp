@@ -318,6 +318,7 @@ std::optional<QString> GuiPrompt::askPassword(const QString &archive)
     auto *password = new QLineEdit(&dialog);
     password->setObjectName(u"txtPassword"_s);
     password->setEchoMode(QLineEdit::Password);
+    caption->setBuddy(password);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

@@ -128,6 +128,10 @@ void frmAssegni::buildWindow()
         static_cast<QLabel *>(w)->setFont(captionFont());
         paintText(w, DarkBlue);
     }
+    // A screen reader names each box by the label beside it.
+    lblModuloAssegno->setBuddy(cmbModuloAssegno);
+    lblElencoAssegni->setBuddy(txtElencoAssegni);
+    lblPrimoFoglio->setBuddy(txtPrimoFoglio);
     paintText(chkPretestata, DarkBlue);
     paintText(chkStampaData, DarkBlue);
     paintText(chkMascheraTutti, DarkBlue);

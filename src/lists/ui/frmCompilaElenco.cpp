@@ -259,6 +259,7 @@ void frmCompilaElenco::buildWindow()
 void frmCompilaElenco::localise()
 {
     setWindowTitle(Texts::get(78));
+    Grid1_->setAccessibleName(Texts::get(78));
     lblTitolo_->setText(Texts::get(78));
     lblCitta_->setText(Texts::get(72) + u':');
     lblData_->setText(Texts::get(73) + u':');

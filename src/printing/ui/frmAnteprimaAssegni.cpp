@@ -97,6 +97,7 @@ void frmAnteprimaAssegni::showSheet(int index)
     const int count = int(sheets_.size());
     if (count == 0) {
         lblFoglio->setText(Texts::get(966).arg(0).arg(0));
+        scrFoglio->setAccessibleName(lblFoglio->text());
         cmdPrecedente->setEnabled(false);
         cmdSeguente->setEnabled(false);
         return;
@@ -111,6 +112,7 @@ void frmAnteprimaAssegni::showSheet(int index)
     scrFoglio->verticalScrollBar()->setValue(0);
     scrFoglio->horizontalScrollBar()->setValue(0);
     lblFoglio->setText(Texts::get(966).arg(current_ + 1).arg(count));
+    scrFoglio->setAccessibleName(lblFoglio->text());
     cmdPrecedente->setEnabled(current_ > 0);
     cmdSeguente->setEnabled(current_ + 1 < count);
 }
