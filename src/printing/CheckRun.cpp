@@ -8,11 +8,11 @@
 #include "printing/NumberWords.h"
 #include "printing/PreviewPrintDevice.h"
 #include "shell/AppState.h"
-#include "shell/FileIdentity.h"
 #include "shell/PrintDevice.h"
 #include "shell/Prompt.h"
 #include "shell/TextForms.h"
 #include "shell/Texts.h"
+#include "shell/WriteGuard.h"
 
 #include <algorithm>
 #include <functional>
@@ -60,11 +60,10 @@ void reportLayoutLoad(LayoutLoad load, qint32 key, int queryFailedTitle, const Q
 // The first-sheet count as typed: a whole number from 0 to 32767.
 std::optional<qint32> sheetCount(const QString &text)
 {
-    bool ok = IsAllDigits(text);
-    const int count = ok ? text.toInt(&ok) : 0;
-    if (!ok || count > 32767)
+    const std::optional<qint64> count = ReadWholeNumber(text, 0, 32767);
+    if (!count)
         return std::nullopt;
-    return count;
+    return static_cast<qint32>(*count);
 }
 
 // The name of a sheet's print job, as the print queue lists it:
@@ -85,7 +84,7 @@ RunResult refuse(const QString &text, RunFocus focus)
 void reportOutputFailure(const PrintDevice &device)
 {
     if (const QString file = device.outputFile(); !file.isEmpty())
-        showMessage(Texts::get(901) + u" <"_s + file + u">"_s, MsgTitle::Main, MsgIcon::Exclamation);
+        WriteGuard::showPdfNotWritten(file);
     else
         showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
 }
@@ -118,15 +117,12 @@ RunResult finishRun(PrintDevice &device, BusyPointer &busy, RunResult result)
     return result;
 }
 
-// A PDF that would replace the archive the run reads (however its path
-// reaches it) is refused with a message.
+// A PDF the write guard refuses (the archive the run reads, however its
+// path reaches it) is refused with its message.
 bool replacesTheArchive(const PrintDevice &device)
 {
     const QString file = device.outputFile();
-    if (file.isEmpty() || !isSameFile(file, AppState::databasePath))
-        return false;
-    showMessage(Texts::get(902) + u" <"_s + file + u">"_s, MsgTitle::Program, MsgIcon::Exclamation);
-    return true;
+    return !file.isEmpty() && !WriteGuard::mayWrite(file);
 }
 
 // The eleven texts of a check; `whole` turns false when its amount has no words.
@@ -145,9 +141,10 @@ CheckTexts textsOf(PrintDevice &device, const PrintLayout &layout, const EntryRe
         t[at(LayoutField::BisData)] = FitText(device, TextForms::fullDateText(entry.data), width(LayoutField::BisData));
     }
     // The counterfoil amount is fitted bare and grouped afterwards.
-    const QString amount = TextForms::amountText(entry.importo);
-    t[at(LayoutField::Importo)] = AggiungiPunti(amount.trimmed());
-    t[at(LayoutField::BisImporto)] = AggiungiPunti(FitText(device, amount, width(LayoutField::BisImporto)).trimmed());
+    const QString amount = TextForms::bareMoneyText(entry.importo);
+    t[at(LayoutField::Importo)] = TextForms::groupedAmount(amount);
+    t[at(LayoutField::BisImporto)] =
+        TextForms::groupedAmount(FitText(device, amount, width(LayoutField::BisImporto)).trimmed());
     t[at(LayoutField::Intestazione)] = FitText(device, entry.intestazione, width(LayoutField::Intestazione));
     t[at(LayoutField::BisIntestazione)] = FitText(device, entry.intestazione, width(LayoutField::BisIntestazione));
     // An amount too large for words shows its overflow message: with the normal pointer.
@@ -182,11 +179,11 @@ RunData readRun(const CheckRunRequest &request)
     data.load = loadPrintLayout(archive, request.layoutKey, data.layout);
     if (data.load != LayoutLoad::Loaded)
         return data;
-    bool isNumber = false;
-    const qint32 list = request.listCode.trimmed().toInt(&isNumber);
-    if (!isNumber)
+    const std::optional<qint64> list =
+        ReadWholeNumber(request.listCode.trimmed(), 0, std::numeric_limits<qint32>::max());
+    if (!list)
         return data;
-    StoreResult<QList<EntryRecord>> read = EntryStore::entriesOfList(archive, list);
+    StoreResult<QList<EntryRecord>> read = EntryStore::entriesOfList(archive, static_cast<qint32>(*list));
     if (read.isDone())
         data.entries = std::move(read).value();
     return data;
@@ -266,12 +263,38 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
         entries = entries.mid(range.from - 1, range.to - range.from + 1);
     }
 
+    // A stored check whose amount no check can carry (from an older archive or
+    // another program) is not printed, nor given a place on the sheet: each is
+    // named before the sheets are asked for, and the others print.
+    RunResult result;
+    {
+        QList<EntryRecord> printable;
+        printable.reserve(entries.size());
+        for (const EntryRecord &entry : std::as_const(entries)) {
+            if (TextForms::isCheckAmount(entry.importo)) {
+                printable.append(entry);
+                continue;
+            }
+            busy.release();
+            showMessage(Texts::get(300) + numberText(entry.ordinale) + u" ("_s + entry.intestazione + u") "_s +
+                            Texts::get(301) + u' ' + TextForms::moneyText(entry.importo),
+                        MsgTitle::Program, MsgIcon::Exclamation);
+            busy.hold();
+            ++result.checksNotWhole;
+        }
+        if (printable.isEmpty()) {
+            busy.release();
+            result.outcome = RunOutcome::Stopped;
+            return result;
+        }
+        entries = std::move(printable);
+    }
+
     SheetPlace place{1, !request.noHeaderOnFirstSheet};
     int sheet = 1; // counts the sheets that have checks on them
     device->setDocumentName(sheetJobName(request.listCode, sheet));
     bool firstSheetStarted = false;
     qint32 allowedOnSheet = 0;
-    RunResult result;
     // One pass over the checks, each a fixed number of measurements and prints.
     for (const EntryRecord &entry : entries) {
         bool whole = true;

@@ -450,20 +450,21 @@ private Q_SLOTS:
         QCOMPARE(o.exitCode, 1);
     }
 
-    // Named as the output by mistake, the archive is refused, not written over.
+    // Named as the output by mistake, the archive is refused with a message
+    // that says so, not written over.
     void pdfOverTheArchiveIsRefused_data()
     {
-        QTest::addColumn<bool>("mask");
+        QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("how");
         for (const QString &how : {u"path"_s, u"hard link"_s, u"symbolic link"_s}) {
-            QTest::newRow(qPrintable(u"print, "_s + how)) << false << how;
-            QTest::newRow(qPrintable(u"mask, "_s + how)) << true << how;
+            for (const QString &command : {u"print"_s, u"mask"_s, u"report"_s})
+                QTest::newRow(qPrintable(command + u", "_s + how)) << command << how;
         }
     }
     void pdfOverTheArchiveIsRefused()
     {
         FILE_ARCHIVE_ONLY("only an archive file can be overwritten by a PDF");
-        QFETCH(bool, mask);
+        QFETCH(QString, command);
         QFETCH(QString, how);
         QFile file(archive->path());
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -480,14 +481,81 @@ private Q_SLOTS:
             sameFile = link;
         }
         const auto removeLink = qScopeGuard([&link] { QFile::remove(link); });
-        const QStringList args = mask ? QStringList{u"mask"_s,        u"--archive"_s, archive->path(), u"--layout"_s,
-                                                    u"Tre assegni"_s, u"--pdf"_s,     sameFile}
-                                      : printArgs(sameFile);
+        QStringList args = printArgs(sameFile);
+        if (command == u"mask")
+            args = {u"mask"_s, u"--archive"_s, archive->path(), u"--layout"_s, u"Tre assegni"_s, u"--pdf"_s, sameFile};
+        else if (command == u"report")
+            args = {u"report"_s, u"--archive"_s, archive->path(), u"--list"_s, QString::number(fullList),
+                    u"--pdf"_s,  sameFile};
         const Outcome o = runCli(args);
-        QCOMPARE(o.exitCode, 2);
-        QCOMPARE(o.err.section(u'\n', 0, 0), u"Uso:"_s);
+        QCOMPARE(
+            o.err,
+            u"Stampa assegni: Il file da scrivere è l'archivio in uso: scegliere un altro file <%1>\n"_s.arg(sameFile));
+        QCOMPARE(o.exitCode, 1);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll() == before);
+    }
+
+    // The preview's pictures are named by the program inside the folder
+    // given: one of those names that reaches the archive, or a link that
+    // leads out of the folder, is refused before any picture is written.
+    void previewOverTheArchiveIsRefused_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("message");
+        const QString archiveInUse = u"Il file da scrivere è l'archivio in uso: scegliere un altro file"_s;
+        QTest::newRow("a link to the archive") << u"link to archive"_s << archiveInUse;
+        QTest::newRow("a link to a link to the archive") << u"link to link"_s << archiveInUse;
+        QTest::newRow("the archive named as a picture") << u"archive named so"_s << archiveInUse;
+        QTest::newRow("a link out of the folder")
+            << u"link out"_s
+            << u"Il file da scrivere è un collegamento che porta fuori dalla cartella indicata: non è stato scritto"_s;
+    }
+    void previewOverTheArchiveIsRefused()
+    {
+        FILE_ARCHIVE_ONLY("only an archive file can be overwritten by a picture");
+        QFETCH(QString, how);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString folder = dir.filePath(u"anteprima"_s);
+        QVERIFY(QDir().mkpath(folder));
+        const QString second = QDir(folder).filePath(u"sheet-002.png"_s);
+        QString archivePath = archive->path();
+        QString guarded = archivePath;
+        if (how == u"link to archive") {
+            QVERIFY(QFile::link(archivePath, second));
+        } else if (how == u"link to link") {
+            QVERIFY(QFile::link(archivePath, dir.filePath(u"tramite"_s)));
+            QVERIFY(QFile::link(dir.filePath(u"tramite"_s), second));
+        } else if (how == u"archive named so") {
+            QVERIFY(QFile::copy(archivePath, second));
+            archivePath = second;
+            guarded = second;
+        } else {
+            guarded = dir.filePath(u"altrove.txt"_s);
+            QFile outside(guarded);
+            QVERIFY(outside.open(QIODevice::WriteOnly));
+            outside.write("altrove");
+            outside.close();
+            QVERIFY(QFile::link(guarded, second));
+        }
+        const QByteArray before = [&guarded] {
+            QFile f(guarded);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QVERIFY(!before.isEmpty());
+        QStringList args = printArgs(QString()).mid(0, 7);
+        args[2] = archivePath;
+        args << u"--preview-png"_s << folder << u"--first-sheet"_s << u"1"_s;
+        const Outcome o = runCli(args);
+        QCOMPARE(o.err, u"Stampa assegni: %1 <%2>\n"_s.arg(message, second));
+        QCOMPARE(o.exitCode, 1);
+        QFile f(guarded);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll() == before);
+        // Nothing written: the first sheet's picture was not made either.
+        QVERIFY(!QFileInfo::exists(QDir(folder).filePath(u"sheet-001.png"_s)));
     }
 
     void archiveWithoutTheTablesIsRefused()
@@ -502,6 +570,29 @@ private Q_SLOTS:
         QCOMPARE(o.err, u"Stampa assegni: Attenzione! Il database impostato non contiene gli archivi per la stampa "
                         "degli assegni. Eseguire la creazione nuovi archivi!\n"_s);
         QCOMPARE(o.exitCode, 1);
+    }
+
+    // A stored amount no check can carry: named on standard error, left out,
+    // the others printed in its place, and the exit says not all printed.
+    void impossibleAmountIsNotPrinted()
+    {
+        const TempArchive checks;
+        checks.addLayout(TempArchive::sampleLayout(u"Tre assegni"_s));
+        const qint32 list = checks.addList(u"Misto"_s, {TempArchive::entry(-500000, QDate(1997, 3, 5), u"Alfa"_s),
+                                                        TempArchive::entry(450000, QDate(1997, 3, 5), u"Bravo"_s)});
+        const QString out = pdf("misto.pdf");
+        const Outcome o = runCli({u"print"_s, u"--archive"_s, checks.path(), u"--layout"_s, u"Tre assegni"_s,
+                                  u"--list"_s, QString::number(list), u"--pdf"_s, out});
+        QCOMPARE(o.err,
+                 u"Stampa assegni: Attenzione - L'assegno n. 1 (Alfa) non viene stampato: l'importo di un "
+                 "assegno deve essere maggiore di zero, con al più due decimali. Importo registrato: -50,00\n"_s);
+        QCOMPARE(o.exitCode, 1);
+        const PdfContent pdf = readPdf(out);
+        QCOMPARE(pdf.pageCount(), 1);
+        QVERIFY(printedAt(pdf, 0, u"Bravo"_s, 70, 50));
+        QVERIFY(printedAt(pdf, 0, u"45,00"_s, 160, 24));
+        QVERIFY(printedAt(pdf, 0, u"quarantacinque/00"_s, 78, 38));
+        QCOMPARE(pdf.find(0, u"Alfa"_s).page, -1);
     }
 
     // Seven checks on sheets of three: three pages, asked of nobody.
@@ -520,7 +611,7 @@ private Q_SLOTS:
         QVERIFY(printedAt(pdf, 1, u"Delta"_s, 70, 50));
         QVERIFY(printedAt(pdf, 2, u"Golf"_s, 70, 50));
         QCOMPARE(pdf.wordsOnPage(2).size() * 3, pdf.wordsOnPage(0).size());
-        QVERIFY(printedAt(pdf, 0, u"1.500,5"_s, 160, 24));
+        QVERIFY(printedAt(pdf, 0, u"1.500,50"_s, 160, 24));
         QVERIFY(printedAt(pdf, 0, u"millecinquecento/50"_s, 78, 38));
         QVERIFY(printedAt(pdf, 0, u"05/03/1997"_s, 8, 26));
         QCOMPARE(pdf.find(0, u"05/03"_s).page, -1); // the day and month only with --date
@@ -583,11 +674,11 @@ private Q_SLOTS:
         QCOMPARE(o.err, QString());
         QCOMPARE(o.exitCode, 0);
         const PdfContent pdf = readPdf(out);
-        QVERIFY(printedAt(pdf, 0, u"1,500.5"_s, 160, 24));
+        QVERIFY(printedAt(pdf, 0, u"1,500.50"_s, 160, 24));
         QVERIFY(printedAt(pdf, 0, u"03/05"_s, 112, 24));
         QVERIFY(printedAt(pdf, 0, u"03/05/1997"_s, 8, 26));
         // The counterfoil amount, then the words.
-        QCOMPARE(pdf.lineAt(0, 38), u"1,500.5 One Thousand Five Hundred AND 50"_s);
+        QCOMPARE(pdf.lineAt(0, 38), u"1,500.50 One Thousand Five Hundred AND 50"_s);
     }
 
     // A script learns that a check did not print whole: status 1 after
@@ -809,7 +900,7 @@ private Q_SLOTS:
         const qint32 list = archive->addList(u"Interrotto"_s);
         QByteArray bytes;
         for (int i = 0; i < 32767; ++i)
-            bytes += "Beneficiario " + QByteArray::number(i) + "," + QByteArray::number(i) + ",01/01/2026\n";
+            bytes += "Beneficiario " + QByteArray::number(i) + "," + QByteArray::number(i + 1) + ",01/01/2026\n";
         QProcess cli;
         cli.start(QStringLiteral(ASSEGNI_CLI),
                   {u"import"_s, u"--archive"_s, archive->path(), u"--list"_s, QString::number(list), u"--file"_s,
@@ -956,7 +1047,7 @@ private Q_SLOTS:
                  (QVariantList{u"Società d'Alfa"_s, u"Copia di Alfa"_s}));
 
         const QString shown = u"1\t05/03/1997\tBologna\tRossi Bianchi\t1.234.567,89\tSaldo\t\n"
-                              "2\t02/01/2026\tImola\tVerdi\t1\t\t\n"_s;
+                              "2\t02/01/2026\tImola\tVerdi\t1,00\t\t\n"_s;
         o = list({u"show"_s, u"--list"_s, u"2"_s});
         QCOMPARE(o.err, QString());
         QCOMPARE(o.out, shown);
@@ -990,6 +1081,9 @@ private Q_SLOTS:
         QTest::newRow("show of no list") << QStringList{u"show"_s, u"--list"_s, u"9"_s}
                                          << u"Stampa assegni: Errore in fase di lettura dalla tabella 'Elenchi' "
                                             "Codice =  9\n"_s;
+        QTest::newRow("delete of no list") << QStringList{u"delete"_s, u"--list"_s, u"99"_s}
+                                           << u"Stampa assegni: Errore in fase di lettura dalla tabella 'Elenchi' "
+                                              "Codice =  99\n"_s;
         QTest::newRow("code no whole number")
             << QStringList{u"delete"_s, u"--list"_s, u"1a"_s} << u"Stampa assegni: Codice inesistente!\n"_s;
     }
@@ -1075,7 +1169,7 @@ private Q_SLOTS:
         // The check deleted is written out; the later ones move down.
         o = check({u"delete"_s, u"--number"_s, u" 2 "_s});
         QCOMPARE(o.err, QString());
-        QCOMPARE(o.out, u"2\t05/03/1997\tBologna\tBianchi\t12\t\tIl cassiere\n"_s);
+        QCOMPARE(o.out, u"2\t05/03/1997\tBologna\tBianchi\t12,00\t\tIl cassiere\n"_s);
         QCOMPARE(o.exitCode, 0);
         QCOMPARE(checks.payees(list), (QStringList{u"Rossi"_s, u"Verdi"_s}));
         QCOMPARE(checks.column(sql.arg(u"\"Ordinale\""_s), {list}), (QVariantList{1, 2}));
@@ -1107,6 +1201,9 @@ private Q_SLOTS:
                                     << u"E' obbligatorio inserire la data!"_s;
         QTest::newRow("amount with five decimals")
             << add + QStringList{u"--amount"_s, u"1,00001"_s, u"--payee"_s, u"X"_s} << u"Formato errato!"_s;
+        for (const QString &amount : {u"-50"_s, u"0"_s, u"12,345"_s})
+            QTest::newRow(qPrintable(u"no check of "_s + amount))
+                << add + QStringList{u"--amount"_s, amount, u"--payee"_s, u"X"_s} << u"Formato errato!"_s;
         QTest::newRow("amount in English form")
             << add + QStringList{u"--amount"_s, u"1,234.5"_s, u"--payee"_s, u"X"_s} << u"Formato errato!"_s;
         QTest::newRow("no such day") << add + QStringList{u"--amount"_s, u"1"_s,      u"--payee"_s,
@@ -1251,15 +1348,25 @@ private Q_SLOTS:
         QCOMPARE(f.readAll(), QByteArray("before"));
     }
 
+    // A PDF that cannot be written is what failed, not the template.
+    void reportThatCannotBeWritten_data()
+    {
+        QTest::addColumn<QString>("out");
+        QTest::newRow("a folder that does not exist") << u"no-such-folder/elenco.pdf"_s;
+        QTest::newRow("a full disk") << u"/dev/full"_s;
+    }
     void reportThatCannotBeWritten()
     {
-        const QString out = archive->filePath(u"no-such-folder/elenco.pdf"_s);
+        QFETCH(QString, out);
+        if (QDir::isRelativePath(out))
+            out = archive->filePath(out);
         const Outcome o = runCli(
             {u"report"_s, u"--archive"_s, archive->path(), u"--list"_s, QString::number(fullList), u"--pdf"_s, out});
-        QCOMPARE(o.err,
-                 u"Marvolt - Stampa assegni: Errore in fase di stampa. Probabile report mancante:ElAsse.html\n"_s);
+        QCOMPARE(o.err, u"Marvolt - Stampa assegni: Impossibile scrivere il file PDF; il file precedente, se c'era, è "
+                        "rimasto com'era: <%1>\n"_s.arg(out));
         QCOMPARE(o.exitCode, 1);
-        QVERIFY(!QFileInfo::exists(out));
+        if (out.startsWith(archive->dir()))
+            QVERIFY(!QFileInfo::exists(out));
     }
 
     void reportOfAListWithoutChecks()

@@ -10,9 +10,11 @@
 #include "support/Titles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTableView>
 #include <algorithm>
 
@@ -21,10 +23,18 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString NoRow = u"Selezionare una riga dalla griglia"_s;
-const QString DeleteQuestion = u"Attenzione! Il record corrente verrà definitivamente eliminato dall'archivio! "
-                               "Scegliere Sì per proseguire, No per terminare l'operazione"_s;
+// The question of Elimina, naming the check it deletes.
+QString deleteQuestion(int number, const QString &payee)
+{
+    return u"Attenzione! Il record corrente verrà definitivamente eliminato dall'archivio! "
+           "Scegliere Sì per proseguire, No per terminare l'operazione\nAssegno da eliminare: n. %1 (%2)"_s.arg(number)
+               .arg(payee);
+}
 const QString Deleted = u"La cancellazione è stata eseguita correttamente!"_s;
 const QString BadFormat = u"Formato errato!"_s;
+
+// How the user moves the highlight in the grid.
+enum class Gesture { Drag, DragFromEmpty, CtrlClickSame, CtrlClickOther, Keys, ClickEmpty };
 
 const char *const Fields[] = {"txtCittà", "txtData", "txtIntestazione", "txtImporto", "txtCausale", "txtFirma"};
 const char *const Buttons[] = {"cmdAggiungi", "cmdModifica", "cmdConferma", "cmdAnnulla",
@@ -243,7 +253,7 @@ private Q_SLOTS:
         QCOMPARE(c.stored(), QStringList{u"1 Rossi & C. 15005000 2026-12-20 NULL NULL"_s});
         QCOMPARE(c.rows(), 1);
         QCOMPARE(c.cell(0, 0), u"1"_s);
-        QCOMPARE(c.cell(0, 4), u"1.500,5"_s);
+        QCOMPARE(c.cell(0, 4), u"1.500,50"_s);
         QCOMPARE(c.cell(0, 7), c.archive.column(u"SELECT Indice FROM DettaglioElenco"_s).value(0).toString());
         QCOMPARE(c.enabledButtons(), SavedButtons);
         QVERIFY(!c.fieldsEnabled());
@@ -309,6 +319,30 @@ private Q_SLOTS:
         QCOMPARE(c.stored().size(), 2);
     }
 
+    // A check whose texts are emoji up to every limit (stored by an import or
+    // another program) opens in the window and is changed without losing a
+    // character; each box holds its limit in characters, as the archive counts.
+    void textsOfEmojiAtTheirLimits()
+    {
+        const QString emoji = u"\U0001F600"_s;
+        EntryRecord e = TempArchive::entry(10000, QDate(2026, 1, 2), emoji.repeated(50), emoji.repeated(30));
+        e.firma = emoji.repeated(30);
+        e.causa = emoji.repeated(20);
+        Compilation c({e});
+        QCOMPARE(c.cell(0, 3), emoji.repeated(50));
+        c.pickRow(0);
+        c.button("cmdModifica")->click();
+        QCOMPARE(c.field("txtIntestazione")->text(), emoji.repeated(50));
+        const QList<std::pair<const char *, int>> limits{
+            {"txtCittà", 30}, {"txtIntestazione", 50}, {"txtCausale", 20}, {"txtFirma", 30}};
+        for (const auto &[name, limit] : limits)
+            QCOMPARE(charactersHeld(c.field(name)), limit);
+        c.field("txtImporto")->setText(u"2,00"_s);
+        c.button("cmdConferma")->click();
+        QCOMPARE(c.stored(), QStringList{u"1 %1 20000 2026-01-02 '%2' '%3'"_s.arg(
+                                 emoji.repeated(50), emoji.repeated(20), emoji.repeated(30))});
+    }
+
     // Emptied fields show no check: no row stays highlighted, and Modifica asks for one.
     void emptiedFieldsLeaveNoRowHighlighted()
     {
@@ -335,20 +369,21 @@ private Q_SLOTS:
         c.field("txtData")->setFocus();
         QCOMPARE(c.field("txtData")->text(), u"03/03/2026"_s);
         c.field("txtIntestazione")->setText(u" Verdi "_s);
-        c.field("txtImporto")->setText(u"-12"_s);
+        c.field("txtImporto")->setText(u"12"_s);
         c.field("txtCausale")->setText(u" Anticipo "_s);
         c.field("txtFirma")->setText(u" "_s);
         c.button("cmdConferma")->click();
         QCOMPARE(c.numbers(), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
-        QCOMPARE(c.stored().last(), u"4 Verdi -120000 2026-03-03 'Anticipo' NULL"_s);
+        QCOMPARE(c.stored().last(), u"4 Verdi 120000 2026-03-03 'Anticipo' NULL"_s);
         QCOMPARE(c.cell(3, 3), u"Verdi"_s);
-        QCOMPARE(c.cell(3, 4), u"-12"_s);
+        QCOMPARE(c.cell(3, 4), u"12,00"_s);
         QCOMPARE(c.stored(other).size(), 2);
 
         // Deleting check 2 leaves 1, 2, 3 in the grid and in the archive.
         c.pickRow(1);
         QCOMPARE(c.field("txtIntestazione")->text(), u"Beneficiario 2"_s);
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(deleteQuestion(2, u"Beneficiario 2"_s), TitleProgram, MsgIcon::None,
+                               MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         c.button("cmdElimina")->click();
         QCOMPARE(c.numbers(), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
@@ -384,7 +419,9 @@ private Q_SLOTS:
         QTest::newRow("no date") << QStringList{u"Bologna"_s, u" "_s, u"Rossi"_s, u"x"_s, u""_s, u""_s}
                                  << u"E' obbligatorio inserire la data!"_s << u"txtData"_s;
         for (const QString &amount :
-             {u"12a"_s, u"1.5"_s, u"1,23456"_s, u"1.234.56"_s, u"--5"_s, u"1e5"_s, u"922337203685478"_s, u","_s})
+             {u"12a"_s, u"1.5"_s, u"1,23456"_s, u"1.234.56"_s, u"--5"_s, u"1e5"_s, u"922337203685478"_s, u","_s,
+              // no check: not above zero, or beyond the cents (12,345 under Italian settings meant 12.345)
+              u"-50"_s, u"0"_s, u"0,00"_s, u"-0,50"_s, u"12,345"_s, u"0,001"_s, u"1,0001"_s})
             QTest::newRow(qPrintable(u"amount "_s + amount))
                 << QStringList{u"Bologna"_s, d, u"Rossi"_s, amount, u""_s, u""_s} << BadFormat << u"txtImporto"_s;
         QTest::newRow("a date the calendar refuses")
@@ -419,10 +456,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::newRow("grouped") << u"1.234.567,89"_s << qint64(12345678900) << u"1.234.567,89"_s;
         QTest::newRow("ungrouped") << u"1234567,8900"_s << qint64(12345678900) << u"1.234.567,89"_s;
-        QTest::newRow("four decimals") << u"0,0001"_s << qint64(1) << u"0"_s;
-        QTest::newRow("largest") << u"922.337.203.685.477,5807"_s << std::numeric_limits<qint64>::max()
-                                 << u"922.337.203.685.477,5807"_s;
-        QTest::newRow("no whole part") << u",5"_s << qint64(5000) << u"0"_s;
+        QTest::newRow("cents, trailing zeros") << u"0,5000"_s << qint64(5000) << u"0,50"_s;
+        QTest::newRow("whole") << u"45"_s << qint64(450000) << u"45,00"_s;
+        QTest::newRow("whole, grouped") << u"12.000"_s << qint64(120000000) << u"12.000,00"_s;
+        QTest::newRow("largest in cents")
+            << u"922.337.203.685.477,58"_s << qint64(9223372036854775800) << u"922.337.203.685.477,58"_s;
+        QTest::newRow("no whole part") << u",5"_s << qint64(5000) << u"0,50"_s;
     }
     void amountsAreStoredExactly()
     {
@@ -509,7 +548,7 @@ private Q_SLOTS:
         QCOMPARE(c.archive.column(u"SELECT Indice FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale"_s, {c.code}),
                  keys);
         QCOMPARE((QStringList{c.cell(1, 0), c.cell(1, 3), c.cell(1, 4), c.cell(1, 5)}),
-                 (QStringList{u"2"_s, u"Bianchi S.p.A."_s, u"2.000"_s, QString()}));
+                 (QStringList{u"2"_s, u"Bianchi S.p.A."_s, u"2.000,00"_s, QString()}));
         QCOMPARE(c.enabledButtons(), SavedButtons);
     }
 
@@ -540,6 +579,33 @@ private Q_SLOTS:
         QCOMPARE(c.enabledButtons(), IdleButtons);
     }
 
+    void changingThePayeeKeepsTheAmount_data()
+    {
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("below one") << qint64(5000) << u"0,50"_s;
+        QTest::newRow("whole") << qint64(450000) << u"45,00"_s;
+        QTest::newRow("grouped") << qint64(120000000) << u"12.000,00"_s;
+        QTest::newRow("cents") << qint64(8505000) << u"850,50"_s;
+    }
+
+    // The amount box shows the stored amount exactly: a check whose payee
+    // alone is changed keeps it to the cent.
+    void changingThePayeeKeepsTheAmount()
+    {
+        QFETCH(qint64, stored);
+        QFETCH(QString, shown);
+        Compilation c({TempArchive::entry(stored, QDate(2026, 1, 2), u"Rossi"_s)});
+        QCOMPARE(c.cell(0, 4), shown);
+        c.pickRow(0);
+        QCOMPARE(c.field("txtImporto")->text(), shown);
+        c.button("cmdModifica")->click();
+        c.field("txtIntestazione")->setText(u"Verdi"_s);
+        c.button("cmdConferma")->click();
+        QCOMPARE(c.archive.column(u"SELECT Importo FROM DettaglioElenco"_s), QVariantList{stored});
+        QCOMPARE(c.cell(0, 4), shown);
+    }
+
     // An imported check with an empty payee is picked, changed and deleted like any other.
     void aCheckWithoutPayeeCanBeChangedAndDeleted()
     {
@@ -554,10 +620,78 @@ private Q_SLOTS:
 
         c.archive.exec(u"UPDATE DettaglioElenco SET Intestazione = '' WHERE Ordinale = 1"_s);
         c.pickRow(0);
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(deleteQuestion(1, u"Verdi"_s), TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo,
+                               MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         c.button("cmdElimina")->click();
         QCOMPARE(c.stored(), QStringList{u"1 Rossi 20000 2026-01-03 NULL NULL"_s});
+    }
+
+    void eliminaActsOnTheHighlightedRow_data()
+    {
+        QTest::addColumn<int>("gesture");
+        QTest::addColumn<int>("highlighted"); // -1: none
+        QTest::newRow("press on the first, drag to the third") << int(Gesture::Drag) << 2;
+        QTest::newRow("press below the rows, drag to the third") << int(Gesture::DragFromEmpty) << 2;
+        QTest::newRow("Ctrl and a click on the highlighted row") << int(Gesture::CtrlClickSame) << -1;
+        QTest::newRow("Ctrl and a click on another row") << int(Gesture::CtrlClickOther) << 2;
+        QTest::newRow("arrow keys") << int(Gesture::Keys) << 2;
+        QTest::newRow("a click below the rows") << int(Gesture::ClickEmpty) << -1;
+    }
+
+    // The first check is shown, then the highlight moves (or goes) by mouse
+    // or keys: the fields show the highlighted check, and Elimina names and
+    // deletes that one, never the one shown before.
+    void eliminaActsOnTheHighlightedRow()
+    {
+        QFETCH(int, gesture);
+        QFETCH(int, highlighted);
+        Compilation c({TempArchive::entry(10000, QDate(2026, 1, 2), u"Uno"_s),
+                       TempArchive::entry(20000, QDate(2026, 1, 2), u"Due"_s),
+                       TempArchive::entry(30000, QDate(2026, 1, 2), u"Tre"_s)});
+        c.pickRow(0);
+        QCOMPARE(c.field("txtIntestazione")->text(), u"Uno"_s);
+        QWidget *viewport = c.grid()->viewport();
+        const QPoint first = c.grid()->visualRect(c.grid()->model()->index(0, 3)).center();
+        const QPoint third = c.grid()->visualRect(c.grid()->model()->index(2, 3)).center();
+        const QPoint empty(third.x(), c.grid()->visualRect(c.grid()->model()->index(2, 3)).bottom() + 20);
+        QVERIFY(empty.y() < viewport->height());
+        const auto drag = [viewport](QPoint from, QPoint to) {
+            QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+            QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+            QApplication::sendEvent(viewport, &move);
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+        };
+        switch (Gesture(gesture)) {
+        case Gesture::Drag: drag(first, third); break;
+        case Gesture::DragFromEmpty: drag(empty, third); break;
+        case Gesture::CtrlClickSame: QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, first); break;
+        case Gesture::CtrlClickOther: QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, third); break;
+        case Gesture::Keys:
+            c.grid()->setFocus();
+            QTest::keyClick(c.grid(), Qt::Key_Down);
+            QTest::keyClick(c.grid(), Qt::Key_Down);
+            break;
+        case Gesture::ClickEmpty: QTest::mouseClick(viewport, Qt::LeftButton, {}, empty); break;
+        }
+        const QModelIndexList selected = c.grid()->selectionModel()->selectedRows(3);
+        QCOMPARE(selected.isEmpty() ? -1 : selected.first().row(), highlighted);
+        const QStringList payees{u"Uno"_s, u"Due"_s, u"Tre"_s};
+        if (highlighted < 0) {
+            QCOMPARE(c.fieldTexts(), QStringList(6));
+            c.prompt.expectMessage(NoRow, TitleProgram, MsgIcon::Exclamation);
+            c.button("cmdElimina")->click();
+            QCOMPARE(c.archive.payees(c.code), payees);
+            return;
+        }
+        QCOMPARE(c.field("txtIntestazione")->text(), payees[highlighted]);
+        c.prompt.expectMessage(deleteQuestion(highlighted + 1, payees[highlighted]), TitleProgram, MsgIcon::None,
+                               MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
+        c.button("cmdElimina")->click();
+        QStringList left = payees;
+        left.removeAt(highlighted);
+        QCOMPARE(c.archive.payees(c.code), left);
     }
 
     void deleteAsksAndNoKeepsTheCheck()
@@ -566,7 +700,8 @@ private Q_SLOTS:
         c.prompt.expectMessage(NoRow, TitleProgram, MsgIcon::Exclamation);
         c.button("cmdElimina")->click();
         c.pickRow(1);
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
+        c.prompt.expectMessage(deleteQuestion(2, u"Beneficiario 2"_s), TitleProgram, MsgIcon::None,
+                               MsgButtons::YesNoDefaultNo, MsgAnswer::No);
         c.button("cmdElimina")->click();
         QCOMPARE(c.stored().size(), 2);
         QCOMPARE(c.rows(), 2);
@@ -579,7 +714,8 @@ private Q_SLOTS:
     {
         Compilation c(checks(1));
         c.pickRow(0);
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(deleteQuestion(1, u"Beneficiario 1"_s), TitleProgram, MsgIcon::None,
+                               MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         c.button("cmdElimina")->click();
         QCOMPARE(c.rows(), 1);
@@ -621,7 +757,8 @@ private Q_SLOTS:
             c.archive.refuseRows(u"refuse"_s, trigger, u"DettaglioElenco"_s);
         const QStringList before = c.stored();
         c.pickRow(0);
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(deleteQuestion(1, u"Beneficiario 1"_s), TitleProgram, MsgIcon::None,
+                               MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(u"Errore di accesso ai dati - Impossibile eseguire l' istruzione SQL"_s + suffix,
                                TitleMain, MsgIcon::None);
         c.button("cmdElimina")->click();
@@ -710,7 +847,8 @@ private Q_SLOTS:
         // The last check deleted, one more fits, numbered 32767.
         c.grid()->scrollToBottom();
         c.pickRow(32766);
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(deleteQuestion(32767, u"P"_s), TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo,
+                               MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         c.button("cmdElimina")->click();
         c.button("cmdAggiungi")->click();

@@ -170,6 +170,54 @@ private Q_SLOTS:
         QCOMPARE(IsAllDigits(text), expected);
     }
 
+    void readWholeNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("min");
+        QTest::addColumn<qint64>("max");
+        QTest::addColumn<bool>("signAllowed");
+        QTest::addColumn<qint64>("expected"); // -999: refused
+        const qint64 refused = -999;
+        const qint64 longMax = std::numeric_limits<qint32>::max();
+        QTest::newRow("code") << u"7"_s << qint64(0) << longMax << false << qint64(7);
+        QTest::newRow("leading zeros") << u"007"_s << qint64(0) << longMax << false << qint64(7);
+        QTest::newRow("plus refused") << u"+7"_s << qint64(0) << longMax << false << refused;
+        QTest::newRow("minus refused") << u"-7"_s << qint64(0) << longMax << false << refused;
+        QTest::newRow("letters") << u"abc"_s << qint64(0) << longMax << false << refused;
+        QTest::newRow("digit then letter") << u"7a"_s << qint64(0) << longMax << false << refused;
+        QTest::newRow("blank around") << u" 7"_s << qint64(0) << longMax << false << refused;
+        QTest::newRow("empty") << QString() << qint64(0) << longMax << false << refused;
+        QTest::newRow("decimals") << u"7,0"_s << qint64(0) << longMax << false << refused;
+        QTest::newRow("other script's digits") << u"٧"_s << qint64(0) << longMax << false << refused;
+        QTest::newRow("the largest key") << u"2147483647"_s << qint64(0) << longMax << false << longMax;
+        QTest::newRow("past the keys") << u"2147483648"_s << qint64(0) << longMax << false << refused;
+        QTest::newRow("forty nines") << QString(40, u'9') << qint64(0) << longMax << false << refused;
+        QTest::newRow("below the range") << u"0"_s << qint64(1) << qint64(32767) << false << refused;
+        QTest::newRow("count's top") << u"32767"_s << qint64(1) << qint64(32767) << false << qint64(32767);
+        QTest::newRow("signed, plus") << u"+15"_s << qint64(-200) << qint64(200) << true << qint64(15);
+        QTest::newRow("signed, minus") << u"-200"_s << qint64(-200) << qint64(200) << true << qint64(-200);
+        QTest::newRow("signed, beyond") << u"-201"_s << qint64(-200) << qint64(200) << true << refused;
+        QTest::newRow("sign alone") << u"-"_s << qint64(-200) << qint64(200) << true << refused;
+        QTest::newRow("two signs") << u"--5"_s << qint64(-200) << qint64(200) << true << refused;
+        QTest::newRow("the 64-bit ends") << u"-9223372036854775808"_s << std::numeric_limits<qint64>::min()
+                                         << std::numeric_limits<qint64>::max() << true
+                                         << std::numeric_limits<qint64>::min();
+        QTest::newRow("past 64 bits") << u"9223372036854775808"_s << std::numeric_limits<qint64>::min()
+                                      << std::numeric_limits<qint64>::max() << true << refused;
+    }
+    // Every typed code, count and position is read by this one function.
+    void readWholeNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, min);
+        QFETCH(qint64, max);
+        QFETCH(bool, signAllowed);
+        QFETCH(qint64, expected);
+        const std::optional<qint64> read =
+            ReadWholeNumber(text, min, max, signAllowed ? NumberSign::Allowed : NumberSign::Refused);
+        QCOMPARE(read, expected == -999 ? std::nullopt : std::optional<qint64>(expected));
+    }
+
     void isDateText_data()
     {
         QTest::addColumn<QString>("region");
@@ -290,6 +338,41 @@ private Q_SLOTS:
         QTEST(AggiungiPunti(text), "printed");
         // The decimals on their own are those the text shows.
         QCOMPARE(TextForms::decimalDigits(tenThousandths), text.section(QLocale().decimalPoint(), 1));
+    }
+
+    void moneyText_data()
+    {
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<qint64>("tenThousandths");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("checkAmount"); // above zero, in cents
+        QTest::newRow("cents") << u"it_IT"_s << qint64(8505000) << u"850,50"_s << true;
+        QTest::newRow("whole") << u"it_IT"_s << qint64(450000) << u"45,00"_s << true;
+        QTest::newRow("grouped") << u"it_IT"_s << qint64(120000000) << u"12.000,00"_s << true;
+        QTest::newRow("below one") << u"it_IT"_s << qint64(5000) << u"0,50"_s << true;
+        QTest::newRow("one cent") << u"it_IT"_s << qint64(100) << u"0,01"_s << true;
+        QTest::newRow("below zero") << u"it_IT"_s << qint64(-5000) << u"-0,50"_s << false;
+        QTest::newRow("negative, grouped") << u"it_IT"_s << qint64(-12345670000) << u"-1.234.567,00"_s << false;
+        QTest::newRow("zero") << u"it_IT"_s << qint64(0) << u"0,00"_s << false;
+        // Digits beyond the cents, from another program, are shown, never rounded away.
+        QTest::newRow("beyond the cents") << u"it_IT"_s << qint64(123450) << u"12,345"_s << false;
+        QTest::newRow("smallest step") << u"it_IT"_s << qint64(1) << u"0,0001"_s << false;
+        QTest::newRow("largest int") << u"it_IT"_s << qint64(21474836470000) << u"2.147.483.647,00"_s << true;
+        QTest::newRow("lowest") << u"it_IT"_s << std::numeric_limits<qint64>::min() << u"-922.337.203.685.477,5808"_s
+                                << false;
+        QTest::newRow("en") << u"en_US"_s << qint64(120005000) << u"12,000.50"_s << true;
+        QTest::newRow("de") << u"de_DE"_s << qint64(120005000) << u"12.000,50"_s << true;
+    }
+    // The text the windows and checks show, read back as a typed amount, gives the stored amount.
+    void moneyText()
+    {
+        QFETCH(QString, region);
+        QFETCH(qint64, tenThousandths);
+        useRegion(region);
+        QTEST(TextForms::moneyText(tenThousandths), "text");
+        QTEST(TextForms::isCheckAmount(tenThousandths), "checkAmount");
+        QCOMPARE(TextForms::groupedAmount(TextForms::bareMoneyText(tenThousandths)),
+                 TextForms::moneyText(tenThousandths));
     }
 
     void parseInvariantAmount_data()
