@@ -281,7 +281,8 @@ private Q_SLOTS:
         QCOMPARE(c.stored().size(), 3);
         QCOMPARE(columnFaults(c.grid()), QString());
         c.pickRow(0);
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(deleteQuestion(1, u"Beneficiario 1"_s), TitleProgram, MsgIcon::None,
+                               MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         c.button("cmdElimina")->click();
         QCOMPARE(c.stored().size(), 2);
