@@ -292,15 +292,6 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
         }
         entries = entries.mid(range.from - 1, range.to - range.from + 1);
     }
-    if (reg) {
-        const bool reprint = range.to != std::numeric_limits<qint32>::max();
-        switch (reg->begin(AppState::databasePath, request.layoutKey, entries, reprint, request.printAgain,
-                           request.firstCheckNumber, busy)) {
-        case RunRegister::Start::Go: break;
-        case RunRegister::Start::Declined: return {RunOutcome::Cancelled, RunFocus::None};
-        case RunRegister::Start::Stopped: return {RunOutcome::Stopped, RunFocus::None};
-        }
-    }
 
     // A stored check whose amount no check can carry (from an older archive or
     // another program) is not printed, nor given a place on the sheet: each is
@@ -327,6 +318,16 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
             return result;
         }
         entries = std::move(printable);
+    }
+    // The checks that print are the run's: asked about, numbered and recorded.
+    if (reg) {
+        const bool reprint = range.to != std::numeric_limits<qint32>::max();
+        switch (reg->begin(AppState::databasePath, request.layoutKey, entries, reprint, request.printAgain,
+                           request.firstCheckNumber, busy)) {
+        case RunRegister::Start::Go: break;
+        case RunRegister::Start::Declined: result.outcome = RunOutcome::Cancelled; return result;
+        case RunRegister::Start::Stopped: result.outcome = RunOutcome::Stopped; return result;
+        }
     }
 
     SheetPlace place{1, !request.noHeaderOnFirstSheet};

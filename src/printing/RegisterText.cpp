@@ -39,7 +39,7 @@ QStringList fields(const RegisterRow &r)
             r.data.isValid() ? locale.toString(r.data, TextForms::shortDateFormat()) : QString(),
             r.citta,
             r.intestazione,
-            AggiungiPunti(TextForms::amountText(r.importo)),
+            TextForms::moneyText(r.importo),
             r.causa.value_or(QString()),
             QString::number(r.modulo),
             r.destinazione,

@@ -14,11 +14,6 @@ namespace {
 // The checks named one by one in the question; the rest are counted.
 constexpr qsizetype NamedInQuestion = 5;
 
-QString shownAmount(qint64 tenThousandths)
-{
-    return AggiungiPunti(TextForms::amountText(tenThousandths));
-}
-
 QString shownTime(const QDateTime &utc)
 {
     return QLocale().toString(utc.toLocalTime(), TextForms::shortDateFormat() + u" HH:mm"_s);
@@ -28,12 +23,13 @@ QString shownTime(const QDateTime &utc)
 // went, and what has changed in it since.
 QString printedLine(const EntryRecord &now, const RegisterRow &then)
 {
-    QString line = u"n. %1 %2 %3: %4 %5"_s.arg(now.ordinale)
-                       .arg(now.intestazione, shownAmount(now.importo), Texts::get(382), shownTime(then.stampatoIl));
+    QString line =
+        u"n. %1 %2 %3: %4 %5"_s.arg(now.ordinale)
+            .arg(now.intestazione, TextForms::moneyText(now.importo), Texts::get(382), shownTime(then.stampatoIl));
     if (then.numero)
         line += u", "_s + Texts::get(383) + u' ' + QString::number(*then.numero);
     if (then.importo != now.importo)
-        line += u" ("_s + Texts::get(384) + u' ' + shownAmount(then.importo) + u')';
+        line += u" ("_s + Texts::get(384) + u' ' + TextForms::moneyText(then.importo) + u')';
     if (then.intestazione != now.intestazione)
         line += u" ("_s + Texts::get(385) + u' ' + then.intestazione + u')';
     return line;

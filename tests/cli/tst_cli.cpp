@@ -1280,7 +1280,7 @@ private Q_SLOTS:
         QCOMPARE(row.size(), 19);
         const QString id = row[0];
         QCOMPARE(row.mid(1, 4), (QStringList{u"stampato"_s, QString::number(list), u"1"_s, QString()}));
-        QCOMPARE(row.mid(5, 4), (QStringList{u"05/03/1997"_s, u"Bologna"_s, u"Rossi, \"Mario\""_s, u"100"_s}));
+        QCOMPARE(row.mid(5, 4), (QStringList{u"05/03/1997"_s, u"Bologna"_s, u"Rossi, \"Mario\""_s, u"100,00"_s}));
         QCOMPARE(row.mid(11, 3), (QStringList{first, u"1"_s, u"1"_s}));
         QVERIFY(QDateTime::fromString(row[14], u"dd/MM/yyyy HH:mm:ss"_s).isValid());
 
@@ -1289,7 +1289,7 @@ private Q_SLOTS:
         o = runCli(print + QStringList{second});
         QCOMPARE(o.exitCode, 1);
         QVERIFY2(o.err.startsWith(u"Stampa assegni: 2 dei 2 assegni di questa stampa risultano già stampati:\n"
-                                  u"n. 1 Rossi, \"Mario\" 100: stampato il "_s),
+                                  u"n. 1 Rossi, \"Mario\" 100,00: stampato il "_s),
                  qPrintable(o.err));
         QVERIFY(o.err.endsWith(u"\n\nStamparli di nuovo? Ogni beneficiario verrebbe pagato due volte.\n"_s));
         QVERIFY(!QFileInfo::exists(second));
@@ -1319,7 +1319,7 @@ private Q_SLOTS:
         QCOMPARE(records.size(), 6 + 1);
         QVERIFY(records.constLast().isEmpty());
         QVERIFY2(records[1].startsWith(id + u",stampato,"_s + QString::number(list) +
-                                       u",1,,05/03/1997,Bologna,\"Rossi, \"\"Mario\"\"\",100,,"_s),
+                                       u",1,,05/03/1997,Bologna,\"Rossi, \"\"Mario\"\"\",\"100,00\",,"_s),
                  qPrintable(records[1]));
     }
 

@@ -211,7 +211,7 @@ private Q_SLOTS:
             if (answer >= 0) {
                 QStringList lines;
                 for (int i = 0; i < 5; ++i)
-                    lines << u"n. %1 Payee%1 %2: stampato il %3"_s.arg(i + 1)
+                    lines << u"n. %1 Payee%1 %2,00: stampato il %3"_s.arg(i + 1)
                                  .arg((i + 1) * 100)
                                  .arg(shownTime(first[i].stampatoIl));
                 prompt.expectMessage(u"7 dei 7 assegni di questa stampa risultano già stampati:\n"_s +
@@ -242,11 +242,12 @@ private Q_SLOTS:
                       {listKey});
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
-        prompt.expectMessage(u"2 dei 2 assegni di questa stampa risultano già stampati:\n"
-                             u"n. 1 Payee1 250: stampato il %1 (importo allora 100)\n"
-                             u"n. 2 Rossi 200: stampato il %1 (beneficiario allora Payee2)\n\n"_s.arg(shownTime(at)) +
-                                 AgainQuestion,
-                             TitleProgram, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
+        prompt.expectMessage(
+            u"2 dei 2 assegni di questa stampa risultano già stampati:\n"
+            u"n. 1 Payee1 250,00: stampato il %1 (importo allora 100,00)\n"
+            u"n. 2 Rossi 200,00: stampato il %1 (beneficiario allora Payee2)\n\n"_s.arg(shownTime(at)) +
+                AgainQuestion,
+            TitleProgram, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
         QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Cancelled);
     }
 
@@ -268,7 +269,7 @@ private Q_SLOTS:
             ScriptedPrompt prompt;
             prompt.expectPrinter(pdfPath);
             prompt.expectMessage(u"2 dei 2 assegni di questa stampa risultano già stampati:\n"
-                                 u"n. 2 Payee2 200: stampato il %1\nn. 3 Payee3 300: stampato il %1\n\n"_s.arg(
+                                 u"n. 2 Payee2 200,00: stampato il %1\nn. 3 Payee3 300,00: stampato il %1\n\n"_s.arg(
                                      shownTime(first[1].stampatoIl)) +
                                      SpoiledQuestion,
                                  TitleProgram, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo,
