@@ -70,20 +70,13 @@ int show(const Options &options)
     };
     ArchiveConnection archive(AppState::databasePath);
     write(RegisterText::header());
-    // A page at a time: the rows of any register without holding them all.
-    qint32 after = 0;
-    for (;;) {
-        const StoreResult<QList<RegisterRow>> page = CheckRegister::rows(archive, filter, after);
-        if (!page.isDone()) {
-            dataError();
-            return Stopped;
-        }
-        for (const RegisterRow &r : page.value())
-            write(RegisterText::fields(r));
-        if (page.value().isEmpty())
-            return Done;
-        after = page.value().constLast().indice;
+    if (!CheckRegister::forEachRow(archive, filter, [&](const RegisterRow &r) {
+             write(RegisterText::fields(r));
+         }).isDone()) {
+        dataError();
+        return Stopped;
     }
+    return Done;
 }
 
 int voidOne(const Options &options)

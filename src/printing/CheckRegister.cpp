@@ -388,6 +388,22 @@ StoreResult<QList<RegisterRow>> rows(ArchiveConnection &archive, const RegisterF
     return readRows(q);
 }
 
+StoreOutcome forEachRow(ArchiveConnection &archive, const RegisterFilter &filter,
+                        const std::function<void(const RegisterRow &)> &each)
+{
+    qint32 after = 0;
+    for (;;) {
+        const StoreResult<QList<RegisterRow>> page = rows(archive, filter, after);
+        if (!page.isDone())
+            return StoreOutcome::sameOutcome(page);
+        if (page.value().isEmpty())
+            return StoreOutcome::done({});
+        for (const RegisterRow &r : page.value())
+            each(r);
+        after = page.value().constLast().indice;
+    }
+}
+
 StoreResult<qint64> count(ArchiveConnection &archive, const RegisterFilter &filter)
 {
     using Result = StoreResult<qint64>;
@@ -539,6 +555,20 @@ StoreOutcome giveBackNumbers(ArchiveConnection &archive, qint32 layout, qint64 f
                       {firstUnused, layout, takenEnd}))
         return StoreOutcome::failed();
     return StoreOutcome::done({});
+}
+
+RegisterRow rowOf(const EntryRecord &check)
+{
+    RegisterRow r;
+    r.elenco = check.elenco;
+    r.assegno = check.indice;
+    r.ordinale = check.ordinale;
+    r.intestazione = check.intestazione;
+    r.importo = check.importo;
+    r.data = check.data;
+    r.citta = check.citta;
+    r.causa = check.causa;
+    return r;
 }
 
 std::optional<qint64> numberFromText(const QString &text)

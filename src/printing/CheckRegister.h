@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveConnection.h"
 #include "layouts/LayoutRecord.h"
+#include "lists/ListRecords.h"
 #include "shell/StoreResult.h"
 
 #include <QDate>
@@ -9,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 
 // What became of a check that went to a printer or into a PDF.
@@ -104,6 +106,11 @@ struct Replacement {
 [[nodiscard]] StoreResult<QList<RegisterRow>> rows(ArchiveConnection &archive, const RegisterFilter &filter,
                                                    qint32 afterKey = 0, int limit = 500);
 
+// Every row the filter takes, in key order, a page at a time: the register
+// is never held whole. Stops with the failure of the first page that cannot be read.
+[[nodiscard]] StoreOutcome forEachRow(ArchiveConnection &archive, const RegisterFilter &filter,
+                                      const std::function<void(const RegisterRow &)> &each);
+
 // How many rows the filter takes.
 [[nodiscard]] StoreResult<qint64> count(ArchiveConnection &archive, const RegisterFilter &filter);
 
@@ -129,6 +136,10 @@ struct Replacement {
 // print on, unless another run has taken numbers since.
 [[nodiscard]] StoreOutcome giveBackNumbers(ArchiveConnection &archive, qint32 layout, qint64 firstUnused,
                                            qint64 takenEnd);
+
+// A row holding the check's own values as it stands now: list, key, order
+// number, payee, amount, date, city and cause.
+RegisterRow rowOf(const EntryRecord &check);
 
 // A number as the user types it: digits only, 1 to LargestNumber.
 std::optional<qint64> numberFromText(const QString &text);

@@ -138,16 +138,8 @@ std::optional<qint64> RunRegister::numberOf(qsizetype index) const
 void RunRegister::placed(qsizetype index, qint32 sheet, qint16 position)
 {
     const EntryRecord &e = entries_.at(index);
-    RegisterRow r;
-    r.elenco = e.elenco;
-    r.assegno = e.indice;
-    r.ordinale = e.ordinale;
+    RegisterRow r = CheckRegister::rowOf(e);
     r.numero = numberOf(index);
-    r.intestazione = e.intestazione;
-    r.importo = e.importo;
-    r.data = e.data;
-    r.citta = e.citta;
-    r.causa = e.causa;
     r.modulo = layout_;
     r.foglio = sheet;
     r.posizione = position;

@@ -157,6 +157,7 @@ void frmAssegni::buildWindow()
     cmdStampa = named(new QPushButton(central), "cmdStampa");
     cmdAnteprima = named(new QPushButton(central), "cmdAnteprima");
     cmdRistampa = named(new QPushButton(central), "cmdRistampa");
+    cmdRegistro = named(new QPushButton(central), "cmdRegistro");
     cmdEsci = named(new QPushButton(central), "cmdEsci");
     cmdEsci->setFont(captionFont(true));
     ButtonPictures::place(cmdStampaMaschera, ButtonPictures::mask());
@@ -202,6 +203,7 @@ void frmAssegni::buildWindow()
     beside->setSpacing(2);
     beside->addWidget(cmdAnteprima);
     beside->addWidget(cmdRistampa);
+    beside->addWidget(cmdRegistro);
     bottom->addLayout(beside, 16);
     bottom->addWidget(cmdStampa, 23);
     bottom->addWidget(cmdEsci, 16);
@@ -228,6 +230,7 @@ void frmAssegni::buildWindow()
     connect(cmdStampa, &QPushButton::clicked, this, &frmAssegni::onStampa);
     connect(cmdAnteprima, &QPushButton::clicked, this, &frmAssegni::onAnteprima);
     connect(cmdRistampa, &QPushButton::clicked, this, &frmAssegni::onRistampa);
+    connect(cmdRegistro, &QPushButton::clicked, this, &frmAssegni::onRegistro);
     connect(cmdStampaMaschera, &QPushButton::clicked, this, &frmAssegni::onStampaMaschera);
     connect(cmdHelp, &QPushButton::clicked, this, &frmAssegni::onHelp);
     connect(cmdImportaElenco, &QPushButton::clicked, this, &frmAssegni::onImportaElenco);
@@ -264,10 +267,12 @@ void frmAssegni::buildMenus()
     mnuFileSelezionaLingua = action(this, "mnuFileSelezionaLingua");
     mnuFileImpostaStampante = action(this, "mnuFileImpostaStampante");
     mnuFileAllineamentoStampante = action(this, "mnuFileAllineamentoStampante");
+    mnuFileRegistro = action(this, "mnuFileRegistro");
     mnuFileFine = action(this, "mnuFileFine");
     file->addAction(mnuFileSelezionaLingua);
     file->addAction(mnuFileImpostaStampante);
     file->addAction(mnuFileAllineamentoStampante);
+    file->addAction(mnuFileRegistro);
     file->addSeparator();
     file->addAction(mnuFileFine);
     mnuAbout = action(this, "mnuAbout");
@@ -284,6 +289,7 @@ void frmAssegni::buildMenus()
     connect(mnuFileSelezionaLingua, &QAction::triggered, this, &frmAssegni::openLanguageDialog);
     connect(mnuFileImpostaStampante, &QAction::triggered, this, [] { prompt().setupPrinter(); });
     connect(mnuFileAllineamentoStampante, &QAction::triggered, this, &frmAssegni::onAllineamentoStampante);
+    connect(mnuFileRegistro, &QAction::triggered, this, &frmAssegni::onRegistro);
     connect(mnuAbout, &QAction::triggered, this, [this] {
         frmInformazioniSu about(this);
         about.exec();
@@ -317,6 +323,7 @@ void frmAssegni::localise()
     cmdStampa->setText(QString(11, u' ') + Texts::get(41));
     cmdAnteprima->setText(Texts::get(961));
     cmdRistampa->setText(Texts::get(962));
+    cmdRegistro->setText(Texts::get(380));
     cmdEsci->setText(Texts::get(2));
     mnuFileCrea->setText(Texts::get(7));
     mnuFileCollega->setText(Texts::get(8));
@@ -324,6 +331,7 @@ void frmAssegni::localise()
     mnuFileSelezionaLingua->setText(Texts::get(9));
     mnuFileImpostaStampante->setText(Texts::get(11));
     mnuFileAllineamentoStampante->setText(Texts::get(969));
+    mnuFileRegistro->setText(Texts::get(380));
     mnuFileFine->setText(Texts::get(12));
     mnuAbout->setText(Texts::get(867));
     mnuManuale->setText(Texts::get(857));

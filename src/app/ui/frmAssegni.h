@@ -86,6 +86,7 @@ private:
     QPushButton *cmdStampa;
     QPushButton *cmdAnteprima;
     QPushButton *cmdRistampa;
+    QPushButton *cmdRegistro;
     QPushButton *cmdEsci;
     ElidedLabel *lblArchivio; // the archive in use, in the status bar
 
@@ -97,6 +98,7 @@ private:
     QAction *mnuFileSelezionaLingua;
     QAction *mnuFileImpostaStampante;
     QAction *mnuFileAllineamentoStampante;
+    QAction *mnuFileRegistro;
     QAction *mnuFileFine;
     QAction *mnuAbout;
     QAction *mnuManuale;
@@ -119,6 +121,7 @@ private:
     void onStampa();
     void onAnteprima();
     void onRistampa();
+    void onRegistro();
     void onStampaMaschera();
     void onAllineamentoStampante();
     void onNuovoModello();
