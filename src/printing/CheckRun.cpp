@@ -9,12 +9,13 @@
 #include "printing/PreviewPrintDevice.h"
 #include "printing/RunRegister.h"
 #include "shell/AppState.h"
-#include "shell/FileIdentity.h"
 #include "shell/PrintDevice.h"
 #include "shell/Prompt.h"
 #include "shell/TextForms.h"
 #include "shell/Texts.h"
+#include "shell/WriteGuard.h"
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -60,11 +61,10 @@ void reportLayoutLoad(LayoutLoad load, qint32 key, int queryFailedTitle, const Q
 // The first-sheet count as typed: a whole number from 0 to 32767.
 std::optional<qint32> sheetCount(const QString &text)
 {
-    bool ok = IsAllDigits(text);
-    const int count = ok ? text.toInt(&ok) : 0;
-    if (!ok || count > 32767)
+    const std::optional<qint64> count = ReadWholeNumber(text, 0, 32767);
+    if (!count)
         return std::nullopt;
-    return count;
+    return static_cast<qint32>(*count);
 }
 
 // The name of a sheet's print job, as the print queue lists it:
@@ -85,7 +85,7 @@ RunResult refuse(const QString &text, RunFocus focus)
 void reportOutputFailure(const PrintDevice &device)
 {
     if (const QString file = device.outputFile(); !file.isEmpty())
-        showMessage(Texts::get(901) + u" <"_s + file + u">"_s, MsgTitle::Main, MsgIcon::Exclamation);
+        WriteGuard::showPdfNotWritten(file);
     else
         showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
 }
@@ -142,15 +142,12 @@ RunResult finishRecorded(PrintDevice &device, BusyPointer &busy, RunResult resul
     return result;
 }
 
-// A PDF that would replace the archive the run reads (however its path
-// reaches it) is refused with a message.
+// A PDF the write guard refuses (the archive the run reads, however its
+// path reaches it) is refused with its message.
 bool replacesTheArchive(const PrintDevice &device)
 {
     const QString file = device.outputFile();
-    if (file.isEmpty() || !isSameFile(file, AppState::databasePath))
-        return false;
-    showMessage(Texts::get(902) + u" <"_s + file + u">"_s, MsgTitle::Program, MsgIcon::Exclamation);
-    return true;
+    return !file.isEmpty() && !WriteGuard::mayWrite(file);
 }
 
 // The eleven texts of a check; `whole` turns false when its amount has no words.
@@ -207,11 +204,11 @@ RunData readRun(const CheckRunRequest &request)
     data.load = loadPrintLayout(archive, request.layoutKey, data.layout);
     if (data.load != LayoutLoad::Loaded)
         return data;
-    bool isNumber = false;
-    const qint32 list = request.listCode.trimmed().toInt(&isNumber);
-    if (!isNumber)
+    const std::optional<qint64> list =
+        ReadWholeNumber(request.listCode.trimmed(), 0, std::numeric_limits<qint32>::max());
+    if (!list)
         return data;
-    StoreResult<QList<EntryRecord>> read = EntryStore::entriesOfList(archive, list);
+    StoreResult<QList<EntryRecord>> read = EntryStore::entriesOfList(archive, static_cast<qint32>(*list));
     if (read.isDone())
         data.entries = std::move(read).value();
     return data;
@@ -412,7 +409,7 @@ CheckPreview PreviewChecks(const CheckRunRequest &request)
     return preview;
 }
 
-RunResult PrintMask(const QString &layoutText, qint32 layoutKey)
+RunResult PrintMask(const QString &layoutText, qint32 layoutKey, MaskChecks checks)
 {
     if (layoutText.trimmed().isEmpty())
         return refuse(Texts::get(60), RunFocus::LayoutSelector);
@@ -441,11 +438,13 @@ RunResult PrintMask(const QString &layoutText, qint32 layoutKey)
     // Eleven fields: a fixed cost per mask.
     for (int i = 0; i < LayoutFieldCount; ++i)
         runs[i] = PlaceholderRun(*device, layout.fields[i].width);
-    // At the first position, below the header strip whatever the main window's options say.
-    const SheetPlace first{1, true};
+    // From the first position, below the header strip whatever the main
+    // window's options say; one sheet at most, however many checks it holds.
+    const qint32 places = checks == MaskChecks::Sheet ? std::max<qint32>(1, layout.checksPerSheet) : 1;
     RunResult result;
-    if (!PrintCheck(*device, layout, first, runs, &busy))
-        result.checksNotWhole = 1;
+    for (qint32 position = 1; position <= places; ++position)
+        if (!PrintCheck(*device, layout, SheetPlace{position, true}, runs, &busy))
+            ++result.checksNotWhole;
     if (device->failed())
         return stopOnFailure(*device, busy, result);
     return finishRun(*device, busy, result);

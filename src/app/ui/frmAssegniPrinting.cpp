@@ -94,7 +94,8 @@ void frmAssegni::onRegistro()
 
 void frmAssegni::onStampaMaschera()
 {
-    focusAfterRun(PrintMask(cmbModuloAssegno->currentText(), selectedLayoutKey()).focus, txtElencoAssegni,
+    const MaskChecks checks = chkMascheraTutti->isChecked() ? MaskChecks::Sheet : MaskChecks::First;
+    focusAfterRun(PrintMask(cmbModuloAssegno->currentText(), selectedLayoutKey(), checks).focus, txtElencoAssegni,
                   cmbModuloAssegno, txtPrimoFoglio);
 }
 

@@ -8,6 +8,7 @@
 #include "shell/Prompt.h"
 #include "shell/TextForms.h"
 #include "shell/Texts.h"
+#include "shell/WriteGuard.h"
 #include "shell/ui/CentreWindow.h"
 #include "shell/ui/LeavingBox.h"
 #include "shell/ui/Mnemonics.h"
@@ -231,7 +232,7 @@ void frmRegistroAssegni::exportShown()
     request.filter = Texts::get(434) + u"|*.csv"_s;
     request.fileName = u"registro.csv"_s;
     const std::optional<QString> path = prompt().saveFile(request);
-    if (!path)
+    if (!path || !WriteGuard::mayWrite(*path))
         return;
     // Whole or not at all: written beside its name, moved into place at the end.
     QSaveFile file(*path);

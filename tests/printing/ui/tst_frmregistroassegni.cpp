@@ -91,7 +91,7 @@ private Q_SLOTS:
     }
     void cleanup() { archive.reset(); }
 
-    // Opened from the main window's File menu and its button; every control
+    // Opened from the main window's File menu; every control
     // reached by the keyboard; the rows in key order with their texts.
     void opensWithTheRows()
     {
@@ -105,7 +105,7 @@ private Q_SLOTS:
         QCOMPARE(keyboardFaults(&main), QStringList());
         QCOMPARE(withoutMnemonic(control<QAction>(&main, "mnuFileRegistro")->text()), Title);
         ScriptedPrompt prompt;
-        for (const char *opener : {"menu", "button"}) {
+        {
             QStringList seen;
             actInDialog("frmRegistroAssegni", [&](QWidget *d) {
                 QCOMPARE(d->windowTitle(), Title);
@@ -115,10 +115,7 @@ private Q_SLOTS:
                     seen << cell(d, 1, c);
                 QVERIFY(focusIn(control<QLineEdit>(d, "txtElenco")));
             });
-            if (QByteArray(opener) == "menu")
-                control<QAction>(&main, "mnuFileRegistro")->trigger();
-            else
-                control<QPushButton>(&main, "cmdRegistro")->click();
+            control<QAction>(&main, "mnuFileRegistro")->trigger();
             QCOMPARE(seen, (QStringList{QString::number(keys[1]), u"stampato"_s, u"4712"_s, u"Àngela Bianchi"_s,
                                         u"200,00"_s}));
         }
@@ -261,7 +258,8 @@ private Q_SLOTS:
     }
 
     // The rows the filter shows, all of them and not only those read so
-    // far, exported whole as CSV; a file that cannot be written is named.
+    // far, exported whole as CSV; a file that cannot be written is named,
+    // and the archive file itself is refused.
     void exportOfTheShownRows()
     {
         ScriptedPrompt prompt;
@@ -287,6 +285,20 @@ private Q_SLOTS:
             TitleMain, MsgIcon::Exclamation);
         click(&window, "cmdEsporta");
         QVERIFY(!QFile::exists(nowhere));
+        if (archive->onServer())
+            return;
+        // Never over the archive in use.
+        QFile archiveFile(archive->path());
+        QVERIFY(archiveFile.open(QIODevice::ReadOnly));
+        const QByteArray before = archiveFile.readAll();
+        archiveFile.close();
+        prompt.expectSaveFile(archive->path());
+        prompt.expectMessage(
+            u"Il file da scrivere è l'archivio in uso: scegliere un altro file <%1>"_s.arg(archive->path()),
+            TitleProgram, MsgIcon::Exclamation);
+        click(&window, "cmdEsporta");
+        QVERIFY(archiveFile.open(QIODevice::ReadOnly));
+        QCOMPARE(archiveFile.readAll(), before);
     }
 };
 
