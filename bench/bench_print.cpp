@@ -2,10 +2,13 @@
 // are 16-bit): a temporary archive, one layout, one list, every sheet a page
 // of one PDF file. Beside it, in the same process, the floor: a bare
 // QPdfWriter loop drawing the same eleven 8-point texts per check, with no
-// archive, no fitting and no words, and the ratio of the two.
+// archive, no fitting and no words, and the ratio of the two. Then the share
+// of the run that is the register's: writing the run's rows, timed alone.
 // Usage: bench_print [CHECKS]
 
 #include "BenchRun.h"
+#include "archive/ArchiveConnection.h"
+#include "printing/CheckRegister.h"
 #include "printing/NumberWords.h"
 #include "printing/PaintPrintDevice.h"
 #include "printing/PrintLayout.h"
@@ -144,8 +147,42 @@ int main(int argc, char *argv[])
         std::printf("%s %d checks in %.2f s (processor %.2f s): %.0f checks/s (PDF %.1f MB)\n", what, count, t.wall,
                     t.cpu, count / t.wall, QFileInfo(file).size() / 1e6);
     };
+    // The register's part of a run: the rows of every check, one transaction.
+    double registerSeconds = 1e9;
+    {
+        QList<RegisterRow> rows;
+        rows.reserve(count);
+        const QList<EntryRecord> checks = benchChecks(count);
+        for (qsizetype i = 0; i < checks.size(); ++i) {
+            RegisterRow r = CheckRegister::rowOf(checks[i]);
+            r.elenco = bench.listKey;
+            r.assegno = qint32(i + 1);
+            r.ordinale = qint16(i + 1);
+            r.modulo = bench.layoutKey;
+            r.destinazione = pdf;
+            r.foglio = qint32(i / 3 + 1);
+            r.posizione = qint16(i % 3 + 1);
+            r.stampatoIl = QDateTime::currentDateTimeUtc();
+            r.stampa = u"bench"_s;
+            r.postazione = CheckRegister::workstation();
+            r.utente = CheckRegister::userName();
+            rows.append(r);
+        }
+        for (int round = 0; round < 3; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            ArchiveConnection connection(AppState::databasePath);
+            if (!CheckRegister::record(connection, rows).isDone()) {
+                std::fputs("the register could not be written\n", stderr);
+                return 1;
+            }
+            registerSeconds = std::min(registerSeconds, timer.nsecsElapsed() / 1e9);
+        }
+    }
     report("run:  ", run, pdf);
     report("floor:", floor, floorPdf);
     std::printf("ratio: %.2f (processor time), %.2f (wall clock)\n", run.cpu / floor.cpu, run.wall / floor.wall);
+    std::printf("register: %.3f s of the run's %.2f s, %.1f%% over the run without it\n", registerSeconds, run.wall,
+                100 * registerSeconds / (run.wall - registerSeconds));
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -21,6 +22,14 @@ constexpr int NameLength = 255;
 constexpr int FoldedPayeeLength = 100;
 // Printed at, in UTC: 2026-12-21T09:30:00Z.
 constexpr int TimeLength = 20;
+// Rows written by one statement: 21 values each, far below either engine's
+// limit of values a statement may bind.
+constexpr qsizetype RowsPerInsert = 100;
+const QString InsertHead =
+    u"INSERT INTO \"RegistroAssegni\" (\"Elenco\", \"Assegno\", \"Ordinale\", \"NumeroAssegno\", \"Intestazione\", "
+    u"\"IntestazioneChiave\", \"Importo\", \"Data\", \"Città\", \"Causa\", \"Modulo\", \"Destinazione\", \"Foglio\", "
+    u"\"Posizione\", \"StampatoIl\", \"Stampa\", \"Postazione\", \"Utente\", \"Stato\", \"Motivo\", \"SostituitoDa\") "
+    u"VALUES "_s;
 
 const QString Columns =
     u"\"Indice\", \"Elenco\", \"Assegno\", \"Ordinale\", \"NumeroAssegno\", \"Intestazione\", \"Importo\", \"Data\", "
@@ -184,28 +193,6 @@ Where whereOf(const RegisterFilter &f, qint32 afterKey)
     return {u" WHERE "_s + parts.join(u" AND "_s), values};
 }
 
-std::optional<FieldPosition> positionFrom(const QVariant &x, const QVariant &y, const QVariant &width, bool &bad)
-{
-    if (x.isNull() && y.isNull() && width.isNull())
-        return std::nullopt;
-    const auto px = StoredValue::integer32(x);
-    const auto py = StoredValue::integer32(y);
-    const auto pw = StoredValue::integer32(width);
-    if (!px || !py || !pw) {
-        bad = true;
-        return std::nullopt;
-    }
-    return FieldPosition{*px, *py, *pw};
-}
-
-QVariantList positionValues(const std::optional<FieldPosition> &p)
-{
-    const QVariant none(QMetaType(QMetaType::Int));
-    if (!p)
-        return {none, none, none};
-    return {p->x, p->y, p->width};
-}
-
 } // namespace
 
 namespace CheckRegister {
@@ -261,16 +248,13 @@ QString numberingCreateStatement(Kind kind)
 {
     const bool file = kind == Kind::File;
     const QString integer = file ? u"INTEGER"_s : u"integer"_s;
-    QStringList defs{
+    const QStringList defs{
         u"\"Modulo\" %1 PRIMARY KEY"_s.arg(integer),
         u"\"Numerati\" %1 NOT NULL CHECK(\"Numerati\" IN (0, 1))"_s.arg(file ? u"INTEGER"_s : u"smallint"_s),
         u"\"ProssimoNumero\" %1 NOT NULL CHECK(\"ProssimoNumero\" BETWEEN 1 AND %2)"_s
             .arg(file ? u"INTEGER"_s : u"bigint"_s)
             .arg(LargestNumber + 1),
     };
-    for (const char *column :
-         {"NumeroX", "NumeroY", "NumeroLarghezza", "BisNumeroX", "BisNumeroY", "BisNumeroLarghezza"})
-        defs << u"\"%1\" %2 CHECK(\"%1\" BETWEEN -2147483648 AND 2147483647)"_s.arg(QLatin1StringView(column), integer);
     return u"CREATE TABLE \"%1\" (\n  %2\n)%3"_s.arg(NumberingTable, defs.join(u",\n  "_s),
                                                      file ? u" STRICT"_s : QString());
 }
@@ -284,50 +268,67 @@ StoreResult<QList<qint32>> record(ArchiveConnection &archive, const QList<Regist
     ArchiveTransaction transaction(archive);
     if (!transaction.isActive() || !ensureRegister(archive) || !archive.keysFollowRows(Table))
         return Result::failed();
-    QSqlQuery insert = archive.query();
-    if (!archive.prepare(insert, u"INSERT INTO \"RegistroAssegni\" (\"Elenco\", \"Assegno\", \"Ordinale\", "
-                                 u"\"NumeroAssegno\", \"Intestazione\", \"IntestazioneChiave\", \"Importo\", \"Data\", "
-                                 u"\"Città\", \"Causa\", \"Modulo\", \"Destinazione\", \"Foglio\", \"Posizione\", "
-                                 u"\"StampatoIl\", \"Stampa\", \"Postazione\", \"Utente\", \"Stato\", \"Motivo\", "
-                                 u"\"SostituitoDa\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                 u"?, ?, ?) RETURNING \"Indice\""_s))
-        return Result::failed();
     const QVariant noNumber(QMetaType(QMetaType::LongLong));
     const QVariant noKey(QMetaType(QMetaType::Int));
     QList<qint32> keys;
     keys.reserve(rows.size());
-    // One prepared statement, one execution per row.
-    for (const RegisterRow &r : rows) {
-        const QVariantList values{r.elenco,
-                                  r.assegno,
-                                  r.ordinale,
-                                  r.numero ? QVariant(*r.numero) : noNumber,
-                                  StoredValue::boundText(r.intestazione),
-                                  StoredValue::boundText(folded(r.intestazione)),
-                                  r.importo,
-                                  StoredValue::boundDate(r.data),
-                                  StoredValue::boundText(r.citta),
-                                  StoredValue::boundOptionalText(r.causa),
-                                  r.modulo,
-                                  StoredValue::boundText(r.destinazione.left(DestinationLength)),
-                                  r.foglio,
-                                  r.posizione,
-                                  timeText(r.stampatoIl),
-                                  r.stampa,
-                                  StoredValue::boundText(r.postazione.left(NameLength)),
-                                  StoredValue::boundText(r.utente.left(NameLength)),
-                                  qint32(r.stato),
-                                  StoredValue::boundOptionalText(r.motivo),
-                                  r.sostituitoDa ? QVariant(*r.sostituitoDa) : noKey};
-        for (int i = 0; i < values.size(); ++i)
-            insert.bindValue(i, values[i]);
-        if (!insert.exec() || !insert.next())
+    // Many rows a statement: one execution per batch rather than per row is
+    // what keeps the register's part of a long run small.
+    QSqlQuery insert = archive.query();
+    qsizetype prepared = 0;
+    for (qsizetype start = 0; start < rows.size(); start += RowsPerInsert) {
+        const qsizetype n = std::min<qsizetype>(RowsPerInsert, rows.size() - start);
+        if (n != prepared) {
+            const QString one = u"(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
+            QStringList tuples(n, one);
+            if (!archive.prepare(insert, InsertHead + tuples.join(u", "_s) + u" RETURNING \"Indice\""_s))
+                return Result::failed();
+            prepared = n;
+        }
+        int at = 0;
+        for (qsizetype i = start; i < start + n; ++i) {
+            const RegisterRow &r = rows[i];
+            const QVariantList values{r.elenco,
+                                      r.assegno,
+                                      r.ordinale,
+                                      r.numero ? QVariant(*r.numero) : noNumber,
+                                      StoredValue::boundText(r.intestazione),
+                                      StoredValue::boundText(folded(r.intestazione)),
+                                      r.importo,
+                                      StoredValue::boundDate(r.data),
+                                      StoredValue::boundText(r.citta),
+                                      StoredValue::boundOptionalText(r.causa),
+                                      r.modulo,
+                                      StoredValue::boundText(r.destinazione.left(DestinationLength)),
+                                      r.foglio,
+                                      r.posizione,
+                                      timeText(r.stampatoIl),
+                                      r.stampa,
+                                      StoredValue::boundText(r.postazione.left(NameLength)),
+                                      StoredValue::boundText(r.utente.left(NameLength)),
+                                      qint32(r.stato),
+                                      StoredValue::boundOptionalText(r.motivo),
+                                      r.sostituitoDa ? QVariant(*r.sostituitoDa) : noKey};
+            for (const QVariant &v : values)
+                insert.bindValue(at++, v);
+        }
+        if (!insert.exec())
             return Result::failed();
-        const std::optional<qint32> key = StoredValue::integer32(insert.value(0));
+        // The keys of one statement's rows are given in the order of its
+        // values, ascending; the order the engine returns them in is its own.
+        QList<qint32> batch;
+        batch.reserve(n);
+        while (insert.next()) {
+            const std::optional<qint32> key = StoredValue::integer32(insert.value(0));
+            if (!key)
+                return Result::failed(StoreFailure::BadValue);
+            batch.append(*key);
+        }
         insert.finish();
-        if (!key)
-            return Result::failed(StoreFailure::BadValue);
-        keys.append(*key);
+        if (batch.size() != n)
+            return Result::failed(StoreFailure::Reading);
+        std::sort(batch.begin(), batch.end());
+        keys.append(batch);
     }
     QSqlQuery update = archive.query();
     for (const Replacement &each : replaces) {
@@ -462,10 +463,7 @@ StoreResult<LayoutNumbering> numbering(ArchiveConnection &archive, qint32 layout
     if (!archive.hasTable(NumberingTable))
         return Result::done({});
     QSqlQuery q = archive.query();
-    if (!archive.exec(q,
-                      u"SELECT \"Numerati\", \"ProssimoNumero\", \"NumeroX\", \"NumeroY\", \"NumeroLarghezza\", "
-                      u"\"BisNumeroX\", \"BisNumeroY\", \"BisNumeroLarghezza\" FROM \"NumerazioneModuli\" "
-                      u"WHERE \"Modulo\" = ?"_s,
+    if (!archive.exec(q, u"SELECT \"Numerati\", \"ProssimoNumero\" FROM \"NumerazioneModuli\" WHERE \"Modulo\" = ?"_s,
                       {layout}))
         return Result::failed();
     if (!q.next())
@@ -473,10 +471,7 @@ StoreResult<LayoutNumbering> numbering(ArchiveConnection &archive, qint32 layout
     LayoutNumbering n;
     const auto numbered = StoredValue::integer(q.value(0), 0, 1);
     const auto next = StoredValue::integer(q.value(1), 1, LargestNumber + 1);
-    bool bad = false;
-    n.onCheck = positionFrom(q.value(2), q.value(3), q.value(4), bad);
-    n.onCounterfoil = positionFrom(q.value(5), q.value(6), q.value(7), bad);
-    if (!numbered || !next || bad)
+    if (!numbered || !next)
         return Result::failed(StoreFailure::BadValue);
     n.numbered = *numbered == 1;
     n.next = *next;
@@ -493,14 +488,9 @@ bool writeNumbering(ArchiveConnection &archive, qint32 layout, const LayoutNumbe
     QSqlQuery q = archive.query();
     if (!archive.exec(q, u"DELETE FROM \"NumerazioneModuli\" WHERE \"Modulo\" = ?"_s, {layout}))
         return false;
-    QVariantList values{layout, n.numbered ? 1 : 0, n.next};
-    values << positionValues(n.onCheck) << positionValues(n.onCounterfoil);
     return archive.exec(
-        q,
-        u"INSERT INTO \"NumerazioneModuli\" (\"Modulo\", \"Numerati\", \"ProssimoNumero\", \"NumeroX\", "
-        u"\"NumeroY\", \"NumeroLarghezza\", \"BisNumeroX\", \"BisNumeroY\", \"BisNumeroLarghezza\") "
-        u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-        values);
+        q, u"INSERT INTO \"NumerazioneModuli\" (\"Modulo\", \"Numerati\", \"ProssimoNumero\") VALUES (?, ?, ?)"_s,
+        {layout, n.numbered ? 1 : 0, n.next});
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "archive/ArchiveConnection.h"
-#include "layouts/LayoutRecord.h"
 #include "lists/ListRecords.h"
 #include "shell/StoreResult.h"
 
@@ -61,9 +60,6 @@ struct RegisterFilter {
 struct LayoutNumbering {
     bool numbered = false;
     qint64 next = 1;
-    // Where the number is printed, in the layout's unit, as the other fields.
-    std::optional<FieldPosition> onCheck;
-    std::optional<FieldPosition> onCounterfoil;
 };
 
 // The register of printed checks. Archives without its tables are whole
