@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The installed-programs test on the Debian package (scripts/package --test).
+# As root with debootstrap on the machine: a fresh Debian root made with the
+# suite of this machine's Debian, the package installed into it with apt, first
+# without Recommends (the installation check must then fail and name Qt's
+# missing texts), then with them (installed.sh must pass inside it), then
+# purged (nothing named after it may stay). Otherwise: the package's files unpacked
+# into a folder and installed.sh run on them.
+# Arguments: the source tree, the .deb.
+set -euo pipefail
+src=$1
+deb=$2
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The demo tool of a build, which makes the start folder's archive.
+demo="$src/build/tools/demo/assegni-demo"
+if [[ ! -x "$demo" ]]; then
+  cmake -S "$src" -B "$src/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DASSEGNI_WERROR=ON >/dev/null
+  cmake --build "$src/build" --target assegni-demo >/dev/null
+fi
+
+# The suite and a mirror of this machine's own Debian, from its apt sources.
+mirror=$(sed -n 's/^URIs: *\([^ ]*\).*/\1/p' /etc/apt/sources.list.d/*.sources 2>/dev/null | grep -v security | head -n 1)
+[[ -n "$mirror" ]] || mirror=$(sed -n 's/^deb \(\[[^]]*\] \)\?\([^ ]*\) .*/\2/p' /etc/apt/sources.list 2>/dev/null | head -n 1)
+suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+
+if [[ $(id -u) -ne 0 || -z "$mirror" || -z "$suite" ]] || ! command -v debootstrap >/dev/null; then
+  echo "no fresh root here (root, debootstrap and an apt mirror are needed): the package's files unpacked" >&2
+  stage=$(mktemp -d)
+  trap 'rm -rf "$stage"' EXIT
+  dpkg-deb -x "$deb" "$stage"
+  bash "$src/tests/install/installed.sh" --stage "$stage" "$demo"
+  exit 0
+fi
+
+# The base system is fetched once and kept beside the packages; every run
+# unpacks it into a new root.
+cache="$src/build-package/debootstrap-$suite.tgz"
+if [[ ! -s "$cache" ]]; then
+  scratch=$(mktemp -d)
+  debootstrap --variant=minbase --make-tarball="$cache.new" "$suite" "$scratch" "$mirror" >/dev/null
+  rm -rf "$scratch"
+  mv "$cache.new" "$cache"
+fi
+root=$(mktemp -d /var/tmp/assegni-root.XXXXXX)
+cleanup() {
+  umount "$root/proc" 2>/dev/null || true
+  rm -rf "$root"
+}
+trap cleanup EXIT
+debootstrap --variant=minbase --unpack-tarball="$cache" "$suite" "$root" "$mirror" >/dev/null
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+mount -t proc proc "$root/proc"
+in_root() { chroot "$root" env DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 "$@"; }
+in_root apt-get update -qq
+
+cp "$deb" "$root/tmp/"
+in_root apt-get install -y -qq --no-install-recommends "/tmp/$(basename "$deb")" >/dev/null
+mkdir -p "$root/tmp/check/config/Assegni"
+printf '[Parametri]\nLinguaCorrente=" 0"\n' >"$root/tmp/check/config/Assegni/Assegni.conf"
+if check=$(timeout 60 chroot "$root" env -C /tmp/check LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen \
+  XDG_CONFIG_HOME=/tmp/check/config assegni --check-installation 2>/dev/null); then
+  fail "without Recommends the installation check passed: $check"
+fi
+grep -q "^FAIL buttons Yes No: " <<<"$check" || fail "without Recommends, Qt's missing texts are not named: $check"
+[[ $(grep -c '^FAIL ' <<<"$check") -eq 1 ]] || fail "without Recommends, more than Qt's texts failed: $check"
+
+in_root apt-get install -y -qq qt6-translations-l10n >/dev/null
+bash "$src/tests/install/installed.sh" --chroot "$root" "$demo"
+
+# Purged, the package leaves nothing of its own behind.
+in_root apt-get purge -y -qq assegni >/dev/null
+left=$(in_root find / -xdev -path /proc -prune -o -path /tmp -prune -o -iname '*assegni*' -print)
+[[ -z "$left" ]] || fail "purged, the package left: $left"
+echo "the package installs, works and purges cleanly in a fresh root"
