@@ -12,8 +12,9 @@ src=$1
 deb=$2
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The demo tool of a build, which makes the start folder's archive.
-demo="$src/build/tools/demo/assegni-demo"
+# The demo tool of a build, which makes the start folder's archive: the
+# tree's own build/ (built when missing), or ASSEGNI_DEMO.
+demo=${ASSEGNI_DEMO:-$src/build/tools/demo/assegni-demo}
 if [[ ! -x "$demo" ]]; then
   cmake -S "$src" -B "$src/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DASSEGNI_WERROR=ON >/dev/null
   cmake --build "$src/build" --target assegni-demo >/dev/null
