@@ -43,27 +43,27 @@ public:
     bool isEmpty() const override { return false; }
 };
 
+// A translator of the application (made once, so that it goes with the
+// application), taken out of use until it is installed again.
+template <typename T> T *uninstalled(const QString &name)
+{
+    auto *translator = QCoreApplication::instance()->findChild<T *>(name, Qt::FindDirectChildrenOnly);
+    if (!translator) {
+        translator = new T(QCoreApplication::instance());
+        translator->setObjectName(name);
+    }
+    QCoreApplication::removeTranslator(translator);
+    return translator;
+}
+
 } // namespace
 
 namespace QtTranslations {
 
 bool follow(qint16 languageBase)
 {
-    // One translator, owned by the application so that it goes with it.
-    const QString name = QStringLiteral("assegniQtTranslations");
-    auto *translator = QCoreApplication::instance()->findChild<QTranslator *>(name, Qt::FindDirectChildrenOnly);
-    if (!translator) {
-        translator = new QTranslator(QCoreApplication::instance());
-        translator->setObjectName(name);
-    }
-    QCoreApplication::removeTranslator(translator);
-    const QString gapsName = QStringLiteral("assegniPrintDialogGaps");
-    auto *gaps = QCoreApplication::instance()->findChild<PrintDialogGaps *>(gapsName, Qt::FindDirectChildrenOnly);
-    if (!gaps) {
-        gaps = new PrintDialogGaps(QCoreApplication::instance());
-        gaps->setObjectName(gapsName);
-    }
-    QCoreApplication::removeTranslator(gaps);
+    auto *translator = uninstalled<QTranslator>(QStringLiteral("assegniQtTranslations"));
+    auto *gaps = uninstalled<PrintDialogGaps>(QStringLiteral("assegniPrintDialogGaps"));
     QString language;
     switch (languageBase) {
     case AppState::Italian: language = QStringLiteral("it"); break;
