@@ -27,7 +27,7 @@ QMarginsF smallestMargins(const QPagedPaintDevice &device)
 PaintPrintDevice::PaintPrintDevice(QPagedPaintDevice *device, SheetMode mode)
     : device_(device)
     , mode_(mode)
-    , shaper_(device)
+    , shaper_(device, checkFont(8))
 {
     device_->setPageMargins(smallestMargins(*device_), QPageLayout::Millimeter);
     requestedMm_ = pageSizeMm();

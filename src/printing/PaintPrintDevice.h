@@ -1,8 +1,8 @@
 #pragma once
 
 #include "printing/PrinterPaper.h"
-#include "printing/TextShaper.h"
 #include "shell/PrintDevice.h"
+#include "shell/TextShaper.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,5 +1,7 @@
 #include "printing/PdfPrintDevice.h"
 
+#include "printing/PaintPrintDevice.h"
+
 #include <QFileInfo>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -159,7 +161,7 @@ QList<Piece> leftToRight(const TextShaper::Shaped &shaped)
 
 PdfPrintDevice::PdfPrintDevice(const QString &path)
     : output_(path)
-    , shaper_(writer.get())
+    , shaper_(writer.get(), PaintPrintDevice::checkFont(8))
 {
     // Until a sheet asks for its own size, the writer's own page.
     const QPageLayout first = writer->pageLayout();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "printing/PdfSheetWriter.h"
-#include "printing/TextShaper.h"
 #include "shell/PrintDevice.h"
+#include "shell/TextShaper.h"
 
 #include <QFile>
 #include <QIODevice>

@@ -1,5 +1,6 @@
+#include "printing/PaintPrintDevice.h"
 #include "printing/PdfPrintDevice.h"
-#include "printing/TextShaper.h"
+#include "shell/TextShaper.h"
 #include "support/TestMain.h"
 
 #include <memory>
@@ -14,7 +15,7 @@ private Q_SLOTS:
     void repeatedTextsStayAndTheOthersGo()
     {
         detail::MeasuringWriterHolder writer;
-        TextShaper shaper(writer.writer.get());
+        TextShaper shaper(writer.writer.get(), PaintPrintDevice::checkFont(8));
         const std::shared_ptr<const TextShaper::Shaped> city = shaper.shaped(QStringLiteral("Bologna"));
         const std::weak_ptr<const TextShaper::Shaped> once = shaper.shaped(QStringLiteral("Fattura 1"));
         // A run of checks: the city on each, then ten texts of its own.
@@ -43,13 +44,13 @@ private Q_SLOTS:
     void beginningsAreAsWideAsMeasuredAlone()
     {
         detail::MeasuringWriterHolder writer;
-        TextShaper shaper(writer.writer.get());
+        TextShaper shaper(writer.writer.get(), PaintPrintDevice::checkFont(8));
         const QString text = QStringLiteral("AVATAR Tyre WAVE, Città");
         for (const double points : {8.0, 10.0, 8.0}) {
             shaper.setPointSize(points);
             for (qsizetype n = 1; n <= text.size(); ++n) {
                 const QString beginning = text.left(n);
-                TextShaper alone(writer.writer.get());
+                TextShaper alone(writer.writer.get(), PaintPrintDevice::checkFont(8));
                 alone.setPointSize(points);
                 const double width = alone.textWidth(beginning);
                 // A field as wide as the beginning, give or take the rounding

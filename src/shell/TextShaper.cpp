@@ -1,4 +1,4 @@
-#include "printing/TextShaper.h"
+#include "shell/TextShaper.h"
 
 #include "printing/PaintPrintDevice.h"
 
@@ -14,9 +14,9 @@ constexpr qsizetype ShapedTextsKept = 64;
 
 } // namespace
 
-TextShaper::TextShaper(QPaintDevice *device)
+TextShaper::TextShaper(QPaintDevice *device, const QFont &font)
     : device_(device)
-    , font_(PaintPrintDevice::checkFont(8))
+    , font_(font)
 {}
 
 double TextShaper::pixelsPerMmX() const

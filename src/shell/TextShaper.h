@@ -14,9 +14,9 @@
 
 class QPaintDevice;
 
-// Texts measured and laid out once at the check font on a device's own
-// metrics, so that every device that draws them (a printer, the PDF file, the
-// preview) draws the glyphs and positions the fitting measured.
+// Texts measured and laid out once at a font on a device's own metrics, so
+// that whatever draws them (a printer, the PDF file, the preview, the list
+// report) draws the glyphs and positions that were measured.
 class TextShaper {
 public:
     // A text laid out once, measured and drawn from the same glyphs. Texts
@@ -31,8 +31,9 @@ public:
         double ascent = 0;                   // of the layout or cut
     };
 
-    // Measures on the device, which is not owned and must outlive this object.
-    explicit TextShaper(QPaintDevice *device);
+    // Measures on the device at the font; the device is not owned and must
+    // outlive this object.
+    TextShaper(QPaintDevice *device, const QFont &font);
 
     const QFont &font() const { return font_; }
     void setPointSize(double points);
