@@ -78,6 +78,13 @@ constexpr double PerMm = Dpi / 25.4;
 struct Sheet {
     const PrintLayout &layout;
     double heightMm() const { return double(layout.checksPerSheet) * layout.checkHeight + layout.headerHeight + 100; }
+    // The writer at the run's resolution, its pages the sheet's size.
+    void setUp(QPdfWriter &writer) const
+    {
+        writer.setResolution(int(Dpi));
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(300, heightMm()), QPageSize::Millimeter),
+                                         QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+    }
     QPointF fieldMm(int position, int field) const
     {
         const double top = double(position) * layout.checkHeight + layout.headerHeight;
@@ -121,10 +128,8 @@ struct ShapedChecks {
 inline void printQtGlyphRuns(const PrintLayout &layout, const ShapedChecks &shaped, const QString &path)
 {
     QPdfWriter writer(path);
-    writer.setResolution(int(Dpi));
     const Sheet sheet{layout};
-    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(300, sheet.heightMm()), QPageSize::Millimeter),
-                                     QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+    sheet.setUp(writer);
     QPainter painter(&writer);
     QGlyphRun run;
     run.setRawFont(shaped.font);

@@ -48,10 +48,8 @@ namespace {
 void printQtTexts(const PrintLayout &layout, const QList<CheckTexts> &texts, const QString &path)
 {
     QPdfWriter writer(path);
-    writer.setResolution(int(Dpi));
     const Sheet sheet{layout};
-    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(300, sheet.heightMm()), QPageSize::Millimeter),
-                                     QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+    sheet.setUp(writer);
     QPainter painter(&writer);
     const QFont font = PaintPrintDevice::checkFont(8);
     painter.setFont(font);
