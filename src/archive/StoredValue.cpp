@@ -1,5 +1,7 @@
 #include "archive/StoredValue.h"
 
+#include "shell/TextRules.h"
+
 #include <limits>
 
 namespace StoredValue {
@@ -43,7 +45,8 @@ std::optional<QString> text(const QVariant &v, int maxLength, bool zeroLengthAll
     if (v.isNull() || v.typeId() != QMetaType::QString)
         return std::nullopt;
     QString s = v.toString();
-    if (s.size() > maxLength || (!zeroLengthAllowed && s.isEmpty()))
+    // Counted as the archive's CHECK counts: an emoji is one character.
+    if (TextRules::characters(s) > maxLength || (!zeroLengthAllowed && s.isEmpty()))
         return std::nullopt;
     return s;
 }

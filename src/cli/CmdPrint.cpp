@@ -7,7 +7,6 @@
 #include "printing/PreviewPrintDevice.h"
 #include "printing/ui/PrinterPrintDevice.h"
 #include "shell/AppState.h"
-#include "shell/FileIdentity.h"
 #include "shell/Texts.h"
 
 #include <QPrinter>
@@ -67,10 +66,6 @@ int print(Job job, const QStringList &args, CliPrompt &cli)
     if (!options || destinations() != 1 || (options->contains(u"paper"_s) && !options->contains(u"printer"_s)) ||
         options->contains(u"from"_s) != options->contains(u"to"_s))
         return usage();
-    // The PDF replaces whatever file it names: never the archive it reads,
-    // however the path reaches it (another spelling, a link).
-    if (options->contains(u"pdf"_s) && isSameFile(options->value(u"pdf"_s), options->value(u"archive"_s)))
-        return usage();
     applyLanguage(*options);
 
     if (!useArchive(options->value(u"archive"_s)))
@@ -106,10 +101,8 @@ int print(Job job, const QStringList &args, CliPrompt &cli)
             const CheckPreview preview = PreviewChecks(request);
             result = preview.result;
             const QString folder = options->value(u"preview-png"_s);
-            if (result.outcome == RunOutcome::Printed && !savePreviewSheets(folder, preview.sheets)) {
-                showMessage(Texts::get(975) + u" <"_s + folder + u">"_s, MsgTitle::Main, MsgIcon::Exclamation);
+            if (result.outcome == RunOutcome::Printed && !savePreviewSheets(folder, preview.sheets))
                 return Stopped;
-            }
         } else {
             result = PrintChecks(request);
         }

@@ -5,11 +5,13 @@
 #include "shell/AppState.h"
 #include "shell/Clock.h"
 #include "shell/DataFiles.h"
+#include "shell/Digits.h"
 #include "shell/PrintDevice.h"
 #include "shell/Prompt.h"
 #include "shell/TextForms.h"
 #include "shell/TextShaper.h"
 #include "shell/Texts.h"
+#include "shell/WriteGuard.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -24,6 +26,7 @@
 #include <QStringDecoder>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -529,12 +532,10 @@ std::optional<ListReport> ListReport::prepare(qint32 list)
 
 std::optional<qint32> ListReport::listCode(const QString &typed)
 {
-    const QString code = typed.trimmed();
-    bool ok = !code.isEmpty() && IsAllDigits(code);
-    const qint32 value = ok ? code.toInt(&ok) : 0;
-    if (!ok)
+    const std::optional<qint64> value = ReadWholeNumber(typed.trimmed(), 0, std::numeric_limits<qint32>::max());
+    if (!value)
         return std::nullopt;
-    return value;
+    return static_cast<qint32>(*value);
 }
 
 void ListReport::showPrintFailure()
@@ -564,6 +565,9 @@ bool ListReport::print(QPagedPaintDevice &device) const
 
 bool ListReport::printOn(PrintDevice &printer) const
 {
+    const QString file = printer.outputFile();
+    if (!file.isEmpty() && !WriteGuard::mayWrite(file))
+        return false;
     BusyPointer busy;
     const bool drawn = printer.drawPages([this](QPagedPaintDevice &device) {
         useReportPaper(device);
@@ -573,7 +577,11 @@ bool ListReport::printOn(PrintDevice &printer) const
     if (drawn && !printer.failed())
         return true;
     busy.release();
-    showTemplateFailure(fileName_);
+    // The template was read whole before: what failed is the file.
+    if (!file.isEmpty() && printer.failed())
+        WriteGuard::showPdfNotWritten(file);
+    else
+        showTemplateFailure(fileName_);
     return false;
 }
 

@@ -8,11 +8,11 @@
 #include "printing/NumberWords.h"
 #include "printing/PreviewPrintDevice.h"
 #include "shell/AppState.h"
-#include "shell/FileIdentity.h"
 #include "shell/PrintDevice.h"
 #include "shell/Prompt.h"
 #include "shell/TextForms.h"
 #include "shell/Texts.h"
+#include "shell/WriteGuard.h"
 
 #include <QDate>
 #include <QHash>
@@ -61,11 +61,10 @@ void reportLayoutLoad(LayoutLoad load, qint32 key, int queryFailedTitle, const Q
 // The first-sheet count as typed: a whole number from 0 to 32767.
 std::optional<qint32> sheetCount(const QString &text)
 {
-    bool ok = IsAllDigits(text);
-    const int count = ok ? text.toInt(&ok) : 0;
-    if (!ok || count > 32767)
+    const std::optional<qint64> count = ReadWholeNumber(text, 0, 32767);
+    if (!count)
         return std::nullopt;
-    return count;
+    return static_cast<qint32>(*count);
 }
 
 // The name of a sheet's print job, as the print queue lists it:
@@ -112,7 +111,7 @@ RunResult refuse(const QString &text, RunFocus focus)
 void reportOutputFailure(const PrintDevice &device)
 {
     if (const QString file = device.outputFile(); !file.isEmpty())
-        showMessage(Texts::get(901) + u" <"_s + file + u">"_s, MsgTitle::Main, MsgIcon::Exclamation);
+        WriteGuard::showPdfNotWritten(file);
     else
         showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
 }
@@ -145,15 +144,12 @@ RunResult finishRun(PrintDevice &device, BusyPointer &busy, RunResult result)
     return result;
 }
 
-// A PDF that would replace the archive the run reads (however its path
-// reaches it) is refused with a message.
+// A PDF the write guard refuses (the archive the run reads, however its
+// path reaches it) is refused with its message.
 bool replacesTheArchive(const PrintDevice &device)
 {
     const QString file = device.outputFile();
-    if (file.isEmpty() || !isSameFile(file, AppState::databasePath))
-        return false;
-    showMessage(Texts::get(902) + u" <"_s + file + u">"_s, MsgTitle::Program, MsgIcon::Exclamation);
-    return true;
+    return !file.isEmpty() && !WriteGuard::mayWrite(file);
 }
 
 // The eleven texts of a check; `whole` turns false when its amount has no words.
@@ -210,11 +206,11 @@ RunData readRun(const CheckRunRequest &request)
     data.load = loadPrintLayout(archive, request.layoutKey, data.layout);
     if (data.load != LayoutLoad::Loaded)
         return data;
-    bool isNumber = false;
-    const qint32 list = request.listCode.trimmed().toInt(&isNumber);
-    if (!isNumber)
+    const std::optional<qint64> list =
+        ReadWholeNumber(request.listCode.trimmed(), 0, std::numeric_limits<qint32>::max());
+    if (!list)
         return data;
-    StoreResult<QList<EntryRecord>> read = EntryStore::entriesOfList(archive, list);
+    StoreResult<QList<EntryRecord>> read = EntryStore::entriesOfList(archive, static_cast<qint32>(*list));
     if (read.isDone())
         data.entries = std::move(read).value();
     return data;

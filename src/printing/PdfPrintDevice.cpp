@@ -1,6 +1,7 @@
 #include "printing/PdfPrintDevice.h"
 
 #include "printing/PaintPrintDevice.h"
+#include "shell/WriteGuard.h"
 
 #include <QFileInfo>
 #include <QMarginsF>
@@ -30,6 +31,11 @@ QFileDevice *PdfOutput::file() const
 
 bool PdfOutput::begin()
 {
+    // Callers say why before they get here; this keeps every way in shut.
+    if (WriteGuard::check(path_) != WriteGuard::Verdict::Allowed) {
+        failed_ = true;
+        return false;
+    }
     const QFileInfo target(path_);
     if (target.exists() && !target.isFile() && !target.isDir()) {
         direct_ = std::make_unique<QFile>(path_);

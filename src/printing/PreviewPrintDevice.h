@@ -37,6 +37,7 @@ private:
 };
 
 // Writes each sheet as "sheet-001.png", "sheet-002.png"... in the folder
-// (made when missing), each file whole or not at all; false when one could
-// not be written.
+// (made when missing), each file whole or not at all. False after the
+// message when the write guard refuses one of them (then none is written) or
+// one could not be written (text 975).
 bool savePreviewSheets(const QString &folder, const QList<QImage> &sheets);

@@ -544,11 +544,11 @@ private Q_SLOTS:
         QCOMPARE(lblDecodElenco->text(), QString());
         QVERIFY(txtPrimoFoglio->hasFocus());
 
-        const QString text835 = QStringLiteral("Attenzione - impossibile effettuare la ricerca nell' archivio - "
-                                               "Impossibile eseguire l' istruzione SQL");
+        // A code that is no whole number names no list, as one that is not there.
         for (const QString &code :
-             {QStringLiteral("7a"), QStringLiteral("0 OR 1=1"), QStringLiteral("-7"), QString(40, u'9')}) {
-            prompt.expectMessage(text835, TitleMain, MsgIcon::Critical);
+             {QStringLiteral("abc"), QStringLiteral("7a"), QStringLiteral("0 OR 1=1"), QStringLiteral("-7"),
+              QStringLiteral("+7"), QStringLiteral("7,0"), QString(40, u'9'), QStringLiteral("2147483648")}) {
+            prompt.expectMessage(QStringLiteral("Codice inesistente!"), TitleProgram, MsgIcon::Critical);
             txtElencoAssegni->setText(code);
             leave(txtElencoAssegni, txtPrimoFoglio);
             QCOMPARE(lblDecodElenco->text(), QString());

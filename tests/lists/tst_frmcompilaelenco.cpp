@@ -10,9 +10,11 @@
 #include "support/Titles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTableView>
 
 using namespace Qt::StringLiterals;
@@ -20,10 +22,18 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString NoRow = u"Selezionare una riga dalla griglia"_s;
-const QString DeleteQuestion = u"Attenzione! Il record corrente verrà definitivamente eliminato dall'archivio! "
-                               "Scegliere Sì per proseguire, No per terminare l'operazione"_s;
+// The question of Elimina, naming the check it deletes.
+QString deleteQuestion(int number, const QString &payee)
+{
+    return u"Attenzione! Il record corrente verrà definitivamente eliminato dall'archivio! "
+           "Scegliere Sì per proseguire, No per terminare l'operazione\nAssegno da eliminare: n. %1 (%2)"_s.arg(number)
+               .arg(payee);
+}
 const QString Deleted = u"La cancellazione è stata eseguita correttamente!"_s;
 const QString BadFormat = u"Formato errato!"_s;
+
+// How the user moves the highlight in the grid.
+enum class Gesture { Drag, DragFromEmpty, CtrlClickSame, CtrlClickOther, Keys, ClickEmpty };
 
 const char *const Fields[] = {"txtCittà", "txtData", "txtIntestazione", "txtImporto", "txtCausale", "txtFirma"};
 const char *const Buttons[] = {"cmdAggiungi", "cmdModifica", "cmdConferma", "cmdAnnulla",
@@ -236,6 +246,30 @@ private Q_SLOTS:
         QCOMPARE(c.enabledButtons(), IdleButtons);
     }
 
+    // A check whose texts are emoji up to every limit (stored by an import or
+    // another program) opens in the window and is changed without losing a
+    // character; each box holds its limit in characters, as the archive counts.
+    void textsOfEmojiAtTheirLimits()
+    {
+        const QString emoji = u"\U0001F600"_s;
+        EntryRecord e = TempArchive::entry(10000, QDate(2026, 1, 2), emoji.repeated(50), emoji.repeated(30));
+        e.firma = emoji.repeated(30);
+        e.causa = emoji.repeated(20);
+        Compilation c({e});
+        QCOMPARE(c.cell(0, 3), emoji.repeated(50));
+        c.pickRow(0);
+        c.button("cmdModifica")->click();
+        QCOMPARE(c.field("txtIntestazione")->text(), emoji.repeated(50));
+        const QList<std::pair<const char *, int>> limits{
+            {"txtCittà", 30}, {"txtIntestazione", 50}, {"txtCausale", 20}, {"txtFirma", 30}};
+        for (const auto &[name, limit] : limits)
+            QCOMPARE(charactersHeld(c.field(name)), limit);
+        c.field("txtImporto")->setText(u"2,00"_s);
+        c.button("cmdConferma")->click();
+        QCOMPARE(c.stored(), QStringList{u"1 %1 20000 2026-01-02 '%2' '%3'"_s.arg(
+                                 emoji.repeated(50), emoji.repeated(20), emoji.repeated(30))});
+    }
+
     // Emptied fields show no check: no row stays highlighted, and Modifica asks for one.
     void emptiedFieldsLeaveNoRowHighlighted()
     {
@@ -275,7 +309,8 @@ private Q_SLOTS:
         // Deleting check 2 leaves 1, 2, 3 in the grid and in the archive.
         c.pickRow(1);
         QCOMPARE(c.field("txtIntestazione")->text(), u"Beneficiario 2"_s);
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(deleteQuestion(2, u"Beneficiario 2"_s), TitleProgram, MsgIcon::None,
+                               MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         c.button("cmdElimina")->click();
         QCOMPARE(c.numbers(), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
@@ -512,10 +547,78 @@ private Q_SLOTS:
 
         c.archive.exec(u"UPDATE DettaglioElenco SET Intestazione = '' WHERE Ordinale = 1"_s);
         c.pickRow(0);
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(deleteQuestion(1, u"Verdi"_s), TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo,
+                               MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         c.button("cmdElimina")->click();
         QCOMPARE(c.stored(), QStringList{u"1 Rossi 20000 2026-01-03 NULL NULL"_s});
+    }
+
+    void eliminaActsOnTheHighlightedRow_data()
+    {
+        QTest::addColumn<int>("gesture");
+        QTest::addColumn<int>("highlighted"); // -1: none
+        QTest::newRow("press on the first, drag to the third") << int(Gesture::Drag) << 2;
+        QTest::newRow("press below the rows, drag to the third") << int(Gesture::DragFromEmpty) << 2;
+        QTest::newRow("Ctrl and a click on the highlighted row") << int(Gesture::CtrlClickSame) << -1;
+        QTest::newRow("Ctrl and a click on another row") << int(Gesture::CtrlClickOther) << 2;
+        QTest::newRow("arrow keys") << int(Gesture::Keys) << 2;
+        QTest::newRow("a click below the rows") << int(Gesture::ClickEmpty) << -1;
+    }
+
+    // The first check is shown, then the highlight moves (or goes) by mouse
+    // or keys: the fields show the highlighted check, and Elimina names and
+    // deletes that one, never the one shown before.
+    void eliminaActsOnTheHighlightedRow()
+    {
+        QFETCH(int, gesture);
+        QFETCH(int, highlighted);
+        Compilation c({TempArchive::entry(10000, QDate(2026, 1, 2), u"Uno"_s),
+                       TempArchive::entry(20000, QDate(2026, 1, 2), u"Due"_s),
+                       TempArchive::entry(30000, QDate(2026, 1, 2), u"Tre"_s)});
+        c.pickRow(0);
+        QCOMPARE(c.field("txtIntestazione")->text(), u"Uno"_s);
+        QWidget *viewport = c.grid()->viewport();
+        const QPoint first = c.grid()->visualRect(c.grid()->model()->index(0, 3)).center();
+        const QPoint third = c.grid()->visualRect(c.grid()->model()->index(2, 3)).center();
+        const QPoint empty(third.x(), c.grid()->visualRect(c.grid()->model()->index(2, 3)).bottom() + 20);
+        QVERIFY(empty.y() < viewport->height());
+        const auto drag = [viewport](QPoint from, QPoint to) {
+            QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+            QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+            QApplication::sendEvent(viewport, &move);
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+        };
+        switch (Gesture(gesture)) {
+        case Gesture::Drag: drag(first, third); break;
+        case Gesture::DragFromEmpty: drag(empty, third); break;
+        case Gesture::CtrlClickSame: QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, first); break;
+        case Gesture::CtrlClickOther: QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, third); break;
+        case Gesture::Keys:
+            c.grid()->setFocus();
+            QTest::keyClick(c.grid(), Qt::Key_Down);
+            QTest::keyClick(c.grid(), Qt::Key_Down);
+            break;
+        case Gesture::ClickEmpty: QTest::mouseClick(viewport, Qt::LeftButton, {}, empty); break;
+        }
+        const QModelIndexList selected = c.grid()->selectionModel()->selectedRows(3);
+        QCOMPARE(selected.isEmpty() ? -1 : selected.first().row(), highlighted);
+        const QStringList payees{u"Uno"_s, u"Due"_s, u"Tre"_s};
+        if (highlighted < 0) {
+            QCOMPARE(c.fieldTexts(), QStringList(6));
+            c.prompt.expectMessage(NoRow, TitleProgram, MsgIcon::Exclamation);
+            c.button("cmdElimina")->click();
+            QCOMPARE(c.archive.payees(c.code), payees);
+            return;
+        }
+        QCOMPARE(c.field("txtIntestazione")->text(), payees[highlighted]);
+        c.prompt.expectMessage(deleteQuestion(highlighted + 1, payees[highlighted]), TitleProgram, MsgIcon::None,
+                               MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
+        c.button("cmdElimina")->click();
+        QStringList left = payees;
+        left.removeAt(highlighted);
+        QCOMPARE(c.archive.payees(c.code), left);
     }
 
     void deleteAsksAndNoKeepsTheCheck()
@@ -524,7 +627,8 @@ private Q_SLOTS:
         c.prompt.expectMessage(NoRow, TitleProgram, MsgIcon::Exclamation);
         c.button("cmdElimina")->click();
         c.pickRow(1);
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
+        c.prompt.expectMessage(deleteQuestion(2, u"Beneficiario 2"_s), TitleProgram, MsgIcon::None,
+                               MsgButtons::YesNoDefaultNo, MsgAnswer::No);
         c.button("cmdElimina")->click();
         QCOMPARE(c.stored().size(), 2);
         QCOMPARE(c.rows(), 2);
@@ -537,7 +641,8 @@ private Q_SLOTS:
     {
         Compilation c(checks(1));
         c.pickRow(0);
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(deleteQuestion(1, u"Beneficiario 1"_s), TitleProgram, MsgIcon::None,
+                               MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         c.button("cmdElimina")->click();
         QCOMPARE(c.rows(), 1);
@@ -579,7 +684,8 @@ private Q_SLOTS:
             c.archive.refuseRows(u"refuse"_s, trigger, u"DettaglioElenco"_s);
         const QStringList before = c.stored();
         c.pickRow(0);
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(deleteQuestion(1, u"Beneficiario 1"_s), TitleProgram, MsgIcon::None,
+                               MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(u"Errore di accesso ai dati - Impossibile eseguire l' istruzione SQL"_s + suffix,
                                TitleMain, MsgIcon::None);
         c.button("cmdElimina")->click();
@@ -668,7 +774,8 @@ private Q_SLOTS:
         // The last check deleted, one more fits, numbered 32767.
         c.grid()->scrollToBottom();
         c.pickRow(32766);
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(deleteQuestion(32767, u"P"_s), TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo,
+                               MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         c.button("cmdElimina")->click();
         c.button("cmdAggiungi")->click();

@@ -527,7 +527,7 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         prompt.expectPrinter(output);
         prompt.expectMessage(
-            QStringLiteral("Il file PDF scelto è l'archivio in uso: scegliere un altro file <%1>").arg(output),
+            QStringLiteral("Il file da scrivere è l'archivio in uso: scegliere un altro file <%1>").arg(output),
             TitleProgram, MsgIcon::Exclamation);
         const RunResult result = mask ? PrintMask(QStringLiteral("Sample"), layoutKey) : PrintChecks(request());
         QCOMPARE(result.outcome, RunOutcome::Stopped);

@@ -16,6 +16,7 @@
 #include "shell/SettingsFile.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/CharacterLimit.h"
 #include "shell/ui/ElidedLabel.h"
 #include "shell/ui/LeavingBox.h"
 #include "shell/ui/Mnemonics.h"
@@ -93,7 +94,7 @@ void frmAssegni::buildWindow()
     // measures by its widest letter, so 30 of those leave room for 40).
     cmbModuloAssegno->setMinimumContentsLength(30);
     cmbModuloAssegno->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cmbModuloAssegno->lineEdit()->setMaxLength(100);
+    limitToCharacters(cmbModuloAssegno->lineEdit(), 100);
     // What is typed is what is looked up: completion would turn "Banca" into
     // "Banca dell'Adriatico" and print on another layout.
     cmbModuloAssegno->setCompleter(nullptr);
@@ -474,18 +475,17 @@ void frmAssegni::lookUpList()
         return;
     // The label shows only what this lookup finds: a list gone since the last one loses it.
     lblDecodElenco->clear();
-    bool ok = IsAllDigits(code);
-    const qlonglong key = ok ? code.toLongLong(&ok) : 0;
-    // A code that is no number never reaches the archive.
-    if (!AppState::archiveConnected || !ok) {
+    if (!AppState::archiveConnected) {
         showMessage(Texts::get(835), MsgTitle::Main, MsgIcon::Critical);
         return;
     }
-    // A code beyond the keys' 32 bits names no list.
+    // A code that is no number, or beyond the keys' 32 bits, names no list and
+    // never reaches the archive.
+    const std::optional<qint64> key = ReadWholeNumber(code, 0, std::numeric_limits<qint32>::max());
     StoreResult<QString> description = StoreResult<QString>::notFound();
-    if (key <= std::numeric_limits<qint32>::max()) {
+    if (key) {
         ArchiveConnection archive(AppState::databasePath);
-        description = EntryStore::listDescription(archive, static_cast<qint32>(key));
+        description = EntryStore::listDescription(archive, static_cast<qint32>(*key));
     }
     if (description.isNotFound()) {
         showMessage(Texts::get(13), MsgTitle::Program, MsgIcon::Critical);

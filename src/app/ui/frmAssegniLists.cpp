@@ -4,11 +4,13 @@
 #include "lists/ui/frmCopiaElenco.h"
 #include "lists/ui/frmModificaElencoAssegni.h"
 #include "lists/ui/frmNuovoElencoAssegni.h"
+#include "shell/Digits.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <limits>
 
 // The list commands of the main window.
 
@@ -17,14 +19,13 @@ std::optional<qint32> frmAssegni::requireListKey()
     const std::optional<QString> code = requireListCode();
     if (!code)
         return std::nullopt;
-    bool whole = false;
-    const qint32 key = code->toInt(&whole);
-    if (!whole) {
+    const std::optional<qint64> key = ReadWholeNumber(*code, 0, std::numeric_limits<qint32>::max());
+    if (!key) {
         showMessage(Texts::get(13), MsgTitle::Program, MsgIcon::Critical);
         txtElencoAssegni->setFocus();
         return std::nullopt;
     }
-    return key;
+    return static_cast<qint32>(*key);
 }
 
 void frmAssegni::onNuovoElenco()
@@ -40,7 +41,8 @@ void frmAssegni::onModificaElenco()
         return;
     const std::optional<QString> renamed = OpenRenameList(*key, this);
     // The label shows the description the list has now, should the box still name it.
-    if (renamed && txtElencoAssegni->text().trimmed().toInt() == *key && !lblDecodElenco->text().isEmpty())
+    if (renamed && ReadWholeNumber(txtElencoAssegni->text().trimmed(), 0, *key) == *key &&
+        !lblDecodElenco->text().isEmpty())
         lblDecodElenco->setText(renamed->left(40));
 }
 
@@ -57,7 +59,9 @@ void frmAssegni::onCancellaElenco()
         return;
     if (showMessage(Texts::get(63), MsgTitle::Program, MsgIcon::None, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
         return;
-    if (ListOperations::DeleteList(*key).outcome != ListOperations::Outcome::Done)
+    // A code that names no list leaves nothing to delete: that is done as well.
+    const ListOperations::Outcome deleted = ListOperations::DeleteList(*key).outcome;
+    if (deleted != ListOperations::Outcome::Done && deleted != ListOperations::Outcome::NotFound)
         return;
     showMessage(Texts::get(14), MsgTitle::Program, MsgIcon::None);
     clearListCode();

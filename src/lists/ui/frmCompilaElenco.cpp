@@ -10,6 +10,7 @@
 #include "shell/TextForms.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/CharacterLimit.h"
 #include "shell/ui/LeavingBox.h"
 #include "shell/ui/Mnemonics.h"
 #include "shell/ui/Named.h"
@@ -27,7 +28,9 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <functional>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -43,27 +46,23 @@ constexpr double TwipsTypeCharWidth = 5.0;
 // Widths of the grid's columns in twips; the last holds the hidden key.
 constexpr int ColumnTwips[EntryGridModel::ColumnCount] = {400, 800, 800, 3000, 1300, 1300, 1300, 1};
 
-// The grid, telling which row the user picked with the arrow keys. A row made
-// current by the view itself (when the grid takes the focus) is not picked.
+// The grid of the checks. The first arrow key on a grid where nothing is
+// highlighted highlights the row the view made current when it took the focus,
+// rather than the one beside it.
 class EntryGrid : public QTableView {
 public:
     using QTableView::QTableView;
-    std::function<void(int)> picked;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
         const QModelIndex before = currentIndex();
-        // The first arrow key on a grid where nothing is highlighted picks the current row.
         if (!selectionModel()->hasSelection() && before.isValid() &&
             (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
             selectRow(before.row());
-            picked(before.row());
             return;
         }
         QTableView::keyPressEvent(event);
-        if (currentIndex().isValid() && currentIndex().row() != before.row())
-            picked(currentIndex().row());
     }
 };
 
@@ -105,7 +104,6 @@ void frmCompilaElenco::buildWindow()
 
     model_ = new EntryGridModel(this);
     auto *grid = new EntryGrid(this);
-    grid->picked = [this](int row) { showRow(row); };
     Grid1_ = named(grid, "Grid1");
     Grid1_->setModel(model_);
     Grid1_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -140,7 +138,7 @@ void frmCompilaElenco::buildWindow()
     const auto field = [this](const char *name, int maxLength) {
         auto *box = named(new QLineEdit(this), name);
         if (maxLength > 0)
-            box->setMaxLength(maxLength);
+            limitToCharacters(box, maxLength);
         return box;
     };
     txtCitta_ = field("txtCittà", 30);
@@ -232,7 +230,10 @@ void frmCompilaElenco::buildWindow()
         connect(box, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     connect(txtFirma_, &QLineEdit::returnPressed, this, &frmCompilaElenco::onConferma);
 
-    connect(Grid1_, &QTableView::clicked, this, [this](const QModelIndex &index) { showRow(index.row()); });
+    // The fields, Modifica and Elimina follow the highlighted row, however it
+    // came to be highlighted (a click, a drag, Ctrl and a click, the keys) or
+    // lost (a click on the empty part of the grid).
+    connect(Grid1_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &frmCompilaElenco::followSelection);
     connect(cmdAggiungi_, &QPushButton::clicked, this, &frmCompilaElenco::onAggiungi);
     connect(cmdModifica_, &QPushButton::clicked, this, &frmCompilaElenco::onModifica);
     connect(cmdConferma_, &QPushButton::clicked, this, &frmCompilaElenco::onConferma);
@@ -309,6 +310,23 @@ void frmCompilaElenco::clearFields()
         box->clear();
     // No row stays highlighted that the fields no longer show.
     Grid1_->selectionModel()->clearSelection();
+    shownRow_ = -1;
+}
+
+void frmCompilaElenco::followSelection()
+{
+    if (mode_ != Mode::Idle)
+        return;
+    // Whole rows, one at most: the indexes of one row, a handful of columns.
+    const QModelIndexList selected = Grid1_->selectionModel()->selectedIndexes();
+    const int row = selected.isEmpty() ? -1 : selected.first().row();
+    if (row >= 0 && std::all_of(selected.cbegin(), selected.cend(),
+                                [row](const QModelIndex &index) { return index.row() == row; })) {
+        showRow(row);
+        return;
+    }
+    for (QLineEdit *box : {txtCitta_, txtData_, txtIntestazione_, txtImporto_, txtCausale_, txtFirma_})
+        box->clear();
     shownRow_ = -1;
 }
 
@@ -470,10 +488,15 @@ void frmCompilaElenco::onElimina()
         showMessage(Texts::get(85), MsgTitle::Program, MsgIcon::Exclamation);
         return;
     }
-    if (showMessage(Texts::get(86), MsgTitle::Program, MsgIcon::None, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
-        return;
     const int row = shownRow_;
     const EntryGridModel::Row &check = model_->at(row);
+    // The question names the check, so that the one answered for is the one deleted.
+    const QString payee = check.cells.intestazione;
+    const QString which = Texts::get(302) + u' ' + QString::number(check.ordinale) +
+                          (payee.isEmpty() ? QString() : u" ("_s + payee + u')');
+    if (showMessage(Texts::get(86) + u'\n' + which, MsgTitle::Program, MsgIcon::None, MsgButtons::YesNoDefaultNo) !=
+        MsgAnswer::Yes)
+        return;
     if (!ListOperations::DeleteEntry(code_, check.key))
         return;
     // The row taking the deleted one's place is not shown until the user picks it.

@@ -38,6 +38,8 @@ private:
     void localise();
     void setMode(Mode mode, bool annullaStaysOn = false);
     void clearFields();
+    // Shows the highlighted row in the fields, or empties them when none is.
+    void followSelection();
     void showRow(int row);
     void proposeCity();
     void proposeDate();
