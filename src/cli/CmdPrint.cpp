@@ -22,7 +22,7 @@ QString printUsage()
 
 QString maskUsage()
 {
-    return u"  assegni-cli mask --archive A --layout DESCRIPTION --pdf OUT|--printer QUEUE [--paper A4|Letter|Legal|...] [--lang it|en|es]"_s;
+    return u"  assegni-cli mask --archive A --layout DESCRIPTION --pdf OUT|--printer QUEUE [--paper A4|Letter|Legal|...] [--all-checks] [--lang it|en|es]"_s;
 }
 
 namespace {
@@ -53,7 +53,8 @@ int print(Job job, const QStringList &args, CliPrompt &cli)
     QStringList optional{u"pdf"_s, u"printer"_s, u"paper"_s, u"lang"_s};
     if (job == Job::Checks)
         optional << u"first-sheet"_s << u"preview-png"_s << u"from"_s << u"to"_s;
-    const QStringList flags = job == Job::Checks ? QStringList{u"no-header"_s, u"date"_s} : QStringList{};
+    const QStringList flags =
+        job == Job::Checks ? QStringList{u"no-header"_s, u"date"_s} : QStringList{u"all-checks"_s};
     const std::optional<Options> options = parseOptions(args, required, optional, flags);
     // Exactly one destination; a paper only for a printer; a reprint names
     // both its first and its last check.
@@ -86,7 +87,7 @@ int print(Job job, const QStringList &args, CliPrompt &cli)
 
     RunResult result;
     if (job == Job::Mask) {
-        result = PrintMask(layout, *key);
+        result = PrintMask(layout, *key, options->contains(u"all-checks"_s) ? MaskChecks::Sheet : MaskChecks::First);
     } else {
         CheckRunRequest request;
         request.listCode = options->value(u"list"_s);

@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -393,7 +394,7 @@ CheckPreview PreviewChecks(const CheckRunRequest &request)
     return preview;
 }
 
-RunResult PrintMask(const QString &layoutText, qint32 layoutKey)
+RunResult PrintMask(const QString &layoutText, qint32 layoutKey, MaskChecks checks)
 {
     if (layoutText.trimmed().isEmpty())
         return refuse(Texts::get(60), RunFocus::LayoutSelector);
@@ -422,11 +423,13 @@ RunResult PrintMask(const QString &layoutText, qint32 layoutKey)
     // Eleven fields: a fixed cost per mask.
     for (int i = 0; i < LayoutFieldCount; ++i)
         runs[i] = PlaceholderRun(*device, layout.fields[i].width);
-    // At the first position, below the header strip whatever the main window's options say.
-    const SheetPlace first{1, true};
+    // From the first position, below the header strip whatever the main
+    // window's options say; one sheet at most, however many checks it holds.
+    const qint32 places = checks == MaskChecks::Sheet ? std::max<qint32>(1, layout.checksPerSheet) : 1;
     RunResult result;
-    if (!PrintCheck(*device, layout, first, runs, &busy))
-        result.checksNotWhole = 1;
+    for (qint32 position = 1; position <= places; ++position)
+        if (!PrintCheck(*device, layout, SheetPlace{position, true}, runs, &busy))
+            ++result.checksNotWhole;
     if (device->failed())
         return stopOnFailure(*device, busy, result);
     return finishRun(*device, busy, result);

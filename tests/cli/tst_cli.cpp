@@ -322,6 +322,10 @@ private Q_SLOTS:
         QTest::newRow("mask, a print flag")
             << QStringList{u"mask"_s, u"--archive"_s, a, u"--layout"_s, u"L"_s, u"--pdf"_s, u"o.pdf"_s, u"--date"_s}
             << u"Uso:"_s;
+        QTest::newRow("print, the mask's flag")
+            << QStringList{u"print"_s,  u"--archive"_s, a,          u"--layout"_s, u"L"_s,
+                           u"--list"_s, u"1"_s,         u"--pdf"_s, u"o.pdf"_s,    u"--all-checks"_s}
+            << u"Uso:"_s;
         // Options are "--name value", whole words each, and nothing else.
         const QStringList mask{u"mask"_s, u"--archive"_s, a, u"--layout"_s, u"L"_s};
         QTest::newRow("mask, name=value") << mask + QStringList{u"--pdf=o.pdf"_s} << u"Uso:"_s;
@@ -793,18 +797,35 @@ private Q_SLOTS:
         QCOMPARE(namesIn(archive->dir()), before);
     }
 
+    // One page of placeholders: the first check's, or with --all-checks those
+    // of the sheet's three checks, one check height apart.
+    void maskPrintsOnePageOfPlaceholders_data()
+    {
+        QTest::addColumn<QStringList>("flags");
+        QTest::addColumn<QList<int>>("cityRows");
+        QTest::newRow("the first check") << QStringList() << QList<int>{24};
+        QTest::newRow("every check") << QStringList{u"--all-checks"_s} << QList<int>{24, 109, 194};
+    }
     void maskPrintsOnePageOfPlaceholders()
     {
+        QFETCH(QStringList, flags);
+        QFETCH(QList<int>, cityRows);
         const QString out = pdf("maschera.pdf");
-        const Outcome o =
-            runCli({u"mask"_s, u"--archive"_s, archive->path(), u"--layout"_s, u"Tre assegni"_s, u"--pdf"_s, out});
+        const Outcome o = runCli(
+            QStringList{u"mask"_s, u"--archive"_s, archive->path(), u"--layout"_s, u"Tre assegni"_s, u"--pdf"_s, out} +
+            flags);
         QCOMPARE(o.err, QString());
         QCOMPARE(o.exitCode, 0);
         const PdfContent pdf = readPdf(out);
         QCOMPARE(pdf.pageCount(), 1);
         const QString city = pdf.lineAt(0, 24).section(u' ', 0, 0);
         QVERIFY2(city.size() > 5 && city.count(u'x') == city.size(), qPrintable(city));
-        QVERIFY(printedAt(pdf, 0, city, 70, 24));
+        for (int y : cityRows)
+            QVERIFY2(printedAt(pdf, 0, city, 70, y), qPrintable(QString::number(y)));
+        // No check more: the city's run, of a width no other field has, once a check.
+        const auto cities =
+            std::count_if(pdf.words.cbegin(), pdf.words.cend(), [&city](const auto &w) { return w.text == city; });
+        QCOMPARE(int(cities), int(cityRows.size()));
     }
 
     // assegni-cli import: the window's checks and run, 194 on standard output.

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTableView>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -131,6 +132,27 @@ struct Compilation {
     frmCompilaElenco window;
 };
 
+// What is wrong with the grid's columns: one narrower than its heading or
+// its texts, or room left at the right. Empty when they fill it, each whole.
+QString columnFaults(QTableView *grid)
+{
+    QStringList faults;
+    const QAbstractItemView *view = grid;
+    int total = 0;
+    for (int col = 0; col < grid->model()->columnCount(); ++col) {
+        if (grid->isColumnHidden(col))
+            continue;
+        const int width = grid->columnWidth(col);
+        total += width;
+        const int needed = std::max(view->sizeHintForColumn(col), grid->horizontalHeader()->sectionSizeHint(col));
+        if (width < needed)
+            faults.append(u"column %1 is %2 wide for %3"_s.arg(col).arg(width).arg(needed));
+    }
+    if (total < grid->viewport()->width())
+        faults.append(u"%1 of %2 used"_s.arg(total).arg(grid->viewport()->width()));
+    return faults.join(u"; "_s);
+}
+
 const QStringList IdleButtons{u"cmdAggiungi"_s, u"cmdModifica"_s, u"cmdElimina"_s, u"cmdStampa"_s, u"cmdEsci"_s};
 const QStringList EditingButtons{u"cmdConferma"_s, u"cmdAnnulla"_s, u"cmdStampa"_s, u"cmdEsci"_s};
 const QStringList SavedButtons{u"cmdAggiungi"_s, u"cmdModifica"_s, u"cmdAnnulla"_s,
@@ -165,15 +187,12 @@ private Q_SLOTS:
 
         const QStringList headings{u"N."_s,      u"Città"_s,   u"Data"_s, u"A favore di"_s,
                                    u"Importo"_s, u"Causale"_s, u"Firma"_s};
-        // The widths keep their proportions (400, 800, 800, 3000, 1300, 1300, 1300
-        // twips), but a date shows whole.
-        const int twips[] = {400, 800, 800, 3000, 1300, 1300, 1300};
-        const double unit = c.grid()->columnWidth(3) / 3000.0;
-        for (int col = 0; col < 7; ++col) {
+        for (int col = 0; col < 7; ++col)
             QCOMPARE(c.grid()->model()->headerData(col, Qt::Horizontal).toString(), headings[col]);
-            if (col != 2)
-                QVERIFY(qAbs(c.grid()->columnWidth(col) - twips[col] * unit) <= 1);
-        }
+        QCOMPARE(columnFaults(c.grid()), QString());
+        // The payee keeps the largest share, as the layout of the window gives it; a date shows whole.
+        for (int col : {0, 1, 2, 4, 5, 6})
+            QVERIFY(c.grid()->columnWidth(3) > c.grid()->columnWidth(col));
         QVERIFY(c.grid()->columnWidth(2) >= c.grid()->fontMetrics().horizontalAdvance(u"00/00/0000"_s) + 6);
         QVERIFY(c.grid()->isColumnHidden(7));
         QVERIFY(c.grid()->isEnabled());
@@ -244,6 +263,61 @@ private Q_SLOTS:
         // Annulla after a save only returns to the idle state.
         c.button("cmdAnnulla")->click();
         QCOMPARE(c.enabledButtons(), IdleButtons);
+    }
+
+    // A city, a payee or a cause longer than its column's share widens it out
+    // of the room the others leave: nothing is cut while the grid has room,
+    // and the grid stays filled as checks come and go.
+    void columnsFollowWhatTheyShow()
+    {
+        QList<EntryRecord> entries = checks(2);
+        entries[0].citta = u"San Giovanni in Persiceto"_s;
+        Compilation c(entries);
+        QCOMPARE(columnFaults(c.grid()), QString());
+        c.button("cmdAggiungi")->click();
+        c.fill({u"Bologna"_s, u"20/12/2026"_s, u"Cooperativa Edile Artigiana di Castel San Pietro"_s, u"1.000"_s,
+                u"Saldo fatture di novembre"_s, QString()});
+        c.button("cmdConferma")->click();
+        QCOMPARE(c.stored().size(), 3);
+        QCOMPARE(columnFaults(c.grid()), QString());
+        c.pickRow(0);
+        c.prompt.expectMessage(deleteQuestion(1, u"Beneficiario 1"_s), TitleProgram, MsgIcon::None,
+                               MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
+        c.button("cmdElimina")->click();
+        QCOMPARE(c.stored().size(), 2);
+        QCOMPARE(columnFaults(c.grid()), QString());
+    }
+
+    // The office's rhythm with the keyboard alone: Enter on Aggiungi starts a
+    // check, Enter moves through the fields and confirms in the last one, and
+    // the focus, back on Aggiungi, takes Enter again for the next check. Enter
+    // on Annulla leaves a check half typed without storing it.
+    void checkAfterCheckWithEnterAlone()
+    {
+        Compilation c;
+        const auto typeCheck = [](const QStringList &texts) {
+            for (const QString &t : texts) {
+                QWidget *box = QApplication::focusWidget();
+                QTest::keyClicks(box, t);
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        };
+        c.button("cmdAggiungi")->setFocus();
+        for (const QString &payee : {u"Rossi"_s, u"Bianchi"_s}) {
+            QVERIFY(focusIn(c.button("cmdAggiungi")));
+            QTest::keyClick(c.button("cmdAggiungi"), Qt::Key_Return);
+            QVERIFY(focusIn(c.field("txtCittà")));
+            typeCheck({u"Imola"_s, QString(), payee, u"12,5"_s, QString(), QString()});
+        }
+        QCOMPARE(c.stored(),
+                 (QStringList{u"1 Rossi 125000 2026-12-20 NULL NULL"_s, u"2 Bianchi 125000 2026-12-20 NULL NULL"_s}));
+        QTest::keyClick(c.button("cmdAggiungi"), Qt::Key_Return);
+        QTest::keyClicks(c.field("txtCittà"), u"Faenza"_s);
+        c.button("cmdAnnulla")->setFocus();
+        QTest::keyClick(c.button("cmdAnnulla"), Qt::Key_Return);
+        QCOMPARE(c.enabledButtons(), IdleButtons);
+        QCOMPARE(c.stored().size(), 2);
     }
 
     // A check whose texts are emoji up to every limit (stored by an import or

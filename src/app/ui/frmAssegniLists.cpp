@@ -1,6 +1,7 @@
 #include "app/ui/frmAssegni.h"
 
 #include "lists/ListOperations.h"
+#include "lists/ui/frmCompilaElenco.h"
 #include "lists/ui/frmCopiaElenco.h"
 #include "lists/ui/frmModificaElencoAssegni.h"
 #include "lists/ui/frmNuovoElencoAssegni.h"
@@ -31,7 +32,24 @@ std::optional<qint32> frmAssegni::requireListKey()
 void frmAssegni::onNuovoElenco()
 {
     frmNuovoElencoAssegni dialog(frmNuovoElencoAssegni::Then::Compile, this);
+    std::optional<qint32> made;
+    connect(&dialog, &frmNuovoElencoAssegni::listCreated, this, [&made](qint32 code) { made = code; });
     dialog.exec();
+    // The list just filled in is the one the user goes on with.
+    if (made)
+        showNewList(*made);
+}
+
+void frmAssegni::showNewList(qint32 code)
+{
+    txtElencoAssegni->setText(QString::number(code));
+    lookUpList();
+}
+
+void frmAssegni::onCompilaElenco()
+{
+    if (const std::optional<qint32> key = requireListKey())
+        OpenCompilation(*key, this);
 }
 
 void frmAssegni::onModificaElenco()
@@ -43,7 +61,7 @@ void frmAssegni::onModificaElenco()
     // The label shows the description the list has now, should the box still name it.
     if (renamed && ReadWholeNumber(txtElencoAssegni->text().trimmed(), 0, *key) == *key &&
         !lblDecodElenco->text().isEmpty())
-        lblDecodElenco->setText(renamed->left(40));
+        showListDescription(*renamed);
 }
 
 void frmAssegni::onCopiaElenco()

@@ -29,6 +29,7 @@ LayoutDescriptionDialog::LayoutDescriptionDialog(const QString &objectName, cons
     // The archive keeps at most 100 characters of a description.
     limitToCharacters(txtDescri, 100);
     txtDescri->setMinimumWidth(320);
+    descriptionLabel->setBuddy(txtDescri);
     cmdConferma = new QPushButton(Texts::get(4), this);
     cmdConferma->setObjectName(QStringLiteral("cmdConferma"));
     cmdAnnulla = new QPushButton(Texts::get(5), this);

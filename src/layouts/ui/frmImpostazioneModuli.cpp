@@ -275,6 +275,8 @@ void frmImpostazioneModuli::buildWindow()
         row({LayoutField::BisData, LayoutField::BisIntestazione, LayoutField::BisImporto, LayoutField::BisCausa}));
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("scrFields"));
+    // The fields inside take the keys; the area only scrolls them into sight.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(body);

@@ -1,6 +1,7 @@
 #include "lists/ui/frmCompilaElenco.h"
 
 #include "lists/EntryTexts.h"
+#include "lists/GridColumns.h"
 #include "lists/ListOperations.h"
 #include "lists/ui/EntryGridModel.h"
 #include "lists/ui/ListReportRun.h"
@@ -127,10 +128,19 @@ void frmCompilaElenco::buildWindow()
     for (int c = 0; c < EntryGridModel::ColumnCount; ++c) {
         const int w = c == EntryGridModel::Data ? std::max(dateWidth, scaled(ColumnTwips[c])) : scaled(ColumnTwips[c]);
         Grid1_->setColumnWidth(c, w);
-        if (c < EntryGridModel::Indice)
+        if (c < EntryGridModel::Indice) {
             width += w + scaled(20);
+            columnFloors_.append(w);
+        }
     }
     Grid1_->setColumnHidden(EntryGridModel::Indice, true);
+    // The columns follow what they show: a longer city or payee widens its
+    // column out of the room the others leave, and the grid is filled.
+    Grid1_->viewport()->installEventFilter(this);
+    connect(model_, &QAbstractItemModel::modelReset, this, &frmCompilaElenco::fitColumns);
+    connect(model_, &QAbstractItemModel::dataChanged, this, &frmCompilaElenco::fitColumns);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &frmCompilaElenco::fitColumns);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, &frmCompilaElenco::fitColumns);
     // The columns' widths plus 20 twips for each column, and the scroll bar.
     Grid1_->setFixedWidth(width + scaled(20) + Grid1_->verticalScrollBar()->sizeHint().width());
     Grid1_->setMinimumHeight(pixels(3600));
@@ -250,6 +260,7 @@ void frmCompilaElenco::buildWindow()
 void frmCompilaElenco::localise()
 {
     setWindowTitle(Texts::get(78));
+    Grid1_->setAccessibleName(Texts::get(78));
     lblTitolo_->setText(Texts::get(78));
     lblCitta_->setText(Texts::get(72) + u':');
     lblData_->setText(Texts::get(73) + u':');
@@ -376,8 +387,27 @@ void frmCompilaElenco::checkDateOnLeaving()
         txtData_->setText(rewritten);
 }
 
+void frmCompilaElenco::fitColumns()
+{
+    // The view measures at most a thousand rows a column: the cost does not
+    // grow with a long list.
+    const QAbstractItemView *view = Grid1_;
+    QList<int> contents;
+    for (int c = 0; c < columnFloors_.size(); ++c)
+        contents.append(std::max(view->sizeHintForColumn(c), Grid1_->horizontalHeader()->sectionSizeHint(c)));
+    const QList<int> widths = GridColumns::share(columnFloors_, contents, Grid1_->viewport()->width());
+    for (int c = 0; c < widths.size(); ++c)
+        if (Grid1_->columnWidth(c) != widths[c])
+            Grid1_->setColumnWidth(c, widths[c]);
+}
+
 bool frmCompilaElenco::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Grid1_->viewport()) {
+        if (event->type() == QEvent::Resize)
+            fitColumns();
+        return QDialog::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::FocusIn) {
         if (watched == txtCitta_)
             proposeCity();
