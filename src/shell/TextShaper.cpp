@@ -1,7 +1,5 @@
 #include "shell/TextShaper.h"
 
-#include "printing/PaintPrintDevice.h"
-
 #include <QPaintDevice>
 #include <QTextOption>
 #include <algorithm>
