@@ -98,7 +98,12 @@ run assegni-cli mask --archive "$office/demo.mdb" --layout "Foglio da tre assegn
 [[ -s "$work/office/mask.pdf" ]] || fail "mask made no PDF"
 run assegni-cli report --archive "$office/demo.mdb" --list 1 --lang it --pdf "$office/report.pdf" || fail "report"
 pdftotext "$work/office/report.pdf" - | grep -q "Rossi Mario" || fail "the report lacks the list's checks"
-[[ -z "$(ls "$bin" | grep -v -x -e assegni -e assegni-cli)" ]] || fail "bin/ holds more than the programs: $(ls "$bin")"
+if [[ "$mode" == chroot ]]; then
+  ours=$(chroot "$stage" dpkg -L assegni | grep '^/usr/bin/.' | sort | tr '\n' ' ')
+  [[ "$ours" == "/usr/bin/assegni /usr/bin/assegni-cli " ]] || fail "the package's bin/ holds more than the programs: $ours"
+else
+  [[ -z "$(ls "$bin" | grep -v -x -e assegni -e assegni-cli)" ]] || fail "bin/ holds more than the programs: $(ls "$bin")"
+fi
 # The installed program itself: its main window, its help from share/assegni,
 # Qt's buttons in Italian when the program speaks Italian, its icon and menu
 # entry.

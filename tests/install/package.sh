@@ -53,10 +53,13 @@ debootstrap --variant=minbase --unpack-tarball="$cache" "$suite" "$root" "$mirro
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 mount -t proc proc "$root/proc"
 in_root() { chroot "$root" env DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 "$@"; }
-in_root apt-get update -qq
+# apt's remarks on a root without init system or terminals go to a log.
+apt_log="$root/var/log/assegni-test-apt.log"
+apt() { in_root apt-get -y -qq "$@" >>"$apt_log" 2>&1 || { cat "$apt_log" >&2; fail "apt-get $*"; }; }
+apt update
 
 cp "$deb" "$root/tmp/"
-in_root apt-get install -y -qq --no-install-recommends "/tmp/$(basename "$deb")" >/dev/null
+apt install --no-install-recommends "/tmp/$(basename "$deb")"
 mkdir -p "$root/tmp/check/config/Assegni"
 printf '[Parametri]\nLinguaCorrente=" 0"\n' >"$root/tmp/check/config/Assegni/Assegni.conf"
 if check=$(timeout 60 chroot "$root" env -C /tmp/check LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen \
@@ -66,11 +69,11 @@ fi
 grep -q "^FAIL buttons Yes No: " <<<"$check" || fail "without Recommends, Qt's missing texts are not named: $check"
 [[ $(grep -c '^FAIL ' <<<"$check") -eq 1 ]] || fail "without Recommends, more than Qt's texts failed: $check"
 
-in_root apt-get install -y -qq qt6-translations-l10n >/dev/null
+apt install qt6-translations-l10n
 bash "$src/tests/install/installed.sh" --chroot "$root" "$demo"
 
 # Purged, the package leaves nothing of its own behind.
-in_root apt-get purge -y -qq assegni >/dev/null
-left=$(in_root find / -xdev -path /proc -prune -o -path /tmp -prune -o -iname '*assegni*' -print)
+apt purge assegni
+left=$(in_root find / -xdev -path /proc -prune -o -path /tmp -prune -o -path /var/log -prune -o -iname '*assegni*' -print)
 [[ -z "$left" ]] || fail "purged, the package left: $left"
 echo "the package installs, works and purges cleanly in a fresh root"
