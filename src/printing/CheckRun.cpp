@@ -15,6 +15,8 @@
 #include "shell/Texts.h"
 #include "shell/WriteGuard.h"
 
+#include <QDate>
+#include <QHash>
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -68,11 +70,37 @@ std::optional<qint32> sheetCount(const QString &text)
 }
 
 // The name of a sheet's print job, as the print queue lists it:
-// "Assegni - elenco 7 - foglio 2" in the language of the texts.
-QString sheetJobName(const QString &listCode, int sheet)
+// "Assegni - elenco 7 - foglio 2" in the language of the texts; all but the
+// sheet's number, made once for the run.
+QString sheetJobPrefix(const QString &listCode)
 {
-    return Texts::get(922) + listCode.trimmed() + Texts::get(923) + QString::number(sheet);
+    return Texts::get(922) + listCode.trimmed() + Texts::get(923);
 }
+
+// The texts of a check's date, made once for every date of the run: a list
+// holds few dates for many checks.
+class DateTexts {
+public:
+    explicit DateTexts(qint16 yearDigits)
+        : twoDigitYear_(yearDigits == 2)
+    {}
+    struct Forms {
+        QString dayMonth, year, full;
+    };
+    const Forms &of(const QDate &date)
+    {
+        auto found = forms_.constFind(date);
+        if (found == forms_.constEnd())
+            found = forms_.insert(date, {TextForms::dayMonthText(date),
+                                         twoDigitYear_ ? TextForms::twoDigitYearText(date) : TextForms::yearText(date),
+                                         TextForms::fullDateText(date)});
+        return *found;
+    }
+
+private:
+    bool twoDigitYear_;
+    QHash<QDate, Forms> forms_;
+};
 
 // A refused input: its message, title text 39, and the focus back to it.
 RunResult refuse(const QString &text, RunFocus focus)
@@ -152,18 +180,18 @@ bool replacesTheArchive(const PrintDevice &device)
 
 // The eleven texts of a check; `whole` turns false when its amount has no words.
 CheckTexts textsOf(PrintDevice &device, const PrintLayout &layout, const EntryRecord &entry, bool printDate,
-                   BusyPointer &busy, bool &whole)
+                   DateTexts &dates, BusyPointer &busy, bool &whole)
 {
     const auto width = [&layout](LayoutField f) { return double(layout.field(f).width); };
     const auto at = [](LayoutField f) { return static_cast<int>(f); };
     CheckTexts t;
     t[at(LayoutField::Citta)] = FitText(device, entry.citta, width(LayoutField::Citta));
     if (entry.data.isValid()) {
+        const DateTexts::Forms &date = dates.of(entry.data);
         if (printDate)
-            t[at(LayoutField::Data)] = TextForms::dayMonthText(entry.data);
-        t[at(LayoutField::Anno)] =
-            layout.yearDigits == 2 ? TextForms::twoDigitYearText(entry.data) : TextForms::yearText(entry.data);
-        t[at(LayoutField::BisData)] = FitText(device, TextForms::fullDateText(entry.data), width(LayoutField::BisData));
+            t[at(LayoutField::Data)] = date.dayMonth;
+        t[at(LayoutField::Anno)] = date.year;
+        t[at(LayoutField::BisData)] = FitText(device, date.full, width(LayoutField::BisData));
     }
     // The counterfoil amount is fitted bare and grouped afterwards.
     const QString amount = TextForms::bareMoneyText(entry.importo);
@@ -329,14 +357,16 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
 
     SheetPlace place{1, !request.noHeaderOnFirstSheet};
     int sheet = 1; // counts the sheets that have checks on them
-    device->setDocumentName(sheetJobName(request.listCode, sheet));
+    const QString jobPrefix = sheetJobPrefix(request.listCode);
+    device->setDocumentName(jobPrefix + QString::number(sheet));
+    DateTexts dates(layout.yearDigits);
     bool firstSheetStarted = false;
     qint32 allowedOnSheet = 0;
     // One pass over the checks, each a fixed number of measurements and prints.
     for (qsizetype index = 0; index < entries.size(); ++index) {
         const EntryRecord &entry = entries.at(index);
         bool whole = true;
-        const CheckTexts texts = textsOf(*device, layout, entry, request.printDate, busy, whole);
+        const CheckTexts texts = textsOf(*device, layout, entry, request.printDate, dates, busy, whole);
         if (place.position == 1 && !firstSheetStarted) {
             allowedOnSheet = firstSheetCount.value_or(layout.checksPerSheet);
             firstSheetStarted = true;
@@ -359,7 +389,7 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
                 busy.hold();
             }
             if (place.position > 1)
-                device->setDocumentName(sheetJobName(request.listCode, ++sheet));
+                device->setDocumentName(jobPrefix + QString::number(++sheet));
             allowedOnSheet = layout.checksPerSheet;
             place = {1, true};
         }
