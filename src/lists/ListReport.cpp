@@ -9,6 +9,7 @@
 #include "shell/PrintDevice.h"
 #include "shell/Prompt.h"
 #include "shell/TextForms.h"
+#include "shell/TextShaper.h"
 #include "shell/Texts.h"
 #include "shell/WriteGuard.h"
 
@@ -86,6 +87,8 @@ public:
         height_ = paint.height() * pxPerMmY_;
         metrics_.emplace(font_, &device_);
         boldMetrics_.emplace(bold_, &device_);
+        shaper_.emplace(&device_, font_);
+        boldShaper_.emplace(&device_, bold_);
         padX_ = layout.cellPaddingMm * pxPerMmX_;
         padY_ = layout.rowSpacingMm * pxPerMmY_;
         double x = 0;
@@ -344,7 +347,14 @@ private:
             return x;
         };
         if (measured.advance != Wrapped) {
-            painter.drawText(QPointF(leftOf(measured.advance), y + metrics.ascent()), text);
+            // Drawn from glyphs shaped here once, rather than shaped again
+            // inside the painter.
+            const QPointF baseline(leftOf(measured.advance), y + metrics.ascent());
+            const std::shared_ptr<const TextShaper::Shaped> shaped = (heading ? *boldShaper_ : *shaper_).shaped(text);
+            if (!shaped->run.isEmpty())
+                painter.drawGlyphRun(baseline, shaped->run);
+            else if (shaped->layout)
+                shaped->layout->draw(&painter, baseline - QPointF(0, shaped->ascent));
             return;
         }
         // The lines found when the row was measured, one below the other.
@@ -410,6 +420,8 @@ private:
     double height_ = 0;
     std::optional<QFontMetricsF> metrics_; // of the fonts on the device itself
     std::optional<QFontMetricsF> boldMetrics_;
+    mutable std::optional<TextShaper> shaper_; // the same fonts, as glyphs
+    mutable std::optional<TextShaper> boldShaper_;
     double padX_ = 0;
     double padY_ = 0;
     QList<double> columnX_;

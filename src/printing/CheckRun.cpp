@@ -7,6 +7,7 @@
 #include "printing/CheckPrinting.h"
 #include "printing/NumberWords.h"
 #include "printing/PreviewPrintDevice.h"
+#include "printing/RunRegister.h"
 #include "shell/AppState.h"
 #include "shell/PrintDevice.h"
 #include "shell/Prompt.h"
@@ -14,6 +15,8 @@
 #include "shell/Texts.h"
 #include "shell/WriteGuard.h"
 
+#include <QDate>
+#include <QHash>
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -67,11 +70,37 @@ std::optional<qint32> sheetCount(const QString &text)
 }
 
 // The name of a sheet's print job, as the print queue lists it:
-// "Assegni - elenco 7 - foglio 2" in the language of the texts.
-QString sheetJobName(const QString &listCode, int sheet)
+// "Assegni - elenco 7 - foglio 2" in the language of the texts; all but the
+// sheet's number, made once for the run.
+QString sheetJobPrefix(const QString &listCode)
 {
-    return Texts::get(922) + listCode.trimmed() + Texts::get(923) + QString::number(sheet);
+    return Texts::get(922) + listCode.trimmed() + Texts::get(923);
 }
+
+// The texts of a check's date, made once for every date of the run: a list
+// holds few dates for many checks.
+class DateTexts {
+public:
+    explicit DateTexts(qint16 yearDigits)
+        : twoDigitYear_(yearDigits == 2)
+    {}
+    struct Forms {
+        QString dayMonth, year, full;
+    };
+    const Forms &of(const QDate &date)
+    {
+        auto found = forms_.constFind(date);
+        if (found == forms_.constEnd())
+            found = forms_.insert(date, {TextForms::dayMonthText(date),
+                                         twoDigitYear_ ? TextForms::twoDigitYearText(date) : TextForms::yearText(date),
+                                         TextForms::fullDateText(date)});
+        return *found;
+    }
+
+private:
+    bool twoDigitYear_;
+    QHash<QDate, Forms> forms_;
+};
 
 // A refused input: its message, title text 39, and the focus back to it.
 RunResult refuse(const QString &text, RunFocus focus)
@@ -117,6 +146,30 @@ RunResult finishRun(PrintDevice &device, BusyPointer &busy, RunResult result)
     return result;
 }
 
+// What went out is recorded: a sheet on paper once the print system took it,
+// a file's checks once the file is in place. False after the message when the
+// register could not take them.
+bool recordSheet(RunRegister *reg, const PrintDevice &device, qint32 sheet, bool fileComplete, BusyPointer &busy)
+{
+    if (!reg)
+        return true;
+    const bool paper = device.outputFile().isEmpty();
+    if (!paper && !fileComplete)
+        return true;
+    return reg->wentOut(device.destinationName(), paper ? sheet : 0, busy);
+}
+
+// The end of a run that printed, and the record of what went out last.
+RunResult finishRecorded(PrintDevice &device, BusyPointer &busy, RunResult result, RunRegister *reg, qint32 sheet)
+{
+    result = finishRun(device, busy, result);
+    if (device.failed())
+        return result;
+    if (!recordSheet(reg, device, sheet, true, busy))
+        result.outcome = RunOutcome::Stopped;
+    return result;
+}
+
 // A PDF the write guard refuses (the archive the run reads, however its
 // path reaches it) is refused with its message.
 bool replacesTheArchive(const PrintDevice &device)
@@ -127,18 +180,18 @@ bool replacesTheArchive(const PrintDevice &device)
 
 // The eleven texts of a check; `whole` turns false when its amount has no words.
 CheckTexts textsOf(PrintDevice &device, const PrintLayout &layout, const EntryRecord &entry, bool printDate,
-                   BusyPointer &busy, bool &whole)
+                   DateTexts &dates, BusyPointer &busy, bool &whole)
 {
     const auto width = [&layout](LayoutField f) { return double(layout.field(f).width); };
     const auto at = [](LayoutField f) { return static_cast<int>(f); };
     CheckTexts t;
     t[at(LayoutField::Citta)] = FitText(device, entry.citta, width(LayoutField::Citta));
     if (entry.data.isValid()) {
+        const DateTexts::Forms &date = dates.of(entry.data);
         if (printDate)
-            t[at(LayoutField::Data)] = TextForms::dayMonthText(entry.data);
-        t[at(LayoutField::Anno)] =
-            layout.yearDigits == 2 ? TextForms::twoDigitYearText(entry.data) : TextForms::yearText(entry.data);
-        t[at(LayoutField::BisData)] = FitText(device, TextForms::fullDateText(entry.data), width(LayoutField::BisData));
+            t[at(LayoutField::Data)] = date.dayMonth;
+        t[at(LayoutField::Anno)] = date.year;
+        t[at(LayoutField::BisData)] = FitText(device, date.full, width(LayoutField::BisData));
     }
     // The counterfoil amount is fitted bare and grouped afterwards.
     const QString amount = TextForms::bareMoneyText(entry.importo);
@@ -208,7 +261,9 @@ std::optional<qint32> checkNumber(const QString &text)
     return n;
 }
 
-RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevice, bool askForNewSheets)
+// `reg` is null for a preview, which records nothing.
+RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevice, bool askForNewSheets,
+                    RunRegister *reg)
 {
     if (request.listCode.trimmed().isEmpty())
         return refuse(Texts::get(59), RunFocus::ListCode);
@@ -289,16 +344,29 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
         }
         entries = std::move(printable);
     }
+    // The checks that print are the run's: asked about, numbered and recorded.
+    if (reg) {
+        const bool reprint = range.to != std::numeric_limits<qint32>::max();
+        switch (reg->begin(AppState::databasePath, request.layoutKey, entries, reprint, request.printAgain,
+                           request.firstCheckNumber, busy)) {
+        case RunRegister::Start::Go: break;
+        case RunRegister::Start::Declined: result.outcome = RunOutcome::Cancelled; return result;
+        case RunRegister::Start::Stopped: result.outcome = RunOutcome::Stopped; return result;
+        }
+    }
 
     SheetPlace place{1, !request.noHeaderOnFirstSheet};
     int sheet = 1; // counts the sheets that have checks on them
-    device->setDocumentName(sheetJobName(request.listCode, sheet));
+    const QString jobPrefix = sheetJobPrefix(request.listCode);
+    device->setDocumentName(jobPrefix + QString::number(sheet));
+    DateTexts dates(layout.yearDigits);
     bool firstSheetStarted = false;
     qint32 allowedOnSheet = 0;
     // One pass over the checks, each a fixed number of measurements and prints.
-    for (const EntryRecord &entry : entries) {
+    for (qsizetype index = 0; index < entries.size(); ++index) {
+        const EntryRecord &entry = entries.at(index);
         bool whole = true;
-        const CheckTexts texts = textsOf(*device, layout, entry, request.printDate, busy, whole);
+        const CheckTexts texts = textsOf(*device, layout, entry, request.printDate, dates, busy, whole);
         if (place.position == 1 && !firstSheetStarted) {
             allowedOnSheet = firstSheetCount.value_or(layout.checksPerSheet);
             firstSheetStarted = true;
@@ -307,29 +375,35 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
             device->endDocument();
             if (device->failed())
                 return stopOnFailure(*device, busy, result);
+            if (!recordSheet(reg, *device, sheet, false, busy)) {
+                result.outcome = RunOutcome::Stopped;
+                return finishRun(*device, busy, result);
+            }
             if (askForNewSheets) {
                 busy.release();
                 if (showMessage(Texts::get(69), MsgTitle::Program, MsgIcon::None, MsgButtons::OkCancel) !=
                     MsgAnswer::Ok) {
                     result.outcome = RunOutcome::Cancelled;
-                    return finishRun(*device, busy, result);
+                    return finishRecorded(*device, busy, result, reg, sheet);
                 }
                 busy.hold();
             }
             if (place.position > 1)
-                device->setDocumentName(sheetJobName(request.listCode, ++sheet));
+                device->setDocumentName(jobPrefix + QString::number(++sheet));
             allowedOnSheet = layout.checksPerSheet;
             place = {1, true};
         }
         if (!PrintCheck(*device, layout, place, texts, &busy))
             whole = false;
+        if (reg)
+            reg->placed(index, sheet, qint16(place.position));
         if (!whole)
             ++result.checksNotWhole;
         if (device->failed())
             return stopOnFailure(*device, busy, result);
         ++place.position;
     }
-    return finishRun(*device, busy, result);
+    return finishRecorded(*device, busy, result, reg, sheet);
 }
 
 } // namespace
@@ -337,13 +411,14 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
 RunResult PrintChecks(const CheckRunRequest &request)
 {
     std::unique_ptr<PrintDevice> chosen;
+    RunRegister reg;
     return runChecks(
         request,
         [&chosen] {
             chosen = prompt().choosePrinter();
             return chosen.get();
         },
-        true);
+        true, &reg);
 }
 
 CheckPreview PreviewChecks(const CheckRunRequest &request)
@@ -359,7 +434,7 @@ CheckPreview PreviewChecks(const CheckRunRequest &request)
             device.setSheetScan(scan.value().picture(), scan.value().widthMm);
         return &device;
     };
-    preview.result = runChecks(request, withScan, false);
+    preview.result = runChecks(request, withScan, false, nullptr);
     preview.sheets = device.sheets();
     return preview;
 }

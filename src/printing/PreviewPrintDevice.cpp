@@ -22,17 +22,6 @@ double previewDotsPerMm()
 
 } // namespace
 
-namespace detail {
-
-MeasuringWriterHolder::MeasuringWriterHolder()
-    : writer(std::make_unique<QPdfWriter>(&output))
-{
-    // The resolution of the PDF file, so that the texts fit as they do there.
-    writer->setResolution(1200);
-}
-
-} // namespace detail
-
 PreviewPrintDevice::PreviewPrintDevice()
     : PaintPrintDevice(writer.get(), SheetMode::SheetPerPage)
 {}

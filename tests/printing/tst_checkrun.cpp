@@ -29,16 +29,6 @@ QString warning(int position, const QString &centimetres)
         .arg(centimetres);
 }
 
-// Checks told apart by their city: "C1", "C2", ...
-QList<EntryRecord> numberedEntries(int count)
-{
-    QList<EntryRecord> entries;
-    for (int i = 1; i <= count; ++i)
-        entries.append(TempArchive::entry(i * 1000000LL, QDate(1997, 3, 5), QStringLiteral("Payee%1").arg(i),
-                                          QStringLiteral("C%1").arg(i)));
-    return entries;
-}
-
 // The cities of every page, top to bottom: one text per page.
 QStringList citiesByPage(const PdfContent &pdf)
 {
@@ -87,7 +77,7 @@ private Q_SLOTS:
         archive = std::make_unique<TempArchive>();
         pdfPath = archive->filePath(QStringLiteral("run.pdf"));
         useLayout(TempArchive::sampleLayout(QStringLiteral("Sample")));
-        listKey = archive->addList(QStringLiteral("Seven"), numberedEntries(7));
+        listKey = archive->addList(QStringLiteral("Seven"), TempArchive::numberedEntries(7));
     }
     void cleanup() { archive.reset(); }
 
@@ -221,6 +211,11 @@ private Q_SLOTS:
         QTest::newRow("date missing") << checks << u"Data"_s << u"NULL"_s << true;
         QTest::newRow("date of no day") << checks << u"Data"_s << u"'2024-02-30'"_s << true;
         QTest::newRow("date in another form") << checks << u"Data"_s << u"'05/03/1997'"_s << true;
+        QTest::newRow("date of a thirteenth month") << checks << u"Data"_s << u"'2024-13-01'"_s << true;
+        QTest::newRow("date of the year 0") << checks << u"Data"_s << u"'0000-03-01'"_s << true;
+        QTest::newRow("date with a blank for a digit") << checks << u"Data"_s << u"'2024- 3-01'"_s << true;
+        QTest::newRow("date with other separators") << checks << u"Data"_s << u"'2024/03/01'"_s << true;
+        QTest::newRow("date with a sign") << checks << u"Data"_s << u"'+024-03-01'"_s << true;
         QTest::newRow("city missing") << checks << u"\"Città\""_s << u"NULL"_s << true;
         QTest::newRow("payee too long") << checks << u"Intestazione"_s << (u'\'' + QString(51, u'x') + u'\'') << true;
         QTest::newRow("signature too long") << checks << u"Firma"_s << (u'\'' + QString(31, u'x') + u'\'') << true;
