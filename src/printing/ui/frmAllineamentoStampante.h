@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPoint>
+#include <QPointF>
 
 class QLabel;
 class QLineEdit;
@@ -9,11 +10,16 @@ class QPushButton;
 
 // "Allineamento stampante": after the calibration page, where its cross fell
 // on the paper of this printer, in tenths of a millimetre; the correction in
-// force is shown. Confirming keeps it in the user's settings.
+// force is shown. Confirming keeps it in the user's settings. "Misura da
+// scansione" measures it from a scan of the page instead and proposes it in
+// the boxes, for the user to confirm.
 class frmAllineamentoStampante : public QDialog {
     Q_OBJECT
 public:
-    explicit frmAllineamentoStampante(const QString &printerName, QWidget *parent = nullptr);
+    // `marginsMm`: where the printer's printable area begins on the paper, as
+    // the calibration page was printed.
+    explicit frmAllineamentoStampante(const QString &printerName, const QPointF &marginsMm = {},
+                                      QWidget *parent = nullptr);
 
 Q_SIGNALS:
     // The measure was kept for the printer.
@@ -21,14 +27,18 @@ Q_SIGNALS:
 
 private:
     void confirm();
+    void measureScan();
 
     QString printerName_;
+    QPointF marginsMm_;
     QLabel *lblStampante;
     QLabel *lblInUso;
     QLabel *lblOrizzontale;
     QLineEdit *txtOrizzontale;
     QLabel *lblVerticale;
     QLineEdit *txtVerticale;
+    QPushButton *cmdMisura;
+    QLabel *lblMisura;
     QPushButton *cmdConferma;
     QPushButton *cmdAnnulla;
 };
