@@ -95,8 +95,9 @@ std::optional<EntryRecord> entryOf(const QList<QStringView> &fields, const Posit
     e.importo = 0;
     e.data = zeroDate();
     if (const auto amount = chosen(Field::Importo)) {
+        // A check's amount only: above zero, in cents.
         const std::optional<qint64> value = EntryTexts::parseAmount(amount->toString());
-        if (!value)
+        if (!value || !TextForms::isCheckAmount(*value))
             return std::nullopt;
         e.importo = *value;
     }

@@ -49,7 +49,8 @@ bool isBlankLine(const QString &line);
 // The check a line of fields describes; the fields not chosen take their
 // defaults (amount 0, the zero date, empty city and payee, no signature or
 // cause). Empty optional when a chosen amount or date is empty or does not
-// convert by the regional settings, or a chosen position is beyond MaxFields.
+// convert by the regional settings, a chosen amount is no check's (not above
+// zero, or beyond the cents), or a chosen position is beyond MaxFields.
 // A position beyond the line's last field gives the empty text.
 std::optional<EntryRecord> entryOf(const QStringList &fields, const Positions &positions);
 // The same, reading the dates with a reader made once for many lines.
