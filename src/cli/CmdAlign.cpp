@@ -56,7 +56,7 @@ int measureScan(const Options &options)
             return Stopped;
         margins = PrinterPrintDevice(printer.get()).marginsMm();
     }
-    const ScanAlignment::ScanFile read = ScanAlignment::readScan(options.value(u"scan"_s));
+    const ScanAlignment::ScanResult read = ScanAlignment::readScan(options.value(u"scan"_s));
     if (!read.scan) {
         showMessage(read.problem, MsgTitle::Program, MsgIcon::Exclamation);
         return Stopped;

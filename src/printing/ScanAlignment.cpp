@@ -258,7 +258,7 @@ QString regional(double value, int decimals)
 
 namespace ScanAlignment {
 
-ScanFile scanOf(const QByteArray &bytes)
+ScanResult scanOf(const QByteArray &bytes)
 {
     const QString format = SheetScan::formatOf(bytes);
     if (format.isEmpty())
@@ -277,7 +277,7 @@ ScanFile scanOf(const QByteArray &bytes)
     return {Scan{picture, pixelsPerMm}, QString()};
 }
 
-ScanFile readScan(const QString &path)
+ScanResult readScan(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -25,16 +25,16 @@ struct Scan {
 // The coarsest scan that finds every mark to a tenth of a millimetre.
 constexpr double LeastDpi = 150;
 
-// What a file gave.
-struct ScanFile {
+// What a file or a scanner gave.
+struct ScanResult {
     std::optional<Scan> scan;
     QString problem; // the message when there is no scan
 };
 
 // Reads a PNG, a JPEG (each at the resolution it carries) or the first page
 // of a PDF (at its own size).
-ScanFile readScan(const QString &path);
-ScanFile scanOf(const QByteArray &bytes);
+ScanResult readScan(const QString &path);
+ScanResult scanOf(const QByteArray &bytes);
 
 // The printer's errors. The offset is where the printable area's top-left
 // corner landed against where it belongs (millimetres, + to the right and

@@ -239,7 +239,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(scanFile(calibrationScan(page, dpi), format.constData(), dpi));
         file.close();
-        const ScanAlignment::ScanFile read = ScanAlignment::readScan(path);
+        const ScanAlignment::ScanResult read = ScanAlignment::readScan(path);
         QVERIFY2(read.scan, qPrintable(read.problem));
         const ScanAlignment::Finding found = ScanAlignment::measure(*read.scan, page.marginsMm);
         QVERIFY2(found.measure, qPrintable(found.problem));
@@ -257,7 +257,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(u"calibration.pdf"_s);
         QVERIFY(PrinterAlignment::writeCalibrationPdf(path, u"Allineamento stampante"_s));
-        const ScanAlignment::ScanFile read = ScanAlignment::readScan(path);
+        const ScanAlignment::ScanResult read = ScanAlignment::readScan(path);
         QVERIFY2(read.scan, qPrintable(read.problem));
         const ScanAlignment::Finding found = ScanAlignment::measure(*read.scan, {});
         QVERIFY2(found.measure, qPrintable(found.problem));
@@ -289,7 +289,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, problem);
-        const ScanAlignment::ScanFile read = ScanAlignment::scanOf(bytes);
+        const ScanAlignment::ScanResult read = ScanAlignment::scanOf(bytes);
         QVERIFY(!read.scan);
         QCOMPARE(read.problem, problem);
     }

@@ -1,6 +1,7 @@
 #include "printing/ui/frmAllineamentoStampante.h"
 
 #include "printing/PrinterAlignment.h"
+#include "printing/SaneScanner.h"
 #include "printing/ScanAlignment.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
@@ -8,6 +9,7 @@
 #include "shell/ui/Mnemonics.h"
 #include "shell/ui/Named.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,6 +52,12 @@ frmAllineamentoStampante::frmAllineamentoStampante(const QString &printerName, c
     lblOrizzontale->setBuddy(txtOrizzontale);
     lblVerticale->setBuddy(txtVerticale);
     cmdMisura = named(new QPushButton(Texts::get(580), this), "cmdMisura");
+    cmdScanner = named(new QPushButton(Texts::get(591), this), "cmdScanner");
+    lblScanner = named(new QLabel(Texts::get(594), this), "lblScanner");
+    cmbScanner = named(new QComboBox(this), "cmbScanner");
+    lblScanner->setBuddy(cmbScanner);
+    lblScanner->hide();
+    cmbScanner->hide();
     lblMisura = named(new QLabel(this), "lblMisura");
     lblMisura->setWordWrap(true);
     lblMisura->hide();
@@ -73,6 +81,9 @@ frmAllineamentoStampante::frmAllineamentoStampante(const QString &printerName, c
     outer->addLayout(boxes);
     auto *scan = new QHBoxLayout;
     scan->addWidget(cmdMisura);
+    scan->addWidget(cmdScanner);
+    scan->addWidget(lblScanner);
+    scan->addWidget(cmbScanner, 1);
     scan->addStretch();
     outer->addLayout(scan);
     outer->addWidget(lblMisura);
@@ -82,11 +93,14 @@ frmAllineamentoStampante::frmAllineamentoStampante(const QString &printerName, c
     connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdConferma, &QPushButton::clicked, this, &frmAllineamentoStampante::confirm);
     connect(cmdMisura, &QPushButton::clicked, this, &frmAllineamentoStampante::measureScan);
+    connect(cmdScanner, &QPushButton::clicked, this, &frmAllineamentoStampante::measureFromScanner);
     // Two numbers typed and Tab reach Conferma; the scan comes after.
     setTabOrder(txtOrizzontale, txtVerticale);
     setTabOrder(txtVerticale, cmdConferma);
     setTabOrder(cmdConferma, cmdAnnulla);
     setTabOrder(cmdAnnulla, cmdMisura);
+    setTabOrder(cmdMisura, cmdScanner);
+    setTabOrder(cmdScanner, cmbScanner);
     txtOrizzontale->setFocus();
     txtOrizzontale->selectAll();
     Mnemonics::assign(this);
@@ -123,11 +137,44 @@ void frmAllineamentoStampante::measureScan()
     const std::optional<QString> path = prompt().openFile(request);
     if (!path)
         return;
+    showMeasure([&path] { return ScanAlignment::readScan(*path); });
+}
+
+void frmAllineamentoStampante::measureFromScanner()
+{
+    // The scanners are looked for when first asked: a search can take a
+    // while, and most offices measure from a file.
+    if (cmbScanner->count() == 0) {
+        QList<SaneScanner::Device> found;
+        {
+            BusyPointer busy;
+            found = SaneScanner::devices();
+        }
+        if (found.isEmpty()) {
+            showMessage(Texts::get(592), MsgTitle::Program, MsgIcon::Exclamation);
+            return;
+        }
+        for (const SaneScanner::Device &device : found)
+            cmbScanner->addItem(device.label.isEmpty() ? device.name : device.label, device.name);
+        lblScanner->show();
+        cmbScanner->show();
+        // With several, the user picks one and asks again.
+        if (found.size() > 1) {
+            cmbScanner->setFocus();
+            return;
+        }
+    }
+    const QString device = cmbScanner->currentData().toString();
+    showMeasure([&device] { return SaneScanner::acquire(device); });
+}
+
+void frmAllineamentoStampante::showMeasure(const std::function<ScanAlignment::ScanResult()> &scan)
+{
     std::optional<ScanAlignment::Finding> found;
     QString problem;
     {
         BusyPointer busy;
-        const ScanAlignment::ScanFile read = ScanAlignment::readScan(*path);
+        const ScanAlignment::ScanResult read = scan();
         if (read.scan)
             found = ScanAlignment::measure(*read.scan, marginsMm_);
         problem = read.scan ? found->problem : read.problem;

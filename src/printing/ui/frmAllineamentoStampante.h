@@ -1,9 +1,13 @@
 #pragma once
 
+#include "printing/ScanAlignment.h"
+
 #include <QDialog>
 #include <QPoint>
 #include <QPointF>
+#include <functional>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -12,7 +16,8 @@ class QPushButton;
 // on the paper of this printer, in tenths of a millimetre; the correction in
 // force is shown. Confirming keeps it in the user's settings. "Misura da
 // scansione" measures it from a scan of the page instead and proposes it in
-// the boxes, for the user to confirm.
+// the boxes, for the user to confirm; "Misura dallo scanner" takes the scan
+// from a scanner attached here.
 class frmAllineamentoStampante : public QDialog {
     Q_OBJECT
 public:
@@ -28,6 +33,9 @@ Q_SIGNALS:
 private:
     void confirm();
     void measureScan();
+    void measureFromScanner();
+    // Measures what `scan` gives and proposes the correction.
+    void showMeasure(const std::function<ScanAlignment::ScanResult()> &scan);
 
     QString printerName_;
     QPointF marginsMm_;
@@ -38,6 +46,9 @@ private:
     QLabel *lblVerticale;
     QLineEdit *txtVerticale;
     QPushButton *cmdMisura;
+    QPushButton *cmdScanner;
+    QLabel *lblScanner;
+    QComboBox *cmbScanner;
     QLabel *lblMisura;
     QPushButton *cmdConferma;
     QPushButton *cmdAnnulla;

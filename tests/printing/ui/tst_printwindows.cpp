@@ -1,5 +1,6 @@
 #include "app/ui/frmAssegni.h"
 #include "printing/PrinterAlignment.h"
+#include "printing/ui/frmAllineamentoStampante.h"
 #include "shell/AppState.h"
 #include "shell/Texts.h"
 #include "support/CalibrationScans.h"
@@ -8,6 +9,7 @@
 #include "support/Keyboard.h"
 #include "support/PdfInk.h"
 #include "support/PdfText.h"
+#include "support/SaneTestScanner.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -329,6 +331,34 @@ private Q_SLOTS:
         QCOMPARE(PrinterAlignment::measured(queue), QPoint(20, -15));
         QVERIFY(PrinterAlignment::store(queue, {}));
         cups->forgetJobs();
+    }
+
+    // The scanner attached is found when first asked for and shown in the
+    // window; its picture (a white glass, here) is measured as a file's
+    // would be, and a picture without the marks changes nothing.
+    void alignmentFromAScanner()
+    {
+        const SaneTestScanner scanner({u"test-picture \"Solid white\""_s});
+        QVERIFY(scanner.ok());
+        frmAllineamentoStampante dialog(u"Ufficio"_s, QPointF(4, 4));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(keyboardFaults(&dialog), QStringList());
+        auto *combo = control<QComboBox>(&dialog, "cmbScanner");
+        QVERIFY(!combo->isVisible());
+        QPushButton *fromScanner = control<QPushButton>(&dialog, "cmdScanner");
+        const qsizetype amp = fromScanner->text().indexOf(u'&');
+        QVERIFY(amp >= 0);
+        ScriptedPrompt prompt;
+        prompt.expectMessage(Texts::get(584).arg(0).arg(4), TitleProgram, MsgIcon::Exclamation);
+        QTest::keyClick(QApplication::focusWidget(), fromScanner->text().at(amp + 1).toLower().toLatin1(),
+                        Qt::AltModifier);
+        QTRY_COMPARE(prompt.pendingCount(), 0);
+        QVERIFY(combo->isVisible());
+        QCOMPARE(combo->count(), 1);
+        QCOMPARE(combo->currentData().toString(), u"test:0"_s);
+        QCOMPARE(control<QLineEdit>(&dialog, "txtOrizzontale")->text(), u"0"_s);
+        QVERIFY(!control<QLabel>(&dialog, "lblMisura")->isVisible());
     }
 };
 
