@@ -5,12 +5,14 @@
 #include "lists/EntryTexts.h"
 #include "printing/ui/PrinterPrintDevice.h"
 #include "shell/AppState.h"
+#include "shell/Digits.h"
 #include "shell/Texts.h"
 
 #include <QCommandLineParser>
 #include <QPrinter>
 #include <QSet>
 #include <cstdio>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -96,13 +98,12 @@ void writeOutput(const QString &text)
 
 std::optional<qint32> listCode(const QString &text)
 {
-    bool whole = false;
-    const qint32 code = text.trimmed().toInt(&whole);
-    if (!whole) {
+    const std::optional<qint64> code = ReadWholeNumber(text.trimmed(), 0, std::numeric_limits<qint32>::max());
+    if (!code) {
         showMessage(Texts::get(13), MsgTitle::Program, MsgIcon::Critical);
         return std::nullopt;
     }
-    return code;
+    return static_cast<qint32>(*code);
 }
 
 namespace {

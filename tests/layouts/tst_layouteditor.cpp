@@ -867,6 +867,29 @@ private Q_SLOTS:
         }
     }
 
+    // The drawing names the amount's currency as the amounts are: euro, not lire.
+    void drawingNamesTheEuro_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("figures");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("Italian") << int(AppState::Italian) << QStringLiteral("€") << QStringLiteral("Euro");
+        QTest::newRow("English") << int(AppState::English) << QStringLiteral("amount") << QStringLiteral("Amount");
+        QTest::newRow("Spanish") << int(AppState::Spanish) << QStringLiteral("importe") << QStringLiteral("Importe");
+    }
+    void drawingNamesTheEuro()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, figures);
+        QFETCH(QString, words);
+        AppState::linguaCorrente = static_cast<qint16>(language);
+        ScriptedPrompt prompt;
+        frmImpostazioneModuli editor(0, QStringLiteral("Nuovo"), nullptr);
+        QWidget *drawing = control<QWidget>(&editor, "picDisegno");
+        QCOMPARE(control<QLabel>(drawing, "lblDisegnoLit")->text(), figures);
+        QCOMPARE(control<QLabel>(drawing, "lblDisegnoLire")->text(), words);
+    }
+
     void drawingShowsTheCentury_data()
     {
         QTest::addColumn<QDate>("today");

@@ -108,6 +108,8 @@ void frmImportaElenco::buildWindow()
     lblElenco = named(new QLabel(Texts::get(164), this), "lblElenco");
     txtelenco = named(new QLineEdit(this), "txtelenco");
     txtelenco->setFixedWidth(80);
+    lblPercorso->setBuddy(txtPercorso);
+    lblElenco->setBuddy(txtelenco);
     cmdHelp = named(new QPushButton(u"?"_s, this), "cmdHelp");
     cmdHelp->setFixedSize(22, 22);
     cmdNuovoElenco = named(new QPushButton(Texts::get(170), this), "cmdNuovoElenco");

@@ -60,7 +60,9 @@ frmHelp::frmHelp(Request request, QWidget *parent)
     palette.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
     lblResoconto->setPalette(palette);
 
+    lblRadice->setBuddy(txtRadice);
     Griglia = named(new QTableView(this), "Griglia");
+    Griglia->setAccessibleName(Texts::get(887));
     Griglia->setModel(model_);
     Griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
     Griglia->setSelectionMode(QAbstractItemView::SingleSelection);
