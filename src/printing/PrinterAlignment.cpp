@@ -6,7 +6,10 @@
 #include "shell/WriteGuard.h"
 
 #include <QLocale>
+#include <QMarginsF>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPen>
 #include <QSettings>
 #include <QUrl>
@@ -167,12 +170,28 @@ bool printCalibrationPage(PaintPrintDevice &device, const QPointF &marginsMm, co
 
 bool writeCalibrationPdf(const QString &path, const QString &title)
 {
-    PdfPrintDevice device(path);
-    device.setPageWidthTwips(Twips::fromMm(210));
-    device.setPageHeightTwips(Twips::fromMm(297));
-    const bool drawn = printCalibrationPage(device, {}, title);
-    device.finish();
-    return drawn && !device.failed();
+    detail::PdfOutput output(path);
+    if (!output.begin())
+        return false;
+    bool drawn = false;
+    {
+        // The page as a printer gets it, drawn by Qt's painter at the files' resolution.
+        constexpr int Dpi = 1200;
+        QPdfWriter writer(&output);
+        writer.setResolution(Dpi);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter;
+        if (painter.begin(&writer)) {
+            drawCalibrationPage(painter, Dpi / 25.4, QPageSize(QPageSize::A4).size(QPageSize::Millimeter), {}, title);
+            drawn = painter.end();
+        }
+    }
+    if (!drawn || output.failed()) {
+        output.discard();
+        return false;
+    }
+    return output.commit();
 }
 
 } // namespace PrinterAlignment

@@ -22,9 +22,11 @@ class frmAllineamentoStampante : public QDialog {
     Q_OBJECT
 public:
     // `marginsMm`: where the printer's printable area begins on the paper, as
-    // the calibration page was printed.
-    explicit frmAllineamentoStampante(const QString &printerName, const QPointF &marginsMm = {},
-                                      QWidget *parent = nullptr);
+    // the calibration page was printed (else at the paper's corner).
+    frmAllineamentoStampante(const QString &printerName, const QPointF &marginsMm, QWidget *parent = nullptr);
+    explicit frmAllineamentoStampante(const QString &printerName, QWidget *parent = nullptr)
+        : frmAllineamentoStampante(printerName, QPointF(), parent)
+    {}
 
 Q_SIGNALS:
     // The measure was kept for the printer.
