@@ -399,8 +399,8 @@ private Q_SLOTS:
         QVERIFY(o.out.startsWith(u"Uso:\n  assegni-cli create ARCHIVE\n"));
         // Every command is listed, once.
         for (const char *command :
-             {"create", "words", "print", "mask", "report", "list new", "list rename", "list copy", "list delete",
-              "list show", "check add", "check delete", "import", "find"}) {
+             {"create", "words", "print", "mask", "align --pdf", "align --scan", "report", "list new", "list rename",
+              "list copy", "list delete", "list show", "check add", "check delete", "import", "find"}) {
             const QString line = u"\n  assegni-cli "_s + QString::fromLatin1(command) + u' ';
             QVERIFY2(o.out.count(line) == 1, command);
         }
