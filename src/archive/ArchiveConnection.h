@@ -114,6 +114,10 @@ inline const QString ListTable = QStringLiteral("Elenchi");
 inline const QString EntryTable = QStringLiteral("DettaglioElenco");
 // Not one of the three: the sheet scans of the layouts, made with the first.
 inline const QString LayoutImageTable = QStringLiteral("ImmaginiModuli");
+// Not one of the three either: the register of printed checks and the
+// numbering of the layouts whose checks are numbered, made with their first row.
+inline const QString RegisterTable = QStringLiteral("RegistroAssegni");
+inline const QString NumberingTable = QStringLiteral("NumerazioneModuli");
 
 // Descriptions and other texts compare as the archive always has: letter case
 // is ignored for every letter, accented ones included.

@@ -290,10 +290,12 @@ void frmAssegni::buildMenus()
     mnuFileSelezionaLingua = action(this, "mnuFileSelezionaLingua");
     mnuFileImpostaStampante = action(this, "mnuFileImpostaStampante");
     mnuFileAllineamentoStampante = action(this, "mnuFileAllineamentoStampante");
+    mnuFileRegistro = action(this, "mnuFileRegistro");
     mnuFileFine = action(this, "mnuFileFine");
     file->addAction(mnuFileSelezionaLingua);
     file->addAction(mnuFileImpostaStampante);
     file->addAction(mnuFileAllineamentoStampante);
+    file->addAction(mnuFileRegistro);
     file->addSeparator();
     file->addAction(mnuFileFine);
     mnuAbout = action(this, "mnuAbout");
@@ -311,6 +313,7 @@ void frmAssegni::buildMenus()
     connect(mnuFileSelezionaLingua, &QAction::triggered, this, &frmAssegni::openLanguageDialog);
     connect(mnuFileImpostaStampante, &QAction::triggered, this, [] { prompt().setupPrinter(); });
     connect(mnuFileAllineamentoStampante, &QAction::triggered, this, &frmAssegni::onAllineamentoStampante);
+    connect(mnuFileRegistro, &QAction::triggered, this, &frmAssegni::onRegistro);
     connect(mnuAbout, &QAction::triggered, this, [this] {
         frmInformazioniSu about(this);
         about.exec();
@@ -353,6 +356,7 @@ void frmAssegni::localise()
     mnuFileSelezionaLingua->setText(Texts::get(9));
     mnuFileImpostaStampante->setText(Texts::get(11));
     mnuFileAllineamentoStampante->setText(Texts::get(969));
+    mnuFileRegistro->setText(Texts::get(380));
     mnuFileFine->setText(Texts::get(12));
     mnuAbout->setText(Texts::get(867));
     mnuManuale->setText(Texts::get(857));

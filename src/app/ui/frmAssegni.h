@@ -103,6 +103,7 @@ private:
     QAction *mnuFileSelezionaLingua;
     QAction *mnuFileImpostaStampante;
     QAction *mnuFileAllineamentoStampante;
+    QAction *mnuFileRegistro;
     QAction *mnuFileFine;
     QAction *mnuAbout;
     QAction *mnuManuale;
@@ -132,6 +133,7 @@ private:
     void onStampa();
     void onAnteprima();
     void onRistampa();
+    void onRegistro();
     void onStampaMaschera();
     void onAllineamentoStampante();
     void onNuovoModello();
