@@ -10,6 +10,7 @@ const QList<Command> &commands()
         {"words", wordsUsage, runWords},
         {"print", printUsage, runPrint},
         {"mask", maskUsage, runMask},
+        {"align", alignUsage, runAlign},
         {"report", reportUsage, runReport},
         {"list", listUsage, runList},
         {"check", checkUsage, runCheck},

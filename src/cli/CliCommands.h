@@ -17,6 +17,9 @@ int runPrint(const QStringList &args, CliPrompt &cli);
 QString maskUsage();
 int runMask(const QStringList &args, CliPrompt &cli);
 
+QString alignUsage();
+int runAlign(const QStringList &args, CliPrompt &cli);
+
 QString importUsage();
 int runImport(const QStringList &args, CliPrompt &cli);
 

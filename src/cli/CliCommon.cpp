@@ -3,12 +3,14 @@
 #include "archive/ArchiveSetup.h"
 #include "layouts/LayoutLookup.h"
 #include "lists/EntryTexts.h"
+#include "printing/ui/PrinterPrintDevice.h"
 #include "shell/AppState.h"
 #include "shell/Digits.h"
 #include "shell/TextRules.h"
 #include "shell/Texts.h"
 
 #include <QCommandLineParser>
+#include <QPrinter>
 #include <QSet>
 #include <cstdio>
 #include <limits>
@@ -141,6 +143,21 @@ std::optional<qint32> layoutKey(const QString &description)
         return std::nullopt;
     }
     return keys->first();
+}
+
+std::unique_ptr<QPrinter> queuePrinter(const QString &queue, const QString &paper)
+{
+    QueuePrinter found = printerOnQueue(queue, paper);
+    switch (found.problem) {
+    case QueuePrinter::Problem::None: break;
+    case QueuePrinter::Problem::NoSuchQueue:
+        showMessage(Texts::get(921) + u' ' + queue, MsgTitle::Program, MsgIcon::Exclamation);
+        break;
+    case QueuePrinter::Problem::NoSuchPaper:
+        showMessage(Texts::get(924) + u' ' + paper, MsgTitle::Program, MsgIcon::Exclamation);
+        break;
+    }
+    return std::move(found.printer);
 }
 
 } // namespace Cli

@@ -6,7 +6,10 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+
+class QPrinter;
 
 // What every command of assegni-cli shares: the exit codes, the usage text,
 // the option parser and the language names.
@@ -70,5 +73,9 @@ bool useArchive(const QString &path);
 // it; 0 for an empty description, which the run itself refuses. Empty
 // optional after the message.
 std::optional<qint32> layoutKey(const QString &description);
+
+// The printer queue named, at the paper named or its default; null after
+// the message when there is no such queue or paper.
+std::unique_ptr<QPrinter> queuePrinter(const QString &queue, const QString &paper);
 
 } // namespace Cli

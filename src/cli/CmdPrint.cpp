@@ -29,23 +29,6 @@ namespace {
 
 enum class Job { Checks, Mask };
 
-// The printer queue named, at the paper named or its default; null after
-// the message when there is no such queue or paper.
-std::unique_ptr<QPrinter> queuePrinter(const QString &queue, const QString &paper)
-{
-    QueuePrinter found = printerOnQueue(queue, paper);
-    switch (found.problem) {
-    case QueuePrinter::Problem::None: break;
-    case QueuePrinter::Problem::NoSuchQueue:
-        showMessage(Texts::get(921) + u' ' + queue, MsgTitle::Program, MsgIcon::Exclamation);
-        break;
-    case QueuePrinter::Problem::NoSuchPaper:
-        showMessage(Texts::get(924) + u' ' + paper, MsgTitle::Program, MsgIcon::Exclamation);
-        break;
-    }
-    return std::move(found.printer);
-}
-
 int print(Job job, const QStringList &args, CliPrompt &cli)
 {
     const QStringList required =

@@ -44,7 +44,8 @@ FirstPage firstPage(const QByteArray &bytes)
     return first;
 }
 
-QImage pdfPicture(const QByteArray &bytes)
+// The first page drawn at `dpi`, or less when that would pass `maxPixels` across.
+QImage pdfPicture(const QByteArray &bytes, double dpi, double maxPixels)
 {
     const FirstPage first = firstPage(bytes);
     const Poppler::Page *page = first.page.get();
@@ -54,8 +55,8 @@ QImage pdfPicture(const QByteArray &bytes)
     if (!(points.width() > 0) || !(points.height() > 0))
         return {};
     const double longest = std::max(points.width(), points.height()) / 72;
-    const double dpi = std::min(PdfDpi, MaxPdfPixels / longest);
-    return page->renderToImage(dpi, dpi);
+    const double drawn = std::min(dpi, maxPixels / longest);
+    return page->renderToImage(drawn, drawn);
 }
 
 quint32 big32(const QByteArray &b, qsizetype at)
@@ -129,7 +130,7 @@ QImage LayoutImage::picture() const
     if (!knownFormat(format))
         return {};
     if (format == "pdf"_L1)
-        return pdfPicture(bytes);
+        return pdfPicture(bytes, PdfDpi, MaxPdfPixels);
     return QImage::fromData(bytes, format.toLatin1().constData());
 }
 
@@ -227,6 +228,13 @@ StoreOutcome remove(ArchiveConnection &archive, qint32 key)
 } // namespace LayoutImageStore
 
 namespace SheetScan {
+
+QImage firstPdfPage(const QByteArray &bytes, double dpi)
+{
+    // A measure needs the page's detail: up to 600 dpi on an A4 page.
+    constexpr double MaxMeasuredPixels = 7100;
+    return pdfPicture(bytes, dpi, MaxMeasuredPixels);
+}
 
 QString formatOf(const QByteArray &bytes)
 {

@@ -68,6 +68,10 @@ QString formatOf(const QByteArray &bytes);
 // when it carries none.
 std::optional<double> ownWidthMm(const QByteArray &bytes, const QString &format);
 
+// The first page of a PDF drawn at `dpi` (less on a page too large for it);
+// a null image when the bytes are no PDF with a page.
+QImage firstPdfPage(const QByteArray &bytes, double dpi);
+
 // Whether a typed or stored width can be a sheet's.
 bool isSheetWidth(double mm);
 

@@ -1,11 +1,15 @@
 #include "printing/PrinterAlignment.h"
 
 #include "printing/PaintPrintDevice.h"
+#include "printing/PdfPrintDevice.h"
 #include "shell/Digits.h"
 #include "shell/WriteGuard.h"
 
 #include <QLocale>
+#include <QMarginsF>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPen>
 #include <QSettings>
 #include <QUrl>
@@ -91,6 +95,62 @@ QString millimetresText(int tenths)
     return (tenths < 0 ? u"-"_s : u"+"_s) + number;
 }
 
+void drawCalibrationPage(QPainter &painter, double dots, const QSizeF &areaMm, const QPointF &marginsMm,
+                         const QString &title)
+{
+    const double widthMm = std::min(areaMm.width(), 180.0);
+    const double heightMm = std::min(areaMm.height(), 120.0);
+    const auto at = [dots](double xMm, double yMm) { return QPointF(xMm * dots, yMm * dots); };
+
+    painter.save();
+    // The grid: a line every millimetre, darker every five and ten; a few
+    // hundred lines.
+    for (int mm = 0; mm <= int(widthMm); ++mm) {
+        const double ink = mm % 10 == 0 ? 0.25 : (mm % 5 == 0 ? 0.15 : 0.05);
+        painter.setPen(QPen(mm % 10 == 0 ? Qt::black : Qt::gray, ink * dots));
+        painter.drawLine(at(mm, 0), at(mm, heightMm));
+    }
+    for (int mm = 0; mm <= int(heightMm); ++mm) {
+        const double ink = mm % 10 == 0 ? 0.25 : (mm % 5 == 0 ? 0.15 : 0.05);
+        painter.setPen(QPen(mm % 10 == 0 ? Qt::black : Qt::gray, ink * dots));
+        painter.drawLine(at(0, mm), at(widthMm, mm));
+    }
+    // The marks: a black disc in a white ring, wherever the area holds the ring whole.
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    for (const auto &mark : MarkMm) {
+        if (mark[0] + MarkClearMm > widthMm || mark[1] + MarkClearMm > heightMm)
+            continue;
+        const QPointF centre = at(mark[0], mark[1]);
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(centre, MarkClearMm * dots, MarkClearMm * dots);
+        painter.setBrush(Qt::black);
+        painter.drawEllipse(centre, MarkRadiusMm * dots, MarkRadiusMm * dots);
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QFont font = PaintPrintDevice::checkFont(9);
+    painter.setFont(font);
+    painter.setPen(QPen(Qt::black, 0.3 * dots));
+    // Each cross 10 mm wide, with its place from the paper's edges beside it.
+    for (const auto &cross : CrossMm) {
+        const double x = cross[0];
+        const double y = cross[1];
+        if (x + 5 > widthMm || y + 5 > heightMm)
+            continue;
+        painter.fillRect(QRectF(at(x - 6, y - 6), at(x + 6, y + 6)), Qt::white);
+        painter.drawLine(at(x - 5, y), at(x + 5, y));
+        painter.drawLine(at(x, y - 5), at(x, y + 5));
+        const QString place = QLocale().toString(x + marginsMm.x(), 'f', 1) + u" mm, "_s +
+                              QLocale().toString(y + marginsMm.y(), 'f', 1) + u" mm"_s;
+        painter.fillRect(QRectF(at(x + 6, y - 8), at(x + 45, y - 3)), Qt::white);
+        painter.drawText(at(x + 6, y - 4), place);
+    }
+    painter.fillRect(QRectF(at(2, heightMm + 2), at(widthMm, heightMm + 10)), Qt::white);
+    painter.drawText(at(2, heightMm + 7), title);
+    painter.restore();
+}
+
 bool printCalibrationPage(PaintPrintDevice &device, const QPointF &marginsMm, const QString &title)
 {
     const QPointF offset = device.offsetMm();
@@ -102,46 +162,36 @@ bool printCalibrationPage(PaintPrintDevice &device, const QPointF &marginsMm, co
     }
     const double dots = device.dotsPerMm();
     const QRect area = painter->viewport();
-    const double widthMm = std::min(area.width() / dots, 180.0);
-    const double heightMm = std::min(area.height() / dots, 120.0);
-    const auto at = [dots](double xMm, double yMm) { return QPointF(xMm * dots, yMm * dots); };
-
-    painter->save();
-    // The grid: a line every millimetre, darker every five and ten; a few
-    // hundred lines.
-    for (int mm = 0; mm <= int(widthMm); ++mm) {
-        const double ink = mm % 10 == 0 ? 0.25 : (mm % 5 == 0 ? 0.15 : 0.05);
-        painter->setPen(QPen(mm % 10 == 0 ? Qt::black : Qt::gray, ink * dots));
-        painter->drawLine(at(mm, 0), at(mm, heightMm));
-    }
-    for (int mm = 0; mm <= int(heightMm); ++mm) {
-        const double ink = mm % 10 == 0 ? 0.25 : (mm % 5 == 0 ? 0.15 : 0.05);
-        painter->setPen(QPen(mm % 10 == 0 ? Qt::black : Qt::gray, ink * dots));
-        painter->drawLine(at(0, mm), at(widthMm, mm));
-    }
-    QFont font = PaintPrintDevice::checkFont(9);
-    painter->setFont(font);
-    painter->setPen(QPen(Qt::black, 0.3 * dots));
-    // Each cross 10 mm wide, with its place from the paper's edges beside it.
-    for (const auto &cross : CrossMm) {
-        const double x = cross[0];
-        const double y = cross[1];
-        if (x + 5 > widthMm || y + 5 > heightMm)
-            continue;
-        painter->fillRect(QRectF(at(x - 6, y - 6), at(x + 6, y + 6)), Qt::white);
-        painter->drawLine(at(x - 5, y), at(x + 5, y));
-        painter->drawLine(at(x, y - 5), at(x, y + 5));
-        const QString place = QLocale().toString(x + marginsMm.x(), 'f', 1) + u" mm, "_s +
-                              QLocale().toString(y + marginsMm.y(), 'f', 1) + u" mm"_s;
-        painter->fillRect(QRectF(at(x + 6, y - 8), at(x + 45, y - 3)), Qt::white);
-        painter->drawText(at(x + 6, y - 4), place);
-    }
-    painter->fillRect(QRectF(at(2, heightMm + 2), at(widthMm, heightMm + 10)), Qt::white);
-    painter->drawText(at(2, heightMm + 7), title);
-    painter->restore();
+    drawCalibrationPage(*painter, dots, QSizeF(area.width() / dots, area.height() / dots), marginsMm, title);
     device.endDocument();
     device.setOffsetMm(offset);
     return !device.failed();
+}
+
+bool writeCalibrationPdf(const QString &path, const QString &title)
+{
+    detail::PdfOutput output(path);
+    if (!output.begin())
+        return false;
+    bool drawn = false;
+    {
+        // The page as a printer gets it, drawn by Qt's painter at the files' resolution.
+        constexpr int Dpi = 1200;
+        QPdfWriter writer(&output);
+        writer.setResolution(Dpi);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter;
+        if (painter.begin(&writer)) {
+            drawCalibrationPage(painter, Dpi / 25.4, QPageSize(QPageSize::A4).size(QPageSize::Millimeter), {}, title);
+            drawn = painter.end();
+        }
+    }
+    if (!drawn || output.failed()) {
+        output.discard();
+        return false;
+    }
+    return output.commit();
 }
 
 } // namespace PrinterAlignment

@@ -6,6 +6,8 @@
 #include <optional>
 
 class PaintPrintDevice;
+class QPainter;
+class QSizeF;
 
 // Where a printer puts what it is asked to print, per printer: the user
 // prints the calibration page, measures where its cross fell from its mark
@@ -37,11 +39,31 @@ QString millimetresText(int tenths);
 // top-left corner of the printable area.
 constexpr double CrossMm[2][2] = {{30, 30}, {130, 30}};
 
-// Draws the calibration page on the device (no correction applied): a grid of
-// millimetres, a cross at each of the places above, each marked with its
-// distance from the paper's left and top edges given the printer's margins
-// (`marginsMm`, the printable area's top-left corner on the paper), and the
-// `title`. The page is one document; false when the device failed.
+// The registration marks of the calibration page, in millimetres from the
+// top-left corner of the printable area: solid discs that a scan of the page
+// finds (ScanAlignment), far apart and not on one line, each alone in a
+// clear ring so that no line of the grid touches it. Their pattern has no
+// symmetry, so no mark can be taken for another.
+constexpr double MarkMm[4][2] = {{90, 25}, {25, 65}, {25, 105}, {165, 105}};
+constexpr int MarkCount = 4;
+constexpr double MarkRadiusMm = 2.5;
+constexpr double MarkClearMm = 6;
+
+// The calibration page as a painter draws it, `dotsPerMm` device pixels to
+// the millimetre from the top-left corner of the printable area, on an area
+// of `areaMm`: a grid of millimetres, the registration marks, a cross at each
+// of the places above, each marked with its distance from the paper's left
+// and top edges given the printer's margins (`marginsMm`, the printable
+// area's top-left corner on the paper), and the `title`.
+void drawCalibrationPage(QPainter &painter, double dotsPerMm, const QSizeF &areaMm, const QPointF &marginsMm,
+                         const QString &title);
+
+// Draws the calibration page on the device (no correction applied). The page
+// is one document; false when the device failed.
 bool printCalibrationPage(PaintPrintDevice &device, const QPointF &marginsMm, const QString &title);
+
+// The calibration page as a PDF file of an A4 page (the printable area the
+// whole page), written whole or not at all; false when it could not be.
+bool writeCalibrationPdf(const QString &path, const QString &title);
 
 } // namespace PrinterAlignment

@@ -1,8 +1,11 @@
 #include "archive/ArchiveConnection.h"
 #include "archive/Schema.h"
+#include "printing/PrinterAlignment.h"
 #include "shell/AppState.h"
 #include "shell/LanguageSetting.h"
 #include "shell/ProgramIdentity.h"
+#include "shell/Texts.h"
+#include "support/CalibrationScans.h"
 #include "support/CupsServer.h"
 #include "support/Files.h"
 #include "support/PdfInk.h"
@@ -18,6 +21,7 @@
 #include <QFileSystemWatcher>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
@@ -357,6 +361,15 @@ private Q_SLOTS:
         QTest::newRow("mask, a preview") << QStringList{u"mask"_s, u"--archive"_s,     a,     u"--layout"_s,
                                                         u"L"_s,    u"--preview-png"_s, u"d"_s}
                                          << u"Uso:"_s;
+        QTest::newRow("align, nothing") << QStringList{u"align"_s} << u"Uso:"_s;
+        QTest::newRow("align, a file and a queue")
+            << QStringList{u"align"_s, u"--pdf"_s, u"o.pdf"_s, u"--printer"_s, u"Q"_s} << u"Uso:"_s;
+        QTest::newRow("align, a scan and a file")
+            << QStringList{u"align"_s, u"--scan"_s, u"s.png"_s, u"--pdf"_s, u"o.pdf"_s} << u"Uso:"_s;
+        QTest::newRow("align, a paper and no queue")
+            << QStringList{u"align"_s, u"--scan"_s, u"s.png"_s, u"--paper"_s, u"A4"_s} << u"Uso:"_s;
+        QTest::newRow("align, an archive")
+            << QStringList{u"align"_s, u"--archive"_s, a, u"--pdf"_s, u"o.pdf"_s} << u"Uso:"_s;
         QTest::newRow("print, a paper and no printer")
             << QStringList{u"print"_s, u"--archive"_s, a,      u"--layout"_s, u"L"_s, u"--list"_s,
                            u"1"_s,     u"--paper"_s,   u"A4"_s}
@@ -382,9 +395,9 @@ private Q_SLOTS:
         QCOMPARE(o.err, QString());
         QVERIFY(o.out.startsWith(u"Uso:\n  assegni-cli create ARCHIVE\n"));
         // Every command is listed, once.
-        for (const char *command :
-             {"create", "words", "print", "mask", "report", "list new", "list rename", "list copy", "list delete",
-              "list show", "check add", "check delete", "import", "find", "register show", "register void"}) {
+        for (const char *command : {"create", "words", "print", "mask", "align --pdf", "align --scan", "report",
+                                    "list new", "list rename", "list copy", "list delete", "list show", "check add",
+                                    "check delete", "import", "find", "register show", "register void"}) {
             const QString line = u"\n  assegni-cli "_s + QString::fromLatin1(command) + u' ';
             QVERIFY2(o.out.count(line) == 1, command);
         }
@@ -1040,6 +1053,81 @@ private Q_SLOTS:
         QVERIFY(paper.ok);
         QVERIFY2(qAbs(paper.pageSizes[0].width() - 300) < 0.5 && qAbs(paper.pageSizes[0].height() - 367) < 0.5,
                  qPrintable(u"%1 x %2"_s.arg(paper.pageSizes[0].width()).arg(paper.pageSizes[0].height())));
+    }
+
+    // align: the calibration page to a file, then its scan measured, the
+    // line for scripts first (a point for decimals whatever the region), the
+    // remarks after it in words.
+    void alignMeasuresTheScanOfItsPage_data()
+    {
+        QTest::addColumn<QPointF>("shift");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QString>("remark"); // the start of the one remark, or empty
+        QTest::newRow("where it belongs") << QPointF(0, 0) << 1.0 << QString();
+        QTest::newRow("moved") << QPointF(-3, 4.5) << 1.0 << QString();
+        QTest::newRow("fitted to the page") << QPointF(5, 7) << 0.97 << u"Stampa assegni: La stampa è in scala 97,0%"_s;
+    }
+    void alignMeasuresTheScanOfItsPage()
+    {
+        QFETCH(QPointF, shift);
+        QFETCH(double, scale);
+        QFETCH(QString, remark);
+        const QString page = pdf("calibrazione.pdf");
+        const QString scan = pdf("calibrazione.png");
+        const Outcome printed = runCli({u"align"_s, u"--pdf"_s, page});
+        QCOMPARE(printed.err, QString());
+        QCOMPARE(printed.exitCode, 0);
+        QVERIFY(scanOfPdf(page, scan, shift, scale));
+        const Outcome o = runCli({u"align"_s, u"--scan"_s, scan}, u"de_DE.UTF-8"_s);
+        QCOMPARE(o.exitCode, 0);
+        const QRegularExpression line(
+            uR"(^offset-x (-?\d+\.\d+) offset-y (-?\d+\.\d+) scale-x (\d\.\d{4}) scale-y (\d\.\d{4}) rotation (-?\d+\.\d{3})\n$)"_s);
+        const QRegularExpressionMatch match = line.match(o.out);
+        QVERIFY2(match.hasMatch(), qPrintable(o.out));
+        QVERIFY2(qAbs(match.captured(1).toDouble() - shift.x()) <= 0.2, qPrintable(o.out));
+        QVERIFY2(qAbs(match.captured(2).toDouble() - shift.y()) <= 0.2, qPrintable(o.out));
+        QVERIFY2(qAbs(match.captured(3).toDouble() - scale) <= 0.001, qPrintable(o.out));
+        QVERIFY2(qAbs(match.captured(4).toDouble() - scale) <= 0.001, qPrintable(o.out));
+        QVERIFY2(qAbs(match.captured(5).toDouble()) <= 0.05, qPrintable(o.out));
+        if (remark.isEmpty())
+            QCOMPARE(o.err, QString());
+        else
+            QVERIFY2(o.err.startsWith(remark) && o.err.count(u'\n') == 1, qPrintable(o.err));
+    }
+
+    // With a queue: the page printed on it, its scan measured against the
+    // queue's printable area and the correction kept for it; a scan that is
+    // no calibration page changes nothing and exits 1.
+    void alignKeepsTheCorrectionForTheQueue()
+    {
+        if (!CupsServer::installed())
+            QSKIP("cups is not installed: printing on a printer queue is not tried");
+        startPrintServer();
+        const QString queue = QString::fromLatin1(CupsServer::Generic);
+        QVERIFY(PrinterAlignment::store(queue, {}));
+        const Outcome printed = runCli({u"align"_s, u"--printer"_s, queue});
+        QCOMPARE(printed.err, QString());
+        QCOMPARE(printed.exitCode, 0);
+        const QList<CupsServer::Job> jobs = cups->waitForJobs(queue, 1);
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs[0].title, u"Assegni - Allineamento stampante"_s);
+        const QString scan = pdf("stampante.png");
+        QVERIFY(scanOfPdf(cups->toPdf(jobs[0]), scan, QPointF(1.5, -2.5)));
+        const Outcome o = runCli({u"align"_s, u"--scan"_s, scan, u"--printer"_s, queue});
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        QVERIFY2(o.out.startsWith(u"offset-x 1.5"_s) || o.out.startsWith(u"offset-x 1.4"_s), qPrintable(o.out));
+        QCOMPARE(PrinterAlignment::measured(queue), QPoint(15, -25));
+
+        // Half the page: two of the four marks.
+        QImage half(scan);
+        QVERIFY(half.copy(0, 0, half.width(), half.height() / 4).save(scan));
+        const Outcome refused = runCli({u"align"_s, u"--scan"_s, scan, u"--printer"_s, queue});
+        QCOMPARE(refused.exitCode, 1);
+        QCOMPARE(refused.out, QString());
+        QCOMPARE(refused.err, u"Stampa assegni: "_s + Texts::get(584).arg(2).arg(4) + u'\n');
+        QCOMPARE(PrinterAlignment::measured(queue), QPoint(15, -25));
+        QVERIFY(PrinterAlignment::store(queue, {}));
     }
 
     void unknownPrinterOrPaper_data()

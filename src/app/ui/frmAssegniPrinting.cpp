@@ -122,6 +122,6 @@ void frmAssegni::onAllineamentoStampante()
         showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
         return;
     }
-    frmAllineamentoStampante dialog(printer->printerName(), this);
+    frmAllineamentoStampante dialog(printer->printerName(), printer->marginsMm(), this);
     dialog.exec();
 }

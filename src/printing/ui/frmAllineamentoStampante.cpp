@@ -1,12 +1,15 @@
 #include "printing/ui/frmAllineamentoStampante.h"
 
 #include "printing/PrinterAlignment.h"
+#include "printing/SaneScanner.h"
+#include "printing/ScanAlignment.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
 #include "shell/ui/Mnemonics.h"
 #include "shell/ui/Named.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,9 +27,11 @@ QString alignmentInForceText(const QString &printerName)
            PrinterAlignment::millimetresText(-measured.y());
 }
 
-frmAllineamentoStampante::frmAllineamentoStampante(const QString &printerName, QWidget *parent)
+frmAllineamentoStampante::frmAllineamentoStampante(const QString &printerName, const QPointF &marginsMm,
+                                                   QWidget *parent)
     : QDialog(parent)
     , printerName_(printerName)
+    , marginsMm_(marginsMm)
 {
     setObjectName(QStringLiteral("frmAllineamentoStampante"));
     setWindowTitle(Texts::get(969));
@@ -46,6 +51,16 @@ frmAllineamentoStampante::frmAllineamentoStampante(const QString &printerName, Q
     }
     lblOrizzontale->setBuddy(txtOrizzontale);
     lblVerticale->setBuddy(txtVerticale);
+    cmdMisura = named(new QPushButton(Texts::get(580), this), "cmdMisura");
+    cmdScanner = named(new QPushButton(Texts::get(591), this), "cmdScanner");
+    lblScanner = named(new QLabel(Texts::get(594), this), "lblScanner");
+    cmbScanner = named(new QComboBox(this), "cmbScanner");
+    lblScanner->setBuddy(cmbScanner);
+    lblScanner->hide();
+    cmbScanner->hide();
+    lblMisura = named(new QLabel(this), "lblMisura");
+    lblMisura->setWordWrap(true);
+    lblMisura->hide();
     cmdConferma = named(new QPushButton(Texts::get(4), this), "cmdConferma");
     cmdAnnulla = named(new QPushButton(Texts::get(5), this), "cmdAnnulla");
     cmdConferma->setDefault(true);
@@ -64,14 +79,28 @@ frmAllineamentoStampante::frmAllineamentoStampante(const QString &printerName, Q
     outer->addWidget(lblInUso);
     outer->addSpacing(8);
     outer->addLayout(boxes);
+    auto *scan = new QHBoxLayout;
+    scan->addWidget(cmdMisura);
+    scan->addWidget(cmdScanner);
+    scan->addWidget(lblScanner);
+    scan->addWidget(cmbScanner, 1);
+    scan->addStretch();
+    outer->addLayout(scan);
+    outer->addWidget(lblMisura);
     outer->addSpacing(8);
     outer->addLayout(buttons);
 
     connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdConferma, &QPushButton::clicked, this, &frmAllineamentoStampante::confirm);
+    connect(cmdMisura, &QPushButton::clicked, this, &frmAllineamentoStampante::measureScan);
+    connect(cmdScanner, &QPushButton::clicked, this, &frmAllineamentoStampante::measureFromScanner);
+    // Two numbers typed and Tab reach Conferma; the scan comes after.
     setTabOrder(txtOrizzontale, txtVerticale);
     setTabOrder(txtVerticale, cmdConferma);
     setTabOrder(cmdConferma, cmdAnnulla);
+    setTabOrder(cmdAnnulla, cmdMisura);
+    setTabOrder(cmdMisura, cmdScanner);
+    setTabOrder(cmdScanner, cmbScanner);
     txtOrizzontale->setFocus();
     txtOrizzontale->selectAll();
     Mnemonics::assign(this);
@@ -97,4 +126,75 @@ void frmAllineamentoStampante::confirm()
     lblInUso->setText(alignmentInForceText(printerName_));
     Q_EMIT alignmentStored(printerName_, tenths);
     accept();
+}
+
+void frmAllineamentoStampante::measureScan()
+{
+    FileRequest request;
+    request.title = Texts::get(580);
+    request.filter = Texts::get(581) + u"|*.png *.jpg *.jpeg *.pdf"_s;
+    request.filterIndex = 1;
+    const std::optional<QString> path = prompt().openFile(request);
+    if (!path)
+        return;
+    showMeasure([&path] { return ScanAlignment::readScan(*path); });
+}
+
+void frmAllineamentoStampante::measureFromScanner()
+{
+    // The scanners are looked for when first asked: a search can take a
+    // while, and most offices measure from a file.
+    if (cmbScanner->count() == 0) {
+        QList<SaneScanner::Device> found;
+        {
+            BusyPointer busy;
+            found = SaneScanner::devices();
+        }
+        if (found.isEmpty()) {
+            showMessage(Texts::get(592), MsgTitle::Program, MsgIcon::Exclamation);
+            return;
+        }
+        for (const SaneScanner::Device &device : found)
+            cmbScanner->addItem(device.label.isEmpty() ? device.name : device.label, device.name);
+        lblScanner->show();
+        cmbScanner->show();
+        // With several, the user picks one and asks again.
+        if (found.size() > 1) {
+            cmbScanner->setFocus();
+            return;
+        }
+    }
+    const QString device = cmbScanner->currentData().toString();
+    showMeasure([&device] { return SaneScanner::acquire(device); });
+}
+
+void frmAllineamentoStampante::showMeasure(const std::function<ScanAlignment::ScanResult()> &scan)
+{
+    std::optional<ScanAlignment::Finding> found;
+    QString problem;
+    {
+        BusyPointer busy;
+        const ScanAlignment::ScanResult read = scan();
+        if (read.scan)
+            found = ScanAlignment::measure(*read.scan, marginsMm_);
+        problem = read.scan ? found->problem : read.problem;
+    }
+    // A scan that gives no measure changes nothing in the window.
+    if (!found || !found->measure) {
+        showMessage(problem, MsgTitle::Program, MsgIcon::Exclamation);
+        return;
+    }
+    const ScanAlignment::Measure &measure = *found->measure;
+    lblMisura->setText(ScanAlignment::measureText(measure));
+    lblMisura->show();
+    const std::optional<QPoint> tenths = ScanAlignment::proposedTenths(measure);
+    if (tenths) {
+        txtOrizzontale->setText(QString::number(tenths->x()));
+        txtVerticale->setText(QString::number(tenths->y()));
+        lblMisura->setText(lblMisura->text() + u'\n' + Texts::get(590));
+        cmdConferma->setFocus();
+    }
+    const QStringList remarks = ScanAlignment::remarks(measure);
+    if (!remarks.isEmpty())
+        showMessage(remarks.join(u"\n\n"_s), MsgTitle::Program, MsgIcon::Exclamation);
 }

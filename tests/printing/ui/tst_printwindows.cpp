@@ -1,11 +1,15 @@
 #include "app/ui/frmAssegni.h"
 #include "printing/PrinterAlignment.h"
+#include "printing/ui/frmAllineamentoStampante.h"
 #include "shell/AppState.h"
+#include "shell/Texts.h"
+#include "support/CalibrationScans.h"
 #include "support/Controls.h"
 #include "support/CupsServer.h"
 #include "support/Keyboard.h"
 #include "support/PdfInk.h"
 #include "support/PdfText.h"
+#include "support/SaneTestScanner.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -17,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -63,6 +68,17 @@ class TestPrintWindows : public QObject {
         auto *b = control<QPushButton>(window.get(), button);
         b->setFocus();
         QTest::keyClick(b, Qt::Key_Space);
+    }
+
+    // The suite's own print server with its generic queue, started for the
+    // first test that prints on paper.
+    void startPrintServer()
+    {
+        if (!cups) {
+            cups = std::make_unique<CupsServer>(QString::fromLatin1(CupsServer::Generic));
+            cups->useInThisProcess();
+        }
+        QVERIFY2(cups->ok(), qPrintable(cups->error()));
     }
 
 private Q_SLOTS:
@@ -198,11 +214,9 @@ private Q_SLOTS:
     {
         if (!CupsServer::installed())
             QSKIP("cups is not installed");
-        if (!cups) {
-            cups = std::make_unique<CupsServer>(QString::fromLatin1(CupsServer::Generic));
-            QVERIFY2(cups->ok(), qPrintable(cups->error()));
-            cups->useInThisProcess();
-        }
+        startPrintServer();
+        if (QTest::currentTestFailed())
+            return;
         const QString queue = QString::fromLatin1(CupsServer::Generic);
         QVERIFY(PrinterAlignment::store(queue, {10, -5}));
         ScriptedPrompt prompt;
@@ -249,6 +263,102 @@ private Q_SLOTS:
         QVERIFY2(qAbs(down->y() - (centre - 5)) < 0.2, qPrintable(QString::number(down->y())));
         QVERIFY(PrinterAlignment::store(queue, {}));
         cups->forgetJobs();
+    }
+
+    // The page the printer printed, scanned as if the printer had put it 2 mm
+    // to the right and 1.5 mm up: a scan that is no calibration page changes
+    // nothing; the page's scan proposes (20, -15) in the boxes, and Conferma
+    // keeps it. All by the keyboard.
+    void alignmentMeasuredFromAScan()
+    {
+        if (!CupsServer::installed())
+            QSKIP("cups is not installed");
+        startPrintServer();
+        if (QTest::currentTestFailed())
+            return;
+        const QString queue = QString::fromLatin1(CupsServer::Generic);
+        QVERIFY(PrinterAlignment::store(queue, {}));
+        QTemporaryDir dir;
+        const QString blank = dir.filePath(u"blank.png"_s);
+        const QString scan = dir.filePath(u"scan.png"_s);
+        QImage white(1240, 1748, QImage::Format_Grayscale8);
+        white.fill(Qt::white);
+        white.setDotsPerMeterX(5906);
+        white.setDotsPerMeterY(5906);
+        QVERIFY(white.save(blank));
+
+        ScriptedPrompt prompt;
+        prompt.expectPrinterQueue(queue);
+        QString measured;
+        whenDialogOpens("frmAllineamentoStampante", [&](QWidget *d) {
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            QCOMPARE(keyboardFaults(d), QStringList());
+            const QList<CupsServer::Job> jobs = cups->waitForJobs(queue, 1);
+            QCOMPARE(jobs.size(), 1);
+            QVERIFY(scanOfPdf(cups->toPdf(jobs[0]), scan, QPointF(2.0, -1.5)));
+
+            QPushButton *measure = control<QPushButton>(d, "cmdMisura");
+            const auto pressMeasure = [measure, d] {
+                d->activateWindow();
+                QTRY_VERIFY(QApplication::focusWidget() && d->isAncestorOf(QApplication::focusWidget()));
+                const qsizetype amp = measure->text().indexOf(u'&');
+                QVERIFY(amp >= 0);
+                QTest::keyClick(QApplication::focusWidget(), measure->text().at(amp + 1).toLower().toLatin1(),
+                                Qt::AltModifier);
+            };
+            prompt.expectOpenFile(blank);
+            prompt.expectMessage(Texts::get(584).arg(0).arg(4), TitleProgram, MsgIcon::Exclamation);
+            pressMeasure();
+            QTRY_COMPARE(prompt.pendingCount(), 0); // a mnemonic presses its button a moment later
+            QCOMPARE(control<QLineEdit>(d, "txtOrizzontale")->text(), u"0"_s);
+            QCOMPARE(control<QLineEdit>(d, "txtVerticale")->text(), u"0"_s);
+            QVERIFY(!control<QLabel>(d, "lblMisura")->isVisible());
+
+            prompt.expectOpenFile(scan);
+            pressMeasure();
+            QTRY_COMPARE(control<QLineEdit>(d, "txtOrizzontale")->text(), u"20"_s);
+            QCOMPARE(prompt.pendingCount(), 0);
+            QCOMPARE(control<QLineEdit>(d, "txtVerticale")->text(), u"-15"_s);
+            measured = control<QLabel>(d, "lblMisura")->text();
+            QVERIFY(control<QPushButton>(d, "cmdConferma")->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        control<QAction>(window.get(), "mnuFileAllineamentoStampante")->trigger();
+        QCOMPARE(prompt.pendingCount(), 0);
+        QVERIFY2(measured.startsWith(u"Misurato dalla scansione: scostamento "_s), qPrintable(measured));
+        QVERIFY2(measured.contains(u"rotazione 0,00 gradi"_s), qPrintable(measured));
+        QVERIFY2(measured.endsWith(Texts::get(590)), qPrintable(measured));
+        QCOMPARE(PrinterAlignment::measured(queue), QPoint(20, -15));
+        QVERIFY(PrinterAlignment::store(queue, {}));
+        cups->forgetJobs();
+    }
+
+    // The scanner attached is found when first asked for and shown in the
+    // window; its picture (a white glass, here) is measured as a file's
+    // would be, and a picture without the marks changes nothing.
+    void alignmentFromAScanner()
+    {
+        const SaneTestScanner scanner({u"test-picture \"Solid white\""_s});
+        QVERIFY(scanner.ok());
+        frmAllineamentoStampante dialog(u"Ufficio"_s, QPointF(4, 4));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(keyboardFaults(&dialog), QStringList());
+        auto *combo = control<QComboBox>(&dialog, "cmbScanner");
+        QVERIFY(!combo->isVisible());
+        QPushButton *fromScanner = control<QPushButton>(&dialog, "cmdScanner");
+        const qsizetype amp = fromScanner->text().indexOf(u'&');
+        QVERIFY(amp >= 0);
+        ScriptedPrompt prompt;
+        prompt.expectMessage(Texts::get(584).arg(0).arg(4), TitleProgram, MsgIcon::Exclamation);
+        QTest::keyClick(QApplication::focusWidget(), fromScanner->text().at(amp + 1).toLower().toLatin1(),
+                        Qt::AltModifier);
+        QTRY_COMPARE(prompt.pendingCount(), 0);
+        QVERIFY(combo->isVisible());
+        QCOMPARE(combo->count(), 1);
+        QCOMPARE(combo->currentData().toString(), u"test:0"_s);
+        QCOMPARE(control<QLineEdit>(&dialog, "txtOrizzontale")->text(), u"0"_s);
+        QVERIFY(!control<QLabel>(&dialog, "lblMisura")->isVisible());
     }
 };
 

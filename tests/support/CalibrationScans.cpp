@@ -1,0 +1,88 @@
+#include "support/CalibrationScans.h"
+
+#include "layouts/LayoutImageStore.h"
+#include "printing/PrinterAlignment.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <random>
+
+QImage calibrationScan(const PrintedPage &page, double dpi)
+{
+    const double perMm = dpi / 25.4;
+    QImage picture(qRound(page.paperMm.width() * perMm), qRound(page.paperMm.height() * perMm), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate((page.marginsMm + page.shiftMm) * perMm);
+        painter.rotate(page.rotationDeg);
+        painter.scale(page.scaleX, page.scaleY);
+        PrinterAlignment::drawCalibrationPage(painter, perMm, QSizeF(200, 140), page.marginsMm,
+                                              QStringLiteral("Allineamento stampante"));
+    }
+    QImage gray = picture.convertToFormat(QImage::Format_Grayscale8);
+    if (page.cheapScanner) {
+        // Paper at 185 of 255, ink no darker than 45, and a grain of 12.
+        std::mt19937 random(20261221);
+        std::normal_distribution<double> grain(0, 12);
+        for (int y = 0; y < gray.height(); ++y) {
+            uchar *row = gray.scanLine(y);
+            for (int x = 0; x < gray.width(); ++x) {
+                const double level = 45 + (185 - 45) * row[x] / 255.0 + grain(random);
+                row[x] = uchar(std::clamp(level, 0.0, 255.0));
+            }
+        }
+    }
+    gray.setDotsPerMeterX(qRound(dpi / 0.0254));
+    gray.setDotsPerMeterY(qRound(dpi / 0.0254));
+    return gray;
+}
+
+QByteArray scanFile(const QImage &picture, const char *format, double dpi)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (qstrcmp(format, "pdf") == 0) {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(int(dpi));
+        const QSizeF mm(picture.width() * 25.4 / dpi, picture.height() * 25.4 / dpi);
+        writer.setPageSize(QPageSize(mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        painter.drawImage(QRectF(0, 0, writer.width(), writer.height()), picture);
+        painter.end();
+        return bytes;
+    }
+    QImage withResolution = picture;
+    withResolution.setDotsPerMeterX(qRound(dpi / 0.0254));
+    withResolution.setDotsPerMeterY(qRound(dpi / 0.0254));
+    withResolution.save(&buffer, format, 95);
+    return bytes;
+}
+
+bool scanOfPdf(const QString &pdfPath, const QString &pngPath, const QPointF &shiftMm, double scale, double dpi)
+{
+    QFile pdf(pdfPath);
+    if (!pdf.open(QIODevice::ReadOnly))
+        return false;
+    const QImage page = SheetScan::firstPdfPage(pdf.readAll(), dpi);
+    if (page.isNull())
+        return false;
+    QImage moved(page.size(), QImage::Format_RGB32);
+    moved.fill(Qt::white);
+    {
+        QPainter painter(&moved);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(shiftMm * (dpi / 25.4));
+        painter.scale(scale, scale);
+        painter.drawImage(QPointF(0, 0), page);
+    }
+    moved.setDotsPerMeterX(qRound(dpi / 0.0254));
+    moved.setDotsPerMeterY(qRound(dpi / 0.0254));
+    return moved.save(pngPath, "png");
+}
