@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -357,6 +358,54 @@ private Q_SLOTS:
         QtTranslations::follow(AppState::English);
         QCOMPARE(shownYes, yes);
         QCOMPARE(shownCancel, cancel);
+    }
+
+    // The printer dialog speaks the program's language throughout, where Qt's
+    // own catalogues leave some of its words in English.
+    void printerDialogInTheProgramsLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("pages");
+        QTest::addColumn<QString>("doubleSided");
+        QTest::addColumn<QString>("longSide");
+        QTest::addColumn<QString>("cancel");
+        QTest::newRow("Italian") << int(AppState::Italian) << QStringLiteral("Pagine")
+                                 << QStringLiteral("Stampa fronte/retro") << QStringLiteral("Rilegatura sul lato lungo")
+                                 << QStringLiteral("Annulla");
+        QTest::newRow("English") << int(AppState::English) << QStringLiteral("Pages")
+                                 << QStringLiteral("Double Sided Printing") << QStringLiteral("Long side binding")
+                                 << QStringLiteral("Cancel");
+        QTest::newRow("Spanish") << int(AppState::Spanish) << QStringLiteral("Páginas")
+                                 << QStringLiteral("Impresión a doble cara")
+                                 << QStringLiteral("Encuadernación por el lado largo") << QStringLiteral("Cancelar");
+    }
+    void printerDialogInTheProgramsLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, pages);
+        QFETCH(QString, doubleSided);
+        QFETCH(QString, longSide);
+        QFETCH(QString, cancel);
+        AppState::linguaCorrente = qint16(language);
+        QVERIFY(QtTranslations::follow(qint16(language)));
+        GuiPrompt prompt;
+        QStringList shown;
+        whenOpen<QPrintDialog>([&](QPrintDialog *dialog) {
+            const auto text = [dialog](const char *name) {
+                auto *button = dialog->findChild<QAbstractButton *>(QString::fromLatin1(name));
+                return button ? withoutMnemonic(button->text()) : QStringLiteral("(no %1)").arg(QLatin1String(name));
+            };
+            auto *duplex = dialog->findChild<QGroupBox *>(QStringLiteral("duplex"));
+            shown << text("pagesRadioButton") << (duplex ? duplex->title() : QStringLiteral("(no duplex)"))
+                  << text("duplexLong");
+            auto *box = dialog->findChild<QDialogButtonBox *>();
+            shown << (box ? box->button(QDialogButtonBox::Cancel)->text() : QString());
+            dialog->reject();
+        });
+        QVERIFY(!prompt.choosePrinter());
+        QtTranslations::follow(AppState::English);
+        AppState::linguaCorrente = AppState::Italian;
+        QCOMPARE(shown, (QStringList{pages, doubleSided, longSide, cancel}));
     }
 
     // Paths and descriptions joined into a message are shown as typed, never as markup.

@@ -2,6 +2,7 @@
 #include "archive/Schema.h"
 #include "shell/AppState.h"
 #include "shell/LanguageSetting.h"
+#include "shell/ProgramIdentity.h"
 #include "support/CupsServer.h"
 #include "support/Files.h"
 #include "support/PdfInk.h"
@@ -291,6 +292,7 @@ private Q_SLOTS:
         const QString a = u"a.mdb"_s;
         QTest::newRow("nothing") << QStringList{} << u"Uso:"_s;
         QTest::newRow("unknown command") << QStringList{u"stampa"_s} << u"Uso:"_s;
+        QTest::newRow("--version with more") << QStringList{u"--version"_s, u"print"_s} << u"Uso:"_s;
         QTest::newRow("create, no archive") << QStringList{u"create"_s} << u"Uso:"_s;
         QTest::newRow("create, two archives") << QStringList{u"create"_s, a, a} << u"Uso:"_s;
         QTest::newRow("words, French") << QStringList{u"words"_s, u"fr"_s, u"5"_s} << u"Uso:"_s;
@@ -391,6 +393,15 @@ private Q_SLOTS:
             const QString line = u"\n  assegni-cli "_s + QString::fromLatin1(command) + u' ';
             QVERIFY2(o.out.count(line) == 1, command);
         }
+    }
+
+    void versionGoesToStandardOutput()
+    {
+        const Outcome o = runCli({u"--version"_s});
+        QCOMPARE(o.exitCode, 0);
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.out, u"assegni-cli "_s + ProgramIdentity::version() + u'\n');
+        QVERIFY(QRegularExpression(u"^assegni-cli [0-9]+\\.[0-9][0-9]\n$"_s).match(o.out).hasMatch());
     }
 
     void stoppedByAMessage_data()

@@ -717,6 +717,20 @@ private Q_SLOTS:
         QVERIFY(canvas->fieldRect(LayoutField::Importo).isNull());
     }
 
+    // The year's two options stand right of its boxes: Tab reaches them after
+    // the year's width and goes on to the amount on the row below.
+    void tabReachesTheYearOptionsWithTheirRow()
+    {
+        ShownEditor shown;
+        box(&shown.editor, QStringLiteral("txtAnnoLarghezza"))->setFocus(Qt::TabFocusReason);
+        QStringList visited;
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited.append(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(visited, (QStringList{QStringLiteral("optDue"), QStringLiteral("txtImportoX")}));
+    }
+
     // From a field's box, Tab reaches the sheet, whose arrow keys move that
     // field: one unit, ten with Shift; the boxes follow.
     void arrowKeysMoveTheFieldOfTheBoxLeft()

@@ -28,6 +28,7 @@
 #include "shell/AppState.h"
 #include "shell/HelpFiles.h"
 #include "shell/LanguageSetting.h"
+#include "shell/ProgramIdentity.h"
 #include "shell/Texts.h"
 #include "shell/ui/frmInformazioniSu.h"
 #include "shell/ui/frmSelezionaLingua.h"
@@ -372,8 +373,9 @@ int main(int argc, char *argv[])
     QTemporaryDir settingsHome;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsHome.path());
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Assegni"));
-    QApplication::setApplicationName(QStringLiteral("Assegni"));
+    // The program's names, icon and desktop entry, so that title bars show them.
+    ProgramIdentity::apply();
+    ProgramIdentity::joinDesktop();
     QTextStream err(stderr);
     if (argc != 2) {
         err << "usage: assegni-screenshots OUTPUT-FOLDER (run in a folder with Assegni.ini)\n";

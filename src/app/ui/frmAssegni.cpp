@@ -374,9 +374,9 @@ void frmAssegni::openLanguageDialog()
     dialog.exec();
 }
 
-void frmAssegni::load()
+void frmAssegni::load(LanguageChoice choice)
 {
-    if (!LanguageSetting::read())
+    if (choice == LanguageChoice::Ask && !LanguageSetting::read())
         openLanguageDialog();
     // A setting that could not be written leaves the language just chosen in force.
     if (const auto stored = LanguageSetting::read())

@@ -299,6 +299,9 @@ void frmImpostazioneModuli::buildWindow()
         if (i > 0)
             setTabOrder(boxes[i - 1], boxes[i]);
     }
+    // The year's two options stand right of its boxes, before the next row.
+    setTabOrder(box(LayoutField::Anno, Width), optDue);
+    setTabOrder(optDue, optQuattro);
 
     connect(cmdConferma, &QPushButton::clicked, this, &frmImpostazioneModuli::confirm);
     // Annulla and Fine leave at once, unasked, and check no box on the way.

@@ -212,7 +212,10 @@ void frmImportaElenco::buildWindow()
     setTabOrder(txtelenco, cmdHelp);
     setTabOrder(cmdHelp, cmdNuovoElenco);
     setTabOrder(cmdNuovoElenco, optVirgola);
-    setTabOrder(optVirgola, txtAltro);
+    setTabOrder(optVirgola, optTab);
+    setTabOrder(optTab, optPipe);
+    setTabOrder(optPipe, optAltro);
+    setTabOrder(optAltro, txtAltro);
     QWidget *previous = txtAltro;
     for (int i = 0; i < ImportFormat::FieldCount; ++i) {
         setTabOrder(previous, fieldChecks_[i]);
