@@ -243,7 +243,9 @@ private:
                 if (known.size() >= 1024)
                     known.clear();
                 const double width = columnWidth_[c] - 2 * padX_;
-                const double advance = text.contains(u'\n') ? width + 1 : metrics.horizontalAdvance(text);
+                // Measured on the glyphs the cell is drawn with.
+                const double advance =
+                    text.contains(u'\n') ? width + 1 : (heading ? *boldShaper_ : *shaper_).shaped(text)->advance;
                 found = known.insert(text, advance <= width ? Measured{advance, {}}
                                                             : Measured{Wrapped, wrappedLines(text, font, width)});
             }
