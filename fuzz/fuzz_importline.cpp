@@ -7,6 +7,7 @@
 
 #include "lists/EntryTexts.h"
 #include "lists/ImportFormat.h"
+#include "lists/ImportReading.h"
 #include "shell/TextForms.h"
 
 #include <QLocale>
@@ -64,7 +65,10 @@ void checkFieldValue(const QString &field)
 
 void checkAmount(const QString &text, qint64 value)
 {
-    FUZZ_REQUIRE(EntryTexts::parseAmount(text) == value);
+    FUZZ_REQUIRE(ImportReading::readAmount(text) == value);
+    // A currency mark never changes the figures read.
+    if (!text.contains(u'\u20ac') && !text.contains(QStringLiteral("eur"), Qt::CaseInsensitive))
+        FUZZ_REQUIRE(ImportReading::readAmount(QStringLiteral("\u20ac ") + text) == value);
     const QString figures = TextForms::amountText(value);
     FUZZ_REQUIRE(EntryTexts::parseAmount(figures) == value);
     // Grouped, as the compilation grid shows it; below one the grouping keeps
@@ -73,10 +77,21 @@ void checkAmount(const QString &text, qint64 value)
         FUZZ_REQUIRE(EntryTexts::parseAmount(AggiungiPunti(figures)) == value);
 }
 
-void checkDate(const QString &text, const QDate &date)
+void checkDate(const QString &given, const QDate &date)
 {
     FUZZ_REQUIRE(date.isValid());
     FUZZ_REQUIRE(TextForms::parseDate(TextForms::fullDateText(date)) == date);
+    // A time after the date is dropped; an ISO date names year, month and day in that order.
+    QString text = given;
+    if (const qsizetype t = text.indexOf(u'T'); t == 10)
+        text.truncate(t);
+    else if (const qsizetype blank = text.lastIndexOf(u' '); blank > 0 && text.indexOf(u':', blank) > blank)
+        text = text.left(blank).trimmed();
+    if (text.size() == 10 && text[4] == u'-' && text[7] == u'-') {
+        FUZZ_REQUIRE(text.left(4).toInt() == date.year() && text.mid(5, 2).toInt() == date.month()
+                     && text.mid(8, 2).toInt() == date.day());
+        return;
+    }
     const std::optional<DateDigits> named = digitsOfDate(text);
     FUZZ_REQUIRE(named.has_value());
     FUZZ_REQUIRE(named->day == date.day() && named->month == date.month());
@@ -150,8 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                               : chosen(Field::Importo);
     const std::optional<QString> date =
         positions[Field::Data] > ImportFormat::MaxFields ? std::nullopt : chosen(Field::Data);
-    refusable = refusable || (amount && !EntryTexts::parseAmount(*amount));
-    refusable = refusable || (date && !TextForms::parseDate(date->trimmed()));
+    refusable = refusable || (amount && !ImportReading::readAmount(*amount));
+    refusable = refusable || (date && !ImportReading::readDate(*date, TextForms::DateReader()));
     // Refused exactly when a position is out of reach or a chosen value does not convert.
     FUZZ_REQUIRE(entry.has_value() != refusable);
     if (!entry)
@@ -166,7 +181,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_REQUIRE(entry->data == ImportFormat::zeroDate());
     FUZZ_REQUIRE(entry->citta == chosen(Field::Citta).value_or(QString()));
     FUZZ_REQUIRE(entry->intestazione == chosen(Field::Intestazione).value_or(QString()));
-    FUZZ_REQUIRE(entry->firma == chosen(Field::Firma));
-    FUZZ_REQUIRE(entry->causa == chosen(Field::Causa));
+    // An empty signature or cause is missing, as the compilation window stores it.
+    const auto optional = [&](Field f) {
+        const std::optional<QString> v = chosen(f);
+        return v && !v->isEmpty() ? v : std::nullopt;
+    };
+    FUZZ_REQUIRE(entry->firma == optional(Field::Firma));
+    FUZZ_REQUIRE(entry->causa == optional(Field::Causa));
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "lists/ImportFormat.h"
 
 #include "lists/EntryTexts.h"
+#include "lists/ImportReading.h"
 #include "shell/Digits.h"
 #include "shell/TextForms.h"
 
@@ -75,8 +76,11 @@ QDate zeroDate()
 
 std::optional<EntryRecord> entryOf(const QStringList &fields, const Positions &positions)
 {
-    const QList<QStringView> views(fields.cbegin(), fields.cend());
-    return entryOf(views, positions, TextForms::DateReader());
+    QList<QStringView> values;
+    values.reserve(fields.size());
+    for (const QString &field : fields)
+        values.append(fieldValue(field));
+    return entryOf(values, positions, TextForms::DateReader());
 }
 
 std::optional<EntryRecord> entryOf(const QList<QStringView> &fields, const Positions &positions,
@@ -86,7 +90,7 @@ std::optional<EntryRecord> entryOf(const QList<QStringView> &fields, const Posit
         const int p = positions[f];
         if (p <= 0)
             return std::nullopt;
-        return p <= fields.size() ? fieldValue(fields[p - 1]) : QStringView();
+        return p <= fields.size() ? fields[p - 1] : QStringView();
     };
     for (int p : positions.at)
         if (p > MaxFields)
@@ -95,25 +99,37 @@ std::optional<EntryRecord> entryOf(const QList<QStringView> &fields, const Posit
     e.importo = 0;
     e.data = zeroDate();
     if (const auto amount = chosen(Field::Importo)) {
-        const std::optional<qint64> value = EntryTexts::parseAmount(amount->toString());
+        const std::optional<qint64> value = ImportReading::readAmount(*amount);
         if (!value)
             return std::nullopt;
         e.importo = *value;
     }
     if (const auto date = chosen(Field::Data)) {
-        const std::optional<QDate> value = dates.read(date->trimmed());
+        const std::optional<QDate> value = ImportReading::readDate(*date, dates);
         if (!value)
             return std::nullopt;
         e.data = *value;
     }
+    // A quoted field may hold a line break: no check's text may.
+    bool refused = false;
     const auto text = [&](Field f) -> std::optional<QString> {
         const std::optional<QStringView> v = chosen(f);
+        if (v && std::any_of(v->cbegin(), v->cend(), isRefusedControl))
+            refused = true;
         return v ? std::optional<QString>(v->toString()) : std::nullopt;
     };
     e.citta = text(Field::Citta).value_or(QString());
     e.intestazione = text(Field::Intestazione).value_or(QString());
+    // An empty signature or cause is missing, as the compilation window stores
+    // it: a list written to a file and read back is the list it was.
     e.firma = text(Field::Firma);
+    if (e.firma && e.firma->isEmpty())
+        e.firma.reset();
     e.causa = text(Field::Causa);
+    if (e.causa && e.causa->isEmpty())
+        e.causa.reset();
+    if (refused)
+        return std::nullopt;
     return e;
 }
 

@@ -137,6 +137,7 @@ void frmAssegni::buildWindow()
     cmdNuovoElenco = named(new QPushButton(fraElenco), "cmdNuovoElenco");
     cmdModificaElenco = named(new QPushButton(fraElenco), "cmdModificaElenco");
     cmdImportaElenco = named(new QPushButton(fraElenco), "cmdImportaElenco");
+    cmdEsportaElenco = named(new QPushButton(fraElenco), "cmdEsportaElenco");
     cmdCopiaElenco = named(new QPushButton(fraElenco), "cmdCopiaElenco");
     cmdCancellaElenco = named(new QPushButton(fraElenco), "cmdCancellaElenco");
     for (QGroupBox *frame : {fraModello, fraElenco}) {
@@ -231,6 +232,7 @@ void frmAssegni::buildWindow()
     connect(cmdStampaMaschera, &QPushButton::clicked, this, &frmAssegni::onStampaMaschera);
     connect(cmdHelp, &QPushButton::clicked, this, &frmAssegni::onHelp);
     connect(cmdImportaElenco, &QPushButton::clicked, this, &frmAssegni::onImportaElenco);
+    connect(cmdEsportaElenco, &QPushButton::clicked, this, &frmAssegni::onEsportaElenco);
     // The list commands need a list code before their windows open.
     connect(cmdNuovoElenco, &QPushButton::clicked, this, &frmAssegni::onNuovoElenco);
     connect(cmdModificaElenco, &QPushButton::clicked, this, &frmAssegni::onModificaElenco);
@@ -309,6 +311,7 @@ void frmAssegni::localise()
     cmdNuovoElenco->setText(Texts::get(46));
     cmdModificaElenco->setText(Texts::get(47));
     cmdImportaElenco->setText(Texts::get(48));
+    cmdEsportaElenco->setText(Texts::get(445));
     cmdCopiaElenco->setText(Texts::get(50));
     cmdCancellaElenco->setText(Texts::get(49));
     // The blanks keep the caption clear of the picture on the button's left.

@@ -79,6 +79,7 @@ private:
     QPushButton *cmdNuovoElenco;
     QPushButton *cmdModificaElenco;
     QPushButton *cmdImportaElenco;
+    QPushButton *cmdEsportaElenco;
     QPushButton *cmdCopiaElenco;
     QPushButton *cmdCancellaElenco;
     QPushButton *cmdStampaMaschera;
@@ -136,6 +137,7 @@ private:
     void onStampaElenco(); // frmAssegniListReport.cpp
     void onHelp();
     void onImportaElenco();
+    void onEsportaElenco(); // frmAssegniImport.cpp
 
     // The run the window's choices ask for.
     CheckRunRequest runRequest() const;
