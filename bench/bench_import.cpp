@@ -37,7 +37,7 @@ Row rowFor(int i)
     r.data = date.toString(u"dd/MM/yyyy"_s);
     r.isoDate = date.toString(Qt::ISODate);
     r.intestazione = u"Beneficiario numero %1 S.r.l."_s.arg(i);
-    const qint64 cents = qint64(i) * 7919 % 10000000;
+    const qint64 cents = qint64(i) * 7919 % 10000000 + 1; // a check is above zero
     r.tenThousandths = cents * 100;
     r.importo = QString::number(cents / 100) + u',' + QString::number(cents % 100).rightJustified(2, u'0');
     r.firma = u"Marvolt S.r.l."_s;

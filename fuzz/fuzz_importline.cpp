@@ -165,9 +165,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                               : chosen(Field::Importo);
     const std::optional<QString> date =
         positions[Field::Data] > ImportFormat::MaxFields ? std::nullopt : chosen(Field::Data);
-    refusable = refusable || (amount && !ImportReading::readAmount(*amount));
+    if (amount) {
+        const std::optional<qint64> read = ImportReading::readAmount(*amount);
+        refusable = refusable || !read || !TextForms::isCheckAmount(*read);
+    }
     refusable = refusable || (date && !ImportReading::readDate(*date, TextForms::DateReader()));
-    // Refused exactly when a position is out of reach or a chosen value does not convert.
+    // Refused exactly when a position is out of reach, a chosen value does not
+    // convert, or the amount is no check's.
     FUZZ_REQUIRE(entry.has_value() != refusable);
     if (!entry)
         return 0;

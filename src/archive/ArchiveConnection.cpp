@@ -278,6 +278,18 @@ StoreOutcome ArchiveConnection::lockRow(const QString &table, qint32 key)
     return q.lastError().isValid() ? StoreOutcome::failed(StoreFailure::Reading) : StoreOutcome::notFound();
 }
 
+StoreOutcome ArchiveConnection::lockTable(const QString &table)
+{
+    if (kind_ == Kind::File)
+        return open_ ? StoreOutcome::done({}) : StoreOutcome::failed();
+    // The mode that excludes itself and every write, not the readers; the name
+    // is one of the archive's own.
+    QSqlQuery q = query();
+    if (!exec(q, u"LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE"_s.arg(Archive::quoted(table))))
+        return StoreOutcome::failed();
+    return StoreOutcome::done({});
+}
+
 bool ArchiveConnection::keysFollowRows(const QString &table)
 {
     if (kind_ == Kind::File)

@@ -56,6 +56,13 @@ public:
     // failed when the lock could not be taken.
     [[nodiscard]] StoreOutcome lockRow(const QString &table, qint32 key);
 
+    // Inside a transaction: holds the whole of `table` against every other
+    // connection's writes (reads go on) until the transaction ends, so that a
+    // description found free stays free until it is written. Holding one row
+    // would not do: another workstation writes the same description on a row
+    // of its own. A file archive's write transaction holds the whole file already.
+    [[nodiscard]] StoreOutcome lockTable(const QString &table);
+
     // Runs an INSERT into `table` that ends in RETURNING "Indice" and gives the
     // key the archive chose: Statement when refused, BadValue when the key is no Long.
     StoreResult<qint32> insertForKey(const QString &table, const QString &sql, const QVariantList &values);

@@ -208,12 +208,14 @@ StoreOutcome rename(ArchiveConnection &archive, qint32 key, const QString &descr
 
 StoreResult<int> removeByDescription(ArchiveConnection &archive, const QString &description)
 {
-    const StoreResult<QList<qint32>> keys = findByDescription(archive, description);
-    if (!keys.isDone())
-        return StoreResult<int>::sameOutcome(keys);
+    // The rows are found inside the transaction, so that none of that
+    // description written meanwhile is left.
     ArchiveTransaction transaction(archive);
     if (!transaction.isActive())
         return StoreResult<int>::failed();
+    const StoreResult<QList<qint32>> keys = findByDescription(archive, description);
+    if (!keys.isDone())
+        return StoreResult<int>::sameOutcome(keys);
     QSqlQuery q = archive.query();
     // Two statements per row found (the layout and its scan, which goes with
     // it); at most one row shares a description.

@@ -37,7 +37,7 @@ Cells of(const EntryRecord &e)
     return {e.citta,
             TextForms::fullDateText(e.data),
             e.intestazione,
-            AggiungiPunti(TextForms::amountText(e.importo)),
+            TextForms::moneyText(e.importo),
             e.causa.value_or(QString()),
             e.firma.value_or(QString())};
 }
@@ -103,9 +103,9 @@ Reading read(const Cells &typed)
         return refused(83, Box::Citta);
     if (dateText.isEmpty())
         return refused(84, Box::Data);
-    // Nothing is stored that the archive would not keep exactly.
+    // Nothing is written as a check that could not be one: above zero, in cents.
     const std::optional<qint64> amount = parseAmount(amountText);
-    if (!amount)
+    if (!amount || !TextForms::isCheckAmount(*amount))
         return refused(25, Box::Importo);
     const std::optional<QDate> date = parseDate(dateText);
     if (!date)

@@ -13,7 +13,7 @@ struct Cells {
     QString citta;
     QString data; // the regional short date form
     QString intestazione;
-    QString importo; // with thousands separators
+    QString importo; // TextForms::moneyText
     QString causa;
     QString firma;
 };
@@ -44,7 +44,8 @@ enum class Box { Intestazione, Importo, Citta, Data };
 
 // The typed texts as Conferma reads them: trimmed; payee, amount, city and
 // date required in that order (texts 81 to 84), then amount and date readable
-// (text 25). An empty cause or signature is missing.
+// (text 25), the amount a check's (above zero, at most two decimals). An empty
+// cause or signature is missing.
 struct Reading {
     int refusal = 0; // the text of the message; 0 when the check is accepted
     Box box = Box::Intestazione;

@@ -99,8 +99,9 @@ std::optional<EntryRecord> entryOf(const QList<QStringView> &fields, const Posit
     e.importo = 0;
     e.data = zeroDate();
     if (const auto amount = chosen(Field::Importo)) {
+        // A check's amount only: above zero, in cents.
         const std::optional<qint64> value = ImportReading::readAmount(*amount);
-        if (!value)
+        if (!value || !TextForms::isCheckAmount(*value))
             return std::nullopt;
         e.importo = *value;
     }

@@ -49,9 +49,10 @@ bool isBlankLine(const QString &line);
 // The check a line of fields describes; the fields not chosen take their
 // defaults (amount 0, the zero date, empty city and payee, no signature or
 // cause). Empty optional when a chosen amount or date is empty or does not
-// convert by the regional settings, a chosen text holds a control character
-// other than tab, or a chosen position is beyond MaxFields. A position beyond
-// the line's last field gives the empty text; an empty signature or cause is
+// convert by the regional settings, a chosen amount is no check's (not above
+// zero, or beyond the cents), a chosen text holds a control character other
+// than tab, or a chosen position is beyond MaxFields. A position beyond the
+// line's last field gives the empty text; an empty signature or cause is
 // missing. The fields are cleaned with fieldValue first.
 std::optional<EntryRecord> entryOf(const QStringList &fields, const Positions &positions);
 // The same from values already cleaned (ImportReading::FieldSplitter), reading

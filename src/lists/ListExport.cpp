@@ -110,25 +110,12 @@ QStringList headings()
     return out;
 }
 
-QString amountText(qint64 tenThousandths)
-{
-    const bool negative = tenThousandths < 0;
-    // Ten-thousandths as unsigned, so that the lowest amount has a magnitude too.
-    const quint64 magnitude = negative ? 0 - quint64(tenThousandths) : quint64(tenThousandths);
-    QString decimals = u"%1"_s.arg(magnitude % 10000, 4, 10, QChar(u'0'));
-    while (decimals.size() > 2 && decimals.endsWith(u'0'))
-        decimals.chop(1);
-    const QLocale locale;
-    return (negative ? u"-"_s : QString()) + locale.toString(qulonglong(magnitude / 10000)) + locale.decimalPoint() +
-           decimals;
-}
-
 QStringList fieldsOf(const EntryRecord &e)
 {
     return {e.data.isValid() ? e.data.toString(TextForms::shortDateFormat()) : QString(),
             e.citta,
             e.intestazione,
-            amountText(e.importo),
+            TextForms::moneyText(e.importo),
             e.causa.value_or(QString()),
             e.firma.value_or(QString())};
 }

@@ -39,16 +39,13 @@ struct Result {
 QStringList headings();
 
 // One check's fields in the order of headings(): date and amount in the
-// regional forms (the amount with its separators and at least two decimals,
-// more where it holds them), the texts as stored.
+// regional forms (the amount as shown everywhere, TextForms::moneyText), the
+// texts as stored.
 QStringList fieldsOf(const EntryRecord &entry);
 
 // A field as RFC 4180 writes it: in double quotes, its quotes doubled, when it
 // holds the separator, a quote, a line break or blanks at either end.
 QString csvField(const QString &text, QChar separator);
-
-// The amount as written: grouped, regional separators, at least two decimals.
-QString amountText(qint64 tenThousandths);
 
 // Writes the list to the file; the archive is that of AppState::databasePath.
 Result write(const Request &request);

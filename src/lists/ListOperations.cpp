@@ -119,12 +119,22 @@ std::optional<QString> DescriptionToRename(qint32 code)
 Result RenameList(qint32 code, const QString &typedDescription)
 {
     ArchiveConnection archive(AppState::databasePath);
+    // The description is found free and written in one transaction, the table
+    // held meanwhile: another workstation cannot take it in between.
+    ArchiveTransaction transaction(archive);
+    if (!transaction.isActive() || archive.lockTable(Archive::ListTable).isFailed()) {
+        statementFailed(u"Update on Elenchi"_s);
+        return outcome(Outcome::Failed);
+    }
     // The list may keep its own description, in any letter case.
     const FreeDescription description = freeDescription(archive, typedDescription, code, 204);
     if (!description.text)
         return outcome(description.refusal);
     switch (ListStore::renameList(archive, code, *description.text).status()) {
-    case StoreStatus::Done: return outcome(Outcome::Done, code);
+    case StoreStatus::Done:
+        if (transaction.commit())
+            return outcome(Outcome::Done, code);
+        break;
     case StoreStatus::NotFound: listNotFoundForRename(code); return outcome(Outcome::NotFound);
     case StoreStatus::Failed: break;
     }
@@ -135,18 +145,20 @@ Result RenameList(qint32 code, const QString &typedDescription)
 Result CopyList(qint32 source, const QString &typedDescription)
 {
     ArchiveConnection archive(AppState::databasePath);
-    // Any list's description is refused, the source's included.
-    const FreeDescription description = freeDescription(archive, typedDescription, std::nullopt, 95);
-    if (!description.text)
-        return outcome(description.refusal);
     const auto copyFailed = [] {
         showMessage(Texts::get(15) + u" 'Elenchi'!"_s, MsgTitle::Program, MsgIcon::Critical);
         return outcome(Outcome::Failed);
     };
-    // The new list and its checks stand or fall together: no half copy is left.
+    // The new list and its checks stand or fall together: no half copy is
+    // left. The description is found free inside the same transaction, the
+    // table held, so that no other workstation takes it in between.
     ArchiveTransaction transaction(archive);
-    if (!transaction.isActive())
+    if (!transaction.isActive() || archive.lockTable(Archive::ListTable).isFailed())
         return copyFailed();
+    // Any list's description is refused, the source's included.
+    const FreeDescription description = freeDescription(archive, typedDescription, std::nullopt, 95);
+    if (!description.text)
+        return outcome(description.refusal);
     // A code that names no list has nothing to copy: saying the copy was made would mislead.
     const StoreResult<QString> sourceRow = EntryStore::listDescription(archive, source);
     if (sourceRow.status() == StoreStatus::NotFound) {

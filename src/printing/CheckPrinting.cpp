@@ -55,13 +55,13 @@ qsizetype wholeCharacters(const QString &text, qsizetype n)
 }
 
 // The cents of an Italian check's words: "/" and the decimals of the figures,
-// at least two digits ("/5" would read as five cents); nothing for a whole amount.
+// at least two digits ("/5" would read as five cents); "/00" for a whole
+// amount, so that nothing can be written after the words.
 QString italianCents(qint64 tenThousandths)
 {
     if (AppState::linguaCorrente != AppState::Italian)
         return {};
-    const QString digits = TextForms::decimalDigits(tenThousandths);
-    return digits.isEmpty() ? QString() : u'/' + digits.leftJustified(2, u'0');
+    return u'/' + TextForms::decimalDigits(tenThousandths).leftJustified(2, u'0');
 }
 
 bool isOptional(int field)

@@ -144,9 +144,10 @@ CheckTexts textsOf(PrintDevice &device, const PrintLayout &layout, const EntryRe
         t[at(LayoutField::BisData)] = FitText(device, TextForms::fullDateText(entry.data), width(LayoutField::BisData));
     }
     // The counterfoil amount is fitted bare and grouped afterwards.
-    const QString amount = TextForms::amountText(entry.importo);
-    t[at(LayoutField::Importo)] = AggiungiPunti(amount.trimmed());
-    t[at(LayoutField::BisImporto)] = AggiungiPunti(FitText(device, amount, width(LayoutField::BisImporto)).trimmed());
+    const QString amount = TextForms::bareMoneyText(entry.importo);
+    t[at(LayoutField::Importo)] = TextForms::groupedAmount(amount);
+    t[at(LayoutField::BisImporto)] =
+        TextForms::groupedAmount(FitText(device, amount, width(LayoutField::BisImporto)).trimmed());
     t[at(LayoutField::Intestazione)] = FitText(device, entry.intestazione, width(LayoutField::Intestazione));
     t[at(LayoutField::BisIntestazione)] = FitText(device, entry.intestazione, width(LayoutField::BisIntestazione));
     // An amount too large for words shows its overflow message: with the normal pointer.
@@ -265,12 +266,38 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
         entries = entries.mid(range.from - 1, range.to - range.from + 1);
     }
 
+    // A stored check whose amount no check can carry (from an older archive or
+    // another program) is not printed, nor given a place on the sheet: each is
+    // named before the sheets are asked for, and the others print.
+    RunResult result;
+    {
+        QList<EntryRecord> printable;
+        printable.reserve(entries.size());
+        for (const EntryRecord &entry : std::as_const(entries)) {
+            if (TextForms::isCheckAmount(entry.importo)) {
+                printable.append(entry);
+                continue;
+            }
+            busy.release();
+            showMessage(Texts::get(300) + numberText(entry.ordinale) + u" ("_s + entry.intestazione + u") "_s +
+                            Texts::get(301) + u' ' + TextForms::moneyText(entry.importo),
+                        MsgTitle::Program, MsgIcon::Exclamation);
+            busy.hold();
+            ++result.checksNotWhole;
+        }
+        if (printable.isEmpty()) {
+            busy.release();
+            result.outcome = RunOutcome::Stopped;
+            return result;
+        }
+        entries = std::move(printable);
+    }
+
     SheetPlace place{1, !request.noHeaderOnFirstSheet};
     int sheet = 1; // counts the sheets that have checks on them
     device->setDocumentName(sheetJobName(request.listCode, sheet));
     bool firstSheetStarted = false;
     qint32 allowedOnSheet = 0;
-    RunResult result;
     // One pass over the checks, each a fixed number of measurements and prints.
     for (const EntryRecord &entry : entries) {
         bool whole = true;

@@ -32,7 +32,7 @@ struct RunResult {
     RunOutcome outcome = RunOutcome::Printed;
     RunFocus focus = RunFocus::None;
     // Checks that did not print whole: a field or the sheet beyond the page,
-    // or an amount without words.
+    // an amount without words, or an amount no check can carry (not printed).
     int checksNotWhole = 0;
 };
 

@@ -231,6 +231,37 @@ QString decimalDigits(qint64 tenThousandths)
     return digits;
 }
 
+QString bareMoneyText(qint64 tenThousandths)
+{
+    const bool negative = tenThousandths < 0;
+    const quint64 magnitude =
+        negative ? 0 - static_cast<quint64>(tenThousandths) : static_cast<quint64>(tenThousandths);
+    QString decimals = QString::number(magnitude % 10000).rightJustified(4, u'0');
+    while (decimals.size() > 2 && decimals.endsWith(u'0'))
+        decimals.chop(1);
+    const QString text = QString::number(magnitude / 10000) + decimalSeparator() + decimals;
+    return negative ? u'-' + text : text;
+}
+
+QString groupedAmount(const QString &bare)
+{
+    const qsizetype split = bare.indexOf(decimalSeparator());
+    const QString whole = split < 0 ? bare : bare.left(split);
+    const bool signed_ = whole.startsWith(u'-');
+    const QString grouped = AggiungiPunti(whole.mid(signed_ ? 1 : 0));
+    return (signed_ ? u"-"_s : QString()) + grouped + (split < 0 ? QString() : bare.mid(split));
+}
+
+QString moneyText(qint64 tenThousandths)
+{
+    return groupedAmount(bareMoneyText(tenThousandths));
+}
+
+bool isCheckAmount(qint64 tenThousandths)
+{
+    return tenThousandths > 0 && tenThousandths % 100 == 0;
+}
+
 std::optional<qint64> tenThousandthsOf(QStringView whole, QStringView decimals, bool negative)
 {
     if (decimals.size() > 4)

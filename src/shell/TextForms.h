@@ -42,6 +42,21 @@ QString amountText(qint64 tenThousandths);
 // whole amount, "5" for 1500,5.
 QString decimalDigits(qint64 tenThousandths);
 
+// An amount as it is shown and printed everywhere: the regional separators,
+// grouped, and two decimals ("850,50", "12.000,00", "0,50", "-0,50"). A stored
+// amount with digits beyond the cents (written by another program) shows them
+// too, so that nothing shown is rounded and the text reads back exactly.
+QString moneyText(qint64 tenThousandths);
+// The same without thousands separators ("12000,00").
+QString bareMoneyText(qint64 tenThousandths);
+// Thousands separators put into the whole digits of an amount text, the sign
+// and everything from the decimal separator on kept as they are ("0,50" stays
+// "0,50"; AggiungiPunti gives "0" for it).
+QString groupedAmount(const QString &bare);
+
+// Whether an amount can be a check's: above zero, with at most two decimals.
+bool isCheckAmount(qint64 tenThousandths);
+
 // An amount from its digits, as the archive stores it (ten-thousandths): the
 // whole digits and at most four decimal digits, each "0" to "9". Empty
 // optional for more decimals or beyond the 64-bit range of the money type.

@@ -500,6 +500,29 @@ private Q_SLOTS:
         QCOMPARE(o.exitCode, 1);
     }
 
+    // A stored amount no check can carry: named on standard error, left out,
+    // the others printed in its place, and the exit says not all printed.
+    void impossibleAmountIsNotPrinted()
+    {
+        const TempArchive checks;
+        checks.addLayout(TempArchive::sampleLayout(u"Tre assegni"_s));
+        const qint32 list = checks.addList(u"Misto"_s, {TempArchive::entry(-500000, QDate(1997, 3, 5), u"Alfa"_s),
+                                                        TempArchive::entry(450000, QDate(1997, 3, 5), u"Bravo"_s)});
+        const QString out = pdf("misto.pdf");
+        const Outcome o = runCli({u"print"_s, u"--archive"_s, checks.path(), u"--layout"_s, u"Tre assegni"_s,
+                                  u"--list"_s, QString::number(list), u"--pdf"_s, out});
+        QCOMPARE(o.err,
+                 u"Stampa assegni: Attenzione - L'assegno n. 1 (Alfa) non viene stampato: l'importo di un "
+                 "assegno deve essere maggiore di zero, con al più due decimali. Importo registrato: -50,00\n"_s);
+        QCOMPARE(o.exitCode, 1);
+        const PdfContent pdf = readPdf(out);
+        QCOMPARE(pdf.pageCount(), 1);
+        QVERIFY(printedAt(pdf, 0, u"Bravo"_s, 70, 50));
+        QVERIFY(printedAt(pdf, 0, u"45,00"_s, 160, 24));
+        QVERIFY(printedAt(pdf, 0, u"quarantacinque/00"_s, 78, 38));
+        QCOMPARE(pdf.find(0, u"Alfa"_s).page, -1);
+    }
+
     // Seven checks on sheets of three: three pages, asked of nobody.
     void printsEverySheetAsAPage()
     {
@@ -516,7 +539,7 @@ private Q_SLOTS:
         QVERIFY(printedAt(pdf, 1, u"Delta"_s, 70, 50));
         QVERIFY(printedAt(pdf, 2, u"Golf"_s, 70, 50));
         QCOMPARE(pdf.wordsOnPage(2).size() * 3, pdf.wordsOnPage(0).size());
-        QVERIFY(printedAt(pdf, 0, u"1.500,5"_s, 160, 24));
+        QVERIFY(printedAt(pdf, 0, u"1.500,50"_s, 160, 24));
         QVERIFY(printedAt(pdf, 0, u"millecinquecento/50"_s, 78, 38));
         QVERIFY(printedAt(pdf, 0, u"05/03/1997"_s, 8, 26));
         QCOMPARE(pdf.find(0, u"05/03"_s).page, -1); // the day and month only with --date
@@ -579,11 +602,11 @@ private Q_SLOTS:
         QCOMPARE(o.err, QString());
         QCOMPARE(o.exitCode, 0);
         const PdfContent pdf = readPdf(out);
-        QVERIFY(printedAt(pdf, 0, u"1,500.5"_s, 160, 24));
+        QVERIFY(printedAt(pdf, 0, u"1,500.50"_s, 160, 24));
         QVERIFY(printedAt(pdf, 0, u"03/05"_s, 112, 24));
         QVERIFY(printedAt(pdf, 0, u"03/05/1997"_s, 8, 26));
         // The counterfoil amount, then the words.
-        QCOMPARE(pdf.lineAt(0, 38), u"1,500.5 One Thousand Five Hundred AND 50"_s);
+        QCOMPARE(pdf.lineAt(0, 38), u"1,500.50 One Thousand Five Hundred AND 50"_s);
     }
 
     // A script learns that a check did not print whole: status 1 after
@@ -788,7 +811,7 @@ private Q_SLOTS:
         const qint32 list = archive->addList(u"Interrotto"_s);
         QByteArray bytes;
         for (int i = 0; i < 32767; ++i)
-            bytes += "Beneficiario " + QByteArray::number(i) + "," + QByteArray::number(i) + ",01/01/2026\n";
+            bytes += "Beneficiario " + QByteArray::number(i) + "," + QByteArray::number(i + 1) + ",01/01/2026\n";
         QProcess cli;
         cli.start(QStringLiteral(ASSEGNI_CLI),
                   {u"import"_s, u"--archive"_s, archive->path(), u"--list"_s, QString::number(list), u"--file"_s,
@@ -935,7 +958,7 @@ private Q_SLOTS:
                  (QVariantList{u"Società d'Alfa"_s, u"Copia di Alfa"_s}));
 
         const QString shown = u"1\t05/03/1997\tBologna\tRossi Bianchi\t1.234.567,89\tSaldo\t\n"
-                              "2\t02/01/2026\tImola\tVerdi\t1\t\t\n"_s;
+                              "2\t02/01/2026\tImola\tVerdi\t1,00\t\t\n"_s;
         o = list({u"show"_s, u"--list"_s, u"2"_s});
         QCOMPARE(o.err, QString());
         QCOMPARE(o.out, shown);
@@ -1054,7 +1077,7 @@ private Q_SLOTS:
         // The check deleted is written out; the later ones move down.
         o = check({u"delete"_s, u"--number"_s, u" 2 "_s});
         QCOMPARE(o.err, QString());
-        QCOMPARE(o.out, u"2\t05/03/1997\tBologna\tBianchi\t12\t\tIl cassiere\n"_s);
+        QCOMPARE(o.out, u"2\t05/03/1997\tBologna\tBianchi\t12,00\t\tIl cassiere\n"_s);
         QCOMPARE(o.exitCode, 0);
         QCOMPARE(checks.payees(list), (QStringList{u"Rossi"_s, u"Verdi"_s}));
         QCOMPARE(checks.column(sql.arg(u"\"Ordinale\""_s), {list}), (QVariantList{1, 2}));
@@ -1086,6 +1109,9 @@ private Q_SLOTS:
                                     << u"E' obbligatorio inserire la data!"_s;
         QTest::newRow("amount with five decimals")
             << add + QStringList{u"--amount"_s, u"1,00001"_s, u"--payee"_s, u"X"_s} << u"Formato errato!"_s;
+        for (const QString &amount : {u"-50"_s, u"0"_s, u"12,345"_s})
+            QTest::newRow(qPrintable(u"no check of "_s + amount))
+                << add + QStringList{u"--amount"_s, amount, u"--payee"_s, u"X"_s} << u"Formato errato!"_s;
         QTest::newRow("amount in English form")
             << add + QStringList{u"--amount"_s, u"1,234.5"_s, u"--payee"_s, u"X"_s} << u"Formato errato!"_s;
         QTest::newRow("no such day") << add + QStringList{u"--amount"_s, u"1"_s,      u"--payee"_s,

@@ -1,5 +1,6 @@
 #include "lists/EntryTexts.h"
 #include "shell/AppState.h"
+#include "shell/TextForms.h"
 #include "support/TestMain.h"
 
 using namespace Qt::StringLiterals;
@@ -39,11 +40,15 @@ private Q_SLOTS:
         QFETCH(qint64, stored);
         QLocale::setDefault(QLocale(region));
         const std::optional<qint64> read = EntryTexts::parseAmount(typed);
+        // What the windows show of the amount reads back as the same amount.
+        const std::optional<qint64> shownAgain =
+            EntryTexts::parseAmount(TextForms::moneyText(stored == -1 ? 0 : stored));
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         if (stored == -1)
             QCOMPARE(read, std::nullopt);
         else
             QCOMPARE(read, std::optional<qint64>(stored));
+        QCOMPARE(shownAgain, std::optional<qint64>(stored == -1 ? 0 : stored));
     }
 
     // Conferma's reading of the six boxes: the first refusal in the window's
@@ -63,6 +68,9 @@ private Q_SLOTS:
             << QStringList{u""_s, u"010126"_s, u"Rossi"_s, u"1x"_s} << 83 << city;
         QTest::newRow("no date") << QStringList{u"Roma"_s, u""_s, u"Rossi"_s, u"1"_s} << 84 << date;
         QTest::newRow("amount before date") << QStringList{u"Roma"_s, u"x"_s, u"Rossi"_s, u"1x"_s} << 25 << amount;
+        for (const QString &text : {u"-50"_s, u"0"_s, u"0,00"_s, u"12,345"_s, u"0,001"_s})
+            QTest::newRow(qPrintable(u"no check of "_s + text))
+                << QStringList{u"Roma"_s, u"05/03/2026"_s, u"Rossi"_s, text} << 25 << amount;
         QTest::newRow("no such day") << QStringList{u"Roma"_s, u"300226"_s, u"Rossi"_s, u"1"_s} << 25 << date;
     }
     void readingRefuses()

@@ -224,7 +224,7 @@ private Q_SLOTS:
         QCOMPARE(c.stored(), QStringList{u"1 Rossi & C. 15005000 2026-12-20 NULL NULL"_s});
         QCOMPARE(c.rows(), 1);
         QCOMPARE(c.cell(0, 0), u"1"_s);
-        QCOMPARE(c.cell(0, 4), u"1.500,5"_s);
+        QCOMPARE(c.cell(0, 4), u"1.500,50"_s);
         QCOMPARE(c.cell(0, 7), c.archive.column(u"SELECT Indice FROM DettaglioElenco"_s).value(0).toString());
         QCOMPARE(c.enabledButtons(), SavedButtons);
         QVERIFY(!c.fieldsEnabled());
@@ -262,14 +262,14 @@ private Q_SLOTS:
         c.field("txtData")->setFocus();
         QCOMPARE(c.field("txtData")->text(), u"03/03/2026"_s);
         c.field("txtIntestazione")->setText(u" Verdi "_s);
-        c.field("txtImporto")->setText(u"-12"_s);
+        c.field("txtImporto")->setText(u"12"_s);
         c.field("txtCausale")->setText(u" Anticipo "_s);
         c.field("txtFirma")->setText(u" "_s);
         c.button("cmdConferma")->click();
         QCOMPARE(c.numbers(), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
-        QCOMPARE(c.stored().last(), u"4 Verdi -120000 2026-03-03 'Anticipo' NULL"_s);
+        QCOMPARE(c.stored().last(), u"4 Verdi 120000 2026-03-03 'Anticipo' NULL"_s);
         QCOMPARE(c.cell(3, 3), u"Verdi"_s);
-        QCOMPARE(c.cell(3, 4), u"-12"_s);
+        QCOMPARE(c.cell(3, 4), u"12,00"_s);
         QCOMPARE(c.stored(other).size(), 2);
 
         // Deleting check 2 leaves 1, 2, 3 in the grid and in the archive.
@@ -311,7 +311,9 @@ private Q_SLOTS:
         QTest::newRow("no date") << QStringList{u"Bologna"_s, u" "_s, u"Rossi"_s, u"x"_s, u""_s, u""_s}
                                  << u"E' obbligatorio inserire la data!"_s << u"txtData"_s;
         for (const QString &amount :
-             {u"12a"_s, u"1.5"_s, u"1,23456"_s, u"1.234.56"_s, u"--5"_s, u"1e5"_s, u"922337203685478"_s, u","_s})
+             {u"12a"_s, u"1.5"_s, u"1,23456"_s, u"1.234.56"_s, u"--5"_s, u"1e5"_s, u"922337203685478"_s, u","_s,
+              // no check: not above zero, or beyond the cents (12,345 under Italian settings meant 12.345)
+              u"-50"_s, u"0"_s, u"0,00"_s, u"-0,50"_s, u"12,345"_s, u"0,001"_s, u"1,0001"_s})
             QTest::newRow(qPrintable(u"amount "_s + amount))
                 << QStringList{u"Bologna"_s, d, u"Rossi"_s, amount, u""_s, u""_s} << BadFormat << u"txtImporto"_s;
         QTest::newRow("a date the calendar refuses")
@@ -346,10 +348,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::newRow("grouped") << u"1.234.567,89"_s << qint64(12345678900) << u"1.234.567,89"_s;
         QTest::newRow("ungrouped") << u"1234567,8900"_s << qint64(12345678900) << u"1.234.567,89"_s;
-        QTest::newRow("four decimals") << u"0,0001"_s << qint64(1) << u"0"_s;
-        QTest::newRow("largest") << u"922.337.203.685.477,5807"_s << std::numeric_limits<qint64>::max()
-                                 << u"922.337.203.685.477,5807"_s;
-        QTest::newRow("no whole part") << u",5"_s << qint64(5000) << u"0"_s;
+        QTest::newRow("cents, trailing zeros") << u"0,5000"_s << qint64(5000) << u"0,50"_s;
+        QTest::newRow("whole") << u"45"_s << qint64(450000) << u"45,00"_s;
+        QTest::newRow("whole, grouped") << u"12.000"_s << qint64(120000000) << u"12.000,00"_s;
+        QTest::newRow("largest in cents")
+            << u"922.337.203.685.477,58"_s << qint64(9223372036854775800) << u"922.337.203.685.477,58"_s;
+        QTest::newRow("no whole part") << u",5"_s << qint64(5000) << u"0,50"_s;
     }
     void amountsAreStoredExactly()
     {
@@ -436,7 +440,7 @@ private Q_SLOTS:
         QCOMPARE(c.archive.column(u"SELECT Indice FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale"_s, {c.code}),
                  keys);
         QCOMPARE((QStringList{c.cell(1, 0), c.cell(1, 3), c.cell(1, 4), c.cell(1, 5)}),
-                 (QStringList{u"2"_s, u"Bianchi S.p.A."_s, u"2.000"_s, QString()}));
+                 (QStringList{u"2"_s, u"Bianchi S.p.A."_s, u"2.000,00"_s, QString()}));
         QCOMPARE(c.enabledButtons(), SavedButtons);
     }
 
@@ -465,6 +469,33 @@ private Q_SLOTS:
         QCOMPARE(c.field("txtIntestazione")->text(), u"Beneficiario 2"_s);
         QTest::keyClick(c.field("txtCittà"), Qt::Key_Escape);
         QCOMPARE(c.enabledButtons(), IdleButtons);
+    }
+
+    void changingThePayeeKeepsTheAmount_data()
+    {
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("below one") << qint64(5000) << u"0,50"_s;
+        QTest::newRow("whole") << qint64(450000) << u"45,00"_s;
+        QTest::newRow("grouped") << qint64(120000000) << u"12.000,00"_s;
+        QTest::newRow("cents") << qint64(8505000) << u"850,50"_s;
+    }
+
+    // The amount box shows the stored amount exactly: a check whose payee
+    // alone is changed keeps it to the cent.
+    void changingThePayeeKeepsTheAmount()
+    {
+        QFETCH(qint64, stored);
+        QFETCH(QString, shown);
+        Compilation c({TempArchive::entry(stored, QDate(2026, 1, 2), u"Rossi"_s)});
+        QCOMPARE(c.cell(0, 4), shown);
+        c.pickRow(0);
+        QCOMPARE(c.field("txtImporto")->text(), shown);
+        c.button("cmdModifica")->click();
+        c.field("txtIntestazione")->setText(u"Verdi"_s);
+        c.button("cmdConferma")->click();
+        QCOMPARE(c.archive.column(u"SELECT Importo FROM DettaglioElenco"_s), QVariantList{stored});
+        QCOMPARE(c.cell(0, 4), shown);
     }
 
     // An imported check with an empty payee is picked, changed and deleted like any other.

@@ -417,7 +417,7 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         QByteArray bytes;
         for (int i = 0; i < 500; ++i)
-            bytes += "Rossi " + QByteArray::number(i) + "," + QByteArray::number(i) + "\n";
+            bytes += "Rossi " + QByteArray::number(i) + "," + QByteArray::number(i + 1) + "\n";
         const QString file = write(bytes);
         frmImportaElenco w;
         w.show();

@@ -147,6 +147,11 @@ private Q_SLOTS:
         QTest::newRow("empty date") << u"it_IT"_s << u"10"_s << u""_s << qint64(-1) << QDate();
         QTest::newRow("amount in quotes")
             << u"it_IT"_s << u"\"12,5\""_s << u"05/03/2026"_s << qint64(125000) << QDate(2026, 3, 5);
+        // No check: not above zero, or beyond the cents (12,345 was meant as 12.345).
+        for (const QString &amount : {u"0"_s, u"0,00"_s, u"-50"_s, u"12,345"_s, u"0,001"_s})
+            QTest::newRow(qPrintable(u"no check of "_s + amount))
+                << u"it_IT"_s << amount << u"05/03/2026"_s << qint64(-1) << QDate();
+        QTest::newRow("a cent") << u"it_IT"_s << u"0,01"_s << u"05/03/2026"_s << qint64(100) << QDate(2026, 3, 5);
     }
     void valuesConvert()
     {
@@ -309,6 +314,9 @@ private Q_SLOTS:
         QTest::newRow("Windows-1252's unassigned byte") << QByteArray("C\x81,1,01/01/2026") << PayeeAmountDate;
         QTest::newRow("amount missing") << QByteArray("C") << PayeeAmountDate;
         QTest::newRow("other regional separators") << QByteArray("C,1.5.0,01/01/2026") << PayeeAmountDate;
+        QTest::newRow("amount zero") << QByteArray("C,0,01/01/2026") << PayeeAmountDate;
+        QTest::newRow("amount below zero") << QByteArray("C,-50,01/01/2026") << PayeeAmountDate;
+        QTest::newRow("amount beyond the cents") << QByteArray("C,\"12,345\",01/01/2026") << PayeeAmountDate;
     }
     void failingLineKeepsTheRowsBefore()
     {
@@ -451,7 +459,7 @@ private Q_SLOTS:
     {
         QByteArray bytes;
         for (int i = 0; i < 200; ++i)
-            bytes += "Rossi," + QByteArray::number(i) + ",01/01/2026\n";
+            bytes += "Rossi," + QByteArray::number(i + 1) + ",01/01/2026\n";
         Stopper watcher;
         QCOMPARE(import(bytes, PayeeAmountDate, u',', &watcher).outcome, ImportRun::Outcome::Completed);
         QCOMPARE(watcher.values.value(0), 5);

@@ -1,5 +1,6 @@
 #include "printing/CheckRun.h"
 #include "shell/AppState.h"
+#include "shell/TextForms.h"
 #include "support/Files.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
@@ -363,7 +364,7 @@ private Q_SLOTS:
             return QStringList{QStringLiteral("Bologna"),
                                dayMonth,
                                year,
-                               QStringLiteral("1.234.567,5"),
+                               QStringLiteral("1.234.567,50"),
                                QStringLiteral("unmilioneduecentotrentaquattromilacinquecentosessantasette/50"),
                                QStringLiteral("Mario Rossi"),
                                signatureAndCause ? QStringLiteral("Anna Bianchi") : QString(),
@@ -374,19 +375,19 @@ private Q_SLOTS:
         };
         QTest::newRow("date printed") << true << qint16(4) << 45 << true
                                       << texts(QStringLiteral("05/03"), QStringLiteral("1997"),
-                                               QStringLiteral("1.234.567,5"), true);
+                                               QStringLiteral("1.234.567,50"), true);
         QTest::newRow("no day and month")
             << false << qint16(4) << 45 << true
-            << texts(QString(), QStringLiteral("1997"), QStringLiteral("1.234.567,5"), true);
+            << texts(QString(), QStringLiteral("1997"), QStringLiteral("1.234.567,50"), true);
         QTest::newRow("two-digit year") << true << qint16(2) << 45 << true
                                         << texts(QStringLiteral("05/03"), QStringLiteral("97"),
-                                                 QStringLiteral("1.234.567,5"), true);
+                                                 QStringLiteral("1.234.567,50"), true);
         QTest::newRow("counterfoil amount cut before grouping")
             << true << qint16(4) << 7 << true
             << texts(QStringLiteral("05/03"), QStringLiteral("1997"), QStringLiteral("1.234"), true);
         QTest::newRow("no signature, no cause")
             << true << qint16(4) << 45 << false
-            << texts(QStringLiteral("05/03"), QStringLiteral("1997"), QStringLiteral("1.234.567,5"), false);
+            << texts(QStringLiteral("05/03"), QStringLiteral("1997"), QStringLiteral("1.234.567,50"), false);
     }
     void textsOfAnEntry()
     {
@@ -530,6 +531,65 @@ private Q_SLOTS:
         QCOMPARE(contentOf(output), before);
     }
 
+    void impossibleAmountsAreNotPrinted_data()
+    {
+        QTest::addColumn<QList<qint64>>("amounts"); // ten-thousandths, in list order
+        QTest::addColumn<QStringList>("printed");   // the payees printed, place after place
+        QTest::addColumn<int>("outcome");
+        // The payee of each check is "P" and its order number.
+        QTest::newRow("among good ones") << QList<qint64>{10000, -500000, 0, 123450, 5000, 20000}
+                                         << QStringList{u"P1"_s, u"P5"_s, u"P6"_s} << int(RunOutcome::Printed);
+        QTest::newRow("a tenth of a cent")
+            << QList<qint64>{10001, 10000} << QStringList{u"P2"_s} << int(RunOutcome::Printed);
+        QTest::newRow("none printable") << QList<qint64>{-10000, 0} << QStringList{} << int(RunOutcome::Stopped);
+    }
+
+    // A stored amount no check can carry (not above zero, or beyond the cents)
+    // is named and left out, taking no place; the others print; the archive
+    // keeps every amount as it was.
+    void impossibleAmountsAreNotPrinted()
+    {
+        QFETCH(QList<qint64>, amounts);
+        QFETCH(QStringList, printed);
+        QFETCH(int, outcome);
+        QList<EntryRecord> entries;
+        for (qsizetype i = 0; i < amounts.size(); ++i)
+            entries.append(TempArchive::entry(amounts[i], QDate(2026, 3, 5), u"P"_s + QString::number(i + 1)));
+        listKey = archive->addList(u"Impossible"_s, entries);
+        ScriptedPrompt prompt;
+        prompt.expectPrinter(pdfPath);
+        int refused = 0;
+        for (qsizetype i = 0; i < amounts.size(); ++i) {
+            if (amounts[i] > 0 && amounts[i] % 100 == 0)
+                continue;
+            ++refused;
+            prompt.expectMessage(
+                u"Attenzione - L'assegno n. %1 (P%1) non viene stampato: l'importo di un assegno deve "
+                u"essere maggiore di zero, con al più due decimali. Importo registrato: %2"_s.arg(i + 1)
+                    .arg(TextForms::moneyText(amounts[i])),
+                TitleProgram, MsgIcon::Exclamation);
+        }
+        const RunResult result = PrintChecks(request());
+        QCOMPARE(int(result.outcome), outcome);
+        QCOMPARE(result.checksNotWhole, refused);
+        verifyPointer(prompt);
+        QVariantList stored;
+        for (qint64 a : amounts)
+            stored.append(a);
+        QCOMPARE(
+            archive->column(u"SELECT Importo FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale"_s, {listKey}),
+            stored);
+        if (printed.isEmpty()) {
+            QVERIFY(!QFile::exists(pdfPath));
+            return;
+        }
+        const PdfContent pdf = readPdf(pdfPath);
+        const FieldPosition payee = TempArchive::sampleLayout({}).field(LayoutField::Intestazione);
+        for (qsizetype place = 0; place < printed.size(); ++place)
+            QCOMPARE(pdf.textIn(0, payee.x, payee.y + 12 + 85 * double(place), payee.width), printed[place]);
+        QCOMPARE(pdf.textIn(0, payee.x, payee.y + 12 + 85 * double(printed.size()), payee.width), QString());
+    }
+
     // Too large for words: the overflow message once, the words left empty.
     void amountTooLargeForWords()
     {
@@ -545,7 +605,7 @@ private Q_SLOTS:
         const PdfContent pdf = readPdf(pdfPath);
         const FieldPosition words = TempArchive::sampleLayout({}).field(LayoutField::ImportoLettere);
         QCOMPARE(pdf.textIn(0, words.x, words.y + 12, words.width), QString());
-        QCOMPARE(pdf.textIn(0, 160, 24, 34), QStringLiteral("2.147.483.648"));
+        QCOMPARE(pdf.textIn(0, 160, 24, 34), QStringLiteral("2.147.483.648,00"));
     }
 };
 

@@ -451,15 +451,18 @@ private Q_SLOTS:
         const QString hundreds = QStringLiteral("unmilioneduecentotrentaquattromilacinquecento67");
         const QString thousands = QStringLiteral("unmilioneduecentotrentaquattromila567");
         const QString tenThousands = QStringLiteral("unmilioneduecentotrentamila4567");
+        const QString none = QStringLiteral("/00"); // a whole amount's cents, so that nothing follows the words
         const qint64 million = 12345670000;
-        QTest::newRow("fits exactly") << AppState::Italian << million << QString() << full;
-        QTest::newRow("hundreds") << AppState::Italian << million << full << hundreds;
-        QTest::newRow("thousands") << AppState::Italian << million << hundreds << thousands;
-        QTest::newRow("ten thousands") << AppState::Italian << million << thousands << tenThousands;
-        QTest::newRow("still too wide") << AppState::Italian << million << tenThousands << tenThousands;
+        QTest::newRow("fits exactly") << AppState::Italian << million << QString() << full + none;
+        QTest::newRow("hundreds") << AppState::Italian << million << full + none << hundreds + none;
+        QTest::newRow("thousands") << AppState::Italian << million << hundreds + none << thousands + none;
+        QTest::newRow("ten thousands") << AppState::Italian << million << thousands + none << tenThousands + none;
+        QTest::newRow("still too wide") << AppState::Italian << million << tenThousands + none << tenThousands + none;
         QTest::newRow("no figures for a zero rest")
-            << AppState::Italian << qint64(12340000000) << QStringLiteral("unmilioneduecentotrentaquattromila")
-            << QStringLiteral("unmilioneduecentotrentamila4000");
+            << AppState::Italian << qint64(12340000000) << QStringLiteral("unmilioneduecentotrentaquattromila/00")
+            << QStringLiteral("unmilioneduecentotrentamila4000/00");
+        QTest::newRow("italian, twelve thousand")
+            << AppState::Italian << qint64(120000000) << QString() << QStringLiteral("dodicimila/00");
         QTest::newRow("english tail follows")
             << AppState::English << qint64(12345000) << QStringLiteral("  One Thousand Two Hundred Thirty Four AND 50")
             << QStringLiteral("  One Thousand Two Hundred34 AND 50");
@@ -478,7 +481,7 @@ private Q_SLOTS:
         QTest::newRow("italian, trailing zeros as the figures drop them")
             << AppState::Italian << qint64(11250) << QString() << QStringLiteral("uno/125");
         QTest::newRow("italian, no decimals")
-            << AppState::Italian << qint64(2340000) << QString() << QStringLiteral("duecentotrentaquattro");
+            << AppState::Italian << qint64(2340000) << QString() << QStringLiteral("duecentotrentaquattro/00");
         QTest::newRow("italian cents stay at the end")
             << AppState::Italian << qint64(12345678900) << full + QStringLiteral("/89")
             << hundreds + QStringLiteral("/89");

@@ -35,6 +35,31 @@ private Q_SLOTS:
         QVERIFY(scanned > 20);
     }
 
+    // A window writes to the archive only through its subsystem's operations,
+    // each one transaction in core: no window opens a transaction of its own or
+    // calls a store's write.
+    void windowsWriteThroughOperations()
+    {
+        const QRegularExpression write(
+            QStringLiteral(R"(\bArchiveTransaction\b|\b\w+Store::(insert|update|rename|remove|write|store|copy|)"
+                           R"(append|close|delete|replace|set)\w*\s*\()"));
+        const QString root = QStringLiteral(ASSEGNI_SOURCE_DIR "/src/");
+        QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        int windows = 0;
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (!path.mid(root.size()).contains(QStringLiteral("/ui/")))
+                continue;
+            ++windows;
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const auto m = write.match(QString::fromUtf8(f.readAll()));
+            QVERIFY2(!m.hasMatch(), qPrintable(QStringLiteral("%1 writes with %2").arg(path, m.captured())));
+        }
+        QVERIFY(windows > 20);
+    }
+
     // The shell is the foundation and includes no other subsystem; the core of
     // a subsystem includes no window; the subsystems include each other
     // without a cycle, so that each can be understood from the ones below it.

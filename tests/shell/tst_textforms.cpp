@@ -292,6 +292,41 @@ private Q_SLOTS:
         QCOMPARE(TextForms::decimalDigits(tenThousandths), text.section(QLocale().decimalPoint(), 1));
     }
 
+    void moneyText_data()
+    {
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<qint64>("tenThousandths");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("checkAmount"); // above zero, in cents
+        QTest::newRow("cents") << u"it_IT"_s << qint64(8505000) << u"850,50"_s << true;
+        QTest::newRow("whole") << u"it_IT"_s << qint64(450000) << u"45,00"_s << true;
+        QTest::newRow("grouped") << u"it_IT"_s << qint64(120000000) << u"12.000,00"_s << true;
+        QTest::newRow("below one") << u"it_IT"_s << qint64(5000) << u"0,50"_s << true;
+        QTest::newRow("one cent") << u"it_IT"_s << qint64(100) << u"0,01"_s << true;
+        QTest::newRow("below zero") << u"it_IT"_s << qint64(-5000) << u"-0,50"_s << false;
+        QTest::newRow("negative, grouped") << u"it_IT"_s << qint64(-12345670000) << u"-1.234.567,00"_s << false;
+        QTest::newRow("zero") << u"it_IT"_s << qint64(0) << u"0,00"_s << false;
+        // Digits beyond the cents, from another program, are shown, never rounded away.
+        QTest::newRow("beyond the cents") << u"it_IT"_s << qint64(123450) << u"12,345"_s << false;
+        QTest::newRow("smallest step") << u"it_IT"_s << qint64(1) << u"0,0001"_s << false;
+        QTest::newRow("largest int") << u"it_IT"_s << qint64(21474836470000) << u"2.147.483.647,00"_s << true;
+        QTest::newRow("lowest") << u"it_IT"_s << std::numeric_limits<qint64>::min() << u"-922.337.203.685.477,5808"_s
+                                << false;
+        QTest::newRow("en") << u"en_US"_s << qint64(120005000) << u"12,000.50"_s << true;
+        QTest::newRow("de") << u"de_DE"_s << qint64(120005000) << u"12.000,50"_s << true;
+    }
+    // The text the windows and checks show, read back as a typed amount, gives the stored amount.
+    void moneyText()
+    {
+        QFETCH(QString, region);
+        QFETCH(qint64, tenThousandths);
+        useRegion(region);
+        QTEST(TextForms::moneyText(tenThousandths), "text");
+        QTEST(TextForms::isCheckAmount(tenThousandths), "checkAmount");
+        QCOMPARE(TextForms::groupedAmount(TextForms::bareMoneyText(tenThousandths)),
+                 TextForms::moneyText(tenThousandths));
+    }
+
     void parseInvariantAmount_data()
     {
         QTest::addColumn<QString>("text");

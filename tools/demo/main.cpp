@@ -54,7 +54,7 @@ QList<EntryRecord> sampleChecks()
         {2345600, 12, 3, u"Bologna", u"Tipografia dell'Emilia", u"Marvolt S.r.l.", u"Moduli"},
         {1000000000, 12, 5, u"Modena", u"Bianchi & Figli S.p.A.", u"Marvolt S.r.l.", u"Acconto"},
         {7550000, 12, 10, u"Bologna", u"Verdi Anna", u"", u""},
-        {123456789, 12, 15, u"Ferrara", u"Condominio Via Emilia 12", u"Marvolt S.r.l.", u"Spese comuni"},
+        {123456700, 12, 15, u"Ferrara", u"Condominio Via Emilia 12", u"Marvolt S.r.l.", u"Spese comuni"},
     };
     QList<EntryRecord> out;
     for (const Row &r : rows) {

@@ -1,12 +1,10 @@
 #include "app/ui/frmAssegni.h"
 
-#include "archive/ArchiveConnection.h"
 #include "layouts/LayoutLookup.h"
-#include "layouts/LayoutStore.h"
+#include "layouts/LayoutOperations.h"
 #include "layouts/ui/LayoutDescriptionDialog.h"
 #include "layouts/ui/frmModificaModello.h"
 #include "layouts/ui/frmNuovoModello.h"
-#include "shell/AppState.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 
@@ -63,13 +61,8 @@ void frmAssegni::onCancellaModello()
         return;
     if (showMessage(Texts::get(58), MsgTitle::Program, MsgIcon::None, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
         return;
-    {
-        ArchiveConnection archive(AppState::databasePath);
-        if (!LayoutStore::removeByDescription(archive, *description).isDone()) {
-            showMessage(Texts::get(839), MsgTitle::Main, MsgIcon::Critical);
-            return;
-        }
-    }
+    if (LayoutOperations::RemoveLayout(*description).outcome != LayoutOperations::Outcome::Done)
+        return;
     showMessage(Texts::get(14), MsgTitle::Program, MsgIcon::None);
     refillLayoutSelectorNamingEmptyTable();
 }

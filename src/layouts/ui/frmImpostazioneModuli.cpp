@@ -4,7 +4,7 @@
 #include "archive/StoredValue.h"
 #include "layouts/LayoutImageStore.h"
 #include "layouts/LayoutLookup.h"
-#include "layouts/LayoutStore.h"
+#include "layouts/LayoutOperations.h"
 #include "layouts/ui/LayoutDescriptionDialog.h"
 #include "layouts/ui/LayoutSampleDrawing.h"
 #include "layouts/ui/LayoutSheetView.h"
@@ -622,38 +622,14 @@ void frmImpostazioneModuli::confirm()
 
 bool frmImpostazioneModuli::store(LayoutRecord &layout)
 {
-    ArchiveConnection archive(AppState::databasePath);
-    ArchiveTransaction transaction(archive);
-    qint32 key = key_;
-    bool written = transaction.isActive();
-    if (written && key_ != 0) {
-        written = LayoutStore::update(archive, layout).isDone();
-    } else if (written) {
-        const StoreResult<qint32> inserted = LayoutStore::insert(archive, layout);
-        written = inserted.isDone();
-        if (written)
-            key = inserted.value();
-    }
-    if (!written) {
-        showMessage(Texts::get(154), MsgTitle::Program, MsgIcon::Critical);
+    LayoutOperations::ScanChange scan;
+    scan.changed = fraFoglio->scanChanged();
+    if (scan.changed)
+        scan.image = fraFoglio->scan();
+    const LayoutOperations::Result stored = LayoutOperations::StoreLayout(layout, scan);
+    if (stored.outcome != LayoutOperations::Outcome::Done)
         return false;
-    }
-    // The scan is written only when the user chose or removed one: an archive
-    // whose layouts never had one keeps no table of scans.
-    if (fraFoglio->scanChanged()) {
-        const std::optional<LayoutImage> scan = fraFoglio->scan();
-        const bool kept = scan ? LayoutImageStore::write(archive, key, *scan).isDone()
-                               : LayoutImageStore::remove(archive, key).isDone();
-        if (!kept) {
-            showMessage(Texts::get(983), MsgTitle::Program, MsgIcon::Critical);
-            return false;
-        }
-    }
-    if (!transaction.commit()) {
-        showMessage(Texts::get(154), MsgTitle::Program, MsgIcon::Critical);
-        return false;
-    }
-    layout.indice = key;
+    layout.indice = stored.key;
     return true;
 }
 

@@ -1,10 +1,8 @@
 #include "layouts/ui/frmModificaModello.h"
 
-#include "archive/ArchiveConnection.h"
 #include "layouts/LayoutLookup.h"
-#include "layouts/LayoutStore.h"
+#include "layouts/LayoutOperations.h"
 #include "layouts/ui/frmImpostazioneModuli.h"
-#include "shell/AppState.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 
@@ -20,21 +18,10 @@ void frmModificaModello::confirm()
     if (!typed)
         return;
     const QString &description = typed->description;
-    // The layout's own row does not count: it may keep its description.
-    // At most one row shares a description.
-    for (qint32 k : typed->keys) {
-        if (k != key_) {
-            showMessage(Texts::get(208), MsgTitle::Program, MsgIcon::Exclamation);
-            return;
-        }
-    }
-    {
-        ArchiveConnection archive(AppState::databasePath);
-        if (!LayoutStore::rename(archive, key_, description).isDone()) {
-            showMessage(Texts::get(154), MsgTitle::Program, MsgIcon::Critical);
-            return;
-        }
-    }
+    // Checked again where it is written: another workstation may take the
+    // description meanwhile.
+    if (LayoutOperations::RenameLayout(key_, description).outcome != LayoutOperations::Outcome::Done)
+        return;
     Q_EMIT layoutRenamed(description);
     OpenLayoutEditor(key_, description, *this);
     accept();

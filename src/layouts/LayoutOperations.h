@@ -1,0 +1,48 @@
+#pragma once
+
+#include "layouts/LayoutImageStore.h"
+#include "layouts/LayoutRecord.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+// Every write of a layout, for the windows and assegni-cli alike. Each opens
+// the archive in use for itself, runs as one transaction, and on anything but
+// Done has already shown its message (title 39). A description is checked
+// free inside the transaction that writes it, the table held meanwhile, so
+// that two workstations never both give one description to two layouts.
+namespace LayoutOperations {
+
+enum class Outcome {
+    Done,
+    EmptyDescription, // text 26
+    DescriptionUsed,  // text 213 (a new layout) or 208 (a rename)
+    NotFound,         // the layout named is not there
+    Failed,           // the archive failed: text 154, or 983 for the scan
+};
+
+struct Result {
+    Outcome outcome = Outcome::Failed;
+    qint32 key = 0; // the layout written: the new key of a new one
+};
+
+// What becomes of the layout's scan when it is stored.
+struct ScanChange {
+    bool changed = false;             // false: the scan stays as it is
+    std::optional<LayoutImage> image; // the new scan; none takes it away
+};
+
+// A layout whose indice is 0 is added under its description, which no other
+// layout may have; any other has every column but its description rewritten.
+Result StoreLayout(const LayoutRecord &layout, const ScanChange &scan = {});
+
+// A new description for the layout; refused when another layout has it (its
+// own, in any letter case, is allowed).
+Result RenameLayout(qint32 key, const QString &typedDescription);
+
+// Deletes the layouts of this description (letter case ignored) and their
+// scans; none of that description is done. Gives the count deleted in `key`.
+Result RemoveLayout(const QString &description);
+
+} // namespace LayoutOperations
