@@ -19,7 +19,7 @@ inline QList<EntryRecord> benchChecks(int count)
     out.reserve(count);
     for (int i = 1; i <= count; ++i) {
         EntryRecord e;
-        e.importo = (qint64(i) * 7919 % 100000) * qint64(i % 5 == 0 ? 1000000 : 10000) + i % 10000;
+        e.importo = (qint64(i) * 7919 % 100000) * qint64(i % 5 == 0 ? 1000000 : 10000) + i % 100 * 100;
         e.data = QDate(2026, 1, 1).addDays(i % 365);
         e.citta = QStringLiteral("Bologna");
         e.intestazione = QStringLiteral("Beneficiario numero %1 S.r.l.").arg(i);

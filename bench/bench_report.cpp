@@ -1,10 +1,14 @@
-// Times the list report against the check run of the same list, in one run:
-// the longest list an archive can hold (order numbers are 16-bit), first
-// printed as checks, every sheet a page of one PDF, then as the report to
-// PDF. The report must take no longer than the checks: the exit code is 1
-// when it does. Usage: bench_report [CHECKS]
+// Times the list report of the longest list an archive can hold (order
+// numbers are 16-bit), from the archive to the last page of its PDF as
+// assegni-cli report does it, against the floor of Qt drawing the same
+// eleven texts per check as glyph runs shaped beforehand, in the same
+// process, the quickest of three rounds of each; and beside them the check
+// run of the same list. The report must take no more than 1.2 times the
+// floor: the exit code is 1 when it does. With "report" after the count, only
+// the report, once: its peak memory alone. Usage: bench_report [CHECKS [report]]
 
 #include "BenchRun.h"
+#include "Floors.h"
 #include "lists/ListReport.h"
 #include "printing/PdfPrintDevice.h"
 
@@ -27,42 +31,72 @@ int main(int argc, char *argv[])
     const BenchArchive bench(count);
     CliPrompt prompt;
     const QString checksPdf = bench.archive.filePath(u"checks.pdf"_s);
-    const double checkSeconds = timeCheckRun(bench, checksPdf, prompt);
-    if (checkSeconds < 0) {
-        std::fputs("the check run did not print\n", stderr);
-        return 1;
+    const QString reportPdf = bench.archive.filePath(u"report.pdf"_s);
+    const QString floorPdf = bench.archive.filePath(u"floor.pdf"_s);
+
+    const auto printReport = [&] {
+        const std::optional<ListReport> prepared = ListReport::prepare(bench.listKey);
+        if (!prepared)
+            return false;
+        PdfPrintDevice pdf(reportPdf);
+        return prepared->printOn(pdf);
+    };
+    if (argc > 2 && qstrcmp(argv[2], "report") == 0) {
+        setPrompt(&prompt);
+        const Timing t = timed([&] {
+            if (!printReport())
+                std::fputs("the report did not print\n", stderr);
+        });
+        std::printf("report: %d checks in %.2f s (PDF %.1f MB)\n", count, t.wall, QFileInfo(reportPdf).size() / 1e6);
+        return 0;
     }
 
-    // From the archive to the last page, as assegni-cli report does it (the
-    // file is complete once the painting has ended).
-    const QString reportPdf = bench.archive.filePath(u"report.pdf"_s);
-    QElapsedTimer timer;
-    timer.start();
+    QList<CheckTexts> texts;
+    texts.reserve(count);
+    for (const EntryRecord &e : benchChecks(count))
+        texts.append(textsOf(e));
+    const PrintLayout printLayout = PrintLayout::fromRecord(bench.layout);
+    QPdfWriter device(floorPdf);
+    device.setResolution(int(Dpi));
+    const ShapedChecks shaped(texts, device);
+
+    Timing checks, report, floor;
     int pages = 0;
-    double reportSeconds = 0;
-    {
-        const std::optional<ListReport> report = ListReport::prepare(bench.listKey);
-        if (!report) {
-            std::fputs("the report could not be prepared\n", stderr);
+    for (int round = 0; round < 3; ++round) {
+        double checkSeconds = 0;
+        checks.keepQuickest(timed([&] { checkSeconds = timeCheckRun(bench, checksPdf, prompt); }));
+        if (checkSeconds < 0) {
+            std::fputs("the check run did not print\n", stderr);
             return 1;
         }
-        PdfPrintDevice pdf(reportPdf);
-        if (!report->printOn(pdf)) {
+        floor.keepQuickest(timed([&] { printQtGlyphRuns(printLayout, shaped, floorPdf); }));
+        bool printed = false;
+        report.keepQuickest(timed([&] { printed = printReport(); }));
+        if (!printed) {
             std::fputs("the report did not print\n", stderr);
             return 1;
         }
-        reportSeconds = timer.nsecsElapsed() / 1e9;
+    }
+    {
+        const std::optional<ListReport> prepared = ListReport::prepare(bench.listKey);
         QBuffer nowhere;
         nowhere.open(QIODevice::WriteOnly);
         QPdfWriter measure(&nowhere);
-        measure.setResolution(1200);
-        pages = report->pageCount(measure);
+        measure.setResolution(int(Dpi));
+        pages = prepared ? prepared->pageCount(measure) : 0;
     }
 
-    std::printf("check run: %d checks in %.2f s (PDF %.1f MB)\n", count, checkSeconds,
-                QFileInfo(checksPdf).size() / 1e6);
-    std::printf("report:    %d checks, %d pages in %.2f s (PDF %.1f MB)\n", count, pages, reportSeconds,
-                QFileInfo(reportPdf).size() / 1e6);
-    std::printf("report / check run: %.2f\n", reportSeconds / checkSeconds);
-    return reportSeconds <= checkSeconds ? 0 : 1;
+    const auto line = [count](const char *what, const Timing &t, const QString &file) {
+        std::printf("%s %d checks in %.2f s (processor %.2f s, PDF %.1f MB)\n", what, count, t.wall, t.cpu,
+                    QFileInfo(file).size() / 1e6);
+    };
+    line("check run:          ", checks, checksPdf);
+    line("floor Qt glyph runs:", floor, floorPdf);
+    line("report:             ", report, reportPdf);
+    std::printf("report: %d pages\n", pages);
+    std::printf("report / floor Qt glyph runs: %.2f (processor time), %.2f (wall clock)\n", report.cpu / floor.cpu,
+                report.wall / floor.wall);
+    std::printf("report / check run: %.2f (processor time), %.2f (wall clock)\n", report.cpu / checks.cpu,
+                report.wall / checks.wall);
+    return report.cpu <= 1.2 * floor.cpu ? 0 : 1;
 }

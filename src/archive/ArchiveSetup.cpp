@@ -148,8 +148,10 @@ std::optional<QString> withArchiveExtension(const QString &chosen)
 {
     if (chosen.isEmpty() || chosen == QStringLiteral("*.mdb"))
         return std::nullopt;
-    if (chosen.endsWith(QStringLiteral(".mdb")) || chosen.endsWith(QStringLiteral(".MDB")))
-        return chosen;
+    // The other kinds of file the dialog offers keep their own extension.
+    for (const char *extension : {".mdb", ".MDB", ".db", ".sqlite"})
+        if (chosen.endsWith(QLatin1String(extension)))
+            return chosen;
     QString path = chosen;
     for (int dots = 0; dots < 4 && path.endsWith(u'.'); ++dots)
         path.chop(1);

@@ -22,7 +22,8 @@ bool createArchive(QString &dialogFileName);
 bool linkArchive(QString &dialogFileName);
 
 // The file the create command makes of the name chosen in its dialog: ".mdb"
-// appended unless the name ends in ".mdb" or ".MDB", after up to four trailing
+// appended unless the name ends in ".mdb", ".MDB", or one of the other kinds
+// the dialog offers, ".db" and ".sqlite", after up to four trailing
 // dots are dropped. Empty optional for a name that means no file (empty, or
 // the bare "*.mdb" pattern).
 std::optional<QString> withArchiveExtension(const QString &chosen);

@@ -202,6 +202,13 @@ QString createStatement(const QString &table, ArchiveConnection::Kind kind)
     QStringList defs;
     for (const Column &c : columnsOf(table))
         defs.append(quoted(c.name) + u' ' + (file ? c.fileDefinition : c.serverDefinition));
+    // On a server another program may write a list without holding its row:
+    // a repeated order number then fails that writer instead of the list.
+    // Checked at the end of each statement, so that the renumbering after a
+    // delete (one UPDATE) passes through no repeat. A file keeps the schema
+    // other programs know.
+    if (!file && table == Archive::EntryTable)
+        defs.append(QStringLiteral("UNIQUE (\"Elenco\", \"Ordinale\") DEFERRABLE INITIALLY IMMEDIATE"));
     return QStringLiteral("CREATE TABLE %1 (\n  %2\n)%3")
         .arg(quoted(table), defs.join(QStringLiteral(",\n  ")), file ? QStringLiteral(" STRICT") : QString());
 }

@@ -1,5 +1,7 @@
 #include "archive/StoredValue.h"
 
+#include "shell/TextRules.h"
+
 #include <limits>
 
 namespace StoredValue {
@@ -43,7 +45,8 @@ std::optional<QString> text(const QVariant &v, int maxLength, bool zeroLengthAll
     if (v.isNull() || v.typeId() != QMetaType::QString)
         return std::nullopt;
     QString s = v.toString();
-    if (s.size() > maxLength || (!zeroLengthAllowed && s.isEmpty()))
+    // Counted as the archive's CHECK counts: an emoji is one character.
+    if (TextRules::characters(s) > maxLength || (!zeroLengthAllowed && s.isEmpty()))
         return std::nullopt;
     return s;
 }
@@ -64,12 +67,23 @@ std::optional<QDate> date(const QVariant &v)
     if (!v.isNull() && v.typeId() == QMetaType::QDate)
         return v.toDate().isValid() ? std::optional<QDate>(v.toDate()) : std::nullopt;
     const std::optional<QString> s = text(v, 10, false);
-    if (!s || s->size() != 10)
+    if (!s || s->size() != 10 || s->at(4) != u'-' || s->at(7) != u'-')
         return std::nullopt;
-    const QDate d = QDate::fromString(*s, QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid())
+    // Read straight from its digits: the one form the column holds.
+    const auto number = [&s](qsizetype from, qsizetype length) {
+        int n = 0;
+        for (qsizetype i = from; i < from + length; ++i) {
+            const char16_t c = s->at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    if (year < 0 || month < 0 || day < 0 || !QDate::isValid(year, month, day))
         return std::nullopt;
-    return d;
+    return QDate(year, month, day);
 }
 
 QVariant boundText(const QString &text)

@@ -4,11 +4,13 @@
 #include "layouts/LayoutLookup.h"
 #include "lists/EntryTexts.h"
 #include "shell/AppState.h"
+#include "shell/Digits.h"
 #include "shell/Texts.h"
 
 #include <QCommandLineParser>
 #include <QSet>
 #include <cstdio>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -94,13 +96,12 @@ void writeOutput(const QString &text)
 
 std::optional<qint32> listCode(const QString &text)
 {
-    bool whole = false;
-    const qint32 code = text.trimmed().toInt(&whole);
-    if (!whole) {
+    const std::optional<qint64> code = ReadWholeNumber(text.trimmed(), 0, std::numeric_limits<qint32>::max());
+    if (!code) {
         showMessage(Texts::get(13), MsgTitle::Program, MsgIcon::Critical);
         return std::nullopt;
     }
-    return code;
+    return static_cast<qint32>(*code);
 }
 
 namespace {

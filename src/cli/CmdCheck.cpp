@@ -5,6 +5,7 @@
 
 #include "lists/EntryTexts.h"
 #include "lists/ListOperations.h"
+#include "shell/Digits.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 
@@ -60,11 +61,10 @@ int remove(qint32 code, const QString &numberText)
     const std::optional<ListOperations::Contents> list = ListOperations::ReadList(code);
     if (!list)
         return Stopped;
-    bool whole = false;
-    const int number = numberText.trimmed().toInt(&whole);
+    const std::optional<qint64> number = ReadWholeNumber(numberText.trimmed(), 1, ListOperations::MaxEntries);
     // Order numbers run 1..n: the check is found by its place, else not there.
-    const qsizetype at = number - 1;
-    if (!whole || at < 0 || at >= list->entries.size() || list->entries[at].ordinale != number) {
+    const qsizetype at = number.value_or(0) - 1;
+    if (!number || at >= list->entries.size() || list->entries[at].ordinale != *number) {
         showMessage(Texts::get(15) + u" 'DettaglioElenco' Ordinale = "_s + numberText.trimmed(), MsgTitle::Program,
                     MsgIcon::Critical);
         return Stopped;

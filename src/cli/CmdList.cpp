@@ -75,8 +75,13 @@ int runList(const QStringList &args, CliPrompt &)
     }
     if (action == u"copy")
         return doneWith(ListOperations::CopyList(*code, description), true);
-    if (action == u"delete")
-        return doneWith(ListOperations::DeleteList(*code), false);
+    if (action == u"delete") {
+        // A script must learn that the list it named was not there.
+        const ListOperations::Result deleted = ListOperations::DeleteList(*code);
+        if (deleted.outcome == ListOperations::Outcome::NotFound)
+            ListOperations::ShowListNotFound(*code);
+        return doneWith(deleted, false);
+    }
     return show(*code);
 }
 

@@ -7,7 +7,6 @@
 #include "printing/PreviewPrintDevice.h"
 #include "printing/ui/PrinterPrintDevice.h"
 #include "shell/AppState.h"
-#include "shell/FileIdentity.h"
 #include "shell/Texts.h"
 
 #include <QPrinter>
@@ -23,7 +22,7 @@ QString printUsage()
 
 QString maskUsage()
 {
-    return u"  assegni-cli mask --archive A --layout DESCRIPTION --pdf OUT|--printer QUEUE [--paper A4|Letter|Legal|...] [--lang it|en|es]"_s;
+    return u"  assegni-cli mask --archive A --layout DESCRIPTION --pdf OUT|--printer QUEUE [--paper A4|Letter|Legal|...] [--all-checks] [--lang it|en|es]"_s;
 }
 
 namespace {
@@ -54,7 +53,8 @@ int print(Job job, const QStringList &args, CliPrompt &cli)
     QStringList optional{u"pdf"_s, u"printer"_s, u"paper"_s, u"lang"_s};
     if (job == Job::Checks)
         optional << u"first-sheet"_s << u"preview-png"_s << u"from"_s << u"to"_s;
-    const QStringList flags = job == Job::Checks ? QStringList{u"no-header"_s, u"date"_s} : QStringList{};
+    const QStringList flags =
+        job == Job::Checks ? QStringList{u"no-header"_s, u"date"_s} : QStringList{u"all-checks"_s};
     const std::optional<Options> options = parseOptions(args, required, optional, flags);
     // Exactly one destination; a paper only for a printer; a reprint names
     // both its first and its last check.
@@ -66,10 +66,6 @@ int print(Job job, const QStringList &args, CliPrompt &cli)
     };
     if (!options || destinations() != 1 || (options->contains(u"paper"_s) && !options->contains(u"printer"_s)) ||
         options->contains(u"from"_s) != options->contains(u"to"_s))
-        return usage();
-    // The PDF replaces whatever file it names: never the archive it reads,
-    // however the path reaches it (another spelling, a link).
-    if (options->contains(u"pdf"_s) && isSameFile(options->value(u"pdf"_s), options->value(u"archive"_s)))
         return usage();
     applyLanguage(*options);
 
@@ -91,7 +87,7 @@ int print(Job job, const QStringList &args, CliPrompt &cli)
 
     RunResult result;
     if (job == Job::Mask) {
-        result = PrintMask(layout, *key);
+        result = PrintMask(layout, *key, options->contains(u"all-checks"_s) ? MaskChecks::Sheet : MaskChecks::First);
     } else {
         CheckRunRequest request;
         request.listCode = options->value(u"list"_s);
@@ -106,10 +102,8 @@ int print(Job job, const QStringList &args, CliPrompt &cli)
             const CheckPreview preview = PreviewChecks(request);
             result = preview.result;
             const QString folder = options->value(u"preview-png"_s);
-            if (result.outcome == RunOutcome::Printed && !savePreviewSheets(folder, preview.sheets)) {
-                showMessage(Texts::get(975) + u" <"_s + folder + u">"_s, MsgTitle::Main, MsgIcon::Exclamation);
+            if (result.outcome == RunOutcome::Printed && !savePreviewSheets(folder, preview.sheets))
                 return Stopped;
-            }
         } else {
             result = PrintChecks(request);
         }

@@ -5,7 +5,6 @@
 #include "lists/ListReport.h"
 #include "printing/PdfPrintDevice.h"
 #include "shell/AppState.h"
-#include "shell/FileIdentity.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 
@@ -22,9 +21,6 @@ int runReport(const QStringList &args, CliPrompt &)
 {
     const std::optional<Options> options = parseOptions(args, {u"archive"_s, u"list"_s, u"pdf"_s}, {u"lang"_s}, {});
     if (!options)
-        return usage();
-    // The PDF replaces whatever file it names: never the archive it reads.
-    if (isSameFile(options->value(u"pdf"_s), options->value(u"archive"_s)))
         return usage();
     if (options->contains(u"lang"_s))
         AppState::linguaCorrente = *languageNamed(options->value(u"lang"_s));

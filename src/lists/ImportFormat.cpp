@@ -34,13 +34,10 @@ std::optional<int> positionRefusal(const QString &typed)
     if (text.isEmpty())
         return std::nullopt;
     // Digits as typed: a blank inside is no digit.
-    if (!IsAllDigits(typed))
+    const std::optional<qint64> value = ReadWholeNumber(typed, 0, MaxPosition);
+    if (!value)
         return 182;
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok || value > MaxPosition)
-        return 182;
-    if (value < 1)
+    if (*value < 1)
         return 183;
     return std::nullopt;
 }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -332,11 +333,10 @@ Result run(const Request &request, Observer *observer)
 
 ListCheck checkList(const QString &typedCode)
 {
-    const QString code = typedCode.trimmed();
-    bool ok = IsAllDigits(code) && !code.isEmpty();
-    const qint32 key = ok ? code.toInt(&ok) : 0;
-    if (!ok)
+    const std::optional<qint64> code = ReadWholeNumber(typedCode.trimmed(), 0, std::numeric_limits<qint32>::max());
+    if (!code)
         return ListCheck::NoList;
+    const auto key = static_cast<qint32>(*code);
     ArchiveConnection archive(AppState::databasePath);
     QSqlQuery q = archive.query();
     if (!archive.exec(q,

@@ -179,8 +179,12 @@ Result DeleteList(qint32 code)
     // The checks go with their list or not at all. The list is held first, so
     // that no check another workstation is adding to it is left without its list.
     ArchiveTransaction transaction(archive);
-    if (!transaction.isActive() || archive.lockRow(Archive::ListTable, code).isFailed() ||
-        !ListStore::removeEntriesOfList(archive, code).isDone()) {
+    const StoreOutcome held =
+        transaction.isActive() ? archive.lockRow(Archive::ListTable, code) : StoreOutcome::failed();
+    // A code that names no list deletes nothing; the caller says what that means.
+    if (held.status() == StoreStatus::NotFound)
+        return outcome(Outcome::NotFound);
+    if (held.isFailed() || !ListStore::removeEntriesOfList(archive, code).isDone()) {
         statementFailed(u"Delete on DettaglioElenco"_s);
         return outcome(Outcome::Failed);
     }
@@ -189,6 +193,11 @@ Result DeleteList(qint32 code)
         return outcome(Outcome::Failed);
     }
     return outcome(Outcome::Done, code);
+}
+
+void ShowListNotFound(qint32 code)
+{
+    listNotFound(code);
 }
 
 std::optional<Contents> ReadList(qint32 code)

@@ -39,8 +39,11 @@ Result RenameList(qint32 code, const QString &typedDescription);
 Result CopyList(qint32 source, const QString &typedDescription);
 
 // Deletes the list and its checks in one transaction (no question asked). A
-// code that names no list deletes nothing and is done.
+// code that names no list deletes nothing and gives NotFound, without a message.
 Result DeleteList(qint32 code);
+
+// The message ReadList gives for a code that names no list.
+void ShowListNotFound(qint32 code);
 
 // A list as the compilation window opens it.
 struct Contents {

@@ -5,10 +5,13 @@
 #include "shell/AppState.h"
 #include "shell/Clock.h"
 #include "shell/DataFiles.h"
+#include "shell/Digits.h"
 #include "shell/PrintDevice.h"
 #include "shell/Prompt.h"
 #include "shell/TextForms.h"
+#include "shell/TextShaper.h"
 #include "shell/Texts.h"
+#include "shell/WriteGuard.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -23,6 +26,7 @@
 #include <QStringDecoder>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -82,6 +86,8 @@ public:
         height_ = paint.height() * pxPerMmY_;
         metrics_.emplace(font_, &device_);
         boldMetrics_.emplace(bold_, &device_);
+        shaper_.emplace(&device_, font_);
+        boldShaper_.emplace(&device_, bold_);
         padX_ = layout.cellPaddingMm * pxPerMmX_;
         padY_ = layout.rowSpacingMm * pxPerMmY_;
         double x = 0;
@@ -337,7 +343,14 @@ private:
             return x;
         };
         if (measured.advance != Wrapped) {
-            painter.drawText(QPointF(leftOf(measured.advance), y + metrics.ascent()), text);
+            // Drawn from glyphs shaped here once, rather than shaped again
+            // inside the painter.
+            const QPointF baseline(leftOf(measured.advance), y + metrics.ascent());
+            const std::shared_ptr<const TextShaper::Shaped> shaped = (heading ? *boldShaper_ : *shaper_).shaped(text);
+            if (!shaped->run.isEmpty())
+                painter.drawGlyphRun(baseline, shaped->run);
+            else if (shaped->layout)
+                shaped->layout->draw(&painter, baseline - QPointF(0, shaped->ascent));
             return;
         }
         // The lines found when the row was measured, one below the other.
@@ -403,6 +416,8 @@ private:
     double height_ = 0;
     std::optional<QFontMetricsF> metrics_; // of the fonts on the device itself
     std::optional<QFontMetricsF> boldMetrics_;
+    mutable std::optional<TextShaper> shaper_; // the same fonts, as glyphs
+    mutable std::optional<TextShaper> boldShaper_;
     double padX_ = 0;
     double padY_ = 0;
     QList<double> columnX_;
@@ -517,12 +532,10 @@ std::optional<ListReport> ListReport::prepare(qint32 list)
 
 std::optional<qint32> ListReport::listCode(const QString &typed)
 {
-    const QString code = typed.trimmed();
-    bool ok = !code.isEmpty() && IsAllDigits(code);
-    const qint32 value = ok ? code.toInt(&ok) : 0;
-    if (!ok)
+    const std::optional<qint64> value = ReadWholeNumber(typed.trimmed(), 0, std::numeric_limits<qint32>::max());
+    if (!value)
         return std::nullopt;
-    return value;
+    return static_cast<qint32>(*value);
 }
 
 void ListReport::showPrintFailure()
@@ -552,6 +565,9 @@ bool ListReport::print(QPagedPaintDevice &device) const
 
 bool ListReport::printOn(PrintDevice &printer) const
 {
+    const QString file = printer.outputFile();
+    if (!file.isEmpty() && !WriteGuard::mayWrite(file))
+        return false;
     BusyPointer busy;
     const bool drawn = printer.drawPages([this](QPagedPaintDevice &device) {
         useReportPaper(device);
@@ -561,7 +577,11 @@ bool ListReport::printOn(PrintDevice &printer) const
     if (drawn && !printer.failed())
         return true;
     busy.release();
-    showTemplateFailure(fileName_);
+    // The template was read whole before: what failed is the file.
+    if (!file.isEmpty() && printer.failed())
+        WriteGuard::showPdfNotWritten(file);
+    else
+        showTemplateFailure(fileName_);
     return false;
 }
 

@@ -8,12 +8,15 @@
 #include "printing/NumberWords.h"
 #include "printing/PreviewPrintDevice.h"
 #include "shell/AppState.h"
-#include "shell/FileIdentity.h"
 #include "shell/PrintDevice.h"
 #include "shell/Prompt.h"
 #include "shell/TextForms.h"
 #include "shell/Texts.h"
+#include "shell/WriteGuard.h"
 
+#include <QDate>
+#include <QHash>
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -59,19 +62,44 @@ void reportLayoutLoad(LayoutLoad load, qint32 key, int queryFailedTitle, const Q
 // The first-sheet count as typed: a whole number from 0 to 32767.
 std::optional<qint32> sheetCount(const QString &text)
 {
-    bool ok = IsAllDigits(text);
-    const int count = ok ? text.toInt(&ok) : 0;
-    if (!ok || count > 32767)
+    const std::optional<qint64> count = ReadWholeNumber(text, 0, 32767);
+    if (!count)
         return std::nullopt;
-    return count;
+    return static_cast<qint32>(*count);
 }
 
 // The name of a sheet's print job, as the print queue lists it:
-// "Assegni - elenco 7 - foglio 2" in the language of the texts.
-QString sheetJobName(const QString &listCode, int sheet)
+// "Assegni - elenco 7 - foglio 2" in the language of the texts; all but the
+// sheet's number, made once for the run.
+QString sheetJobPrefix(const QString &listCode)
 {
-    return Texts::get(922) + listCode.trimmed() + Texts::get(923) + QString::number(sheet);
+    return Texts::get(922) + listCode.trimmed() + Texts::get(923);
 }
+
+// The texts of a check's date, made once for every date of the run: a list
+// holds few dates for many checks.
+class DateTexts {
+public:
+    explicit DateTexts(qint16 yearDigits)
+        : twoDigitYear_(yearDigits == 2)
+    {}
+    struct Forms {
+        QString dayMonth, year, full;
+    };
+    const Forms &of(const QDate &date)
+    {
+        auto found = forms_.constFind(date);
+        if (found == forms_.constEnd())
+            found = forms_.insert(date, {TextForms::dayMonthText(date),
+                                         twoDigitYear_ ? TextForms::twoDigitYearText(date) : TextForms::yearText(date),
+                                         TextForms::fullDateText(date)});
+        return *found;
+    }
+
+private:
+    bool twoDigitYear_;
+    QHash<QDate, Forms> forms_;
+};
 
 // A refused input: its message, title text 39, and the focus back to it.
 RunResult refuse(const QString &text, RunFocus focus)
@@ -84,7 +112,7 @@ RunResult refuse(const QString &text, RunFocus focus)
 void reportOutputFailure(const PrintDevice &device)
 {
     if (const QString file = device.outputFile(); !file.isEmpty())
-        showMessage(Texts::get(901) + u" <"_s + file + u">"_s, MsgTitle::Main, MsgIcon::Exclamation);
+        WriteGuard::showPdfNotWritten(file);
     else
         showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
 }
@@ -117,31 +145,28 @@ RunResult finishRun(PrintDevice &device, BusyPointer &busy, RunResult result)
     return result;
 }
 
-// A PDF that would replace the archive the run reads (however its path
-// reaches it) is refused with a message.
+// A PDF the write guard refuses (the archive the run reads, however its
+// path reaches it) is refused with its message.
 bool replacesTheArchive(const PrintDevice &device)
 {
     const QString file = device.outputFile();
-    if (file.isEmpty() || !isSameFile(file, AppState::databasePath))
-        return false;
-    showMessage(Texts::get(902) + u" <"_s + file + u">"_s, MsgTitle::Program, MsgIcon::Exclamation);
-    return true;
+    return !file.isEmpty() && !WriteGuard::mayWrite(file);
 }
 
 // The eleven texts of a check; `whole` turns false when its amount has no words.
 CheckTexts textsOf(PrintDevice &device, const PrintLayout &layout, const EntryRecord &entry, bool printDate,
-                   BusyPointer &busy, bool &whole)
+                   DateTexts &dates, BusyPointer &busy, bool &whole)
 {
     const auto width = [&layout](LayoutField f) { return double(layout.field(f).width); };
     const auto at = [](LayoutField f) { return static_cast<int>(f); };
     CheckTexts t;
     t[at(LayoutField::Citta)] = FitText(device, entry.citta, width(LayoutField::Citta));
     if (entry.data.isValid()) {
+        const DateTexts::Forms &date = dates.of(entry.data);
         if (printDate)
-            t[at(LayoutField::Data)] = TextForms::dayMonthText(entry.data);
-        t[at(LayoutField::Anno)] =
-            layout.yearDigits == 2 ? TextForms::twoDigitYearText(entry.data) : TextForms::yearText(entry.data);
-        t[at(LayoutField::BisData)] = FitText(device, TextForms::fullDateText(entry.data), width(LayoutField::BisData));
+            t[at(LayoutField::Data)] = date.dayMonth;
+        t[at(LayoutField::Anno)] = date.year;
+        t[at(LayoutField::BisData)] = FitText(device, date.full, width(LayoutField::BisData));
     }
     // The counterfoil amount is fitted bare and grouped afterwards.
     const QString amount = TextForms::bareMoneyText(entry.importo);
@@ -182,11 +207,11 @@ RunData readRun(const CheckRunRequest &request)
     data.load = loadPrintLayout(archive, request.layoutKey, data.layout);
     if (data.load != LayoutLoad::Loaded)
         return data;
-    bool isNumber = false;
-    const qint32 list = request.listCode.trimmed().toInt(&isNumber);
-    if (!isNumber)
+    const std::optional<qint64> list =
+        ReadWholeNumber(request.listCode.trimmed(), 0, std::numeric_limits<qint32>::max());
+    if (!list)
         return data;
-    StoreResult<QList<EntryRecord>> read = EntryStore::entriesOfList(archive, list);
+    StoreResult<QList<EntryRecord>> read = EntryStore::entriesOfList(archive, static_cast<qint32>(*list));
     if (read.isDone())
         data.entries = std::move(read).value();
     return data;
@@ -295,13 +320,15 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
 
     SheetPlace place{1, !request.noHeaderOnFirstSheet};
     int sheet = 1; // counts the sheets that have checks on them
-    device->setDocumentName(sheetJobName(request.listCode, sheet));
+    const QString jobPrefix = sheetJobPrefix(request.listCode);
+    device->setDocumentName(jobPrefix + QString::number(sheet));
+    DateTexts dates(layout.yearDigits);
     bool firstSheetStarted = false;
     qint32 allowedOnSheet = 0;
     // One pass over the checks, each a fixed number of measurements and prints.
     for (const EntryRecord &entry : entries) {
         bool whole = true;
-        const CheckTexts texts = textsOf(*device, layout, entry, request.printDate, busy, whole);
+        const CheckTexts texts = textsOf(*device, layout, entry, request.printDate, dates, busy, whole);
         if (place.position == 1 && !firstSheetStarted) {
             allowedOnSheet = firstSheetCount.value_or(layout.checksPerSheet);
             firstSheetStarted = true;
@@ -320,7 +347,7 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
                 busy.hold();
             }
             if (place.position > 1)
-                device->setDocumentName(sheetJobName(request.listCode, ++sheet));
+                device->setDocumentName(jobPrefix + QString::number(++sheet));
             allowedOnSheet = layout.checksPerSheet;
             place = {1, true};
         }
@@ -367,7 +394,7 @@ CheckPreview PreviewChecks(const CheckRunRequest &request)
     return preview;
 }
 
-RunResult PrintMask(const QString &layoutText, qint32 layoutKey)
+RunResult PrintMask(const QString &layoutText, qint32 layoutKey, MaskChecks checks)
 {
     if (layoutText.trimmed().isEmpty())
         return refuse(Texts::get(60), RunFocus::LayoutSelector);
@@ -396,11 +423,13 @@ RunResult PrintMask(const QString &layoutText, qint32 layoutKey)
     // Eleven fields: a fixed cost per mask.
     for (int i = 0; i < LayoutFieldCount; ++i)
         runs[i] = PlaceholderRun(*device, layout.fields[i].width);
-    // At the first position, below the header strip whatever the main window's options say.
-    const SheetPlace first{1, true};
+    // From the first position, below the header strip whatever the main
+    // window's options say; one sheet at most, however many checks it holds.
+    const qint32 places = checks == MaskChecks::Sheet ? std::max<qint32>(1, layout.checksPerSheet) : 1;
     RunResult result;
-    if (!PrintCheck(*device, layout, first, runs, &busy))
-        result.checksNotWhole = 1;
+    for (qint32 position = 1; position <= places; ++position)
+        if (!PrintCheck(*device, layout, SheetPlace{position, true}, runs, &busy))
+            ++result.checksNotWhole;
     if (device->failed())
         return stopOnFailure(*device, busy, result);
     return finishRun(*device, busy, result);

@@ -49,5 +49,12 @@ struct CheckPreview {
 // pictures; no printer is asked for and no new sheet is asked to be put in.
 CheckPreview PreviewChecks(const CheckRunRequest &request);
 
-// "Stampa maschera": one check of placeholder runs at the first position.
-RunResult PrintMask(const QString &layoutText, qint32 layoutKey);
+// Which places of the sheet the mask fills.
+enum class MaskChecks {
+    First, // the first check only
+    Sheet, // every check of the sheet, so that an error in the check height shows
+};
+
+// "Stampa maschera": placeholder runs in every field of the first check, or of
+// every check of one sheet.
+RunResult PrintMask(const QString &layoutText, qint32 layoutKey, MaskChecks checks = MaskChecks::First);

@@ -2,17 +2,12 @@
 
 #include "printing/PrinterPaper.h"
 #include "shell/PrintDevice.h"
+#include "shell/TextShaper.h"
 
 #include <QFont>
-#include <QFontMetricsF>
-#include <QGlyphRun>
-#include <QHash>
 #include <QPainter>
 #include <QPointF>
-#include <QRawFont>
 #include <QSizeF>
-#include <QTextLayout>
-#include <memory>
 #include <optional>
 
 class QPagedPaintDevice;
@@ -85,36 +80,13 @@ private:
     QSizeF pageSizeMm() const;
     double pixelsPerMmX() const;
     double pixelsPerMmY() const;
-    const QFontMetricsF &metrics();
-    // The text shaped once at the current font on the device, measured and
-    // drawn from the same layout.
-    // A text laid out once, measured and drawn from the same glyphs. Texts
-    // of the font's own Latin characters take its glyphs and kerned advances
-    // (one glyph a character); any other text is shaped in full.
-    struct Shaped {
-        QGlyphRun run;                       // the font's glyphs, the baseline at 0
-        QList<double> prefixWidths;          // of the first 1, 2, ... characters drawn alone
-        std::shared_ptr<QTextLayout> layout; // a text shaped in full
-        QList<QGlyphRun> cutRuns;            // a beginning cut from a text shaped in full
-        double advance = 0;                  // device pixels
-        double ascent = 0;                   // of the layout or cut
-    };
-    const QRawFont &rawFont();
-    bool takesFontGlyphs(const QString &text);
-    std::shared_ptr<const Shaped> shaped(const QString &text);
-
     QPagedPaintDevice *device_;
     SheetMode mode_;
     std::optional<PrinterPaper> paper_; // paper: what the printer offers
     QSizeF requestedMm_;                // the sheet size asked for
     QString documentName_;
     QPainter painter_;
-    QFont font_;
-    std::optional<QFontMetricsF> metrics_; // of font_ on the device
-    std::optional<QRawFont> rawFont_;      // the same, as glyphs
-    // The texts of the last checks, shaped: a check's texts are measured,
-    // then drawn. Emptied when it grows past a few checks' worth.
-    QHash<QString, std::shared_ptr<const Shaped>> shapedTexts_;
+    TextShaper shaper_;
     bool documentOpen_ = false;
     bool pageStarted_ = false; // a page of the file has been drawn on
     double x_ = 0;

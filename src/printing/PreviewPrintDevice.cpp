@@ -1,5 +1,9 @@
 #include "printing/PreviewPrintDevice.h"
 
+#include "shell/Prompt.h"
+#include "shell/Texts.h"
+#include "shell/WriteGuard.h"
+
 #include <QDir>
 #include <QPainter>
 #include <QSaveFile>
@@ -17,17 +21,6 @@ double previewDotsPerMm()
 }
 
 } // namespace
-
-namespace detail {
-
-MeasuringWriterHolder::MeasuringWriterHolder()
-    : writer(std::make_unique<QPdfWriter>(&output))
-{
-    // The resolution of the PDF file, so that the texts fit as they do there.
-    writer->setResolution(1200);
-}
-
-} // namespace detail
 
 PreviewPrintDevice::PreviewPrintDevice()
     : PaintPrintDevice(writer.get(), SheetMode::SheetPerPage)
@@ -83,13 +76,25 @@ void PreviewPrintDevice::textDrawn(const QString &text, const QPointF &baselineM
 bool savePreviewSheets(const QString &folder, const QList<QImage> &sheets)
 {
     const QDir dir(folder);
-    if (!dir.mkpath(u"."_s))
+    const auto failed = [&folder] {
+        showMessage(Texts::get(975) + u" <"_s + folder + u">"_s, MsgTitle::Main, MsgIcon::Exclamation);
         return false;
-    // One file per sheet.
-    for (qsizetype i = 0; i < sheets.size(); ++i) {
-        QSaveFile file(dir.filePath(u"sheet-%1.png"_s.arg(qlonglong(i + 1), 3, 10, QChar(u'0'))));
-        if (!file.open(QIODevice::WriteOnly) || !sheets[i].save(&file, "PNG") || !file.commit())
+    };
+    if (!dir.mkpath(u"."_s))
+        return failed();
+    QStringList paths;
+    paths.reserve(sheets.size());
+    for (qsizetype i = 0; i < sheets.size(); ++i)
+        paths << dir.filePath(u"sheet-%1.png"_s.arg(qlonglong(i + 1), 3, 10, QChar(u'0')));
+    // Every name is tried first, so that a refused one leaves the folder as it was.
+    for (const QString &path : paths) {
+        if (!WriteGuard::mayWrite(path, folder))
             return false;
+    }
+    for (qsizetype i = 0; i < sheets.size(); ++i) {
+        QSaveFile file(paths[i]);
+        if (!file.open(QIODevice::WriteOnly) || !sheets[i].save(&file, "PNG") || !file.commit())
+            return failed();
     }
     return true;
 }

@@ -1,32 +1,12 @@
 #pragma once
 
 #include "printing/PaintPrintDevice.h"
+#include "printing/PdfPrintDevice.h"
 
-#include <QIODevice>
 #include <QImage>
 #include <QList>
 #include <QPdfWriter>
 #include <memory>
-
-namespace detail {
-
-// Bytes that go nowhere: the PDF the preview measures on is never kept.
-class DiscardedOutput : public QIODevice {
-public:
-    DiscardedOutput() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *, qint64 len) override { return len; }
-};
-
-struct MeasuringWriterHolder {
-    MeasuringWriterHolder();
-    DiscardedOutput output; // outlives the writer
-    std::unique_ptr<QPdfWriter> writer;
-};
-
-} // namespace detail
 
 // The print device of the check preview: every sheet drawn as the PDF file
 // would have it, measured on the same 1200 dpi writer (so every text is
@@ -57,6 +37,7 @@ private:
 };
 
 // Writes each sheet as "sheet-001.png", "sheet-002.png"... in the folder
-// (made when missing), each file whole or not at all; false when one could
-// not be written.
+// (made when missing), each file whole or not at all. False after the
+// message when the write guard refuses one of them (then none is written) or
+// one could not be written (text 975).
 bool savePreviewSheets(const QString &folder, const QList<QImage> &sheets);

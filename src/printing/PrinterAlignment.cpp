@@ -2,6 +2,7 @@
 
 #include "printing/PaintPrintDevice.h"
 #include "shell/Digits.h"
+#include "shell/WriteGuard.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -41,18 +42,13 @@ namespace PrinterAlignment {
 
 std::optional<int> parseTenths(const QString &typed)
 {
-    QString text = typed.trimmed();
-    bool negative = false;
-    if (text.startsWith(u'-') || text.startsWith(u'+')) {
-        negative = text.startsWith(u'-');
-        text = text.mid(1);
-    }
-    if (text.isEmpty() || !IsAllDigits(text) || text.size() > 3)
+    const QString text = typed.trimmed();
+    // Three digits at most, as the box takes them: "0015" is no measure.
+    const bool signedText = text.startsWith(u'-') || text.startsWith(u'+');
+    const std::optional<qint64> tenths = ReadWholeNumber(text, -LargestTenths, LargestTenths, NumberSign::Allowed);
+    if (!tenths || text.size() - (signedText ? 1 : 0) > 3)
         return std::nullopt;
-    const int magnitude = text.toInt();
-    if (magnitude > LargestTenths)
-        return std::nullopt;
-    return negative ? -magnitude : magnitude;
+    return static_cast<int>(*tenths);
 }
 
 QPoint measured(const QString &printerName)
@@ -66,6 +62,8 @@ QPoint measured(const QString &printerName)
 bool store(const QString &printerName, const QPoint &tenths)
 {
     QSettings s = settings();
+    if (WriteGuard::check(s.fileName()) != WriteGuard::Verdict::Allowed)
+        return false;
     s.beginGroup(QString::fromLatin1(Group));
     if (tenths.isNull()) {
         s.remove(keyOf(printerName));

@@ -1,6 +1,7 @@
 #include "shell/LanguageSetting.h"
 
 #include "shell/AppState.h"
+#include "shell/WriteGuard.h"
 
 #include <QSettings>
 #include <QString>
@@ -33,6 +34,8 @@ std::optional<qint16> read()
 bool write(qint16 languageBase)
 {
     QSettings settings(QString::fromLatin1(Organisation), QString::fromLatin1(Application));
+    if (WriteGuard::check(settings.fileName()) != WriteGuard::Verdict::Allowed)
+        return false;
     settings.beginGroup(QString::fromLatin1(Group));
     settings.setValue(QString::fromLatin1(Key), QStringLiteral(" %1").arg(languageBase));
     settings.endGroup();

@@ -1,23 +1,69 @@
 #include "shell/QtTranslations.h"
 
 #include "shell/AppState.h"
+#include "shell/Texts.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
+namespace {
+
+// The texts of Qt's printer dialog that its Italian and Spanish catalogues
+// leave in English ("Pages" beside "Pagine da"), from the program's own table.
+class PrintDialogGaps : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char *context, const char *sourceText, const char *disambiguation = nullptr,
+                      int n = -1) const override
+    {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        struct Gap {
+            const char *context;
+            const char *source;
+            int text;
+        };
+        static const Gap gaps[] = {
+            {"QPrintSettingsOutput", "Pages", 502},
+            {"QPrintSettingsOutput", "Double Sided Printing", 503},
+            {"QPrintSettingsOutput", "Off", 504},
+            {"QPrintSettingsOutput", "Long side binding", 505},
+            {"QPrintSettingsOutput", "Short side binding", 506},
+            {"QPrintPropertiesWidget", "Advanced", 507},
+        };
+        if (!context || !sourceText)
+            return {};
+        for (const Gap &g : gaps) // a handful
+            if (qstrcmp(context, g.context) == 0 && qstrcmp(sourceText, g.source) == 0)
+                return Texts::get(g.text);
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+
+// A translator of the application (made once, so that it goes with the
+// application), taken out of use until it is installed again.
+template <typename T> T *uninstalled(const QString &name)
+{
+    auto *translator = QCoreApplication::instance()->findChild<T *>(name, Qt::FindDirectChildrenOnly);
+    if (!translator) {
+        translator = new T(QCoreApplication::instance());
+        translator->setObjectName(name);
+    }
+    QCoreApplication::removeTranslator(translator);
+    return translator;
+}
+
+} // namespace
+
 namespace QtTranslations {
 
 bool follow(qint16 languageBase)
 {
-    // One translator, owned by the application so that it goes with it.
-    const QString name = QStringLiteral("assegniQtTranslations");
-    auto *translator = QCoreApplication::instance()->findChild<QTranslator *>(name, Qt::FindDirectChildrenOnly);
-    if (!translator) {
-        translator = new QTranslator(QCoreApplication::instance());
-        translator->setObjectName(name);
-    }
-    QCoreApplication::removeTranslator(translator);
+    auto *translator = uninstalled<QTranslator>(QStringLiteral("assegniQtTranslations"));
+    auto *gaps = uninstalled<PrintDialogGaps>(QStringLiteral("assegniPrintDialogGaps"));
     QString language;
     switch (languageBase) {
     case AppState::Italian: language = QStringLiteral("it"); break;
@@ -26,6 +72,7 @@ bool follow(qint16 languageBase)
     }
     if (!translator->load(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;
+    QCoreApplication::installTranslator(gaps);
     return QCoreApplication::installTranslator(translator);
 }
 

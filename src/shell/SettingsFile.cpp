@@ -1,6 +1,7 @@
 #include "shell/SettingsFile.h"
 
 #include "shell/AppState.h"
+#include "shell/WriteGuard.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,6 +59,8 @@ bool canHold(const QString &archivePath)
 
 bool writeArchivePath(const QString &archivePath)
 {
+    if (WriteGuard::check(path()) != WriteGuard::Verdict::Allowed)
+        return false;
     QSaveFile file(path());
     // A shared start folder may let the user change the file but not add one beside it.
     file.setDirectWriteFallback(true);

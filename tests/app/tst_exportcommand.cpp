@@ -1,4 +1,4 @@
-// "Esporta elenco" in the main window: the list in the code box written to the
+// "Esporta elenco" in the main window's File menu: the list in the code box written to the
 // file the user names, CSV or XLSX by its name.
 
 #include "app/ui/frmAssegni.h"
@@ -10,9 +10,9 @@
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
 
+#include <QAction>
 #include <QFile>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -68,9 +68,9 @@ private Q_SLOTS:
         prompt.expectSaveFile(name.isEmpty() ? std::nullopt : std::optional<QString>(path));
         if (!name.isEmpty())
             prompt.expectMessage(u"Elenco esportato. Assegni scritti: 2"_s, u"Stampa assegni"_s, MsgIcon::Information);
-        auto *button = control<QPushButton>(&w, "cmdEsportaElenco");
-        QCOMPARE(withoutMnemonic(button->text()), u"Esporta elenco"_s);
-        button->click();
+        auto *entry = control<QAction>(&w, "mnuFileEsportaElenco");
+        QCOMPARE(withoutMnemonic(entry->text()), u"Esporta elenco"_s);
+        entry->trigger();
         QCOMPARE(prompt.pendingCount(), 0);
         const FileRequest asked = prompt.fileRequests().value(0);
         QCOMPARE(asked.title, u"Esportazione elenco"_s);
@@ -101,7 +101,7 @@ private Q_SLOTS:
         if (!typed.isEmpty())
             prompt.expectSaveFile(archive->filePath(u"x.csv"_s));
         prompt.expectMessage(message, u"Stampa assegni"_s, typed.isEmpty() ? MsgIcon::Exclamation : MsgIcon::Critical);
-        control<QPushButton>(&w, "cmdEsportaElenco")->click();
+        control<QAction>(&w, "mnuFileEsportaElenco")->trigger();
         QCOMPARE(prompt.pendingCount(), 0);
         QVERIFY(!QFile::exists(archive->filePath(u"x.csv"_s)));
     }

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -29,6 +30,8 @@
 #include <QScreen>
 #include <QSettings>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -43,6 +46,18 @@ void storeLanguage(const QVariant &value)
         s.setValue(QStringLiteral("LinguaCorrente"), value);
     else
         s.remove(QStringLiteral("LinguaCorrente"));
+}
+
+// The main window's remembered choices, as another program (or an older
+// session) may have left them; an invalid QVariant removes the key.
+void storeChoice(const char *key, const QVariant &value)
+{
+    QSettings s(QStringLiteral("Assegni"), QStringLiteral("Assegni"));
+    const QString name = QStringLiteral("Parametri/") + QString::fromLatin1(key);
+    if (value.isValid())
+        s.setValue(name, value);
+    else
+        s.remove(name);
 }
 
 QString storedLanguage()
@@ -72,6 +87,8 @@ private Q_SLOTS:
     void init()
     {
         storeLanguage(QStringLiteral(" 0"));
+        for (const char *key : {"UltimoModello", "StampaData", "Pretestata"})
+            storeChoice(key, QVariant());
         AppState::linguaCorrente = AppState::Italian;
         AppState::databasePath.clear();
     }
@@ -185,6 +202,7 @@ private Q_SLOTS:
         QCOMPARE(control<QLabel>(&w, "lblPrimoFoglio")->text(), t(34));
         QCOMPARE(withoutMnemonic(control<QCheckBox>(&w, "chkPretestata")->text()), t(35));
         QCOMPARE(withoutMnemonic(control<QCheckBox>(&w, "chkStampaData")->text()), t(36));
+        QCOMPARE(withoutMnemonic(control<QCheckBox>(&w, "chkMascheraTutti")->text()), t(501));
         QCOMPARE(control<QGroupBox>(&w, "fraModello")->title(), t(37));
         QCOMPARE(control<QGroupBox>(&w, "fraElenco")->title(), t(38));
         QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdNuovoModello")->text()), t(43));
@@ -200,6 +218,7 @@ private Q_SLOTS:
         QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdStampa")->text()), QString(11, u' ') + t(41));
         QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdEsci")->text()), t(2));
         QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdHelp")->text()), QStringLiteral("?"));
+        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileCompilaElenco")->text()), t(500));
         QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileCrea")->text()), t(7));
         QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileCollega")->text()), t(8));
         QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileSelezionaLingua")->text()),
@@ -212,7 +231,7 @@ private Q_SLOTS:
         QCOMPARE(control<QAction>(&w, "mnuFileSetup")->text(), QStringLiteral("&Setup"));
         // Alt and a letter reach every button and entry in every language;
         // the "?" entry, which has no letter, is F1.
-        QCOMPARE(keyboardFaults(&w), QStringList());
+        QCOMPARE(keyboardFaults(&w).join(u'\n'), QString());
         QCOMPARE(control<QAction>(&w, "mnuManuale")->shortcut(), QKeySequence(Qt::Key_F1));
         control<QComboBox>(&w, "cmbModuloAssegno");
         control<QLineEdit>(&w, "txtElencoAssegni");
@@ -430,6 +449,136 @@ private Q_SLOTS:
         QCOMPARE(cmbModuloAssegno->currentText(), QStringLiteral("Primo"));
     }
 
+    // Tab goes as the window reads: the choices on the left, the layout frame
+    // and the option below it, the list frame, then the large buttons from
+    // left to right (the preview before the run it shows), and round again.
+    void tabFollowsTheWindow()
+    {
+        TempArchive a;
+        a.writeIni(a.path().toUtf8());
+        ScriptedPrompt prompt;
+        frmAssegni w;
+        w.load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *first = control<QComboBox>(&w, "cmbModuloAssegno");
+        first->setFocus(Qt::TabFocusReason);
+        QStringList order;
+        for (int i = 0; i < 22; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *focus = QApplication::focusWidget();
+            // The selector's edit box stands for the selector.
+            order.append(focus == first->lineEdit() ? first->objectName() : focus->objectName());
+        }
+        QCOMPARE(order,
+                 (QStringList{
+                     u"txtElencoAssegni"_s, u"cmdHelp"_s,           u"txtPrimoFoglio"_s,     u"chkPretestata"_s,
+                     u"chkMascheraTutti"_s, u"cmdNuovoModello"_s,   u"cmdModificaModello"_s, u"cmdCancellaModello"_s,
+                     u"chkStampaData"_s,    u"cmdNuovoElenco"_s,    u"cmdModificaElenco"_s,  u"cmdImportaElenco"_s,
+                     u"cmdCopiaElenco"_s,   u"cmdCancellaElenco"_s, u"cmdStampaMaschera"_s,  u"cmdStampaElenco"_s,
+                     u"cmdAnteprima"_s,     u"cmdRistampa"_s,       u"cmdStampa"_s,          u"cmdEsci"_s,
+                     u"cmbModuloAssegno"_s, u"txtElencoAssegni"_s}));
+    }
+
+    // At start the layout chosen last is selected while the archive still has
+    // it (in any letter case); else the only layout there is; else none. The
+    // two print options come back as left; a value not of their kind is off.
+    void rememberedChoicesAtStart_data()
+    {
+        QTest::addColumn<QStringList>("layouts");
+        QTest::addColumn<QVariant>("last");
+        QTest::addColumn<QVariant>("printDate");
+        QTest::addColumn<QVariant>("noHeader");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<bool>("dateTicked");
+        QTest::addColumn<bool>("noHeaderTicked");
+        const QStringList two{QStringLiteral("Alfa"), QStringLiteral("Banca")};
+        const QStringList one{QStringLiteral("Alfa")};
+        const QVariant none;
+        QTest::newRow("the last one") << two << QVariant(QStringLiteral("Banca")) << QVariant(QStringLiteral("1"))
+                                      << QVariant(QStringLiteral("0")) << QStringLiteral("Banca") << true << false;
+        QTest::newRow("other letter case") << two << QVariant(QStringLiteral(" banca ")) << none
+                                           << QVariant(QStringLiteral("1")) << QStringLiteral("Banca") << false << true;
+        QTest::newRow("gone, two left") << two << QVariant(QStringLiteral("Zeta")) << none << none << QString() << false
+                                        << false;
+        QTest::newRow("gone, one left") << one << QVariant(QStringLiteral("Zeta")) << none << none
+                                        << QStringLiteral("Alfa") << false << false;
+        QTest::newRow("nothing kept, one layout")
+            << one << none << none << none << QStringLiteral("Alfa") << false << false;
+        QTest::newRow("nothing kept, two layouts") << two << none << none << none << QString() << false << false;
+        QTest::newRow("no layout at all")
+            << QStringList() << QVariant(QStringLiteral("Banca")) << none << none << QString() << false << false;
+        QTest::newRow("values of another kind")
+            << two << QVariant(QStringList{QStringLiteral("Banca"), QStringLiteral("Alfa")})
+            << QVariant(QStringLiteral("sì")) << QVariant(QStringLiteral("2")) << QString() << false << false;
+    }
+    void rememberedChoicesAtStart()
+    {
+        QFETCH(QStringList, layouts);
+        QFETCH(QVariant, last);
+        QFETCH(QVariant, printDate);
+        QFETCH(QVariant, noHeader);
+        QFETCH(QString, selected);
+        QFETCH(bool, dateTicked);
+        QFETCH(bool, noHeaderTicked);
+        TempArchive a;
+        a.writeIni(a.path().toUtf8());
+        QHash<QString, qint32> keys;
+        for (const QString &d : layouts)
+            keys.insert(d, a.addLayout(TempArchive::sampleLayout(d)));
+        storeChoice("UltimoModello", last);
+        storeChoice("StampaData", printDate);
+        storeChoice("Pretestata", noHeader);
+        ScriptedPrompt prompt;
+        frmAssegni w;
+        w.load();
+        QCOMPARE(control<QComboBox>(&w, "cmbModuloAssegno")->currentText(), selected);
+        QCOMPARE(w.selectedLayoutKey(), keys.value(selected, 0));
+        QCOMPARE(control<QCheckBox>(&w, "chkStampaData")->isChecked(), dateTicked);
+        QCOMPARE(control<QCheckBox>(&w, "chkPretestata")->isChecked(), noHeaderTicked);
+    }
+
+    // What the user chooses in one session is what the next one starts with:
+    // the layout once it is found (not a description no layout has), the tick
+    // boxes as they are left.
+    void choicesAreKeptForTheNextSession()
+    {
+        TempArchive a;
+        a.writeIni(a.path().toUtf8());
+        a.addLayout(TempArchive::sampleLayout(QStringLiteral("Alfa")));
+        const qint32 banca = a.addLayout(TempArchive::sampleLayout(QStringLiteral("Banca")));
+        storeChoice("Pretestata", QStringLiteral("1"));
+        ScriptedPrompt prompt;
+        {
+            frmAssegni w;
+            w.load();
+            w.show();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            auto *selector = control<QComboBox>(&w, "cmbModuloAssegno");
+            auto *firstSheet = control<QLineEdit>(&w, "txtPrimoFoglio");
+            selector->setEditText(QStringLiteral("Banca"));
+            leave(selector, firstSheet);
+            prompt.expectMessage(QStringLiteral("Il modello indicato è inesistente!"), TitleProgram,
+                                 MsgIcon::Exclamation);
+            selector->setEditText(QStringLiteral("Nessuno"));
+            leave(selector, firstSheet);
+            selector->setEditText(QString());
+            // One box ticked, the other, ticked when the session began, cleared.
+            QVERIFY(control<QCheckBox>(&w, "chkPretestata")->isChecked());
+            for (const char *name : {"chkStampaData", "chkPretestata"}) {
+                auto *box = control<QCheckBox>(&w, name);
+                box->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(box, Qt::Key_Space);
+            }
+        }
+        frmAssegni next;
+        next.load();
+        QCOMPARE(control<QComboBox>(&next, "cmbModuloAssegno")->currentText(), QStringLiteral("Banca"));
+        QCOMPARE(next.selectedLayoutKey(), banca);
+        QVERIFY(control<QCheckBox>(&next, "chkStampaData")->isChecked());
+        QVERIFY(!control<QCheckBox>(&next, "chkPretestata")->isChecked());
+    }
+
     // What the user types into the selector is what is looked up: no completion
     // turns "Banca" into the longer description that begins with it.
     void typedLayoutTextIsNeverCompleted_data()
@@ -529,8 +678,11 @@ private Q_SLOTS:
         txtElencoAssegni->setText(QStringLiteral(" 7 "));
         leave(txtElencoAssegni, txtPrimoFoglio);
         QCOMPARE(lblDecodElenco->text(), description.left(40));
+        // The whole description is its tooltip, and the label is seen whole.
+        QCOMPARE(lblDecodElenco->toolTip(), description);
+        QVERIFY(lblDecodElenco->width() >= lblDecodElenco->sizeHint().width());
 
-        // Any change of the code empties the description at once.
+        // Any change of the code empties the description at once, tooltip and all.
         txtElencoAssegni->setText(QStringLiteral("7"));
         leave(txtElencoAssegni, txtPrimoFoglio);
         QCOMPARE(lblDecodElenco->text(), description.left(40));
@@ -538,17 +690,18 @@ private Q_SLOTS:
         QTest::keyClick(txtElencoAssegni, Qt::Key_End);
         QTest::keyClick(txtElencoAssegni, Qt::Key_1);
         QCOMPARE(lblDecodElenco->text(), QString());
+        QCOMPARE(lblDecodElenco->toolTip(), QString());
 
         prompt.expectMessage(QStringLiteral("Codice inesistente!"), TitleProgram, MsgIcon::Critical);
         leave(txtElencoAssegni, txtPrimoFoglio);
         QCOMPARE(lblDecodElenco->text(), QString());
         QVERIFY(txtPrimoFoglio->hasFocus());
 
-        const QString text835 = QStringLiteral("Attenzione - impossibile effettuare la ricerca nell' archivio - "
-                                               "Impossibile eseguire l' istruzione SQL");
+        // A code that is no whole number names no list, as one that is not there.
         for (const QString &code :
-             {QStringLiteral("7a"), QStringLiteral("0 OR 1=1"), QStringLiteral("-7"), QString(40, u'9')}) {
-            prompt.expectMessage(text835, TitleMain, MsgIcon::Critical);
+             {QStringLiteral("abc"), QStringLiteral("7a"), QStringLiteral("0 OR 1=1"), QStringLiteral("-7"),
+              QStringLiteral("+7"), QStringLiteral("7,0"), QString(40, u'9'), QStringLiteral("2147483648")}) {
+            prompt.expectMessage(QStringLiteral("Codice inesistente!"), TitleProgram, MsgIcon::Critical);
             txtElencoAssegni->setText(code);
             leave(txtElencoAssegni, txtPrimoFoglio);
             QCOMPARE(lblDecodElenco->text(), QString());

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -120,14 +121,29 @@ private Q_SLOTS:
         QVERIFY(PrinterAlignment::store(queue, {-15, 20}));
         GuiPrompt prompt;
         QString title;
+        QString inside;
+        QString otherPrinter;
+        QString file;
         whenOpen<QPrintDialog>([&](QPrintDialog *dialog) {
             title = dialog->windowTitle();
+            auto *label = dialog->findChild<QLabel *>(QStringLiteral("lblCorrezione"));
+            QVERIFY(label);
+            inside = label->isVisible() ? label->text() : QString();
+            // Another printer chosen in the dialog: its own correction (none stored).
+            auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+            printers->setCurrentText(QString::fromLatin1(CupsServer::Generic));
+            otherPrinter = label->text();
+            printers->setCurrentIndex(printers->count() - 1); // a file
+            file = label->isVisible() ? label->text() : QString();
             dialog->reject();
         });
         prompt.setupPrinter();
         QVERIFY(PrinterAlignment::store(queue, {}));
-        QCOMPARE(title,
-                 QStringLiteral("Imposta stampante - Correzione in uso (mm, orizzontale e verticale): +1,5 / -2,0"));
+        const QString correction = QStringLiteral("Correzione in uso (mm, orizzontale e verticale): +1,5 / -2,0");
+        QCOMPARE(title, QStringLiteral("Imposta stampante - ") + correction);
+        QCOMPARE(inside, correction);
+        QCOMPARE(otherPrinter, QStringLiteral("Correzione in uso (mm, orizzontale e verticale): 0,0 / 0,0"));
+        QCOMPARE(file, QString());
     }
 
     // The printer dialog's own question before it takes a PDF file that
@@ -216,6 +232,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("qt");
         QTest::newRow("archive") << "Database tipo Access  *.mdb |*.mdb"
                                  << "Database tipo Access  *.mdb (*.mdb)";
+        QTest::newRow("archive, three kinds") << "Archivio Assegni|*.mdb *.db *.sqlite"
+                                              << "Archivio Assegni (*.mdb *.db *.sqlite)";
         QTest::newRow("two entries") << "Files di testo|*.txt|Tutti i files|*.*"
                                      << "Files di testo (*.txt);;Tutti i files (*.*)";
         QTest::newRow("empty") << ""
@@ -259,6 +277,34 @@ private Q_SLOTS:
             box->button(QMessageBox::Ok)->click();
         });
         QCOMPARE(prompt.message(QStringLiteral("!"), QString(), MsgIcon::Critical, MsgButtons::Ok), MsgAnswer::Ok);
+    }
+
+    // A box of a short message is wide enough for its title, as a window
+    // manager draws it in bold beside the title bar's buttons.
+    void aShortMessageLeavesRoomForItsTitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Italian") << QStringLiteral("Stampa assegni");
+        QTest::newRow("Italian, the program's") << QStringLiteral("Marvolt - Stampa assegni");
+        QTest::newRow("Spanish") << QStringLiteral("Impresión de cheques");
+        QTest::newRow("Spanish, the program's") << QStringLiteral("Marvolt - Impresión de cheques");
+    }
+    void aShortMessageLeavesRoomForItsTitle()
+    {
+        QFETCH(QString, title);
+        GuiPrompt prompt;
+        int width = 0;
+        int needed = 0;
+        onMessageBox([&](QMessageBox *box) {
+            QFont bold = box->font();
+            bold.setBold(true);
+            const QFontMetrics metrics(bold);
+            needed = metrics.horizontalAdvance(title) + 5 * metrics.height();
+            width = box->width();
+            box->button(QMessageBox::Ok)->click();
+        });
+        prompt.message(QStringLiteral("Codice inesistente!"), title, MsgIcon::Critical, MsgButtons::Ok);
+        QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
     }
 
     // Enter presses the default button: Yes on an ordinary question, No on one
@@ -312,6 +358,54 @@ private Q_SLOTS:
         QtTranslations::follow(AppState::English);
         QCOMPARE(shownYes, yes);
         QCOMPARE(shownCancel, cancel);
+    }
+
+    // The printer dialog speaks the program's language throughout, where Qt's
+    // own catalogues leave some of its words in English.
+    void printerDialogInTheProgramsLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("pages");
+        QTest::addColumn<QString>("doubleSided");
+        QTest::addColumn<QString>("longSide");
+        QTest::addColumn<QString>("cancel");
+        QTest::newRow("Italian") << int(AppState::Italian) << QStringLiteral("Pagine")
+                                 << QStringLiteral("Stampa fronte/retro") << QStringLiteral("Rilegatura sul lato lungo")
+                                 << QStringLiteral("Annulla");
+        QTest::newRow("English") << int(AppState::English) << QStringLiteral("Pages")
+                                 << QStringLiteral("Double Sided Printing") << QStringLiteral("Long side binding")
+                                 << QStringLiteral("Cancel");
+        QTest::newRow("Spanish") << int(AppState::Spanish) << QStringLiteral("Páginas")
+                                 << QStringLiteral("Impresión a doble cara")
+                                 << QStringLiteral("Encuadernación por el lado largo") << QStringLiteral("Cancelar");
+    }
+    void printerDialogInTheProgramsLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, pages);
+        QFETCH(QString, doubleSided);
+        QFETCH(QString, longSide);
+        QFETCH(QString, cancel);
+        AppState::linguaCorrente = qint16(language);
+        QVERIFY(QtTranslations::follow(qint16(language)));
+        GuiPrompt prompt;
+        QStringList shown;
+        whenOpen<QPrintDialog>([&](QPrintDialog *dialog) {
+            const auto text = [dialog](const char *name) {
+                auto *button = dialog->findChild<QAbstractButton *>(QString::fromLatin1(name));
+                return button ? withoutMnemonic(button->text()) : QStringLiteral("(no %1)").arg(QLatin1String(name));
+            };
+            auto *duplex = dialog->findChild<QGroupBox *>(QStringLiteral("duplex"));
+            shown << text("pagesRadioButton") << (duplex ? duplex->title() : QStringLiteral("(no duplex)"))
+                  << text("duplexLong");
+            auto *box = dialog->findChild<QDialogButtonBox *>();
+            shown << (box ? box->button(QDialogButtonBox::Cancel)->text() : QString());
+            dialog->reject();
+        });
+        QVERIFY(!prompt.choosePrinter());
+        QtTranslations::follow(AppState::English);
+        AppState::linguaCorrente = AppState::Italian;
+        QCOMPARE(shown, (QStringList{pages, doubleSided, longSide, cancel}));
     }
 
     // Paths and descriptions joined into a message are shown as typed, never as markup.

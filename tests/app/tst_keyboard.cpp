@@ -17,8 +17,11 @@
 #include "support/TestMain.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 // The keyboard and the leaving of the list, lookup, printing and server link windows: Alt and a
 // letter reach every button and menu entry, in every language (the main
@@ -63,6 +66,53 @@ private Q_SLOTS:
         QCOMPARE(keyboardFaults(&preview), QStringList());
         frmCollegamentoServer server;
         QCOMPARE(keyboardFaults(&server), QStringList());
+    }
+
+    // The preview's keys turn the sheets wherever the focus is, the sheet's own
+    // scroll area included (it would scroll with them); each new sheet comes
+    // into sight from its top, and a key that turns nothing moves nothing.
+    void previewKeysTurnTheSheets()
+    {
+        AppState::linguaCorrente = AppState::Italian;
+        QList<QImage> sheets;
+        for (int i = 0; i < 3; ++i) { // taller than the window, so that it scrolls
+            QImage sheet(200, 900, QImage::Format_RGB32);
+            sheet.fill(Qt::white);
+            sheets.append(sheet);
+        }
+        frmAnteprimaAssegni preview(sheets);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowActive(&preview));
+        auto *area = control<QScrollArea>(&preview, "scrFoglio");
+        auto *label = control<QLabel>(&preview, "lblFoglio");
+        QScrollBar *bar = area->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        const struct {
+            QWidget *focus;
+            Qt::Key key;
+            const char *shown;
+            bool turns = true;
+        } steps[] = {
+            {area, Qt::Key_PageDown, "Foglio 2 di 3"},
+            {area, Qt::Key_PageDown, "Foglio 3 di 3"},
+            {area, Qt::Key_PageDown, "Foglio 3 di 3", false},
+            {area, Qt::Key_PageUp, "Foglio 2 di 3"},
+            {area, Qt::Key_Home, "Foglio 1 di 3"},
+            {area, Qt::Key_PageUp, "Foglio 1 di 3", false},
+            {area, Qt::Key_End, "Foglio 3 di 3"},
+            {control<QPushButton>(&preview, "cmdChiudi"), Qt::Key_Home, "Foglio 1 di 3"},
+            {control<QPushButton>(&preview, "cmdStampa"), Qt::Key_PageDown, "Foglio 2 di 3"},
+        };
+        for (const auto &step : steps) {
+            step.focus->setFocus();
+            const int middle = bar->maximum() / 2;
+            bar->setValue(middle);
+            QTest::keyClick(step.focus, step.key);
+            QCOMPARE(label->text(), QString::fromUtf8(step.shown));
+            QCOMPARE(preview.currentSheet() + 1, label->text().section(u' ', 1, 1).toInt());
+            QCOMPARE(bar->value(), step.turns ? 0 : middle);
+        }
+        QVERIFY(preview.isVisible());
     }
 
     void importAnnullaChecksNoBoxOnTheWay()

@@ -168,6 +168,11 @@ private Q_SLOTS:
         QTest::newRow(".Mdb is no extension") << u"<dir>/nuovo.Mdb"_s << u"<dir>/nuovo.Mdb.mdb"_s;
         QTest::newRow(".MDB") << u"<dir>/nuovo.MDB"_s << u"<dir>/nuovo.MDB"_s;
         QTest::newRow(".mdb") << u"<dir>/nuovo.mdb"_s << u"<dir>/nuovo.mdb"_s;
+        // The other kinds the dialog names are kept as chosen, in the letters it writes them.
+        QTest::newRow(".db") << u"<dir>/nuovo.db"_s << u"<dir>/nuovo.db"_s;
+        QTest::newRow(".sqlite") << u"<dir>/nuovo.sqlite"_s << u"<dir>/nuovo.sqlite"_s;
+        QTest::newRow(".DB is no extension") << u"<dir>/nuovo.DB"_s << u"<dir>/nuovo.DB.mdb"_s;
+        QTest::newRow("db without its dot") << u"<dir>/nuovodb"_s << u"<dir>/nuovodb.mdb"_s;
         QTest::newRow("the bare pattern") << u"*.mdb"_s << u""_s;
         QTest::newRow("empty") << u""_s << u""_s;
     }
@@ -429,7 +434,7 @@ private Q_SLOTS:
         QCOMPARE(requests[1].title, Texts::get(29));
         QCOMPARE(requests[1].fileName, other);
         for (const FileRequest &r : requests) {
-            QCOMPARE(r.filter, QStringLiteral("Database tipo Access  *.mdb |*.mdb"));
+            QCOMPARE(r.filter, QStringLiteral("Archivio Assegni|*.mdb *.db *.sqlite"));
             QCOMPARE(r.filterIndex, 0);
         }
     }

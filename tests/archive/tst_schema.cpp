@@ -88,6 +88,12 @@ private Q_SLOTS:
             << EntryInsert << entry(1, 0, day, QString(31, u'c'), QStringLiteral("R"), null, null) << false;
         QTest::newRow("51-character payee")
             << EntryInsert << entry(1, 0, day, QStringLiteral("R"), QString(51, u'p'), null, null) << false;
+        // An emoji is one character to both engines, though two UTF-16 units.
+        const auto emoji = [](int n) { return QStringLiteral("\U0001F600").repeated(n); };
+        QTest::newRow("payee of 50 emoji")
+            << EntryInsert << entry(1, 0, day, QStringLiteral("R"), emoji(50), null, null) << true;
+        QTest::newRow("payee of 51 emoji")
+            << EntryInsert << entry(1, 0, day, QStringLiteral("R"), emoji(51), null, null) << false;
         QTest::newRow("21-character cause")
             << EntryInsert << entry(1, 0, day, QStringLiteral("R"), QStringLiteral("R"), null, QString(21, u'c'))
             << false;
@@ -315,9 +321,36 @@ private Q_SLOTS:
                     .isDone());
         a.exec(QStringLiteral("INSERT INTO DettaglioElenco (Indice, Elenco, Ordinale, Importo, Data, \"Città\", "
                               "Intestazione) VALUES (12, 2, 1, 0, '2026-01-01', '', 'e')"));
-        QVERIFY(ListStore::copyEntries(archive, 2, 1).isDone());
+        QVERIFY(ListStore::copyEntries(archive, 2, key.value()).isDone());
         QCOMPARE(a.column(QStringLiteral("SELECT Indice FROM DettaglioElenco ORDER BY Indice")),
                  (QVariantList{5, 6, 9, 10, 12, 13}));
+    }
+
+    // A server's list takes an order number once, whoever writes it; a file
+    // keeps the schema other programs know. The renumbering after a delete
+    // passes on both.
+    void anOrderNumberRepeatedOnlyInAFile()
+    {
+        TempArchive a;
+        const qint32 list =
+            a.addList(QStringLiteral("uno"), {TempArchive::entry(1, QDate(2026, 1, 1), QStringLiteral("a")),
+                                              TempArchive::entry(2, QDate(2026, 1, 1), QStringLiteral("b")),
+                                              TempArchive::entry(3, QDate(2026, 1, 1), QStringLiteral("c"))});
+        const QString insert = QStringLiteral("INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, Data, "
+                                              "\"Città\", Intestazione) VALUES (?, 3, 0, '2026-01-01', '', 'x')");
+        QCOMPARE(a.tryExec(insert, {list}), !a.onServer());
+        if (a.onServer()) {
+            // Another list may have the same number.
+            const qint32 other = a.addList(QStringLiteral("due"));
+            QVERIFY(a.tryExec(insert, {other}));
+            a.exec(QStringLiteral("DELETE FROM DettaglioElenco WHERE Elenco = ? AND Ordinale = 1"), {list});
+            ArchiveConnection archive(a.path());
+            QVERIFY(ListStore::closeGapAfter(archive, list, 1).isDone());
+            QCOMPARE(a.column(QStringLiteral("SELECT Ordinale FROM DettaglioElenco WHERE Elenco = ? ORDER BY "
+                                             "Ordinale"),
+                              {list}),
+                     (QVariantList{1, 2}));
+        }
     }
 
     void recordExists()

@@ -322,6 +322,10 @@ private Q_SLOTS:
         QTest::newRow("mask, a print flag")
             << QStringList{u"mask"_s, u"--archive"_s, a, u"--layout"_s, u"L"_s, u"--pdf"_s, u"o.pdf"_s, u"--date"_s}
             << u"Uso:"_s;
+        QTest::newRow("print, the mask's flag")
+            << QStringList{u"print"_s,  u"--archive"_s, a,          u"--layout"_s, u"L"_s,
+                           u"--list"_s, u"1"_s,         u"--pdf"_s, u"o.pdf"_s,    u"--all-checks"_s}
+            << u"Uso:"_s;
         // Options are "--name value", whole words each, and nothing else.
         const QStringList mask{u"mask"_s, u"--archive"_s, a, u"--layout"_s, u"L"_s};
         QTest::newRow("mask, name=value") << mask + QStringList{u"--pdf=o.pdf"_s} << u"Uso:"_s;
@@ -446,20 +450,21 @@ private Q_SLOTS:
         QCOMPARE(o.exitCode, 1);
     }
 
-    // Named as the output by mistake, the archive is refused, not written over.
+    // Named as the output by mistake, the archive is refused with a message
+    // that says so, not written over.
     void pdfOverTheArchiveIsRefused_data()
     {
-        QTest::addColumn<bool>("mask");
+        QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("how");
         for (const QString &how : {u"path"_s, u"hard link"_s, u"symbolic link"_s}) {
-            QTest::newRow(qPrintable(u"print, "_s + how)) << false << how;
-            QTest::newRow(qPrintable(u"mask, "_s + how)) << true << how;
+            for (const QString &command : {u"print"_s, u"mask"_s, u"report"_s})
+                QTest::newRow(qPrintable(command + u", "_s + how)) << command << how;
         }
     }
     void pdfOverTheArchiveIsRefused()
     {
         FILE_ARCHIVE_ONLY("only an archive file can be overwritten by a PDF");
-        QFETCH(bool, mask);
+        QFETCH(QString, command);
         QFETCH(QString, how);
         QFile file(archive->path());
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -476,14 +481,81 @@ private Q_SLOTS:
             sameFile = link;
         }
         const auto removeLink = qScopeGuard([&link] { QFile::remove(link); });
-        const QStringList args = mask ? QStringList{u"mask"_s,        u"--archive"_s, archive->path(), u"--layout"_s,
-                                                    u"Tre assegni"_s, u"--pdf"_s,     sameFile}
-                                      : printArgs(sameFile);
+        QStringList args = printArgs(sameFile);
+        if (command == u"mask")
+            args = {u"mask"_s, u"--archive"_s, archive->path(), u"--layout"_s, u"Tre assegni"_s, u"--pdf"_s, sameFile};
+        else if (command == u"report")
+            args = {u"report"_s, u"--archive"_s, archive->path(), u"--list"_s, QString::number(fullList),
+                    u"--pdf"_s,  sameFile};
         const Outcome o = runCli(args);
-        QCOMPARE(o.exitCode, 2);
-        QCOMPARE(o.err.section(u'\n', 0, 0), u"Uso:"_s);
+        QCOMPARE(
+            o.err,
+            u"Stampa assegni: Il file da scrivere è l'archivio in uso: scegliere un altro file <%1>\n"_s.arg(sameFile));
+        QCOMPARE(o.exitCode, 1);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll() == before);
+    }
+
+    // The preview's pictures are named by the program inside the folder
+    // given: one of those names that reaches the archive, or a link that
+    // leads out of the folder, is refused before any picture is written.
+    void previewOverTheArchiveIsRefused_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("message");
+        const QString archiveInUse = u"Il file da scrivere è l'archivio in uso: scegliere un altro file"_s;
+        QTest::newRow("a link to the archive") << u"link to archive"_s << archiveInUse;
+        QTest::newRow("a link to a link to the archive") << u"link to link"_s << archiveInUse;
+        QTest::newRow("the archive named as a picture") << u"archive named so"_s << archiveInUse;
+        QTest::newRow("a link out of the folder")
+            << u"link out"_s
+            << u"Il file da scrivere è un collegamento che porta fuori dalla cartella indicata: non è stato scritto"_s;
+    }
+    void previewOverTheArchiveIsRefused()
+    {
+        FILE_ARCHIVE_ONLY("only an archive file can be overwritten by a picture");
+        QFETCH(QString, how);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString folder = dir.filePath(u"anteprima"_s);
+        QVERIFY(QDir().mkpath(folder));
+        const QString second = QDir(folder).filePath(u"sheet-002.png"_s);
+        QString archivePath = archive->path();
+        QString guarded = archivePath;
+        if (how == u"link to archive") {
+            QVERIFY(QFile::link(archivePath, second));
+        } else if (how == u"link to link") {
+            QVERIFY(QFile::link(archivePath, dir.filePath(u"tramite"_s)));
+            QVERIFY(QFile::link(dir.filePath(u"tramite"_s), second));
+        } else if (how == u"archive named so") {
+            QVERIFY(QFile::copy(archivePath, second));
+            archivePath = second;
+            guarded = second;
+        } else {
+            guarded = dir.filePath(u"altrove.txt"_s);
+            QFile outside(guarded);
+            QVERIFY(outside.open(QIODevice::WriteOnly));
+            outside.write("altrove");
+            outside.close();
+            QVERIFY(QFile::link(guarded, second));
+        }
+        const QByteArray before = [&guarded] {
+            QFile f(guarded);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QVERIFY(!before.isEmpty());
+        QStringList args = printArgs(QString()).mid(0, 7);
+        args[2] = archivePath;
+        args << u"--preview-png"_s << folder << u"--first-sheet"_s << u"1"_s;
+        const Outcome o = runCli(args);
+        QCOMPARE(o.err, u"Stampa assegni: %1 <%2>\n"_s.arg(message, second));
+        QCOMPARE(o.exitCode, 1);
+        QFile f(guarded);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll() == before);
+        // Nothing written: the first sheet's picture was not made either.
+        QVERIFY(!QFileInfo::exists(QDir(folder).filePath(u"sheet-001.png"_s)));
     }
 
     void archiveWithoutTheTablesIsRefused()
@@ -725,18 +797,35 @@ private Q_SLOTS:
         QCOMPARE(namesIn(archive->dir()), before);
     }
 
+    // One page of placeholders: the first check's, or with --all-checks those
+    // of the sheet's three checks, one check height apart.
+    void maskPrintsOnePageOfPlaceholders_data()
+    {
+        QTest::addColumn<QStringList>("flags");
+        QTest::addColumn<QList<int>>("cityRows");
+        QTest::newRow("the first check") << QStringList() << QList<int>{24};
+        QTest::newRow("every check") << QStringList{u"--all-checks"_s} << QList<int>{24, 109, 194};
+    }
     void maskPrintsOnePageOfPlaceholders()
     {
+        QFETCH(QStringList, flags);
+        QFETCH(QList<int>, cityRows);
         const QString out = pdf("maschera.pdf");
-        const Outcome o =
-            runCli({u"mask"_s, u"--archive"_s, archive->path(), u"--layout"_s, u"Tre assegni"_s, u"--pdf"_s, out});
+        const Outcome o = runCli(
+            QStringList{u"mask"_s, u"--archive"_s, archive->path(), u"--layout"_s, u"Tre assegni"_s, u"--pdf"_s, out} +
+            flags);
         QCOMPARE(o.err, QString());
         QCOMPARE(o.exitCode, 0);
         const PdfContent pdf = readPdf(out);
         QCOMPARE(pdf.pageCount(), 1);
         const QString city = pdf.lineAt(0, 24).section(u' ', 0, 0);
         QVERIFY2(city.size() > 5 && city.count(u'x') == city.size(), qPrintable(city));
-        QVERIFY(printedAt(pdf, 0, city, 70, 24));
+        for (int y : cityRows)
+            QVERIFY2(printedAt(pdf, 0, city, 70, y), qPrintable(QString::number(y)));
+        // No check more: the city's run, of a width no other field has, once a check.
+        const auto cities =
+            std::count_if(pdf.words.cbegin(), pdf.words.cend(), [&city](const auto &w) { return w.text == city; });
+        QCOMPARE(int(cities), int(cityRows.size()));
     }
 
     // assegni-cli import: the window's checks and run, 194 on standard output.
@@ -992,6 +1081,9 @@ private Q_SLOTS:
         QTest::newRow("show of no list") << QStringList{u"show"_s, u"--list"_s, u"9"_s}
                                          << u"Stampa assegni: Errore in fase di lettura dalla tabella 'Elenchi' "
                                             "Codice =  9\n"_s;
+        QTest::newRow("delete of no list") << QStringList{u"delete"_s, u"--list"_s, u"99"_s}
+                                           << u"Stampa assegni: Errore in fase di lettura dalla tabella 'Elenchi' "
+                                              "Codice =  99\n"_s;
         QTest::newRow("code no whole number")
             << QStringList{u"delete"_s, u"--list"_s, u"1a"_s} << u"Stampa assegni: Codice inesistente!\n"_s;
     }
@@ -1256,15 +1348,25 @@ private Q_SLOTS:
         QCOMPARE(f.readAll(), QByteArray("before"));
     }
 
+    // A PDF that cannot be written is what failed, not the template.
+    void reportThatCannotBeWritten_data()
+    {
+        QTest::addColumn<QString>("out");
+        QTest::newRow("a folder that does not exist") << u"no-such-folder/elenco.pdf"_s;
+        QTest::newRow("a full disk") << u"/dev/full"_s;
+    }
     void reportThatCannotBeWritten()
     {
-        const QString out = archive->filePath(u"no-such-folder/elenco.pdf"_s);
+        QFETCH(QString, out);
+        if (QDir::isRelativePath(out))
+            out = archive->filePath(out);
         const Outcome o = runCli(
             {u"report"_s, u"--archive"_s, archive->path(), u"--list"_s, QString::number(fullList), u"--pdf"_s, out});
-        QCOMPARE(o.err,
-                 u"Marvolt - Stampa assegni: Errore in fase di stampa. Probabile report mancante:ElAsse.html\n"_s);
+        QCOMPARE(o.err, u"Marvolt - Stampa assegni: Impossibile scrivere il file PDF; il file precedente, se c'era, è "
+                        "rimasto com'era: <%1>\n"_s.arg(out));
         QCOMPARE(o.exitCode, 1);
-        QVERIFY(!QFileInfo::exists(out));
+        if (out.startsWith(archive->dir()))
+            QVERIFY(!QFileInfo::exists(out));
     }
 
     void reportOfAListWithoutChecks()

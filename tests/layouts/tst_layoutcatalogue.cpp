@@ -141,7 +141,7 @@ private Q_SLOTS:
         actInDialog("frmNuovoModello", [&](QWidget *dialog) {
             QVERIFY(QTest::qWaitForWindowActive(dialog));
             QLineEdit *box = description(dialog);
-            QCOMPARE(box->maxLength(), 100);
+            QCOMPARE(charactersHeld(box), 100);
             auto *confirm = control<QPushButton>(dialog, "cmdConferma");
             confirm->setFocus();
             box->setText(QStringLiteral("   "));
@@ -188,7 +188,7 @@ private Q_SLOTS:
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Modifica modello"));
             QCOMPARE(control<QLabel>(dialog, "lblDescri")->text(), QStringLiteral("Descrizione:"));
             QCOMPARE(description(dialog)->text(), QStringLiteral("Cassa d'Risparmio"));
-            QCOMPARE(description(dialog)->maxLength(), 100);
+            QCOMPARE(charactersHeld(description(dialog)), 100);
             description(dialog)->setText(typed);
             cancelEditorWhenOpen(&title);
             click(dialog, "cmdConferma");

@@ -717,6 +717,20 @@ private Q_SLOTS:
         QVERIFY(canvas->fieldRect(LayoutField::Importo).isNull());
     }
 
+    // The year's two options stand right of its boxes: Tab reaches them after
+    // the year's width and goes on to the amount on the row below.
+    void tabReachesTheYearOptionsWithTheirRow()
+    {
+        ShownEditor shown;
+        box(&shown.editor, QStringLiteral("txtAnnoLarghezza"))->setFocus(Qt::TabFocusReason);
+        QStringList visited;
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited.append(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(visited, (QStringList{QStringLiteral("optDue"), QStringLiteral("txtImportoX")}));
+    }
+
     // From a field's box, Tab reaches the sheet, whose arrow keys move that
     // field: one unit, ten with Shift; the boxes follow.
     void arrowKeysMoveTheFieldOfTheBoxLeft()
@@ -865,6 +879,29 @@ private Q_SLOTS:
                 QVERIFY2(previous->geometry().right() < at.left(), name);
             previous = label;
         }
+    }
+
+    // The drawing names the amount's currency as the amounts are: euro, not lire.
+    void drawingNamesTheEuro_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("figures");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("Italian") << int(AppState::Italian) << QStringLiteral("€") << QStringLiteral("Euro");
+        QTest::newRow("English") << int(AppState::English) << QStringLiteral("amount") << QStringLiteral("Amount");
+        QTest::newRow("Spanish") << int(AppState::Spanish) << QStringLiteral("importe") << QStringLiteral("Importe");
+    }
+    void drawingNamesTheEuro()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, figures);
+        QFETCH(QString, words);
+        AppState::linguaCorrente = static_cast<qint16>(language);
+        ScriptedPrompt prompt;
+        frmImpostazioneModuli editor(0, QStringLiteral("Nuovo"), nullptr);
+        QWidget *drawing = control<QWidget>(&editor, "picDisegno");
+        QCOMPARE(control<QLabel>(drawing, "lblDisegnoLit")->text(), figures);
+        QCOMPARE(control<QLabel>(drawing, "lblDisegnoLire")->text(), words);
     }
 
     void drawingShowsTheCentury_data()

@@ -56,6 +56,51 @@ private Q_SLOTS:
         QCOMPARE(others.value().size(), 1);
     }
 
+    // Every text at its limit counted in characters, as the archive's CHECK
+    // counts them: astral characters (two UTF-16 units each) read back as
+    // they were stored, on both kinds of archive, and one past is refused.
+    void textsAtTheirLimitInAstralCharacters_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("city") << QStringLiteral("city") << 30;
+        QTest::newRow("payee") << QStringLiteral("payee") << 50;
+        QTest::newRow("signature") << QStringLiteral("signature") << 30;
+        QTest::newRow("cause") << QStringLiteral("cause") << 20;
+    }
+    void textsAtTheirLimitInAstralCharacters()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, limit);
+        const auto checkWith = [&field](const QString &text) {
+            EntryRecord e = TempArchive::entry(10000, QDate(2026, 1, 1), QStringLiteral("Rossi"));
+            if (field == u"city")
+                e.citta = text;
+            else if (field == u"payee")
+                e.intestazione = text;
+            else if (field == u"signature")
+                e.firma = text;
+            else
+                e.causa = text;
+            return e;
+        };
+        // Emoji, then an ideograph of the second plane.
+        const QString text = QStringLiteral("\U0001F600").repeated(limit - 1) + QStringLiteral("\U00020000");
+        TempArchive a;
+        const qint32 list = a.addList(QStringLiteral("Prova"), {checkWith(text)});
+        ArchiveConnection archive(a.path());
+        const StoreResult<QList<EntryRecord>> read = EntryStore::entriesOfList(archive, list);
+        QVERIFY(read.isDone());
+        QCOMPARE(read.value().size(), 1);
+        const EntryRecord &back = read.value()[0];
+        const QString stored = field == u"city"        ? back.citta
+                               : field == u"payee"     ? back.intestazione
+                               : field == u"signature" ? back.firma.value_or(QString())
+                                                       : back.causa.value_or(QString());
+        QCOMPARE(stored, text);
+        QVERIFY(EntryStore::appendEntries(archive, list, {checkWith(text + u'a')}).isFailed());
+    }
+
     // A refused check leaves none of the batch behind.
     void aRefusedCheckLeavesNothing()
     {

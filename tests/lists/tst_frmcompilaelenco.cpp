@@ -10,20 +10,31 @@
 #include "support/Titles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTableView>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString NoRow = u"Selezionare una riga dalla griglia"_s;
-const QString DeleteQuestion = u"Attenzione! Il record corrente verrà definitivamente eliminato dall'archivio! "
-                               "Scegliere Sì per proseguire, No per terminare l'operazione"_s;
+// The question of Elimina, naming the check it deletes.
+QString deleteQuestion(int number, const QString &payee)
+{
+    return u"Attenzione! Il record corrente verrà definitivamente eliminato dall'archivio! "
+           "Scegliere Sì per proseguire, No per terminare l'operazione\nAssegno da eliminare: n. %1 (%2)"_s.arg(number)
+               .arg(payee);
+}
 const QString Deleted = u"La cancellazione è stata eseguita correttamente!"_s;
 const QString BadFormat = u"Formato errato!"_s;
+
+// How the user moves the highlight in the grid.
+enum class Gesture { Drag, DragFromEmpty, CtrlClickSame, CtrlClickOther, Keys, ClickEmpty };
 
 const char *const Fields[] = {"txtCittà", "txtData", "txtIntestazione", "txtImporto", "txtCausale", "txtFirma"};
 const char *const Buttons[] = {"cmdAggiungi", "cmdModifica", "cmdConferma", "cmdAnnulla",
@@ -121,6 +132,27 @@ struct Compilation {
     frmCompilaElenco window;
 };
 
+// What is wrong with the grid's columns: one narrower than its heading or
+// its texts, or room left at the right. Empty when they fill it, each whole.
+QString columnFaults(QTableView *grid)
+{
+    QStringList faults;
+    const QAbstractItemView *view = grid;
+    int total = 0;
+    for (int col = 0; col < grid->model()->columnCount(); ++col) {
+        if (grid->isColumnHidden(col))
+            continue;
+        const int width = grid->columnWidth(col);
+        total += width;
+        const int needed = std::max(view->sizeHintForColumn(col), grid->horizontalHeader()->sectionSizeHint(col));
+        if (width < needed)
+            faults.append(u"column %1 is %2 wide for %3"_s.arg(col).arg(width).arg(needed));
+    }
+    if (total < grid->viewport()->width())
+        faults.append(u"%1 of %2 used"_s.arg(total).arg(grid->viewport()->width()));
+    return faults.join(u"; "_s);
+}
+
 const QStringList IdleButtons{u"cmdAggiungi"_s, u"cmdModifica"_s, u"cmdElimina"_s, u"cmdStampa"_s, u"cmdEsci"_s};
 const QStringList EditingButtons{u"cmdConferma"_s, u"cmdAnnulla"_s, u"cmdStampa"_s, u"cmdEsci"_s};
 const QStringList SavedButtons{u"cmdAggiungi"_s, u"cmdModifica"_s, u"cmdAnnulla"_s,
@@ -155,15 +187,12 @@ private Q_SLOTS:
 
         const QStringList headings{u"N."_s,      u"Città"_s,   u"Data"_s, u"A favore di"_s,
                                    u"Importo"_s, u"Causale"_s, u"Firma"_s};
-        // The widths keep their proportions (400, 800, 800, 3000, 1300, 1300, 1300
-        // twips), but a date shows whole.
-        const int twips[] = {400, 800, 800, 3000, 1300, 1300, 1300};
-        const double unit = c.grid()->columnWidth(3) / 3000.0;
-        for (int col = 0; col < 7; ++col) {
+        for (int col = 0; col < 7; ++col)
             QCOMPARE(c.grid()->model()->headerData(col, Qt::Horizontal).toString(), headings[col]);
-            if (col != 2)
-                QVERIFY(qAbs(c.grid()->columnWidth(col) - twips[col] * unit) <= 1);
-        }
+        QCOMPARE(columnFaults(c.grid()), QString());
+        // The payee keeps the largest share, as the layout of the window gives it; a date shows whole.
+        for (int col : {0, 1, 2, 4, 5, 6})
+            QVERIFY(c.grid()->columnWidth(3) > c.grid()->columnWidth(col));
         QVERIFY(c.grid()->columnWidth(2) >= c.grid()->fontMetrics().horizontalAdvance(u"00/00/0000"_s) + 6);
         QVERIFY(c.grid()->isColumnHidden(7));
         QVERIFY(c.grid()->isEnabled());
@@ -236,6 +265,85 @@ private Q_SLOTS:
         QCOMPARE(c.enabledButtons(), IdleButtons);
     }
 
+    // A city, a payee or a cause longer than its column's share widens it out
+    // of the room the others leave: nothing is cut while the grid has room,
+    // and the grid stays filled as checks come and go.
+    void columnsFollowWhatTheyShow()
+    {
+        QList<EntryRecord> entries = checks(2);
+        entries[0].citta = u"San Giovanni in Persiceto"_s;
+        Compilation c(entries);
+        QCOMPARE(columnFaults(c.grid()), QString());
+        c.button("cmdAggiungi")->click();
+        c.fill({u"Bologna"_s, u"20/12/2026"_s, u"Cooperativa Edile Artigiana di Castel San Pietro"_s, u"1.000"_s,
+                u"Saldo fatture di novembre"_s, QString()});
+        c.button("cmdConferma")->click();
+        QCOMPARE(c.stored().size(), 3);
+        QCOMPARE(columnFaults(c.grid()), QString());
+        c.pickRow(0);
+        c.prompt.expectMessage(deleteQuestion(1, u"Beneficiario 1"_s), TitleProgram, MsgIcon::None,
+                               MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
+        c.button("cmdElimina")->click();
+        QCOMPARE(c.stored().size(), 2);
+        QCOMPARE(columnFaults(c.grid()), QString());
+    }
+
+    // The office's rhythm with the keyboard alone: Enter on Aggiungi starts a
+    // check, Enter moves through the fields and confirms in the last one, and
+    // the focus, back on Aggiungi, takes Enter again for the next check. Enter
+    // on Annulla leaves a check half typed without storing it.
+    void checkAfterCheckWithEnterAlone()
+    {
+        Compilation c;
+        const auto typeCheck = [](const QStringList &texts) {
+            for (const QString &t : texts) {
+                QWidget *box = QApplication::focusWidget();
+                QTest::keyClicks(box, t);
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        };
+        c.button("cmdAggiungi")->setFocus();
+        for (const QString &payee : {u"Rossi"_s, u"Bianchi"_s}) {
+            QVERIFY(focusIn(c.button("cmdAggiungi")));
+            QTest::keyClick(c.button("cmdAggiungi"), Qt::Key_Return);
+            QVERIFY(focusIn(c.field("txtCittà")));
+            typeCheck({u"Imola"_s, QString(), payee, u"12,5"_s, QString(), QString()});
+        }
+        QCOMPARE(c.stored(),
+                 (QStringList{u"1 Rossi 125000 2026-12-20 NULL NULL"_s, u"2 Bianchi 125000 2026-12-20 NULL NULL"_s}));
+        QTest::keyClick(c.button("cmdAggiungi"), Qt::Key_Return);
+        QTest::keyClicks(c.field("txtCittà"), u"Faenza"_s);
+        c.button("cmdAnnulla")->setFocus();
+        QTest::keyClick(c.button("cmdAnnulla"), Qt::Key_Return);
+        QCOMPARE(c.enabledButtons(), IdleButtons);
+        QCOMPARE(c.stored().size(), 2);
+    }
+
+    // A check whose texts are emoji up to every limit (stored by an import or
+    // another program) opens in the window and is changed without losing a
+    // character; each box holds its limit in characters, as the archive counts.
+    void textsOfEmojiAtTheirLimits()
+    {
+        const QString emoji = u"\U0001F600"_s;
+        EntryRecord e = TempArchive::entry(10000, QDate(2026, 1, 2), emoji.repeated(50), emoji.repeated(30));
+        e.firma = emoji.repeated(30);
+        e.causa = emoji.repeated(20);
+        Compilation c({e});
+        QCOMPARE(c.cell(0, 3), emoji.repeated(50));
+        c.pickRow(0);
+        c.button("cmdModifica")->click();
+        QCOMPARE(c.field("txtIntestazione")->text(), emoji.repeated(50));
+        const QList<std::pair<const char *, int>> limits{
+            {"txtCittà", 30}, {"txtIntestazione", 50}, {"txtCausale", 20}, {"txtFirma", 30}};
+        for (const auto &[name, limit] : limits)
+            QCOMPARE(charactersHeld(c.field(name)), limit);
+        c.field("txtImporto")->setText(u"2,00"_s);
+        c.button("cmdConferma")->click();
+        QCOMPARE(c.stored(), QStringList{u"1 %1 20000 2026-01-02 '%2' '%3'"_s.arg(
+                                 emoji.repeated(50), emoji.repeated(20), emoji.repeated(30))});
+    }
+
     // Emptied fields show no check: no row stays highlighted, and Modifica asks for one.
     void emptiedFieldsLeaveNoRowHighlighted()
     {
@@ -275,7 +383,8 @@ private Q_SLOTS:
         // Deleting check 2 leaves 1, 2, 3 in the grid and in the archive.
         c.pickRow(1);
         QCOMPARE(c.field("txtIntestazione")->text(), u"Beneficiario 2"_s);
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(deleteQuestion(2, u"Beneficiario 2"_s), TitleProgram, MsgIcon::None,
+                               MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         c.button("cmdElimina")->click();
         QCOMPARE(c.numbers(), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
@@ -512,10 +621,78 @@ private Q_SLOTS:
 
         c.archive.exec(u"UPDATE DettaglioElenco SET Intestazione = '' WHERE Ordinale = 1"_s);
         c.pickRow(0);
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(deleteQuestion(1, u"Verdi"_s), TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo,
+                               MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         c.button("cmdElimina")->click();
         QCOMPARE(c.stored(), QStringList{u"1 Rossi 20000 2026-01-03 NULL NULL"_s});
+    }
+
+    void eliminaActsOnTheHighlightedRow_data()
+    {
+        QTest::addColumn<int>("gesture");
+        QTest::addColumn<int>("highlighted"); // -1: none
+        QTest::newRow("press on the first, drag to the third") << int(Gesture::Drag) << 2;
+        QTest::newRow("press below the rows, drag to the third") << int(Gesture::DragFromEmpty) << 2;
+        QTest::newRow("Ctrl and a click on the highlighted row") << int(Gesture::CtrlClickSame) << -1;
+        QTest::newRow("Ctrl and a click on another row") << int(Gesture::CtrlClickOther) << 2;
+        QTest::newRow("arrow keys") << int(Gesture::Keys) << 2;
+        QTest::newRow("a click below the rows") << int(Gesture::ClickEmpty) << -1;
+    }
+
+    // The first check is shown, then the highlight moves (or goes) by mouse
+    // or keys: the fields show the highlighted check, and Elimina names and
+    // deletes that one, never the one shown before.
+    void eliminaActsOnTheHighlightedRow()
+    {
+        QFETCH(int, gesture);
+        QFETCH(int, highlighted);
+        Compilation c({TempArchive::entry(10000, QDate(2026, 1, 2), u"Uno"_s),
+                       TempArchive::entry(20000, QDate(2026, 1, 2), u"Due"_s),
+                       TempArchive::entry(30000, QDate(2026, 1, 2), u"Tre"_s)});
+        c.pickRow(0);
+        QCOMPARE(c.field("txtIntestazione")->text(), u"Uno"_s);
+        QWidget *viewport = c.grid()->viewport();
+        const QPoint first = c.grid()->visualRect(c.grid()->model()->index(0, 3)).center();
+        const QPoint third = c.grid()->visualRect(c.grid()->model()->index(2, 3)).center();
+        const QPoint empty(third.x(), c.grid()->visualRect(c.grid()->model()->index(2, 3)).bottom() + 20);
+        QVERIFY(empty.y() < viewport->height());
+        const auto drag = [viewport](QPoint from, QPoint to) {
+            QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+            QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+            QApplication::sendEvent(viewport, &move);
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+        };
+        switch (Gesture(gesture)) {
+        case Gesture::Drag: drag(first, third); break;
+        case Gesture::DragFromEmpty: drag(empty, third); break;
+        case Gesture::CtrlClickSame: QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, first); break;
+        case Gesture::CtrlClickOther: QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, third); break;
+        case Gesture::Keys:
+            c.grid()->setFocus();
+            QTest::keyClick(c.grid(), Qt::Key_Down);
+            QTest::keyClick(c.grid(), Qt::Key_Down);
+            break;
+        case Gesture::ClickEmpty: QTest::mouseClick(viewport, Qt::LeftButton, {}, empty); break;
+        }
+        const QModelIndexList selected = c.grid()->selectionModel()->selectedRows(3);
+        QCOMPARE(selected.isEmpty() ? -1 : selected.first().row(), highlighted);
+        const QStringList payees{u"Uno"_s, u"Due"_s, u"Tre"_s};
+        if (highlighted < 0) {
+            QCOMPARE(c.fieldTexts(), QStringList(6));
+            c.prompt.expectMessage(NoRow, TitleProgram, MsgIcon::Exclamation);
+            c.button("cmdElimina")->click();
+            QCOMPARE(c.archive.payees(c.code), payees);
+            return;
+        }
+        QCOMPARE(c.field("txtIntestazione")->text(), payees[highlighted]);
+        c.prompt.expectMessage(deleteQuestion(highlighted + 1, payees[highlighted]), TitleProgram, MsgIcon::None,
+                               MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
+        c.button("cmdElimina")->click();
+        QStringList left = payees;
+        left.removeAt(highlighted);
+        QCOMPARE(c.archive.payees(c.code), left);
     }
 
     void deleteAsksAndNoKeepsTheCheck()
@@ -524,7 +701,8 @@ private Q_SLOTS:
         c.prompt.expectMessage(NoRow, TitleProgram, MsgIcon::Exclamation);
         c.button("cmdElimina")->click();
         c.pickRow(1);
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
+        c.prompt.expectMessage(deleteQuestion(2, u"Beneficiario 2"_s), TitleProgram, MsgIcon::None,
+                               MsgButtons::YesNoDefaultNo, MsgAnswer::No);
         c.button("cmdElimina")->click();
         QCOMPARE(c.stored().size(), 2);
         QCOMPARE(c.rows(), 2);
@@ -537,7 +715,8 @@ private Q_SLOTS:
     {
         Compilation c(checks(1));
         c.pickRow(0);
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(deleteQuestion(1, u"Beneficiario 1"_s), TitleProgram, MsgIcon::None,
+                               MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         c.button("cmdElimina")->click();
         QCOMPARE(c.rows(), 1);
@@ -579,7 +758,8 @@ private Q_SLOTS:
             c.archive.refuseRows(u"refuse"_s, trigger, u"DettaglioElenco"_s);
         const QStringList before = c.stored();
         c.pickRow(0);
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(deleteQuestion(1, u"Beneficiario 1"_s), TitleProgram, MsgIcon::None,
+                               MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(u"Errore di accesso ai dati - Impossibile eseguire l' istruzione SQL"_s + suffix,
                                TitleMain, MsgIcon::None);
         c.button("cmdElimina")->click();
@@ -668,7 +848,8 @@ private Q_SLOTS:
         // The last check deleted, one more fits, numbered 32767.
         c.grid()->scrollToBottom();
         c.pickRow(32766);
-        c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(deleteQuestion(32767, u"P"_s), TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo,
+                               MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         c.button("cmdElimina")->click();
         c.button("cmdAggiungi")->click();

@@ -377,6 +377,39 @@ private Q_SLOTS:
                  (QVariantList{qint64(10000000), qint64(20000)}));
     }
 
+    // Tab goes round the window as it reads, each control once: the file, the
+    // list, the separators (entered once; the arrows move among them), the
+    // character of "other" when it is chosen, the quotes and header ticks, the
+    // columns, then the buttons.
+    void tabFollowsTheWindow_data()
+    {
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QStringList>("order");
+        const QStringList top{u"cmdSfoglia"_s, u"txtelenco"_s, u"cmdHelp"_s, u"cmdNuovoElenco"_s, u"optVirgola"_s};
+        const QStringList rest{u"chkVirgolette"_s, u"chkNomiColonne"_s,  u"chkImporto"_s, u"chkData"_s,
+                               u"chkCittà"_s,      u"chkIntestazione"_s, u"chkFirma"_s,   u"chkCausa"_s,
+                               u"cmdConferma"_s,   u"cmdAnnulla"_s,      u"txtPercorso"_s};
+        QTest::newRow("comma") << u"optVirgola"_s << top + rest;
+        QTest::newRow("other") << u"optAltro"_s << top + QStringList{u"txtAltro"_s} + rest;
+    }
+    void tabFollowsTheWindow()
+    {
+        QFETCH(QString, separator);
+        QFETCH(QStringList, order);
+        ScriptedPrompt prompt;
+        frmImportaElenco w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.findChild<QRadioButton *>(separator)->setChecked(true);
+        control<QLineEdit>(&w, "txtPercorso")->setFocus(Qt::TabFocusReason);
+        QStringList visited;
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited.append(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(visited, order);
+    }
+
     void aFailingLineSaysSoAndKeepsTheRowsBefore()
     {
         ScriptedPrompt prompt;

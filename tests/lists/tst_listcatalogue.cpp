@@ -10,6 +10,7 @@
 #include "support/Titles.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -123,7 +124,55 @@ private Q_SLOTS:
         control<QPushButton>(&c.w, "cmdNuovoElenco")->click();
         QVERIFY(compiled);
         QCOMPARE(c.descriptions(), (QVariantList{u"Fornitori d'Italia"_s, u"fornitori D'ITALIA"_s}));
+        // The list just filled in is the one to print next.
+        QCOMPARE(control<QLineEdit>(&c.w, "txtElencoAssegni")->text(), u"2"_s);
+        QCOMPARE(control<QLabel>(&c.w, "lblDecodElenco")->text(), u"fornitori D'ITALIA"_s);
+    }
+
+    // A new list cancelled leaves the box as it was; a new one replaces a code
+    // typed there, its description cut as the lookup cuts it.
+    void newListIsNamedInTheCodeBox()
+    {
+        Catalogue c;
+        c.archive.addList(u"Affitti"_s);
+        c.setCode(u"1"_s);
+        actInDialog("frmNuovoElencoAssegni", [](QWidget *dialog) { click(dialog, "cmdAnnulla"); });
+        control<QPushButton>(&c.w, "cmdNuovoElenco")->click();
         QCOMPARE(control<QLineEdit>(&c.w, "txtElencoAssegni")->text(), u"1"_s);
+        QCOMPARE(control<QLabel>(&c.w, "lblDecodElenco")->text(), u"Affitti"_s);
+
+        const QString longDescription = u"Pagamenti ai fornitori del secondo semestre, sede di Bologna"_s;
+        actInDialog("frmNuovoElencoAssegni", [&](QWidget *dialog) {
+            box(dialog)->setText(longDescription);
+            actInDialog("frmCompilaElenco", [](QWidget *compilation) { click(compilation, "cmdEsci"); });
+            click(dialog, "cmdConferma");
+        });
+        control<QPushButton>(&c.w, "cmdNuovoElenco")->click();
+        QCOMPARE(control<QLineEdit>(&c.w, "txtElencoAssegni")->text(), u"2"_s);
+        QCOMPARE(control<QLabel>(&c.w, "lblDecodElenco")->text(), longDescription.left(40));
+    }
+
+    // File ▸ "Compila elenco" opens the compilation of the list in the box, with its
+    // checks; an empty box opens nothing and says what is missing.
+    void compilationOfTheListInTheBox()
+    {
+        Catalogue c;
+        const qint32 code = c.archive.addList(u"Tre assegni"_s, threeChecks());
+        c.setCode(QString::number(code));
+        int seen = -1;
+        actInDialog("frmCompilaElenco", [&](QWidget *compilation) {
+            QCOMPARE(subtitle(compilation), u"Tre assegni"_s);
+            seen = gridChecks(compilation);
+            click(compilation, "cmdEsci");
+        });
+        control<QAction>(&c.w, "mnuFileCompilaElenco")->trigger();
+        QCOMPARE(seen, 3);
+
+        c.setCode(u"   "_s);
+        c.prompt.expectMessage(u"Indicare un elenco!"_s, TitleProgram, MsgIcon::Exclamation);
+        control<QAction>(&c.w, "mnuFileCompilaElenco")->trigger();
+        QVERIFY(focusIn(control<QLineEdit>(&c.w, "txtElencoAssegni")));
+        QCOMPARE(c.prompt.pendingCount(), 0);
     }
 
     // For the import the code comes back and no compilation window opens;

@@ -89,9 +89,10 @@ private Q_SLOTS:
             QCOMPARE(EntryStore::appendEntries(archive, list, {e}).status(), StoreStatus::NotFound);
         }
         QCOMPARE(a.column(u"SELECT count(*) FROM DettaglioElenco"_s), QVariantList{0});
-        // Deleting from it, or it, is done: there is nothing left to delete.
+        // Deleting from it is done: there is nothing left to delete. Deleting
+        // it tells the caller it was not there, without a message of its own.
         QVERIFY(ListOperations::DeleteEntry(list, 1));
-        QCOMPARE(ListOperations::DeleteList(list).outcome, ListOperations::Outcome::Done);
+        QCOMPARE(ListOperations::DeleteList(list).outcome, ListOperations::Outcome::NotFound);
     }
 
     // A full list refuses one more check, whatever the window counted.

@@ -81,6 +81,27 @@ private Q_SLOTS:
         Clock::setToday(QDate());
     }
 
+    // The File menu is named as the import window names its own, in every language.
+    void fileMenuFollowsTheLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Italian") << int(AppState::Italian) << u"File"_s;
+        QTest::newRow("English") << int(AppState::English) << u"File"_s;
+        QTest::newRow("Spanish") << int(AppState::Spanish) << u"Archivo"_s;
+    }
+    void fileMenuFollowsTheLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, title);
+        AppState::linguaCorrente = static_cast<qint16>(language);
+        ScriptedPrompt prompt;
+        StmElencoAssegni w(list);
+        const QString shown = withoutMnemonic(control<QAction>(&w, "mnuFile")->text());
+        AppState::linguaCorrente = AppState::Italian;
+        QCOMPARE(shown, title);
+    }
+
     void captionsAndControls()
     {
         ScriptedPrompt prompt;

@@ -85,6 +85,15 @@ private Q_SLOTS:
             QCOMPARE(grid->model()->rowCount(), 0);
             QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), u"Indice"_s);
             QCOMPARE(grid->model()->headerData(2, Qt::Horizontal).toString(), u"Descrizione"_s);
+            // Empty, the grid still shows its headings whole, its columns across its width.
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            int columns = 0;
+            for (int c = 0; c < 3; ++c) {
+                QVERIFY2(grid->columnWidth(c) >= grid->horizontalHeader()->sectionSizeHint(c),
+                         qPrintable(QString::number(c)));
+                columns += grid->columnWidth(c);
+            }
+            QVERIFY(qAbs(columns - grid->viewport()->width()) <= 2);
             control<QPushButton>(d, "cmdAnnulla")->click();
         });
         QVERIFY(!lookUpLists(&target));

@@ -317,8 +317,11 @@ private Q_SLOTS:
         QCOMPARE(read.size(), preview.sheets[2].size());
         QCOMPARE(qRound(read.dotsPerMeterX() * 0.0254), 150);
         QVERIFY(hasInk(read));
-        // A folder that cannot be made.
-        QVERIFY(!savePreviewSheets(QDir(folder).filePath(u"sheet-001.png/x"_s), preview.sheets));
+        // A folder that cannot be made: said so.
+        const QString unmade = QDir(folder).filePath(u"sheet-001.png/x"_s);
+        prompt.expectMessage(u"Impossibile scrivere le immagini dell'anteprima nella cartella: <%1>"_s.arg(unmade),
+                             TitleMain, MsgIcon::Exclamation);
+        QVERIFY(!savePreviewSheets(unmade, preview.sheets));
     }
 };
 

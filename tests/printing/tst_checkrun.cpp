@@ -221,6 +221,11 @@ private Q_SLOTS:
         QTest::newRow("date missing") << checks << u"Data"_s << u"NULL"_s << true;
         QTest::newRow("date of no day") << checks << u"Data"_s << u"'2024-02-30'"_s << true;
         QTest::newRow("date in another form") << checks << u"Data"_s << u"'05/03/1997'"_s << true;
+        QTest::newRow("date of a thirteenth month") << checks << u"Data"_s << u"'2024-13-01'"_s << true;
+        QTest::newRow("date of the year 0") << checks << u"Data"_s << u"'0000-03-01'"_s << true;
+        QTest::newRow("date with a blank for a digit") << checks << u"Data"_s << u"'2024- 3-01'"_s << true;
+        QTest::newRow("date with other separators") << checks << u"Data"_s << u"'2024/03/01'"_s << true;
+        QTest::newRow("date with a sign") << checks << u"Data"_s << u"'+024-03-01'"_s << true;
         QTest::newRow("city missing") << checks << u"\"Città\""_s << u"NULL"_s << true;
         QTest::newRow("payee too long") << checks << u"Intestazione"_s << (u'\'' + QString(51, u'x') + u'\'') << true;
         QTest::newRow("signature too long") << checks << u"Firma"_s << (u'\'' + QString(31, u'x') + u'\'') << true;
@@ -522,7 +527,7 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         prompt.expectPrinter(output);
         prompt.expectMessage(
-            QStringLiteral("Il file PDF scelto è l'archivio in uso: scegliere un altro file <%1>").arg(output),
+            QStringLiteral("Il file da scrivere è l'archivio in uso: scegliere un altro file <%1>").arg(output),
             TitleProgram, MsgIcon::Exclamation);
         const RunResult result = mask ? PrintMask(QStringLiteral("Sample"), layoutKey) : PrintChecks(request());
         QCOMPARE(result.outcome, RunOutcome::Stopped);

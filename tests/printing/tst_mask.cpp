@@ -184,6 +184,42 @@ private Q_SLOTS:
         QCOMPARE(pdf.pageCount(), 1);
         QCOMPARE(pdf.words.size(), 4); // city, year, amount, amount in words
     }
+
+    // Every check of the sheet gets the runs, each a check height below the
+    // last, on the one page; a sheet of one check is the first check alone.
+    void everyCheckOfTheSheet_data()
+    {
+        QTest::addColumn<int>("checksPerSheet");
+        QTest::addColumn<int>("checkHeight");
+        QTest::addColumn<int>("printed");
+        QTest::newRow("three checks") << 3 << 85 << 3;
+        QTest::newRow("four close checks") << 4 << 62 << 4;
+        QTest::newRow("one check") << 1 << 85 << 1;
+    }
+    void everyCheckOfTheSheet()
+    {
+        QFETCH(int, checksPerSheet);
+        QFETCH(int, checkHeight);
+        QFETCH(int, printed);
+        LayoutRecord layout = maskLayout(QStringLiteral("Sheet"));
+        layout.numeroAssegni = qint16(checksPerSheet);
+        layout.altezzaAssegno = qint16(checkHeight);
+        const qint32 key = archive->addLayout(layout);
+        ScriptedPrompt prompt;
+        prompt.expectPrinter(pdfPath);
+        const RunResult result = PrintMask(layout.descrizione, key, MaskChecks::Sheet);
+        QCOMPARE(result.outcome, RunOutcome::Printed);
+        QCOMPARE(result.checksNotWhole, 0);
+        const PdfContent pdf = readPdf(pdfPath);
+        QCOMPARE(pdf.pageCount(), 1);
+        QCOMPARE(int(pdf.words.size()), 9 * printed);
+        const FieldPosition &payee = layout.field(LayoutField::Intestazione);
+        const QString run = pdf.textIn(0, payee.x, payee.y + layout.pretestata, payee.width);
+        QVERIFY(!run.isEmpty());
+        for (int p = 0; p < printed; ++p)
+            QCOMPARE(pdf.textIn(0, payee.x, payee.y + layout.pretestata + p * checkHeight, payee.width), run);
+        QCOMPARE(pdf.textIn(0, payee.x, payee.y + layout.pretestata + printed * checkHeight, payee.width), QString());
+    }
 };
 
 ASSEGNI_TEST_MAIN(TestMask)

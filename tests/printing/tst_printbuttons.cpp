@@ -85,8 +85,8 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QByteArray, focus);
         ScriptedPrompt prompt;
-        if (withLayout)
-            window->setLayoutSelectorText(QStringLiteral("Sample"));
+        // The only layout is selected at start: a run without one is a selector emptied.
+        window->setLayoutSelectorText(withLayout ? QStringLiteral("Sample") : QString());
         if (withList)
             control<QLineEdit>(window.get(), "txtElencoAssegni")->setText(listCode);
         control<QLineEdit>(window.get(), "txtPrimoFoglio")->setText(firstSheetCount);

@@ -1,3 +1,4 @@
+#include "printing/PaintPrintDevice.h"
 #include "printing/PdfPrintDevice.h"
 #include "support/Files.h"
 #include "support/PdfText.h"

@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
+#include <QSysInfo>
+
+using namespace Qt::StringLiterals;
 
 class TestAbout : public QObject {
     Q_OBJECT
@@ -37,21 +40,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lastLine");
         QTest::newRow("Italian, comma, no archive")
             << int(AppState::Italian) << QLocale(QLocale::Italian, QLocale::Italy) << QString()
-            << "Stampa assegni. Versione 1,23  (32 bit - Windows 95 / NT)"
+            << "Stampa assegni. Versione 1,23  {platform}"
             << "Attuale database in uso: ";
         QTest::newRow("Italian texts, point")
             << int(AppState::Italian) << QLocale(QLocale::English, QLocale::UnitedStates) << "/dati/a.mdb"
-            << "Stampa assegni. Versione 1.23  (32 bit - Windows 95 / NT)"
+            << "Stampa assegni. Versione 1.23  {platform}"
             << "Attuale database in uso: /dati/a.mdb";
         QTest::newRow("English texts, comma")
             << int(AppState::English) << QLocale(QLocale::German, QLocale::Germany) << "/dati/a.mdb"
-            << "Checks management. Version 1,23  (32 bit - Windows 95 / NT)"
+            << "Checks management. Version 1,23  {platform}"
             << "Current database is: /dati/a.mdb";
         // A password never stands in Assegni.ini; were one there, it is not shown.
         QTest::newRow("a server")
             << int(AppState::Spanish) << QLocale(QLocale::Spanish, QLocale::Spain)
             << "postgresql://ufficio:segreta@db.ufficio:5432/assegni?sslmode=require&password=altra"
-            << "Impresión de cheques. Versión 1,23  (32 bit - Windows 95 / NT)"
+            << "Impresión de cheques. Versión 1,23  {platform}"
             << "Base de datos en uso: postgresql://ufficio@db.ufficio:5432/assegni?sslmode=require";
     }
     void textNamesVersionAndArchive()
@@ -64,6 +67,9 @@ private Q_SLOTS:
         AppState::linguaCorrente = static_cast<qint16>(language);
         AppState::databasePath = archive;
         QLocale::setDefault(locale);
+        // The platform it runs on, and its word size, not the one of 1997.
+        versionLine.replace(u"{platform}"_s,
+                            u"(%1 bit - %2)"_s.arg(sizeof(void *) * 8).arg(QSysInfo::prettyProductName()));
         const QStringList lines = frmInformazioniSu::aboutText().split(u'\n');
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         QCOMPARE(lines.size(), 8);

@@ -4,10 +4,12 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -96,6 +98,81 @@ private Q_SLOTS:
         buttons[1]->setText(QStringLiteral("Confirm"));
         Mnemonics::assign(&w.widget);
         QCOMPARE(w.captions(), (QStringList{QStringLiteral("&Exit"), QStringLiteral("&Confirm")}));
+    }
+
+    // Enter on a focused button presses that button and no other, in a plain
+    // window as in a dialog, whether the button is one Qt would press with
+    // Enter or one made not to (so that Enter in a box presses nothing): the
+    // focused one, never the dialog's default. Enter elsewhere is left as it
+    // was, and a key held down presses once.
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<bool>("dialog");
+        QTest::addColumn<bool>("autoDefault");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("autoRepeat");
+        QTest::addColumn<QString>("pressed");
+        const int none = Qt::NoModifier;
+        QTest::newRow("window, Return") << false << false << int(Qt::Key_Return) << none << false << u"focused"_s;
+        QTest::newRow("window, keypad Enter")
+            << false << false << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false << u"focused"_s;
+        QTest::newRow("dialog, auto-default off")
+            << true << false << int(Qt::Key_Return) << none << false << u"focused"_s;
+        QTest::newRow("dialog, auto-default") << true << true << int(Qt::Key_Return) << none << false << u"focused"_s;
+        QTest::newRow("held down") << false << false << int(Qt::Key_Return) << none << true << QString();
+        QTest::newRow("with Shift") << false << false << int(Qt::Key_Return) << int(Qt::ShiftModifier) << false
+                                    << QString();
+        QTest::newRow("another key") << false << false << int(Qt::Key_A) << none << false << QString();
+    }
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(bool, dialog);
+        QFETCH(bool, autoDefault);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, autoRepeat);
+        QFETCH(QString, pressed);
+        std::unique_ptr<QWidget> window(dialog ? new QDialog : new QWidget);
+        auto *layout = new QVBoxLayout(window.get());
+        auto *focused = new QPushButton(u"Annulla"_s, window.get());
+        auto *byDefault = new QPushButton(u"Conferma"_s, window.get());
+        layout->addWidget(focused);
+        layout->addWidget(byDefault);
+        focused->setAutoDefault(autoDefault);
+        if (dialog)
+            byDefault->setDefault(true);
+        Mnemonics::assign(window.get());
+        QStringList clicks;
+        connect(focused, &QPushButton::clicked, this, [&clicks] { clicks.append(u"focused"_s); });
+        connect(byDefault, &QPushButton::clicked, this, [&clicks] { clicks.append(u"default"_s); });
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        focused->setFocus();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), QString(), autoRepeat);
+        QApplication::sendEvent(focused, &press);
+        QCOMPARE(clicks.join(u' '), pressed);
+    }
+
+    // A button made after the window's captions gets Enter too, once the
+    // captions are set again; a disabled one is not pressed.
+    void enterReachesButtonsAddedLaterAndSkipsDisabledOnes()
+    {
+        Window w({u"Primo"_s});
+        Mnemonics::assign(&w.widget);
+        auto *later = new QPushButton(u"Secondo"_s, &w.widget);
+        w.widget.layout()->addWidget(later);
+        Mnemonics::assign(&w.widget);
+        int clicks = 0;
+        connect(later, &QPushButton::clicked, this, [&clicks] { ++clicks; });
+        w.widget.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w.widget));
+        later->setFocus();
+        QTest::keyClick(later, Qt::Key_Return);
+        QCOMPARE(clicks, 1);
+        later->setEnabled(false);
+        QTest::keyClick(later, Qt::Key_Return);
+        QCOMPARE(clicks, 1);
     }
 };
 

@@ -170,6 +170,54 @@ private Q_SLOTS:
         QCOMPARE(IsAllDigits(text), expected);
     }
 
+    void readWholeNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("min");
+        QTest::addColumn<qint64>("max");
+        QTest::addColumn<bool>("signAllowed");
+        QTest::addColumn<qint64>("expected"); // -999: refused
+        const qint64 refused = -999;
+        const qint64 longMax = std::numeric_limits<qint32>::max();
+        QTest::newRow("code") << u"7"_s << qint64(0) << longMax << false << qint64(7);
+        QTest::newRow("leading zeros") << u"007"_s << qint64(0) << longMax << false << qint64(7);
+        QTest::newRow("plus refused") << u"+7"_s << qint64(0) << longMax << false << refused;
+        QTest::newRow("minus refused") << u"-7"_s << qint64(0) << longMax << false << refused;
+        QTest::newRow("letters") << u"abc"_s << qint64(0) << longMax << false << refused;
+        QTest::newRow("digit then letter") << u"7a"_s << qint64(0) << longMax << false << refused;
+        QTest::newRow("blank around") << u" 7"_s << qint64(0) << longMax << false << refused;
+        QTest::newRow("empty") << QString() << qint64(0) << longMax << false << refused;
+        QTest::newRow("decimals") << u"7,0"_s << qint64(0) << longMax << false << refused;
+        QTest::newRow("other script's digits") << u"٧"_s << qint64(0) << longMax << false << refused;
+        QTest::newRow("the largest key") << u"2147483647"_s << qint64(0) << longMax << false << longMax;
+        QTest::newRow("past the keys") << u"2147483648"_s << qint64(0) << longMax << false << refused;
+        QTest::newRow("forty nines") << QString(40, u'9') << qint64(0) << longMax << false << refused;
+        QTest::newRow("below the range") << u"0"_s << qint64(1) << qint64(32767) << false << refused;
+        QTest::newRow("count's top") << u"32767"_s << qint64(1) << qint64(32767) << false << qint64(32767);
+        QTest::newRow("signed, plus") << u"+15"_s << qint64(-200) << qint64(200) << true << qint64(15);
+        QTest::newRow("signed, minus") << u"-200"_s << qint64(-200) << qint64(200) << true << qint64(-200);
+        QTest::newRow("signed, beyond") << u"-201"_s << qint64(-200) << qint64(200) << true << refused;
+        QTest::newRow("sign alone") << u"-"_s << qint64(-200) << qint64(200) << true << refused;
+        QTest::newRow("two signs") << u"--5"_s << qint64(-200) << qint64(200) << true << refused;
+        QTest::newRow("the 64-bit ends") << u"-9223372036854775808"_s << std::numeric_limits<qint64>::min()
+                                         << std::numeric_limits<qint64>::max() << true
+                                         << std::numeric_limits<qint64>::min();
+        QTest::newRow("past 64 bits") << u"9223372036854775808"_s << std::numeric_limits<qint64>::min()
+                                      << std::numeric_limits<qint64>::max() << true << refused;
+    }
+    // Every typed code, count and position is read by this one function.
+    void readWholeNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, min);
+        QFETCH(qint64, max);
+        QFETCH(bool, signAllowed);
+        QFETCH(qint64, expected);
+        const std::optional<qint64> read =
+            ReadWholeNumber(text, min, max, signAllowed ? NumberSign::Allowed : NumberSign::Refused);
+        QCOMPARE(read, expected == -999 ? std::nullopt : std::optional<qint64>(expected));
+    }
+
     void isDateText_data()
     {
         QTest::addColumn<QString>("region");

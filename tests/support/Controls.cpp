@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTimer>
 
 namespace Controls {
@@ -21,6 +22,17 @@ QObject *require(const QObject *parent, const QString &name, const QMetaObject &
 }
 
 } // namespace Controls
+
+int charactersHeld(QLineEdit *box)
+{
+    const QString before = box->text();
+    box->clear();
+    // Emoji and letters by turns: a limit counted in UTF-16 units falls short.
+    box->insert(QStringLiteral("\U0001F600a").repeated(1000));
+    const int held = static_cast<int>(box->text().toUcs4().size());
+    box->setText(before);
+    return held;
+}
 
 QStringList itemTexts(const QComboBox *box)
 {

@@ -16,6 +16,11 @@ template <typename T> T *control(const QObject *parent, const char *name)
 }
 
 class QComboBox;
+class QLineEdit;
+
+// How many characters (an emoji counting one) the box keeps of a long paste,
+// its text put back afterwards.
+int charactersHeld(QLineEdit *box);
 
 // Whether `w` is the control that has the focus in its window: the one that
 // takes the keys whenever the window is active. Unlike hasFocus() it does not

@@ -302,6 +302,7 @@ void importPictures(const QString &suffix)
                     Texts::get(70).split(u','),
                     {}});
     lookup.show();
+    save(&lookup, QStringLiteral("lookup-empty-") + suffix);
     named<QLineEdit>(lookup, "txtRadice")->setText(QStringLiteral("e"));
     named<QPushButton>(lookup, "cmdAvvia")->click();
     save(&lookup, QStringLiteral("lookup-") + suffix);
@@ -384,7 +385,8 @@ int main(int argc, char *argv[])
     setPrompt(&prompt);
 
     for (const auto &[base, suffix] :
-         {std::pair{AppState::Italian, QStringLiteral("it")}, std::pair{AppState::English, QStringLiteral("en")}}) {
+         {std::pair{AppState::Italian, QStringLiteral("it")}, std::pair{AppState::English, QStringLiteral("en")},
+          std::pair{AppState::Spanish, QStringLiteral("es")}}) {
         LanguageSetting::write(base);
         AppState::linguaCorrente = base;
         mainWindowPictures(suffix);

@@ -10,10 +10,13 @@
 #include "shell/ui/Mnemonics.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,11 +25,16 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// What a title bar holds beside its title (the window's icon, its buttons and
+// their margins), in heights of the title's type.
+constexpr int TitleBarHeights = 6;
 
 QMessageBox::Icon boxIcon(MsgIcon icon)
 {
@@ -126,6 +134,16 @@ MsgAnswer GuiPrompt::message(const QString &text, const QString &title, MsgIcon 
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::NoButton, parentWindow());
     // Paths and descriptions inside a message are shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);
+    // A window manager draws the title in its own, often bold, type beside its
+    // buttons: a box only as wide as a short text would cut it to "Sta…egni".
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        QFont titleFont = box.font();
+        titleFont.setBold(true);
+        const QFontMetrics metrics(titleFont);
+        const int titleRoom = metrics.horizontalAdvance(title) + TitleBarHeights * metrics.height();
+        grid->addItem(new QSpacerItem(titleRoom, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     switch (buttons) {
     case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
     case MsgButtons::OkCancel:
@@ -232,9 +250,24 @@ void GuiPrompt::setupPrinter()
 {
     NormalPointer pointer;
     QPrintDialog dialog(&printer(), parentWindow());
-    // The alignment the printer's checks are printed with.
-    if (printer().outputFormat() == QPrinter::NativeFormat)
-        dialog.setWindowTitle(Texts::get(11) + u" - "_s + alignmentInForceText(printer().printerName()));
+    // The alignment the printer's checks are printed with, in the title and
+    // inside the dialog (a window manager may cut a long title), for the
+    // printer chosen in it; a file has none.
+    auto *inForce = new QLabel(&dialog);
+    inForce->setObjectName(u"lblCorrezione"_s);
+    if (auto *layout = qobject_cast<QBoxLayout *>(dialog.layout()))
+        layout->insertWidget(qMax(0, layout->count() - 1), inForce);
+    const QString qtTitle = dialog.windowTitle();
+    const auto showAlignmentOf = [&dialog, inForce, qtTitle](const QString &name) {
+        const bool paper = !name.isEmpty() && !QPrinterInfo::printerInfo(name).isNull();
+        inForce->setText(paper ? alignmentInForceText(name) : QString());
+        inForce->setVisible(paper);
+        dialog.setWindowTitle(paper ? Texts::get(11) + u" - "_s + inForce->text() : qtTitle);
+    };
+    auto *printers = dialog.findChild<QComboBox *>(u"printers"_s);
+    if (printers)
+        QObject::connect(printers, &QComboBox::currentTextChanged, &dialog, showAlignmentOf);
+    showAlignmentOf(printer().outputFormat() == QPrinter::NativeFormat ? printer().printerName() : QString());
     dialog.exec();
 }
 
@@ -285,6 +318,7 @@ std::optional<QString> GuiPrompt::askPassword(const QString &archive)
     auto *password = new QLineEdit(&dialog);
     password->setObjectName(u"txtPassword"_s);
     password->setEchoMode(QLineEdit::Password);
+    caption->setBuddy(password);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

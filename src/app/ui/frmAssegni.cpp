@@ -15,7 +15,9 @@
 #include "shell/QtTranslations.h"
 #include "shell/SettingsFile.h"
 #include "shell/Texts.h"
+#include "shell/UserChoices.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/CharacterLimit.h"
 #include "shell/ui/ElidedLabel.h"
 #include "shell/ui/LeavingBox.h"
 #include "shell/ui/Mnemonics.h"
@@ -93,7 +95,7 @@ void frmAssegni::buildWindow()
     // measures by its widest letter, so 30 of those leave room for 40).
     cmbModuloAssegno->setMinimumContentsLength(30);
     cmbModuloAssegno->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cmbModuloAssegno->lineEdit()->setMaxLength(100);
+    limitToCharacters(cmbModuloAssegno->lineEdit(), 100);
     // What is typed is what is looked up: completion would turn "Banca" into
     // "Banca dell'Adriatico" and print on another layout.
     cmbModuloAssegno->setCompleter(nullptr);
@@ -122,12 +124,18 @@ void frmAssegni::buildWindow()
     chkPretestata = named(new QCheckBox(central), "chkPretestata");
     chkPretestata->setFont(captionFont());
     chkStampaData = named(new QCheckBox(central), "chkStampaData");
+    chkMascheraTutti = named(new QCheckBox(central), "chkMascheraTutti");
     for (QWidget *w : std::initializer_list<QWidget *>{lblModuloAssegno, lblElencoAssegni, lblPrimoFoglio}) {
         static_cast<QLabel *>(w)->setFont(captionFont());
         paintText(w, DarkBlue);
     }
+    // A screen reader names each box by the label beside it.
+    lblModuloAssegno->setBuddy(cmbModuloAssegno);
+    lblElencoAssegni->setBuddy(txtElencoAssegni);
+    lblPrimoFoglio->setBuddy(txtPrimoFoglio);
     paintText(chkPretestata, DarkBlue);
     paintText(chkStampaData, DarkBlue);
+    paintText(chkMascheraTutti, DarkBlue);
 
     fraModello = named(new QGroupBox(central), "fraModello");
     cmdNuovoModello = named(new QPushButton(fraModello), "cmdNuovoModello");
@@ -137,7 +145,6 @@ void frmAssegni::buildWindow()
     cmdNuovoElenco = named(new QPushButton(fraElenco), "cmdNuovoElenco");
     cmdModificaElenco = named(new QPushButton(fraElenco), "cmdModificaElenco");
     cmdImportaElenco = named(new QPushButton(fraElenco), "cmdImportaElenco");
-    cmdEsportaElenco = named(new QPushButton(fraElenco), "cmdEsportaElenco");
     cmdCopiaElenco = named(new QPushButton(fraElenco), "cmdCopiaElenco");
     cmdCancellaElenco = named(new QPushButton(fraElenco), "cmdCancellaElenco");
     for (QGroupBox *frame : {fraModello, fraElenco}) {
@@ -155,9 +162,9 @@ void frmAssegni::buildWindow()
 
     cmdStampaMaschera = named(new QPushButton(central), "cmdStampaMaschera");
     cmdStampaElenco = named(new QPushButton(central), "cmdStampaElenco");
-    cmdStampa = named(new QPushButton(central), "cmdStampa");
     cmdAnteprima = named(new QPushButton(central), "cmdAnteprima");
     cmdRistampa = named(new QPushButton(central), "cmdRistampa");
+    cmdStampa = named(new QPushButton(central), "cmdStampa");
     cmdEsci = named(new QPushButton(central), "cmdEsci");
     cmdEsci->setFont(captionFont(true));
     ButtonPictures::place(cmdStampaMaschera, ButtonPictures::mask());
@@ -186,6 +193,8 @@ void frmAssegni::buildWindow()
     auto *left = new QVBoxLayout;
     left->addLayout(choices);
     left->addWidget(chkPretestata);
+    // The mask's own choice, just above the button that prints it.
+    left->addWidget(chkMascheraTutti);
     auto *middle = new QVBoxLayout;
     middle->addWidget(fraModello);
     middle->addWidget(chkStampaData);
@@ -219,7 +228,7 @@ void frmAssegni::buildWindow()
 
     txtElencoAssegni->installEventFilter(this);
     cmbModuloAssegno->installEventFilter(this);
-    connect(txtElencoAssegni, &QLineEdit::textChanged, lblDecodElenco, &QLabel::clear);
+    connect(txtElencoAssegni, &QLineEdit::textChanged, this, [this] { showListDescription(QString()); });
     // Enter looks up what was typed, as leaving the box does.
     connect(cmbModuloAssegno->lineEdit(), &QLineEdit::returnPressed, this, &frmAssegni::lookUpLayout);
     connect(txtElencoAssegni, &QLineEdit::returnPressed, this, &frmAssegni::lookUpList);
@@ -232,7 +241,6 @@ void frmAssegni::buildWindow()
     connect(cmdStampaMaschera, &QPushButton::clicked, this, &frmAssegni::onStampaMaschera);
     connect(cmdHelp, &QPushButton::clicked, this, &frmAssegni::onHelp);
     connect(cmdImportaElenco, &QPushButton::clicked, this, &frmAssegni::onImportaElenco);
-    connect(cmdEsportaElenco, &QPushButton::clicked, this, &frmAssegni::onEsportaElenco);
     // The list commands need a list code before their windows open.
     connect(cmdNuovoElenco, &QPushButton::clicked, this, &frmAssegni::onNuovoElenco);
     connect(cmdModificaElenco, &QPushButton::clicked, this, &frmAssegni::onModificaElenco);
@@ -242,11 +250,22 @@ void frmAssegni::buildWindow()
     connect(cmdNuovoModello, &QPushButton::clicked, this, &frmAssegni::onNuovoModello);
     connect(cmdModificaModello, &QPushButton::clicked, this, &frmAssegni::onModificaModello);
     connect(cmdCancellaModello, &QPushButton::clicked, this, &frmAssegni::onCancellaModello);
-    setTabOrder(cmbModuloAssegno, txtElencoAssegni);
-    setTabOrder(txtElencoAssegni, cmdHelp);
-    setTabOrder(cmdHelp, txtPrimoFoglio);
-    setTabOrder(txtPrimoFoglio, chkPretestata);
-    setTabOrder(chkPretestata, chkStampaData);
+    // The user's print options are kept for the next session as they change.
+    connect(chkStampaData, &QCheckBox::toggled, this, [](bool on) { UserChoices::setPrintDate(on); });
+    connect(chkPretestata, &QCheckBox::toggled, this, [](bool on) { UserChoices::setNoHeaderOnFirstSheet(on); });
+
+    // Tab goes as the eye reads: the choices on the left, the layout frame and
+    // the option below it, the list frame, then the large buttons left to right.
+    QWidget *previous = cmbModuloAssegno;
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{txtElencoAssegni, cmdHelp,           txtPrimoFoglio,     chkPretestata,
+                                          chkMascheraTutti, cmdNuovoModello,   cmdModificaModello, cmdCancellaModello,
+                                          chkStampaData,    cmdNuovoElenco,    cmdModificaElenco,  cmdImportaElenco,
+                                          cmdCopiaElenco,   cmdCancellaElenco, cmdStampaMaschera,  cmdStampaElenco,
+                                          cmdAnteprima,     cmdRistampa,       cmdStampa,          cmdEsci}) {
+        setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 void frmAssegni::buildMenus()
@@ -254,6 +273,14 @@ void frmAssegni::buildMenus()
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile = file->menuAction();
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    // The window's letters are all taken in Italian: the compilation of an
+    // existing list is an entry of the File menu.
+    mnuFileCompilaElenco = action(this, "mnuFileCompilaElenco");
+    file->addAction(mnuFileCompilaElenco);
+    // Beside the buttons, whose Alt letters are all taken.
+    mnuFileEsportaElenco = action(this, "mnuFileEsportaElenco");
+    file->addAction(mnuFileEsportaElenco);
+    file->addSeparator();
     QMenu *setup = file->addMenu(QStringLiteral("&Setup"));
     mnuFileSetup = setup->menuAction();
     mnuFileSetup->setObjectName(QStringLiteral("mnuFileSetup"));
@@ -280,6 +307,8 @@ void frmAssegni::buildMenus()
     menuBar()->addAction(mnuManuale);
 
     connect(mnuFileFine, &QAction::triggered, this, &QWidget::close);
+    connect(mnuFileCompilaElenco, &QAction::triggered, this, &frmAssegni::onCompilaElenco);
+    connect(mnuFileEsportaElenco, &QAction::triggered, this, &frmAssegni::onEsportaElenco);
     connect(mnuFileCrea, &QAction::triggered, this, &frmAssegni::onFileCrea);
     connect(mnuFileCollega, &QAction::triggered, this, &frmAssegni::onFileCollega);
     connect(mnuFileCollegaServer, &QAction::triggered, this, &frmAssegni::onFileCollegaServer);
@@ -303,6 +332,7 @@ void frmAssegni::localise()
     lblPrimoFoglio->setText(Texts::get(34));
     chkPretestata->setText(Texts::get(35));
     chkStampaData->setText(Texts::get(36));
+    chkMascheraTutti->setText(Texts::get(501));
     fraModello->setTitle(Texts::get(37));
     fraElenco->setTitle(Texts::get(38));
     cmdNuovoModello->setText(Texts::get(43));
@@ -311,7 +341,6 @@ void frmAssegni::localise()
     cmdNuovoElenco->setText(Texts::get(46));
     cmdModificaElenco->setText(Texts::get(47));
     cmdImportaElenco->setText(Texts::get(48));
-    cmdEsportaElenco->setText(Texts::get(445));
     cmdCopiaElenco->setText(Texts::get(50));
     cmdCancellaElenco->setText(Texts::get(49));
     // The blanks keep the caption clear of the picture on the button's left.
@@ -321,6 +350,8 @@ void frmAssegni::localise()
     cmdAnteprima->setText(Texts::get(961));
     cmdRistampa->setText(Texts::get(962));
     cmdEsci->setText(Texts::get(2));
+    mnuFileCompilaElenco->setText(Texts::get(500));
+    mnuFileEsportaElenco->setText(Texts::get(445));
     mnuFileCrea->setText(Texts::get(7));
     mnuFileCollega->setText(Texts::get(8));
     mnuFileCollegaServer->setText(Texts::get(990));
@@ -358,11 +389,27 @@ void frmAssegni::load()
     localise();
     CentreWindow(this);
     AppState::startDirectory = QDir::currentPath();
+    // The print options as the user left them; the tick boxes' signals store
+    // them again, unchanged.
+    chkStampaData->setChecked(UserChoices::printDate().value_or(false));
+    chkPretestata->setChecked(UserChoices::noHeaderOnFirstSheet().value_or(false));
     openArchiveAtStartUp();
     showArchiveInUse();
     cmbModuloAssegno->setCurrentIndex(-1);
     cmbModuloAssegno->clearEditText();
     selectedLayoutKey_ = 0;
+    if (AppState::archiveConnected && cmbModuloAssegno->count() > 0)
+        selectUsualLayout();
+}
+
+void frmAssegni::selectUsualLayout()
+{
+    const std::optional<QString> last = UserChoices::lastLayout();
+    int index = last ? cmbModuloAssegno->findText(last->trimmed(), Qt::MatchFixedString) : -1;
+    if (index < 0 && cmbModuloAssegno->count() == 1)
+        index = 0;
+    if (index >= 0)
+        setLayoutSelectorText(cmbModuloAssegno->itemText(index));
 }
 
 void frmAssegni::openArchiveAtStartUp()
@@ -425,7 +472,7 @@ void frmAssegni::setLayoutSelectorText(const QString &description)
 void frmAssegni::clearListCode()
 {
     txtElencoAssegni->clear();
-    lblDecodElenco->clear();
+    showListDescription(QString());
 }
 
 std::optional<QString> frmAssegni::requireListCode()
@@ -468,6 +515,7 @@ void frmAssegni::lookUpLayout()
         return;
     }
     selectedLayoutKey_ = keys->first();
+    UserChoices::setLastLayout(description);
 }
 
 void frmAssegni::lookUpList()
@@ -476,19 +524,18 @@ void frmAssegni::lookUpList()
     if (code.isEmpty())
         return;
     // The label shows only what this lookup finds: a list gone since the last one loses it.
-    lblDecodElenco->clear();
-    bool ok = IsAllDigits(code);
-    const qlonglong key = ok ? code.toLongLong(&ok) : 0;
-    // A code that is no number never reaches the archive.
-    if (!AppState::archiveConnected || !ok) {
+    showListDescription(QString());
+    if (!AppState::archiveConnected) {
         showMessage(Texts::get(835), MsgTitle::Main, MsgIcon::Critical);
         return;
     }
-    // A code beyond the keys' 32 bits names no list.
+    // A code that is no number, or beyond the keys' 32 bits, names no list and
+    // never reaches the archive.
+    const std::optional<qint64> key = ReadWholeNumber(code, 0, std::numeric_limits<qint32>::max());
     StoreResult<QString> description = StoreResult<QString>::notFound();
-    if (key <= std::numeric_limits<qint32>::max()) {
+    if (key) {
         ArchiveConnection archive(AppState::databasePath);
-        description = EntryStore::listDescription(archive, static_cast<qint32>(key));
+        description = EntryStore::listDescription(archive, static_cast<qint32>(*key));
     }
     if (description.isNotFound()) {
         showMessage(Texts::get(13), MsgTitle::Program, MsgIcon::Critical);
@@ -499,5 +546,12 @@ void frmAssegni::lookUpList()
                     MsgIcon::Critical);
         return;
     }
-    lblDecodElenco->setText(description.value().left(40));
+    showListDescription(description.value());
+}
+
+void frmAssegni::showListDescription(const QString &description)
+{
+    // Forty characters in the window, the whole description in its tooltip.
+    lblDecodElenco->setText(description.left(40));
+    lblDecodElenco->setToolTip(description);
 }

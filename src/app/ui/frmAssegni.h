@@ -71,6 +71,7 @@ private:
     QLineEdit *txtPrimoFoglio;
     QCheckBox *chkPretestata;
     QCheckBox *chkStampaData;
+    QCheckBox *chkMascheraTutti; // the mask for every check of the sheet
     QGroupBox *fraModello;
     QPushButton *cmdNuovoModello;
     QPushButton *cmdModificaModello;
@@ -79,7 +80,6 @@ private:
     QPushButton *cmdNuovoElenco;
     QPushButton *cmdModificaElenco;
     QPushButton *cmdImportaElenco;
-    QPushButton *cmdEsportaElenco;
     QPushButton *cmdCopiaElenco;
     QPushButton *cmdCancellaElenco;
     QPushButton *cmdStampaMaschera;
@@ -92,6 +92,8 @@ private:
 
     QAction *mnuFile;
     QAction *mnuFileSetup;
+    QAction *mnuFileCompilaElenco; // the checks of the list in the box
+    QAction *mnuFileEsportaElenco; // the list in the box to a file
     QAction *mnuFileCrea;
     QAction *mnuFileCollega;
     QAction *mnuFileCollegaServer;
@@ -109,6 +111,13 @@ private:
     bool fillLayoutSelector(int failureTitle);
     void lookUpLayout();
     void lookUpList();
+    // After the layouts of an archive are in the selector: the one chosen last,
+    // while it exists, or the only one.
+    void selectUsualLayout();
+    // The description of the list in the box beside it; empty for none.
+    void showListDescription(const QString &description);
+    // A new list made from this window: its code and description in the box.
+    void showNewList(qint32 code);
     void openLanguageDialog();
     // Fills the layout selector again, its text empty; names the table when no
     // layout is left. False when the descriptions could not be read.
@@ -130,6 +139,7 @@ private:
     void onFileCollegaServer();
     void showLinkedArchive(); // after a create or link command changed the archive in use
     void onNuovoElenco();
+    void onCompilaElenco();
     void onModificaElenco();
     void onCopiaElenco();
     void onCancellaElenco();

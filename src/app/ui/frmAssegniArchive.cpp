@@ -3,13 +3,16 @@
 #include "archive/ArchiveSetup.h"
 #include "archive/ui/frmCollegamentoServer.h"
 
+#include <QComboBox>
+
 // Creating and linking archives from the File menu. The list code box and its
 // label are left alone, though they may name a list of the previous archive.
 
 void frmAssegni::showLinkedArchive()
 {
     showArchiveInUse();
-    refillLayoutSelector();
+    if (refillLayoutSelector() && cmbModuloAssegno->count() > 0)
+        selectUsualLayout();
 }
 
 void frmAssegni::onFileCrea()

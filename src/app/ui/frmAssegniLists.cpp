@@ -1,14 +1,17 @@
 #include "app/ui/frmAssegni.h"
 
 #include "lists/ListOperations.h"
+#include "lists/ui/frmCompilaElenco.h"
 #include "lists/ui/frmCopiaElenco.h"
 #include "lists/ui/frmModificaElencoAssegni.h"
 #include "lists/ui/frmNuovoElencoAssegni.h"
+#include "shell/Digits.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <limits>
 
 // The list commands of the main window.
 
@@ -17,20 +20,36 @@ std::optional<qint32> frmAssegni::requireListKey()
     const std::optional<QString> code = requireListCode();
     if (!code)
         return std::nullopt;
-    bool whole = false;
-    const qint32 key = code->toInt(&whole);
-    if (!whole) {
+    const std::optional<qint64> key = ReadWholeNumber(*code, 0, std::numeric_limits<qint32>::max());
+    if (!key) {
         showMessage(Texts::get(13), MsgTitle::Program, MsgIcon::Critical);
         txtElencoAssegni->setFocus();
         return std::nullopt;
     }
-    return key;
+    return static_cast<qint32>(*key);
 }
 
 void frmAssegni::onNuovoElenco()
 {
     frmNuovoElencoAssegni dialog(frmNuovoElencoAssegni::Then::Compile, this);
+    std::optional<qint32> made;
+    connect(&dialog, &frmNuovoElencoAssegni::listCreated, this, [&made](qint32 code) { made = code; });
     dialog.exec();
+    // The list just filled in is the one the user goes on with.
+    if (made)
+        showNewList(*made);
+}
+
+void frmAssegni::showNewList(qint32 code)
+{
+    txtElencoAssegni->setText(QString::number(code));
+    lookUpList();
+}
+
+void frmAssegni::onCompilaElenco()
+{
+    if (const std::optional<qint32> key = requireListKey())
+        OpenCompilation(*key, this);
 }
 
 void frmAssegni::onModificaElenco()
@@ -40,8 +59,9 @@ void frmAssegni::onModificaElenco()
         return;
     const std::optional<QString> renamed = OpenRenameList(*key, this);
     // The label shows the description the list has now, should the box still name it.
-    if (renamed && txtElencoAssegni->text().trimmed().toInt() == *key && !lblDecodElenco->text().isEmpty())
-        lblDecodElenco->setText(renamed->left(40));
+    if (renamed && ReadWholeNumber(txtElencoAssegni->text().trimmed(), 0, *key) == *key &&
+        !lblDecodElenco->text().isEmpty())
+        showListDescription(*renamed);
 }
 
 void frmAssegni::onCopiaElenco()
@@ -57,7 +77,9 @@ void frmAssegni::onCancellaElenco()
         return;
     if (showMessage(Texts::get(63), MsgTitle::Program, MsgIcon::None, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
         return;
-    if (ListOperations::DeleteList(*key).outcome != ListOperations::Outcome::Done)
+    // A code that names no list leaves nothing to delete: that is done as well.
+    const ListOperations::Outcome deleted = ListOperations::DeleteList(*key).outcome;
+    if (deleted != ListOperations::Outcome::Done && deleted != ListOperations::Outcome::NotFound)
         return;
     showMessage(Texts::get(14), MsgTitle::Program, MsgIcon::None);
     clearListCode();

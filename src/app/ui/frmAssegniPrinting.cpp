@@ -87,7 +87,8 @@ void frmAssegni::onRistampa()
 
 void frmAssegni::onStampaMaschera()
 {
-    focusAfterRun(PrintMask(cmbModuloAssegno->currentText(), selectedLayoutKey()).focus, txtElencoAssegni,
+    const MaskChecks checks = chkMascheraTutti->isChecked() ? MaskChecks::Sheet : MaskChecks::First;
+    focusAfterRun(PrintMask(cmbModuloAssegno->currentText(), selectedLayoutKey(), checks).focus, txtElencoAssegni,
                   cmbModuloAssegno, txtPrimoFoglio);
 }
 

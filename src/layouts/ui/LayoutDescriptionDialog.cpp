@@ -6,6 +6,7 @@
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/CharacterLimit.h"
 #include "shell/ui/Mnemonics.h"
 
 #include <QHBoxLayout>
@@ -26,8 +27,9 @@ LayoutDescriptionDialog::LayoutDescriptionDialog(const QString &objectName, cons
     txtDescri = new QLineEdit(this);
     txtDescri->setObjectName(QStringLiteral("txtDescri"));
     // The archive keeps at most 100 characters of a description.
-    txtDescri->setMaxLength(100);
+    limitToCharacters(txtDescri, 100);
     txtDescri->setMinimumWidth(320);
+    descriptionLabel->setBuddy(txtDescri);
     cmdConferma = new QPushButton(Texts::get(4), this);
     cmdConferma->setObjectName(QStringLiteral("cmdConferma"));
     cmdAnnulla = new QPushButton(Texts::get(5), this);

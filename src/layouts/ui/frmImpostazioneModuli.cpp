@@ -275,6 +275,8 @@ void frmImpostazioneModuli::buildWindow()
         row({LayoutField::BisData, LayoutField::BisIntestazione, LayoutField::BisImporto, LayoutField::BisCausa}));
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("scrFields"));
+    // The fields inside take the keys; the area only scrolls them into sight.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(body);
@@ -297,6 +299,9 @@ void frmImpostazioneModuli::buildWindow()
         if (i > 0)
             setTabOrder(boxes[i - 1], boxes[i]);
     }
+    // The year's two options stand right of its boxes, before the next row.
+    setTabOrder(box(LayoutField::Anno, Width), optDue);
+    setTabOrder(optDue, optQuattro);
 
     connect(cmdConferma, &QPushButton::clicked, this, &frmImpostazioneModuli::confirm);
     // Annulla and Fine leave at once, unasked, and check no box on the way.
@@ -335,11 +340,8 @@ std::optional<qint32> drawnValue(const QLineEdit *b)
     const QString text = b->text().trimmed();
     if (text.isEmpty())
         return 0;
-    if (!IsAllDigits(text))
-        return std::nullopt;
-    bool ok = false;
-    const qint32 value = text.toInt(&ok);
-    return ok ? std::optional<qint32>(value) : std::nullopt;
+    const std::optional<qint64> value = ReadWholeNumber(text, 0, StoredValue::LongMax);
+    return value ? std::optional<qint32>(static_cast<qint32>(*value)) : std::nullopt;
 }
 
 } // namespace
@@ -540,11 +542,10 @@ void frmImpostazioneModuli::ConvertUnits()
     QList<QLineEdit *> boxes = boxesInOrder();
     boxes.removeOne(txtNumeroAssegni); // a count, not a length
     for (QLineEdit *b : boxes) {
-        bool ok = false;
-        const qint16 value = b->text().trimmed().toShort(&ok);
-        if (!ok)
+        const std::optional<qint64> value = ReadWholeNumber(b->text().trimmed(), 0, StoredValue::IntegerMax);
+        if (!value)
             continue;
-        const double result = std::round(value * factor);
+        const double result = std::round(double(*value) * factor);
         // A length the box's column cannot hold is left as it was.
         if (result < StoredValue::IntegerMin || result > StoredValue::IntegerMax)
             continue;
@@ -571,18 +572,14 @@ bool frmImpostazioneModuli::readValues(LayoutRecord &layout)
     // hold, is refused.
     const auto read = [](QLineEdit *b, qint64 max, auto &out) {
         const QString text = b->text().trimmed();
-        // Digits alone, read only once they are known to be digits ("+7" and
-        // "-80" read as numbers but are not lengths).
-        bool ok = IsAllDigits(text);
-        qint64 value = 0;
-        if (ok && !text.isEmpty())
-            value = text.toLongLong(&ok);
-        if (!ok || value > max) {
+        // Digits alone: "+7" and "-80" are no lengths.
+        const std::optional<qint64> value = text.isEmpty() ? std::optional<qint64>(0) : ReadWholeNumber(text, 0, max);
+        if (!value) {
             showMessage(Texts::get(25), MsgTitle::Program, MsgIcon::Exclamation);
             b->setFocus();
             return false;
         }
-        out = static_cast<std::remove_reference_t<decltype(out)>>(value);
+        out = static_cast<std::remove_reference_t<decltype(out)>>(*value);
         return true;
     };
     // The columns' own ranges: Integer for the general data, Long for the fields.

@@ -1,4 +1,5 @@
 #include "lists/ui/DescriptionBox.h"
+#include "shell/TextRules.h"
 
 #include <QKeyEvent>
 #include <QSignalBlocker>
@@ -34,7 +35,7 @@ void DescriptionBox::keepToOneLine()
     const QString typed = toPlainText();
     QString kept = typed;
     kept.replace(QChar::ParagraphSeparator, u' ').replace(u'\n', u' ').replace(u'\r', u' ');
-    kept.truncate(MaxLength);
+    kept = TextRules::cutToCharacters(kept, MaxLength);
     if (kept == typed)
         return;
     // Rewriting the text once, with the caret where the typing stopped (or at the end).

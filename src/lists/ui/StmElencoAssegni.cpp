@@ -72,7 +72,7 @@ StmElencoAssegni::StmElencoAssegni(qint32 list, QWidget *parent)
     cmdAnteprima->setText(Texts::get(28));
     cmdStampa->setText(Texts::get(27));
     cmdAnnulla->setText(Texts::get(5));
-    mnuFile->setText(u"&File"_s);
+    mnuFile->setText(Texts::get(845));
     mnuFileImposta->setText(Texts::get(11));
     mnuFileFine->setText(Texts::get(12));
 

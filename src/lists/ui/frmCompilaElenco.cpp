@@ -1,6 +1,7 @@
 #include "lists/ui/frmCompilaElenco.h"
 
 #include "lists/EntryTexts.h"
+#include "lists/GridColumns.h"
 #include "lists/ListOperations.h"
 #include "lists/ui/EntryGridModel.h"
 #include "lists/ui/ListReportRun.h"
@@ -10,6 +11,7 @@
 #include "shell/TextForms.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/CharacterLimit.h"
 #include "shell/ui/LeavingBox.h"
 #include "shell/ui/Mnemonics.h"
 #include "shell/ui/Named.h"
@@ -27,7 +29,9 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <functional>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -43,27 +47,23 @@ constexpr double TwipsTypeCharWidth = 5.0;
 // Widths of the grid's columns in twips; the last holds the hidden key.
 constexpr int ColumnTwips[EntryGridModel::ColumnCount] = {400, 800, 800, 3000, 1300, 1300, 1300, 1};
 
-// The grid, telling which row the user picked with the arrow keys. A row made
-// current by the view itself (when the grid takes the focus) is not picked.
+// The grid of the checks. The first arrow key on a grid where nothing is
+// highlighted highlights the row the view made current when it took the focus,
+// rather than the one beside it.
 class EntryGrid : public QTableView {
 public:
     using QTableView::QTableView;
-    std::function<void(int)> picked;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
         const QModelIndex before = currentIndex();
-        // The first arrow key on a grid where nothing is highlighted picks the current row.
         if (!selectionModel()->hasSelection() && before.isValid() &&
             (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
             selectRow(before.row());
-            picked(before.row());
             return;
         }
         QTableView::keyPressEvent(event);
-        if (currentIndex().isValid() && currentIndex().row() != before.row())
-            picked(currentIndex().row());
     }
 };
 
@@ -105,7 +105,6 @@ void frmCompilaElenco::buildWindow()
 
     model_ = new EntryGridModel(this);
     auto *grid = new EntryGrid(this);
-    grid->picked = [this](int row) { showRow(row); };
     Grid1_ = named(grid, "Grid1");
     Grid1_->setModel(model_);
     Grid1_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -129,10 +128,19 @@ void frmCompilaElenco::buildWindow()
     for (int c = 0; c < EntryGridModel::ColumnCount; ++c) {
         const int w = c == EntryGridModel::Data ? std::max(dateWidth, scaled(ColumnTwips[c])) : scaled(ColumnTwips[c]);
         Grid1_->setColumnWidth(c, w);
-        if (c < EntryGridModel::Indice)
+        if (c < EntryGridModel::Indice) {
             width += w + scaled(20);
+            columnFloors_.append(w);
+        }
     }
     Grid1_->setColumnHidden(EntryGridModel::Indice, true);
+    // The columns follow what they show: a longer city or payee widens its
+    // column out of the room the others leave, and the grid is filled.
+    Grid1_->viewport()->installEventFilter(this);
+    connect(model_, &QAbstractItemModel::modelReset, this, &frmCompilaElenco::fitColumns);
+    connect(model_, &QAbstractItemModel::dataChanged, this, &frmCompilaElenco::fitColumns);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &frmCompilaElenco::fitColumns);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, &frmCompilaElenco::fitColumns);
     // The columns' widths plus 20 twips for each column, and the scroll bar.
     Grid1_->setFixedWidth(width + scaled(20) + Grid1_->verticalScrollBar()->sizeHint().width());
     Grid1_->setMinimumHeight(pixels(3600));
@@ -140,7 +148,7 @@ void frmCompilaElenco::buildWindow()
     const auto field = [this](const char *name, int maxLength) {
         auto *box = named(new QLineEdit(this), name);
         if (maxLength > 0)
-            box->setMaxLength(maxLength);
+            limitToCharacters(box, maxLength);
         return box;
     };
     txtCitta_ = field("txtCittà", 30);
@@ -232,7 +240,10 @@ void frmCompilaElenco::buildWindow()
         connect(box, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     connect(txtFirma_, &QLineEdit::returnPressed, this, &frmCompilaElenco::onConferma);
 
-    connect(Grid1_, &QTableView::clicked, this, [this](const QModelIndex &index) { showRow(index.row()); });
+    // The fields, Modifica and Elimina follow the highlighted row, however it
+    // came to be highlighted (a click, a drag, Ctrl and a click, the keys) or
+    // lost (a click on the empty part of the grid).
+    connect(Grid1_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &frmCompilaElenco::followSelection);
     connect(cmdAggiungi_, &QPushButton::clicked, this, &frmCompilaElenco::onAggiungi);
     connect(cmdModifica_, &QPushButton::clicked, this, &frmCompilaElenco::onModifica);
     connect(cmdConferma_, &QPushButton::clicked, this, &frmCompilaElenco::onConferma);
@@ -249,6 +260,7 @@ void frmCompilaElenco::buildWindow()
 void frmCompilaElenco::localise()
 {
     setWindowTitle(Texts::get(78));
+    Grid1_->setAccessibleName(Texts::get(78));
     lblTitolo_->setText(Texts::get(78));
     lblCitta_->setText(Texts::get(72) + u':');
     lblData_->setText(Texts::get(73) + u':');
@@ -312,6 +324,23 @@ void frmCompilaElenco::clearFields()
     shownRow_ = -1;
 }
 
+void frmCompilaElenco::followSelection()
+{
+    if (mode_ != Mode::Idle)
+        return;
+    // Whole rows, one at most: the indexes of one row, a handful of columns.
+    const QModelIndexList selected = Grid1_->selectionModel()->selectedIndexes();
+    const int row = selected.isEmpty() ? -1 : selected.first().row();
+    if (row >= 0 && std::all_of(selected.cbegin(), selected.cend(),
+                                [row](const QModelIndex &index) { return index.row() == row; })) {
+        showRow(row);
+        return;
+    }
+    for (QLineEdit *box : {txtCitta_, txtData_, txtIntestazione_, txtImporto_, txtCausale_, txtFirma_})
+        box->clear();
+    shownRow_ = -1;
+}
+
 void frmCompilaElenco::showRow(int row)
 {
     if (mode_ != Mode::Idle || model_->isBlank() || row < 0 || row >= model_->checkCount())
@@ -358,8 +387,27 @@ void frmCompilaElenco::checkDateOnLeaving()
         txtData_->setText(rewritten);
 }
 
+void frmCompilaElenco::fitColumns()
+{
+    // The view measures at most a thousand rows a column: the cost does not
+    // grow with a long list.
+    const QAbstractItemView *view = Grid1_;
+    QList<int> contents;
+    for (int c = 0; c < columnFloors_.size(); ++c)
+        contents.append(std::max(view->sizeHintForColumn(c), Grid1_->horizontalHeader()->sectionSizeHint(c)));
+    const QList<int> widths = GridColumns::share(columnFloors_, contents, Grid1_->viewport()->width());
+    for (int c = 0; c < widths.size(); ++c)
+        if (Grid1_->columnWidth(c) != widths[c])
+            Grid1_->setColumnWidth(c, widths[c]);
+}
+
 bool frmCompilaElenco::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Grid1_->viewport()) {
+        if (event->type() == QEvent::Resize)
+            fitColumns();
+        return QDialog::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::FocusIn) {
         if (watched == txtCitta_)
             proposeCity();
@@ -470,10 +518,15 @@ void frmCompilaElenco::onElimina()
         showMessage(Texts::get(85), MsgTitle::Program, MsgIcon::Exclamation);
         return;
     }
-    if (showMessage(Texts::get(86), MsgTitle::Program, MsgIcon::None, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
-        return;
     const int row = shownRow_;
     const EntryGridModel::Row &check = model_->at(row);
+    // The question names the check, so that the one answered for is the one deleted.
+    const QString payee = check.cells.intestazione;
+    const QString which = Texts::get(302) + u' ' + QString::number(check.ordinale) +
+                          (payee.isEmpty() ? QString() : u" ("_s + payee + u')');
+    if (showMessage(Texts::get(86) + u'\n' + which, MsgTitle::Program, MsgIcon::None, MsgButtons::YesNoDefaultNo) !=
+        MsgAnswer::Yes)
+        return;
     if (!ListOperations::DeleteEntry(code_, check.key))
         return;
     // The row taking the deleted one's place is not shown until the user picks it.

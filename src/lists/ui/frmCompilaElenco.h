@@ -38,11 +38,14 @@ private:
     void localise();
     void setMode(Mode mode, bool annullaStaysOn = false);
     void clearFields();
+    // Shows the highlighted row in the fields, or empties them when none is.
+    void followSelection();
     void showRow(int row);
     void proposeCity();
     void proposeDate();
     void checkDateOnLeaving();
     bool listIsFull();
+    void fitColumns();
 
     void onAggiungi();
     void onModifica();
@@ -54,7 +57,8 @@ private:
 
     qint32 code_ = 0;
     Mode mode_ = Mode::Idle;
-    int shownRow_ = -1; // the grid row shown in the fields; -1 when none
+    int shownRow_ = -1;       // the grid row shown in the fields; -1 when none
+    QList<int> columnFloors_; // the least width of each shown column
 
     EntryGridModel *model_;
     QMenuBar *menuBar_;

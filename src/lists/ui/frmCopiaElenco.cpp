@@ -22,6 +22,7 @@ frmCopiaElenco::frmCopiaElenco(qint32 source, QWidget *parent)
     (new QVBoxLayout(Frame1_))->addWidget(lblIstruzioni_);
     lblDescri_ = new QLabel(Texts::get(93), this);
     lblDescri_->setObjectName(QStringLiteral("lblDescri"));
+    lblDescri_->setBuddy(box_);
     heading()->addWidget(lblTitolo_);
     heading()->addWidget(Frame1_);
     heading()->addSpacing(6);

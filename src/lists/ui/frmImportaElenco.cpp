@@ -109,6 +109,8 @@ void frmImportaElenco::buildWindow()
     lblElenco = named(new QLabel(Texts::get(164), this), "lblElenco");
     txtelenco = named(new QLineEdit(this), "txtelenco");
     txtelenco->setFixedWidth(80);
+    lblPercorso->setBuddy(txtPercorso);
+    lblElenco->setBuddy(txtelenco);
     cmdHelp = named(new QPushButton(u"?"_s, this), "cmdHelp");
     cmdHelp->setFixedSize(22, 22);
     cmdNuovoElenco = named(new QPushButton(Texts::get(170), this), "cmdNuovoElenco");
@@ -220,7 +222,10 @@ void frmImportaElenco::buildWindow()
     setTabOrder(txtelenco, cmdHelp);
     setTabOrder(cmdHelp, cmdNuovoElenco);
     setTabOrder(cmdNuovoElenco, optVirgola);
-    setTabOrder(optVirgola, txtAltro);
+    setTabOrder(optVirgola, optTab);
+    setTabOrder(optTab, optPipe);
+    setTabOrder(optPipe, optAltro);
+    setTabOrder(optAltro, txtAltro);
     setTabOrder(txtAltro, chkVirgolette);
     setTabOrder(chkVirgolette, chkNomiColonne);
     QWidget *previous = chkNomiColonne;

@@ -14,6 +14,7 @@ frmModificaElencoAssegni::frmModificaElencoAssegni(qint32 code, const QString &d
 {
     lblElenco_ = new QLabel(Texts::get(203), this);
     lblElenco_->setObjectName(QStringLiteral("lblElenco"));
+    lblElenco_->setBuddy(box_);
     heading()->addWidget(lblElenco_);
     setWindowTitle(Texts::get(202));
     box_->setText(description);

@@ -15,6 +15,7 @@ frmNuovoElencoAssegni::frmNuovoElencoAssegni(Then then, QWidget *parent)
     lblTitolo_ = headingLabel(Texts::get(101), "lblTitolo");
     lblDescri_ = new QLabel(Texts::get(26), this);
     lblDescri_->setObjectName(QStringLiteral("lblDescri"));
+    lblDescri_->setBuddy(box_);
     heading()->addWidget(lblTitolo_);
     heading()->addSpacing(6);
     heading()->addWidget(lblDescri_);

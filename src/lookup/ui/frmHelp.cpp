@@ -60,7 +60,9 @@ frmHelp::frmHelp(Request request, QWidget *parent)
     palette.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
     lblResoconto->setPalette(palette);
 
+    lblRadice->setBuddy(txtRadice);
     Griglia = named(new QTableView(this), "Griglia");
+    Griglia->setAccessibleName(Texts::get(887));
     Griglia->setModel(model_);
     Griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
     Griglia->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -73,6 +75,8 @@ frmHelp::frmHelp(Request request, QWidget *parent)
     Griglia->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Griglia->horizontalHeader()->setHighlightSections(false);
     Griglia->installEventFilter(this);
+    // The columns follow the grid's inside, which is known only once it is shown.
+    Griglia->viewport()->installEventFilter(this);
 
     cmdOk = named(new QPushButton(u"O.K."_s, this), "cmdOk");
     cmdOk->setEnabled(false);
@@ -141,6 +145,8 @@ void frmHelp::layoutGrid()
 
 bool frmHelp::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Griglia->viewport() && event->type() == QEvent::Resize)
+        layoutGrid();
     if (watched == Griglia && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -5,12 +5,15 @@
 #include "shell/ui/Mnemonics.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -74,24 +77,19 @@ frmAnteprimaAssegni::frmAnteprimaAssegni(const QList<QImage> &sheets, QWidget *p
         Q_EMIT printRequested();
     });
     cmdStampa->setDefault(true);
+    // The keys turn the sheets whatever has the focus: the sheet's scroll area
+    // would take Page Up and Page Down for scrolling.
+    const auto turn = [this](Qt::Key key, const std::function<int()> &to) {
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, [this, to] { showSheet(to()); });
+    };
+    turn(Qt::Key_PageDown, [this] { return current_ + 1; });
+    turn(Qt::Key_PageUp, [this] { return current_ - 1; });
+    turn(Qt::Key_Home, [] { return 0; });
+    turn(Qt::Key_End, [this] { return int(sheets_.size()) - 1; });
     resize(ShownWidth + 60, 640);
     showSheet(0);
     Mnemonics::assign(this);
     CentreWindow(this);
-}
-
-void frmAnteprimaAssegni::keyPressEvent(QKeyEvent *event)
-{
-    // Page Up and Page Down turn the sheets, as in any document viewer.
-    if (event->key() == Qt::Key_PageDown) {
-        showSheet(current_ + 1);
-        return;
-    }
-    if (event->key() == Qt::Key_PageUp) {
-        showSheet(current_ - 1);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void frmAnteprimaAssegni::showSheet(int index)
@@ -99,14 +97,22 @@ void frmAnteprimaAssegni::showSheet(int index)
     const int count = int(sheets_.size());
     if (count == 0) {
         lblFoglio->setText(Texts::get(966).arg(0).arg(0));
+        scrFoglio->setAccessibleName(lblFoglio->text());
         cmdPrecedente->setEnabled(false);
         cmdSeguente->setEnabled(false);
         return;
     }
-    current_ = std::clamp(index, 0, count - 1);
+    const int shown = std::clamp(index, 0, count - 1);
+    if (shown == current_ && !imgFoglio->pixmap().isNull())
+        return;
+    current_ = shown;
     imgFoglio->setPixmap(framed(sheets_[current_]));
     imgFoglio->adjustSize();
+    // A sheet is read from its top, whichever part of the last one was in sight.
+    scrFoglio->verticalScrollBar()->setValue(0);
+    scrFoglio->horizontalScrollBar()->setValue(0);
     lblFoglio->setText(Texts::get(966).arg(current_ + 1).arg(count));
+    scrFoglio->setAccessibleName(lblFoglio->text());
     cmdPrecedente->setEnabled(current_ > 0);
     cmdSeguente->setEnabled(current_ + 1 < count);
 }

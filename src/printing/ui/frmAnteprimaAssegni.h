@@ -22,9 +22,6 @@ Q_SIGNALS:
     // The user wants the run printed as previewed; the window has closed.
     void printRequested();
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     void showSheet(int index);
 

@@ -41,6 +41,7 @@ bool HelpWindow::showPage(const QString &helpFile, int command, int context)
     url.setFragment(command == 1 ? QStringLiteral("context-%1").arg(context) : QStringLiteral("contents"));
     browser_->setSource(url);
     setWindowTitle(browser_->documentTitle());
+    browser_->setAccessibleName(windowTitle());
     // Opened in the middle of the screen; while open, it stays where the user put it.
     if (!isVisible())
         CentreWindow(this);

@@ -3,8 +3,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QHash>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSet>
 #include <QWidget>
 #include <algorithm>
@@ -140,6 +142,47 @@ void assignMenu(QMenu *menu)
     assignGroup(entries);
 }
 
+// Enter on a focused button presses it, as Space does, in a main window as in
+// a dialog: Qt leaves it to a dialog's default button, or to nothing, when the
+// button is not one of the dialog's auto-default ones. Held down, it presses
+// once: an office's Enter must not store a check twice.
+class EnterPresses : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto *button = qobject_cast<QPushButton *>(watched);
+        if (!button || !button->isEnabled())
+            return false;
+        if (!key->isAutoRepeat())
+            button->click();
+        return true;
+    }
+};
+
+void pressWithEnter(QWidget *window, const QList<QAbstractButton *> &buttons)
+{
+    const QString name = QStringLiteral("assegniEnterPresses");
+    auto *filter = window->findChild<EnterPresses *>(name, Qt::FindDirectChildrenOnly);
+    if (!filter) {
+        filter = new EnterPresses(window);
+        filter->setObjectName(name);
+    }
+    // Installing it again on a button is harmless: Qt keeps one of each filter.
+    for (QAbstractButton *b : buttons)
+        if (b->window() == window && qobject_cast<QPushButton *>(b))
+            b->installEventFilter(filter);
+}
+
 } // namespace
 
 namespace Mnemonics {
@@ -164,6 +207,7 @@ void assign(QWidget *window)
         }
     }
     assignGroup(top);
+    pressWithEnter(window, buttons);
 }
 
 } // namespace Mnemonics

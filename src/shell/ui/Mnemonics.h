@@ -7,7 +7,8 @@ class QWidget;
 // window's buttons with the titles of its menu bar, and the entries of each
 // menu. A caption that already carries one ("&File") keeps it; the others get
 // the first free letter, a word's first letter before the rest, the one with
-// the fewest choices served first. Call after every change of the captions.
+// the fewest choices served first. Enter on a focused button presses it, in
+// every window. Call after every change of the captions.
 namespace Mnemonics {
 
 void assign(QWidget *window);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QVBoxLayout>
 
 frmInformazioniSu::frmInformazioniSu(QWidget *parent)
@@ -53,7 +54,7 @@ QString frmInformazioniSu::aboutText()
         Texts::get(863),
         QString(),
         Texts::get(221) + QStringLiteral(". ") + Texts::get(864) + u' ' + version + QStringLiteral("  ") +
-            Texts::get(869),
+            Texts::get(869).arg(QSysInfo::WordSize).arg(QSysInfo::prettyProductName()),
         QString(),
         Texts::get(865) + u' ' + ArchiveLocation::displayed(AppState::databasePath),
     };
