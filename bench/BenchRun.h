@@ -70,6 +70,8 @@ inline double timeCheckRun(const BenchArchive &bench, const QString &pdf, CliPro
     request.layoutText = bench.layout.descrizione;
     request.layoutKey = bench.layoutKey;
     request.printDate = true;
+    // Round after round of the same list.
+    request.printAgain = true;
     QElapsedTimer timer;
     timer.start();
     const RunResult result = PrintChecks(request);

@@ -8,10 +8,14 @@
 // cairo's PDF surface drawing those glyphs from the same font file. Prints
 // each one's quickest of three rounds and the run's ratio to each.
 // With "run" after the count, only the run, once: its peak memory alone.
+// Last, the share of the run that is the register's: writing the run's rows
+// in one transaction, timed alone.
 // Usage: bench_print [CHECKS [run]]
 
 #include "BenchRun.h"
 #include "Floors.h"
+#include "archive/ArchiveConnection.h"
+#include "printing/CheckRegister.h"
 #include "printing/NumberWords.h"
 #include "printing/PaintPrintDevice.h"
 #include "printing/PrintLayout.h"
@@ -237,5 +241,38 @@ int main(int argc, char *argv[])
     ratio("floor Qt glyph runs:", qtGlyphs);
     if (cairoRan)
         ratio("floor cairo:        ", cairo);
+
+    // The register's part of a run: the rows of every check, one transaction.
+    double registerSeconds = 1e9;
+    QList<RegisterRow> rows;
+    rows.reserve(count);
+    const QList<EntryRecord> checks = benchChecks(count);
+    for (qsizetype i = 0; i < checks.size(); ++i) {
+        RegisterRow r = CheckRegister::rowOf(checks[i]);
+        r.elenco = bench.listKey;
+        r.assegno = qint32(i + 1);
+        r.ordinale = qint16(i + 1);
+        r.modulo = bench.layoutKey;
+        r.destinazione = pdf;
+        r.foglio = qint32(i / 3 + 1);
+        r.posizione = qint16(i % 3 + 1);
+        r.stampatoIl = QDateTime::currentDateTimeUtc();
+        r.stampa = u"bench"_s;
+        r.postazione = CheckRegister::workstation();
+        r.utente = CheckRegister::userName();
+        rows.append(r);
+    }
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        ArchiveConnection connection(AppState::databasePath);
+        if (!CheckRegister::record(connection, rows).isDone()) {
+            std::fputs("the register could not be written\n", stderr);
+            return 1;
+        }
+        registerSeconds = std::min(registerSeconds, timer.nsecsElapsed() / 1e9);
+    }
+    std::printf("register: %.3f s of the run's %.2f s, %.1f%% over the run without it\n", registerSeconds, run.wall,
+                100 * registerSeconds / (run.wall - registerSeconds));
     return 0;
 }

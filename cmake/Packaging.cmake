@@ -1,22 +1,35 @@
-# A Debian package of the installed program (scripts/package builds it).
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME assegni)
-set(CPACK_PACKAGE_VENDOR "Assegni")
-set(CPACK_PACKAGE_CONTACT "Assegni developers <assegni@example.org>")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "print bank checks onto pre-printed check sheets")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Assegni keeps check layouts and lists of checks in one archive (a file, or a\n database on a PostgreSQL server shared by several desks) and\n prints every check of a list exactly where the pre-printed sheet has its\n fields, with the amount in figures and in words (Italian, English or\n Spanish). It includes assegni-cli for scripts and machines without a\n display.")
-set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time, so the library scan cannot see them: the SQLite and
-# PostgreSQL drivers of QtSql, the fonts the checks are measured with, Qt's
-# own translations.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql, fonts-liberation2, fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-include(CPack)
+# The package's documentation folder, as a Debian package carries it: the
+# copyright and the compressed changelog of debian/. A package build leaves
+# them to debhelper (ASSEGNI_INSTALL_DEBIAN_DOCS=OFF).
+find_program(GZIP_PROGRAM gzip REQUIRED)
+if(ASSEGNI_INSTALL_DEBIAN_DOCS)
+  set(ASSEGNI_CHANGELOG_GZ ${PROJECT_BINARY_DIR}/doc/changelog.gz)
+  add_custom_command(OUTPUT ${ASSEGNI_CHANGELOG_GZ}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/doc
+    COMMAND ${GZIP_PROGRAM} -n -9 -c ${PROJECT_SOURCE_DIR}/debian/changelog > ${ASSEGNI_CHANGELOG_GZ}
+    DEPENDS ${PROJECT_SOURCE_DIR}/debian/changelog VERBATIM)
+  add_custom_target(assegni_doc ALL DEPENDS ${ASSEGNI_CHANGELOG_GZ})
+  install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright ${ASSEGNI_CHANGELOG_GZ} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+# Manual pages, compressed as Debian installs them (no name or time inside).
+# Their header line names the release of debian/changelog.
+list(GET ASSEGNI_MONTH_NAMES ${ASSEGNI_RELEASE_MONTH} month_name)
+foreach(page assegni assegni-cli)
+  set(source ${PROJECT_SOURCE_DIR}/resources/man/${page}.1)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  file(READ ${source} text)
+  string(TOUPPER ${page} title)
+  string(REGEX REPLACE "^\\.TH [^\n]*" ".TH ${title} 1 \"${month_name} ${ASSEGNI_RELEASE_YEAR}\" \"Assegni ${ASSEGNI_VERSION}\" \"User Commands\""
+         text "${text}")
+  set(page_file ${PROJECT_BINARY_DIR}/man/${page}.1)
+  file(WRITE ${page_file}.new "${text}")
+  file(COPY_FILE ${page_file}.new ${page_file} ONLY_IF_DIFFERENT)
+  set(compressed ${page_file}.gz)
+  add_custom_command(OUTPUT ${compressed}
+    COMMAND ${GZIP_PROGRAM} -n -9 -c ${page_file} > ${compressed}
+    DEPENDS ${page_file} VERBATIM)
+  list(APPEND ASSEGNI_MAN_PAGES ${compressed})
+endforeach()
+add_custom_target(assegni_man ALL DEPENDS ${ASSEGNI_MAN_PAGES})
+install(FILES ${ASSEGNI_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -9,6 +9,7 @@
 #include "lists/ImportFormat.h"
 #include "lists/ImportReading.h"
 #include "shell/TextForms.h"
+#include "shell/TextRules.h"
 
 #include <QLocale>
 #include <QStringEncoder>
@@ -148,6 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QString &f : *fields) {
         FUZZ_REQUIRE(!f.contains(separator));
         checkFieldValue(f);
+        // Astral characters stay whole: counted once each, as the archive counts them.
+        FUZZ_REQUIRE(TextRules::characters(f) == f.toUcs4().size());
+        FUZZ_REQUIRE(TextRules::characters(TextRules::cutToCharacters(f, 3)) == std::min<qsizetype>(3, f.toUcs4().size()));
     }
 
     const auto chosen = [&](Field f) -> std::optional<QString> {
@@ -170,8 +174,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         refusable = refusable || !read || !TextForms::isCheckAmount(*read);
     }
     refusable = refusable || (date && !ImportReading::readDate(*date, TextForms::DateReader()));
+    // A payee or city chosen must be there; no text may hold a control character.
+    for (const Field f : {Field::Intestazione, Field::Citta}) {
+        const std::optional<QString> text = positions[f] > ImportFormat::MaxFields ? std::nullopt : chosen(f);
+        refusable = refusable || (text && text->isEmpty());
+    }
+    for (const Field f : {Field::Intestazione, Field::Citta, Field::Firma, Field::Causa}) {
+        const std::optional<QString> text = positions[f] > ImportFormat::MaxFields ? std::nullopt : chosen(f);
+        refusable = refusable || (text && TextRules::hasControlCharacters(*text));
+    }
     // Refused exactly when a position is out of reach, a chosen value does not
-    // convert, or the amount is no check's.
+    // convert, the amount is no check's, a chosen payee or city is missing, or
+    // a text holds a control character.
     FUZZ_REQUIRE(entry.has_value() != refusable);
     if (!entry)
         return 0;

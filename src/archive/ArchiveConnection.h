@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,9 @@ public:
     bool isOpen() const { return open_; }
     Kind kind() const { return kind_; }
     QString errorText() const { return error_; }
+    // Whether the last statement that failed gave up waiting for a lock that
+    // another connection held (a file's busy timeout, a server's lock timeout).
+    bool failedOnLock() const { return failedOnLock_; }
     QSqlDatabase &db() { return db_; }
 
     // Table names as stored; false when they cannot be read.
@@ -82,11 +86,14 @@ public:
 private:
     void openFile(const QString &path, Mode mode);
     void openServer(const QString &location);
+    void noteFailure(const QSqlError &error);
+    friend class ArchiveTransaction;
 
     QString name_;
     QSqlDatabase db_;
     Kind kind_ = Kind::File;
     bool open_ = false;
+    bool failedOnLock_ = false;
     QString error_;
 };
 
@@ -114,6 +121,10 @@ inline const QString ListTable = QStringLiteral("Elenchi");
 inline const QString EntryTable = QStringLiteral("DettaglioElenco");
 // Not one of the three: the sheet scans of the layouts, made with the first.
 inline const QString LayoutImageTable = QStringLiteral("ImmaginiModuli");
+// Not one of the three either: the register of printed checks and the
+// numbering of the layouts whose checks are numbered, made with their first row.
+inline const QString RegisterTable = QStringLiteral("RegistroAssegni");
+inline const QString NumberingTable = QStringLiteral("NumerazioneModuli");
 
 // Descriptions and other texts compare as the archive always has: letter case
 // is ignored for every letter, accented ones included.

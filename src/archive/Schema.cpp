@@ -154,6 +154,10 @@ Schema::TableMade createTable(ArchiveConnection &archive, const QString &table)
     if (exists && table == Archive::LayoutTable && names.contains(Archive::LayoutImageTable, Qt::CaseSensitive) &&
         !archive.exec(q, QStringLiteral("DROP TABLE %1").arg(quoted(Archive::LayoutImageTable))))
         return TableMade::Failed;
+    // So does the numbering of their checks, which new layouts must not inherit.
+    if (exists && table == Archive::LayoutTable && names.contains(Archive::NumberingTable, Qt::CaseSensitive) &&
+        !archive.exec(q, QStringLiteral("DROP TABLE %1").arg(quoted(Archive::NumberingTable))))
+        return TableMade::Failed;
     if (exists && !archive.exec(q, QStringLiteral("DROP TABLE %1").arg(quoted(table))))
         return TableMade::Failed;
     if (!archive.exec(q, Schema::createStatement(table, archive.kind())))

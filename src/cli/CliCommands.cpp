@@ -16,6 +16,7 @@ const QList<Command> &commands()
         {"import", importUsage, runImport},
         {"export", exportUsage, runExport},
         {"find", findUsage, runFind},
+        {"register", registerUsage, runRegister},
         // clang-format on
     };
     return table;

@@ -35,4 +35,7 @@ int runCheck(const QStringList &args, CliPrompt &cli);
 QString reportUsage();
 int runReport(const QStringList &args, CliPrompt &cli);
 
+QString registerUsage();
+int runRegister(const QStringList &args, CliPrompt &cli);
+
 } // namespace Cli

@@ -17,7 +17,7 @@ namespace Cli {
 
 QString printUsage()
 {
-    return u"  assegni-cli print --archive A --layout DESCRIPTION --list CODE --pdf OUT|--printer QUEUE|--preview-png DIR [--paper A4|Letter|Legal|...] [--first-sheet N] [--from N --to M] [--no-header] [--date] [--lang it|en|es]"_s;
+    return u"  assegni-cli print --archive A --layout DESCRIPTION --list CODE --pdf OUT|--printer QUEUE|--preview-png DIR [--paper A4|Letter|Legal|...] [--first-sheet N] [--from N --to M] [--no-header] [--date] [--again] [--first-number N] [--lang it|en|es]"_s;
 }
 
 QString maskUsage()
@@ -52,9 +52,9 @@ int print(Job job, const QStringList &args, CliPrompt &cli)
         job == Job::Checks ? QStringList{u"archive"_s, u"layout"_s, u"list"_s} : QStringList{u"archive"_s, u"layout"_s};
     QStringList optional{u"pdf"_s, u"printer"_s, u"paper"_s, u"lang"_s};
     if (job == Job::Checks)
-        optional << u"first-sheet"_s << u"preview-png"_s << u"from"_s << u"to"_s;
+        optional << u"first-sheet"_s << u"preview-png"_s << u"from"_s << u"to"_s << u"first-number"_s;
     const QStringList flags =
-        job == Job::Checks ? QStringList{u"no-header"_s, u"date"_s} : QStringList{u"all-checks"_s};
+        job == Job::Checks ? QStringList{u"no-header"_s, u"date"_s, u"again"_s} : QStringList{u"all-checks"_s};
     const std::optional<Options> options = parseOptions(args, required, optional, flags);
     // Exactly one destination; a paper only for a printer; a reprint names
     // both its first and its last check.
@@ -98,6 +98,8 @@ int print(Job job, const QStringList &args, CliPrompt &cli)
         request.printDate = options->contains(u"date"_s);
         request.fromCheck = options->value(u"from"_s);
         request.toCheck = options->value(u"to"_s);
+        request.printAgain = options->contains(u"again"_s);
+        request.firstCheckNumber = options->value(u"first-number"_s);
         if (options->contains(u"preview-png"_s)) {
             const CheckPreview preview = PreviewChecks(request);
             result = preview.result;

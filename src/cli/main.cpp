@@ -6,6 +6,7 @@
 #include "cli/CliCommon.h"
 #include "shell/AppState.h"
 #include "shell/LanguageSetting.h"
+#include "shell/ProgramIdentity.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -33,8 +34,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QGuiApplication::setOrganizationName(u"Assegni"_s);
-    QGuiApplication::setApplicationName(u"Assegni"_s);
+    ProgramIdentity::apply();
 
     CliPrompt cli;
     setPrompt(&cli);
@@ -45,6 +45,10 @@ int main(int argc, char *argv[])
     const QString command = args.value(0);
     if ((command == u"--help" || command == u"-h") && args.size() == 1) {
         Cli::writeOutput(Cli::usageText());
+        return Cli::Done;
+    }
+    if (command == u"--version" && args.size() == 1) {
+        Cli::writeOutput(u"assegni-cli "_s + ProgramIdentity::version());
         return Cli::Done;
     }
     for (const Cli::Command &each : Cli::commands())

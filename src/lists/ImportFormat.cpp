@@ -4,6 +4,7 @@
 #include "lists/ImportReading.h"
 #include "shell/Digits.h"
 #include "shell/TextForms.h"
+#include "shell/TextRules.h"
 
 #include <QStringDecoder>
 #include <algorithm>
@@ -108,12 +109,8 @@ std::optional<EntryRecord> entryOf(const QList<QStringView> &fields, const Posit
             return std::nullopt;
         e.data = *value;
     }
-    // A quoted field may hold a line break: no check's text may.
-    bool refused = false;
     const auto text = [&](Field f) -> std::optional<QString> {
         const std::optional<QStringView> v = chosen(f);
-        if (v && std::any_of(v->cbegin(), v->cend(), isRefusedControl))
-            refused = true;
         return v ? std::optional<QString>(v->toString()) : std::nullopt;
     };
     e.citta = text(Field::Citta).value_or(QString());
@@ -126,8 +123,18 @@ std::optional<EntryRecord> entryOf(const QList<QStringView> &fields, const Posit
     e.causa = text(Field::Causa);
     if (e.causa && e.causa->isEmpty())
         e.causa.reset();
-    if (refused)
+    // A check the compilation window would refuse is refused here too: a
+    // payee or city chosen must be there (a line too short has none).
+    if ((positions[Field::Intestazione] > 0 && e.intestazione.isEmpty()) ||
+        (positions[Field::Citta] > 0 && e.citta.isEmpty()))
         return std::nullopt;
+    // A tab inside a field (when another character separates them) is no check's text.
+    for (const QString *t : {&e.citta, &e.intestazione})
+        if (TextRules::hasControlCharacters(*t))
+            return std::nullopt;
+    for (const std::optional<QString> *t : {&e.firma, &e.causa})
+        if (*t && TextRules::hasControlCharacters(**t))
+            return std::nullopt;
     return e;
 }
 

@@ -50,10 +50,11 @@ bool isBlankLine(const QString &line);
 // defaults (amount 0, the zero date, empty city and payee, no signature or
 // cause). Empty optional when a chosen amount or date is empty or does not
 // convert by the regional settings, a chosen amount is no check's (not above
-// zero, or beyond the cents), a chosen text holds a control character other
-// than tab, or a chosen position is beyond MaxFields. A position beyond the
-// line's last field gives the empty text; an empty signature or cause is
-// missing. The fields are cleaned with fieldValue first.
+// zero, or beyond the cents), a chosen payee or city is empty, a text holds a
+// control character (a line break of a quoted field among them), or a chosen
+// position is beyond MaxFields. A position beyond the line's last field gives
+// the empty text; an empty signature or cause is missing. The fields are
+// cleaned with fieldValue first.
 std::optional<EntryRecord> entryOf(const QStringList &fields, const Positions &positions);
 // The same from values already cleaned (ImportReading::FieldSplitter), reading
 // the dates with a reader made once for many lines.

@@ -12,21 +12,49 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <limits>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// What a regular file is at one moment: a file replaced, grown, cut short or
+// written to in place differs in one of them.
+struct FileState {
+    qint64 size = -1;
+    qint64 modifiedSeconds = 0;
+    qint64 modifiedNanoseconds = 0;
+    bool operator==(const FileState &) const = default;
+};
+
+// The state of the open file; empty optional for a device or a pipe, whose
+// size and time say nothing.
+std::optional<FileState> stateOf(const QFile &file)
+{
+    struct stat st {};
+    if (::fstat(file.handle(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileState{st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
 // The lines of a file as bytes, read in blocks: a carriage return, a line feed
-// or both together end a line; the last line needs no end.
+// or both together end a line; the last line needs no end. A line longer than
+// MaxLine ends the reading, in bounded memory, as does a regular file that
+// changes while it is read (its size or time differ from those at the start,
+// or it ends before its size): the line being read is never given.
 class LineReader {
 public:
-    explicit LineReader(QFile &file)
+    // Far beyond any line an export writes (twenty fields of at most 100
+    // characters), and small enough to hold.
+    static constexpr qsizetype MaxLine = 64 * 1024;
+
+    LineReader(QFile &file, std::optional<FileState> start)
         : file_(file)
+        , start_(start)
     {}
 
     // The next line, or an empty optional at the end of the file; failed() tells
-    // an unreadable file from its end.
+    // an unreadable, overlong or changing file from its end.
     std::optional<QByteArray> next()
     {
         QByteArray line;
@@ -34,9 +62,13 @@ public:
         // Each byte is looked at once.
         for (;;) {
             if (pos_ == block_.size() && !fill())
-                return started ? std::optional<QByteArray>(std::move(line)) : std::nullopt;
+                return started && !failed() ? std::optional<QByteArray>(std::move(line)) : std::nullopt;
             const qsizetype end = findEnd();
             const qsizetype stop = end < 0 ? block_.size() : end;
+            if (line.size() + (stop - pos_) > MaxLine) {
+                tooLong_ = true;
+                return std::nullopt;
+            }
             line.append(QByteArrayView(block_).sliced(pos_, stop - pos_));
             started = true;
             consumed_ += stop - pos_;
@@ -52,7 +84,8 @@ public:
         }
     }
 
-    bool failed() const { return failed_; }
+    bool failed() const { return failed_ || tooLong_ || changed_; }
+    bool tooLong() const { return tooLong_; }
     qint64 consumed() const { return consumed_; }
 
 private:
@@ -78,7 +111,7 @@ private:
 
     bool fill()
     {
-        if (failed_)
+        if (failed())
             return false;
         block_.resize(BlockSize);
         const qint64 n = file_.read(block_.data(), BlockSize);
@@ -86,22 +119,31 @@ private:
             failed_ = true;
         block_.resize(n < 0 ? 0 : n);
         pos_ = 0;
-        return n > 0;
+        read_ += n > 0 ? n : 0;
+        // Once a block: a file written meanwhile is not read on as if whole.
+        if (start_ && (stateOf(file_) != start_ || (n == 0 && read_ != start_->size)))
+            changed_ = true;
+        return n > 0 && !changed_;
     }
 
     static constexpr qint64 BlockSize = 1 << 16;
     QFile &file_;
+    std::optional<FileState> start_;
     QByteArray block_;
     qsizetype pos_ = 0;
     qint64 consumed_ = 0;
+    qint64 read_ = 0;
     bool failed_ = false;
+    bool tooLong_ = false;
+    bool changed_ = false;
 };
 
 // UTF-8 when every line is (a byte-order mark at the start allowed), else
-// Windows-1252; empty optional when the file cannot be read through.
-std::optional<ImportFormat::Encoding> detectEncoding(QFile &file)
+// Windows-1252; empty optional when the file cannot be read through. The
+// lines before an overlong one decide: the run stops at that line.
+std::optional<ImportFormat::Encoding> detectEncoding(QFile &file, std::optional<FileState> start)
 {
-    LineReader lines(file);
+    LineReader lines(file, start);
     bool first = true;
     bool utf8 = true;
     ImportFormat::LineDecoder decoder(ImportFormat::Encoding::Utf8);
@@ -116,7 +158,7 @@ std::optional<ImportFormat::Encoding> detectEncoding(QFile &file)
             break;
         }
     }
-    if (lines.failed() || !file.seek(0))
+    if ((lines.failed() && !lines.tooLong()) || !file.seek(0))
         return std::nullopt;
     return utf8 ? ImportFormat::Encoding::Utf8 : ImportFormat::Encoding::Windows1252;
 }
@@ -224,10 +266,11 @@ std::optional<QStringList> firstLines(const QString &path, int count)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const std::optional<ImportFormat::Encoding> encoding = detectEncoding(file);
+    const std::optional<FileState> start = stateOf(file);
+    const std::optional<ImportFormat::Encoding> encoding = detectEncoding(file, start);
     if (!encoding)
         return std::nullopt;
-    LineReader reader(file);
+    LineReader reader(file, start);
     TextLines lines(reader, *encoding);
     QStringList first;
     while (first.size() < count) {
@@ -278,7 +321,8 @@ Result run(const Request &request, Observer *observer)
     if (!file.open(QIODevice::ReadOnly))
         return result;
     const qint64 length = file.size();
-    const std::optional<ImportFormat::Encoding> encoding = detectEncoding(file);
+    const std::optional<FileState> start = stateOf(file);
+    const std::optional<ImportFormat::Encoding> encoding = detectEncoding(file, start);
     if (!encoding)
         return result;
 
@@ -290,7 +334,7 @@ Result run(const Request &request, Observer *observer)
     GaugeSteps gauge;
     if (observer)
         observer->gauge(gauge.value());
-    LineReader reader(file);
+    LineReader reader(file, start);
     TextLines lines(reader, *encoding);
     Records records(lines, request.separator, request.quotes);
     const TextForms::DateReader dates;

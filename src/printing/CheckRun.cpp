@@ -7,6 +7,7 @@
 #include "printing/CheckPrinting.h"
 #include "printing/NumberWords.h"
 #include "printing/PreviewPrintDevice.h"
+#include "printing/RunRegister.h"
 #include "shell/AppState.h"
 #include "shell/PrintDevice.h"
 #include "shell/Prompt.h"
@@ -145,6 +146,30 @@ RunResult finishRun(PrintDevice &device, BusyPointer &busy, RunResult result)
     return result;
 }
 
+// What went out is recorded: a sheet on paper once the print system took it,
+// a file's checks once the file is in place. False after the message when the
+// register could not take them.
+bool recordSheet(RunRegister *reg, const PrintDevice &device, qint32 sheet, bool fileComplete, BusyPointer &busy)
+{
+    if (!reg)
+        return true;
+    const bool paper = device.outputFile().isEmpty();
+    if (!paper && !fileComplete)
+        return true;
+    return reg->wentOut(device.destinationName(), paper ? sheet : 0, busy);
+}
+
+// The end of a run that printed, and the record of what went out last.
+RunResult finishRecorded(PrintDevice &device, BusyPointer &busy, RunResult result, RunRegister *reg, qint32 sheet)
+{
+    result = finishRun(device, busy, result);
+    if (device.failed())
+        return result;
+    if (!recordSheet(reg, device, sheet, true, busy))
+        result.outcome = RunOutcome::Stopped;
+    return result;
+}
+
 // A PDF the write guard refuses (the archive the run reads, however its
 // path reaches it) is refused with its message.
 bool replacesTheArchive(const PrintDevice &device)
@@ -236,7 +261,9 @@ std::optional<qint32> checkNumber(const QString &text)
     return n;
 }
 
-RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevice, bool askForNewSheets)
+// `reg` is null for a preview, which records nothing.
+RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevice, bool askForNewSheets,
+                    RunRegister *reg)
 {
     if (request.listCode.trimmed().isEmpty())
         return refuse(Texts::get(59), RunFocus::ListCode);
@@ -317,6 +344,16 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
         }
         entries = std::move(printable);
     }
+    // The checks that print are the run's: asked about, numbered and recorded.
+    if (reg) {
+        const bool reprint = range.to != std::numeric_limits<qint32>::max();
+        switch (reg->begin(AppState::databasePath, request.layoutKey, entries, reprint, request.printAgain,
+                           request.firstCheckNumber, busy)) {
+        case RunRegister::Start::Go: break;
+        case RunRegister::Start::Declined: result.outcome = RunOutcome::Cancelled; return result;
+        case RunRegister::Start::Stopped: result.outcome = RunOutcome::Stopped; return result;
+        }
+    }
 
     SheetPlace place{1, !request.noHeaderOnFirstSheet};
     int sheet = 1; // counts the sheets that have checks on them
@@ -326,7 +363,8 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
     bool firstSheetStarted = false;
     qint32 allowedOnSheet = 0;
     // One pass over the checks, each a fixed number of measurements and prints.
-    for (const EntryRecord &entry : entries) {
+    for (qsizetype index = 0; index < entries.size(); ++index) {
+        const EntryRecord &entry = entries.at(index);
         bool whole = true;
         const CheckTexts texts = textsOf(*device, layout, entry, request.printDate, dates, busy, whole);
         if (place.position == 1 && !firstSheetStarted) {
@@ -337,12 +375,16 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
             device->endDocument();
             if (device->failed())
                 return stopOnFailure(*device, busy, result);
+            if (!recordSheet(reg, *device, sheet, false, busy)) {
+                result.outcome = RunOutcome::Stopped;
+                return finishRun(*device, busy, result);
+            }
             if (askForNewSheets) {
                 busy.release();
                 if (showMessage(Texts::get(69), MsgTitle::Program, MsgIcon::None, MsgButtons::OkCancel) !=
                     MsgAnswer::Ok) {
                     result.outcome = RunOutcome::Cancelled;
-                    return finishRun(*device, busy, result);
+                    return finishRecorded(*device, busy, result, reg, sheet);
                 }
                 busy.hold();
             }
@@ -353,13 +395,15 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
         }
         if (!PrintCheck(*device, layout, place, texts, &busy))
             whole = false;
+        if (reg)
+            reg->placed(index, sheet, qint16(place.position));
         if (!whole)
             ++result.checksNotWhole;
         if (device->failed())
             return stopOnFailure(*device, busy, result);
         ++place.position;
     }
-    return finishRun(*device, busy, result);
+    return finishRecorded(*device, busy, result, reg, sheet);
 }
 
 } // namespace
@@ -367,13 +411,14 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
 RunResult PrintChecks(const CheckRunRequest &request)
 {
     std::unique_ptr<PrintDevice> chosen;
+    RunRegister reg;
     return runChecks(
         request,
         [&chosen] {
             chosen = prompt().choosePrinter();
             return chosen.get();
         },
-        true);
+        true, &reg);
 }
 
 CheckPreview PreviewChecks(const CheckRunRequest &request)
@@ -389,7 +434,7 @@ CheckPreview PreviewChecks(const CheckRunRequest &request)
             device.setSheetScan(scan.value().picture(), scan.value().widthMm);
         return &device;
     };
-    preview.result = runChecks(request, withScan, false);
+    preview.result = runChecks(request, withScan, false, nullptr);
     preview.sheets = device.sheets();
     return preview;
 }

@@ -17,6 +17,11 @@ struct CheckRunRequest {
     // typed; both empty for the whole list.
     QString fromCheck;
     QString toCheck;
+    // Checks the register shows as printed are printed again without asking.
+    bool printAgain = false;
+    // The number of the first check in the tray, as typed; empty: asked for
+    // on a numbered layout, proposing the layout's next number.
+    QString firstCheckNumber;
 };
 
 enum class RunOutcome {
@@ -38,6 +43,9 @@ struct RunResult {
 
 // "Stampa assegni": every check of the list on sheets of the layout. Asks for
 // the printer through prompt(); reads the archive at AppState::databasePath.
+// Every check that goes out is recorded in the register, a sheet at a time
+// once the print system took it (a PDF's once the file is in place); checks
+// the register shows as printed are printed again only at the user's word.
 RunResult PrintChecks(const CheckRunRequest &request);
 
 struct CheckPreview {

@@ -10,7 +10,8 @@ struct AppState {
     static constexpr qint16 English = 1000;
     static constexpr qint16 Spanish = 4000;
 
-    static constexpr qint16 VersionNumber = 123;
+    // Major times 100 plus minor: 123 is 1.23 (the release of debian/changelog).
+    static constexpr qint16 VersionNumber = ASSEGNI_VERSION_MAJOR * 100 + ASSEGNI_VERSION_MINOR;
 
     static qint16 linguaCorrente;  // current language base
     static QString databasePath;   // archive in use; empty when none is usable

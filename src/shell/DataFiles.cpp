@@ -12,14 +12,16 @@ QString folder()
     const QString installed = QDir::cleanPath(programFolder + QStringLiteral("/../share/assegni"));
     if (QFileInfo(installed).isDir())
         return installed;
-#ifdef ASSEGNI_BUILD_DIR
     // Executables of the build tree (the program, its tests and tools) use the
-    // build's copy; an installed program never looks there, so a file that is
-    // not installed cannot be found by accident.
-    const QString buildTree = QStringLiteral(ASSEGNI_BUILD_DIR);
-    if (programFolder == buildTree || programFolder.startsWith(buildTree + QLatin1Char('/')))
-        return buildTree + QStringLiteral("/share/assegni");
-#endif
+    // build's copy, at the top of the tree that the build marks as its own. An
+    // installed program finds no such mark above it, so a file that is not
+    // installed cannot be found by accident.
+    for (QDir up(programFolder); !up.isRoot();) {
+        if (QFileInfo(up.filePath(QStringLiteral("assegni-build-tree"))).isFile())
+            return up.filePath(QStringLiteral("share/assegni"));
+        if (!up.cdUp())
+            break;
+    }
     return QString();
 }
 

@@ -57,6 +57,8 @@ public:
     virtual bool failed() const = 0;
     // The file the output goes to; empty for paper.
     virtual QString outputFile() const { return {}; }
+    // Where the output goes as the register names it: the file, or the printer queue.
+    virtual QString destinationName() const { return outputFile(); }
     // The tallest page the device makes, in twips.
     virtual double longestPageTwips() const = 0;
     // Draws pages of its own on the paper or file underneath (the list

@@ -14,6 +14,11 @@ std::optional<QString> Prompt::askPassword(const QString &)
     return std::nullopt;
 }
 
+std::optional<QString> Prompt::askText(const QString &, const QString &, const QString &proposed)
+{
+    return proposed;
+}
+
 std::unique_ptr<PrintDevice> Prompt::printerInForce()
 {
     return nullptr;

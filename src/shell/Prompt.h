@@ -57,6 +57,9 @@ public:
     // libpq found nowhere; empty optional when none is given. Asked at most
     // once a session while it works: the connection keeps it in memory only.
     virtual std::optional<QString> askPassword(const QString &archive);
+    // A short text asked for (a number), the box holding `proposed` to start
+    // with; empty optional on cancel. Without anybody to ask, the proposal.
+    virtual std::optional<QString> askText(const QString &text, const QString &title, const QString &proposed);
 };
 
 Prompt &prompt();

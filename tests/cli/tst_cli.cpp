@@ -2,6 +2,7 @@
 #include "archive/Schema.h"
 #include "shell/AppState.h"
 #include "shell/LanguageSetting.h"
+#include "shell/ProgramIdentity.h"
 #include "support/CupsServer.h"
 #include "support/Files.h"
 #include "support/PdfInk.h"
@@ -127,15 +128,10 @@ class TestCli : public QObject {
     QString pdf(const char *name) const { return archive->filePath(QString::fromLatin1(name)); }
     QStringList printArgs(const QString &out) const
     {
-        return {u"print"_s,
-                u"--archive"_s,
-                archive->path(),
-                u"--layout"_s,
-                u"Tre assegni"_s,
-                u"--list"_s,
+        return {u"print"_s, u"--archive"_s, archive->path(), u"--layout"_s, u"Tre assegni"_s, u"--list"_s,
                 QString::number(fullList),
-                u"--pdf"_s,
-                out};
+                // The same list is printed again and again: the register's question is tried on its own.
+                u"--again"_s, u"--pdf"_s, out};
     }
 
 private Q_SLOTS:
@@ -291,6 +287,7 @@ private Q_SLOTS:
         const QString a = u"a.mdb"_s;
         QTest::newRow("nothing") << QStringList{} << u"Uso:"_s;
         QTest::newRow("unknown command") << QStringList{u"stampa"_s} << u"Uso:"_s;
+        QTest::newRow("--version with more") << QStringList{u"--version"_s, u"print"_s} << u"Uso:"_s;
         QTest::newRow("create, no archive") << QStringList{u"create"_s} << u"Uso:"_s;
         QTest::newRow("create, two archives") << QStringList{u"create"_s, a, a} << u"Uso:"_s;
         QTest::newRow("words, French") << QStringList{u"words"_s, u"fr"_s, u"5"_s} << u"Uso:"_s;
@@ -387,10 +384,19 @@ private Q_SLOTS:
         // Every command is listed, once.
         for (const char *command :
              {"create", "words", "print", "mask", "report", "list new", "list rename", "list copy", "list delete",
-              "list show", "check add", "check delete", "import", "find"}) {
+              "list show", "check add", "check delete", "import", "find", "register show", "register void"}) {
             const QString line = u"\n  assegni-cli "_s + QString::fromLatin1(command) + u' ';
             QVERIFY2(o.out.count(line) == 1, command);
         }
+    }
+
+    void versionGoesToStandardOutput()
+    {
+        const Outcome o = runCli({u"--version"_s});
+        QCOMPARE(o.exitCode, 0);
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.out, u"assegni-cli "_s + ProgramIdentity::version() + u'\n');
+        QVERIFY(QRegularExpression(u"^assegni-cli [0-9]+\\.[0-9][0-9]\n$"_s).match(o.out).hasMatch());
     }
 
     void stoppedByAMessage_data()
@@ -558,6 +564,25 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(QDir(folder).filePath(u"sheet-001.png"_s)));
     }
 
+    // A password written into an address, in any form, is in no message:
+    // neither when the address cannot be read nor when no server answers.
+    void aPasswordInAnAddressIsInNoMessage_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("a slash in it") << u"postgresql://assegni:Se/Xcret1@127.0.0.1:1/assegni"_s;
+        QTest::newRow("a question mark in it") << u"postgresql://assegni:Se?Xcret1@127.0.0.1:1/assegni"_s;
+        QTest::newRow("key in capitals") << u"postgresql://assegni@127.0.0.1:1/assegni?PASSWORD=SeXcret1"_s;
+        QTest::newRow("port not a number") << u"postgresql://assegni:SeXcret1@127.0.0.1:x/assegni"_s;
+    }
+    void aPasswordInAnAddressIsInNoMessage()
+    {
+        QFETCH(QString, address);
+        const Outcome o = runCli({u"list"_s, u"show"_s, u"--archive"_s, address, u"--list"_s, u"1"_s});
+        QCOMPARE(o.exitCode, 1);
+        QVERIFY(!o.err.isEmpty());
+        QVERIFY2(!o.err.contains(u"Xcret"_s), qPrintable(o.err));
+    }
+
     void archiveWithoutTheTablesIsRefused()
     {
         const QString path = archive->filePath(u"vuoto.mdb"_s);
@@ -689,7 +714,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("err");
         QTest::addColumn<int>("pages");
         const QStringList print{u"print"_s,  u"--archive"_s, u"{A}"_s,   u"--layout"_s, u"{L}"_s,
-                                u"--list"_s, u"{K}"_s,       u"--pdf"_s, u"{O}"_s};
+                                u"--list"_s, u"{K}"_s,       u"--pdf"_s, u"{O}"_s,      u"--again"_s};
         const auto warning = [](int position) {
             return u"Marvolt - Stampa assegni: Attenzione - L' assegno n. %1 del modulo non viene stampato perche si "
                    "trova oltre la lunghezza massima dei fogli gestiti da questa stampante, che è di 36,7 cm\n"_s.arg(
@@ -931,6 +956,30 @@ private Q_SLOTS:
         QCOMPARE(none.out, QString());
         QCOMPARE(none.err, u"Nessun dato selezionato con le condizioni impostate\n"_s);
         QCOMPARE(runCli({u"find"_s, u"--archive"_s}).exitCode, 2);
+    }
+
+    // A description another program stored with a line break and a tab is
+    // still one line of find and of list show: no line can pass for another list.
+    void aLineIsAlwaysOneRecord()
+    {
+        const TempArchive lists;
+        const qint32 forged = lists.addList(u"Affitti"_s, {TempArchive::entry(10000, QDate(2026, 1, 2), u"Rossi"_s)});
+        lists.exec(u"UPDATE Elenchi SET Descrizione = ? WHERE Indice = ?"_s, {u"Affitti\n999\tStipendi"_s, forged});
+        lists.exec(u"UPDATE DettaglioElenco SET Intestazione = ?"_s, {u"Rossi\n2\u0085Bianchi"_s});
+        const Outcome found = runCli({u"find"_s, u"--archive"_s, lists.path(), u"Affitti"_s});
+        QCOMPARE(found.exitCode, 0);
+        QCOMPARE(found.out, QString::number(forged) + u"\tAffitti 999 Stipendi\n"_s);
+        const Outcome shown =
+            runCli({u"list"_s, u"show"_s, u"--archive"_s, lists.path(), u"--list"_s, QString::number(forged)});
+        QCOMPARE(shown.exitCode, 0);
+        QCOMPARE(shown.out.count(u'\n'), 1);
+        QVERIFY2(shown.out.contains(u"\tRossi 2 Bianchi\t"_s), qPrintable(shown.out));
+        // And a new description with one is refused.
+        const Outcome refused =
+            runCli({u"list"_s, u"new"_s, u"--archive"_s, lists.path(), u"--description"_s, u"Uno\nDue"_s});
+        QCOMPARE(refused.exitCode, 1);
+        QCOMPARE(refused.err, u"Stampa assegni: Il testo contiene un carattere di controllo (a capo, "
+                              "tabulazione...): toglierlo\n"_s);
     }
 
     // --printer: one job per sheet on the queue, named, on the paper given, at
@@ -1209,6 +1258,14 @@ private Q_SLOTS:
         QTest::newRow("no such day") << add + QStringList{u"--amount"_s, u"1"_s,      u"--payee"_s,
                                                           u"X"_s,        u"--date"_s, u"31/02/2026"_s}
                                      << u"Formato errato!"_s;
+        const QString control = u"Il testo contiene un carattere di controllo (a capo, tabulazione...): toglierlo"_s;
+        for (const QString &option : {u"--payee"_s, u"--city"_s, u"--signature"_s, u"--cause"_s}) {
+            QStringList args = add + QStringList{u"--amount"_s, u"1"_s, u"--payee"_s, u"X"_s};
+            args << option << u"Rossi\n2\t05/03/2026\rX"_s;
+            if (option == u"--payee")
+                args = add + QStringList{u"--amount"_s, u"1"_s, u"--payee"_s, u"Rossi\tX"_s};
+            QTest::newRow(qPrintable(u"a control character in "_s + option)) << args << control;
+        }
         QTest::newRow("add to no list") << QStringList{u"add"_s, u"--list"_s,  u"999"_s, u"--amount"_s,
                                                        u"1"_s,   u"--payee"_s, u"X"_s}
                                         << u"Errore in fase di lettura dalla tabella 'Elenchi' Codice =  999"_s;
@@ -1346,6 +1403,156 @@ private Q_SLOTS:
         QFile f(out);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("before"));
+    }
+
+    // The register through the command line: a run recorded, its repeat
+    // refused with the question's text and exit 1 unless told --again, a
+    // reprint of spoiled checks, and the rows shown in the language in use.
+    void registerOfRuns()
+    {
+        const qint32 list =
+            archive->addList(u"Registro"_s, {TempArchive::entry(1000000, QDate(1997, 3, 5), u"Rossi, \"Mario\""_s),
+                                             TempArchive::entry(2000000, QDate(1997, 3, 5), u"Bianchi"_s)});
+        const QStringList print{u"print"_s,       u"--archive"_s, archive->path(),       u"--layout"_s,
+                                u"Tre assegni"_s, u"--list"_s,    QString::number(list), u"--pdf"_s};
+        const QString first = pdf("registro-1.pdf");
+        Outcome o = runCli(print + QStringList{first});
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        const QString show = u"register"_s;
+        const QStringList showList{
+            show, u"show"_s, u"--archive"_s, archive->path(), u"--list"_s, QString::number(list)};
+        o = runCli(showList);
+        QCOMPARE(o.exitCode, 0);
+        QStringList lines = o.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0],
+                 u"Indice\tStato\tElenco\tOrdinale\tNumeroAssegno\tData\tCittà\tIntestazione\tImporto\tCausa\t"
+                 u"Modulo\tDestinazione\tFoglio\tPosizione\tStampatoIl\tPostazione\tUtente\tMotivo\t"
+                 u"SostituitoDa"_s);
+        const QStringList row = lines[1].split(u'\t');
+        QCOMPARE(row.size(), 19);
+        const QString id = row[0];
+        QCOMPARE(row.mid(1, 4), (QStringList{u"stampato"_s, QString::number(list), u"1"_s, QString()}));
+        QCOMPARE(row.mid(5, 4), (QStringList{u"05/03/1997"_s, u"Bologna"_s, u"Rossi, \"Mario\""_s, u"100,00"_s}));
+        QCOMPARE(row.mid(11, 3), (QStringList{first, u"1"_s, u"1"_s}));
+        QVERIFY(QDateTime::fromString(row[14], u"dd/MM/yyyy HH:mm:ss"_s).isValid());
+
+        // Again: refused, the question written, nothing printed.
+        const QString second = pdf("registro-2.pdf");
+        o = runCli(print + QStringList{second});
+        QCOMPARE(o.exitCode, 1);
+        QVERIFY2(o.err.startsWith(u"Stampa assegni: 2 dei 2 assegni di questa stampa risultano già stampati:\n"
+                                  u"n. 1 Rossi, \"Mario\" 100,00: stampato il "_s),
+                 qPrintable(o.err));
+        QVERIFY(o.err.endsWith(u"\n\nStamparli di nuovo? Ogni beneficiario verrebbe pagato due volte.\n"_s));
+        QVERIFY(!QFileInfo::exists(second));
+        o = runCli(print + QStringList{second, u"--again"_s});
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        QVERIFY(QFileInfo::exists(second));
+        QCOMPARE(runCli(showList).out.count(u'\n'), 5);
+
+        // A reprint of the second check told --again: its last row replaced by the new one.
+        o = runCli(print + QStringList{pdf("registro-3.pdf"), u"--from"_s, u"2"_s, u"--to"_s, u"2"_s, u"--again"_s});
+        QCOMPARE(o.exitCode, 0);
+        lines = runCli(showList + QStringList{u"--lang"_s, u"en"_s}).out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 6);
+        const QStringList replaced = lines[4].split(u'\t');
+        const QStringList reprinted = lines[5].split(u'\t');
+        QCOMPARE(replaced[1], u"replaced"_s);
+        QCOMPARE(replaced[17], u"ristampato"_s); // in the language of the run
+        QCOMPARE(replaced[18], reprinted[0]);
+        QCOMPARE(reprinted[1], u"printed"_s);
+        QCOMPARE(reprinted[3], u"2"_s);
+
+        // CSV: quoted where a field needs it, records ending in CR LF.
+        o = runCli(showList + QStringList{u"--csv"_s});
+        QCOMPARE(o.exitCode, 0);
+        const QStringList records = o.out.split(u"\r\n"_s);
+        QCOMPARE(records.size(), 6 + 1);
+        QVERIFY(records.constLast().isEmpty());
+        QVERIFY2(records[1].startsWith(id + u",stampato,"_s + QString::number(list) +
+                                       u",1,,05/03/1997,Bologna,\"Rossi, \"\"Mario\"\"\",\"100,00\",,"_s),
+                 qPrintable(records[1]));
+    }
+
+    // Voiding a row, and what is refused: a row not there, one no longer
+    // printed, a reason missing or too long.
+    void registerVoid()
+    {
+        const qint32 list =
+            archive->addList(u"Da annullare"_s, {TempArchive::entry(1000000, QDate(1997, 3, 5), u"Verdi"_s)});
+        QCOMPARE(runCli({u"print"_s, u"--archive"_s, archive->path(), u"--layout"_s, u"Tre assegni"_s, u"--list"_s,
+                         QString::number(list), u"--pdf"_s, pdf("annullo.pdf")})
+                     .exitCode,
+                 0);
+        const QStringList showList{u"register"_s,   u"show"_s,   u"--archive"_s,
+                                   archive->path(), u"--list"_s, QString::number(list)};
+        const QString id = runCli(showList).out.split(u'\n').value(1).section(u'\t', 0, 0);
+        const auto voidIt = [&](const QString &key, const QString &reason) {
+            return runCli(
+                {u"register"_s, u"void"_s, u"--archive"_s, archive->path(), u"--id"_s, key, u"--reason"_s, reason});
+        };
+        Outcome o = voidIt(id, u"inceppato"_s);
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        const QStringList row = runCli(showList).out.split(u'\n').value(1).split(u'\t');
+        QCOMPARE(row.value(1), u"annullato"_s);
+        QCOMPARE(row.value(17), u"inceppato"_s);
+        const QString missing = QString::number(id.toInt() + 1000);
+        struct Refusal {
+            QString key, reason, err;
+        };
+        const QList<Refusal> refusals{
+            {id, u"di nuovo"_s,
+             u"Stampa assegni: La riga %1 del registro non risulta stampata: non viene annullata.\n"_s.arg(id)},
+            {missing, u"x"_s, u"Stampa assegni: Nel registro degli assegni non c'è la riga %1.\n"_s.arg(missing)},
+            {id, u"  "_s, u"Stampa assegni: Indicare il motivo dell'annullamento (al massimo 100 caratteri).\n"_s},
+            {id, QString(101, u'x'),
+             u"Stampa assegni: Indicare il motivo dell'annullamento (al massimo 100 caratteri).\n"_s},
+        };
+        for (const Refusal &r : refusals) {
+            o = voidIt(r.key, r.reason);
+            QCOMPARE(o.err, r.err);
+            QCOMPARE(o.exitCode, 1);
+        }
+        QCOMPARE(runCli({u"register"_s, u"void"_s, u"--archive"_s, archive->path(), u"--id"_s, id}).exitCode, 2);
+    }
+
+    // --first-number gives the first check's number and makes the layout one
+    // of numbered checks: the next run starts where the last stopped; the
+    // register finds a check by its number.
+    void firstNumberAndNumberedLayouts()
+    {
+        LayoutRecord layout = TempArchive::sampleLayout(u"Numerati"_s);
+        archive->addLayout(layout);
+        const qint32 one =
+            archive->addList(u"Primo blocchetto"_s, {TempArchive::entry(1000000, QDate(1997, 3, 5), u"A"_s),
+                                                     TempArchive::entry(1000000, QDate(1997, 3, 5), u"B"_s)});
+        const qint32 two =
+            archive->addList(u"Secondo blocchetto"_s, {TempArchive::entry(1000000, QDate(1997, 3, 5), u"C"_s)});
+        const auto print = [&](qint32 list, const QStringList &more) {
+            return runCli(QStringList{u"print"_s, u"--archive"_s, archive->path(), u"--layout"_s, u"Numerati"_s,
+                                      u"--list"_s, QString::number(list), u"--pdf"_s, pdf("numerati.pdf")} +
+                          more);
+        };
+        Outcome o = print(one, {u"--first-number"_s, u"4711"_s});
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        QCOMPARE(print(two, {}).exitCode, 0);
+        const QStringList showNumber{u"register"_s, u"show"_s, u"--archive"_s, archive->path(), u"--number"_s};
+        for (const auto &[number, payee] :
+             {std::pair{u"4711"_s, u"A"_s}, std::pair{u"4712"_s, u"B"_s}, std::pair{u"4713"_s, u"C"_s}}) {
+            const QStringList lines = runCli(showNumber + QStringList{number}).out.split(u'\n', Qt::SkipEmptyParts);
+            QCOMPARE(lines.size(), 2);
+            QCOMPARE(lines[1].section(u'\t', 7, 7), payee);
+        }
+        for (const QString &bad : {u"0"_s, u"12a"_s, u"-3"_s, u"1000000000000"_s}) {
+            o = print(two, {u"--again"_s, u"--first-number"_s, bad});
+            QCOMPARE(o.err, u"Stampa assegni: Formato errato!\n"_s);
+            QCOMPARE(o.exitCode, 1);
+        }
     }
 
     // A PDF that cannot be written is what failed, not the template.

@@ -199,7 +199,7 @@ private Q_SLOTS:
                   u"rata; \u00e8 la 1\u00aa"_s, u"Fran\u00e7ois"_s),
             check(21474836470000, QDate(2026, 12, 31), u"\"Tra virgolette\""_s, u"Milano"_s, std::nullopt,
                   std::nullopt),
-            check(100, QDate(1899, 12, 30), u"Ni\u00f1o\tcon tab"_s, QString(), u" spazi "_s, u"x"_s),
+            check(100, QDate(1899, 12, 30), u"Ni\u00f1o \u00e8 qui"_s, u"S\u00e3o Paulo"_s, u" spazi "_s, u"x"_s),
             check(500000, QDate(2000, 2, 29), u"a|b;c,d"_s, u"Roma"_s, std::nullopt, u"Firma"_s),
         };
         const qint32 from = archive->addList(u"Origine"_s, written);

@@ -243,8 +243,9 @@ void Run::worker(int w, Log &log)
             args = importArgs(list, u"import-%1-%2.txt"_s.arg(w).arg(serial), file);
             break;
         case Print:
-            args = base(u"print"_s) + QStringList{u"--layout"_s, LayoutName, u"--list"_s, code,       u"--from"_s,
-                                                  u"1"_s,        u"--to"_s,  u"9"_s,      u"--pdf"_s, pdf};
+            // The same checks again and again: each run a reprint of spoiled ones.
+            args = base(u"print"_s) + QStringList{u"--layout"_s, LayoutName, u"--list"_s, code, u"--from"_s, u"1"_s,
+                                                  u"--to"_s,     u"9"_s,     u"--pdf"_s,  pdf,  u"--again"_s};
             break;
         case Report: args = base(u"report"_s) + QStringList{u"--list"_s, code, u"--pdf"_s, pdf}; break;
         case KindCount: break;

@@ -23,14 +23,6 @@ namespace {
 
 const QString NewSheet = u"Inserire un nuovo foglio!"_s;
 
-QList<EntryRecord> numberedEntries(int count)
-{
-    QList<EntryRecord> entries;
-    for (int i = 1; i <= count; ++i)
-        entries.append(TempArchive::entry(i * 1000000LL, QDate(1997, 3, 5), u"Payee%1"_s.arg(i), u"C%1"_s.arg(i)));
-    return entries;
-}
-
 double dotsPerMm()
 {
     return PreviewPrintDevice::Dpi / 25.4;
@@ -73,6 +65,8 @@ class TestCheckPreview : public QObject {
     CheckRunRequest request(const QString &firstSheetCount = QString()) const
     {
         CheckRunRequest r;
+        // Each test prints the same list again: the register's question is tried on its own.
+        r.printAgain = true;
         r.listCode = QString::number(listKey);
         r.layoutText = u"Sample"_s;
         r.layoutKey = layoutKey;
@@ -114,7 +108,7 @@ private Q_SLOTS:
         AppState::linguaCorrente = AppState::Italian;
         archive = std::make_unique<TempArchive>();
         layoutKey = archive->addLayout(TempArchive::sampleLayout(u"Sample"_s));
-        listKey = archive->addList(u"Seven"_s, numberedEntries(7));
+        listKey = archive->addList(u"Seven"_s, TempArchive::numberedEntries(7));
     }
     void cleanup() { archive.reset(); }
 

@@ -29,16 +29,6 @@ QString warning(int position, const QString &centimetres)
         .arg(centimetres);
 }
 
-// Checks told apart by their city: "C1", "C2", ...
-QList<EntryRecord> numberedEntries(int count)
-{
-    QList<EntryRecord> entries;
-    for (int i = 1; i <= count; ++i)
-        entries.append(TempArchive::entry(i * 1000000LL, QDate(1997, 3, 5), QStringLiteral("Payee%1").arg(i),
-                                          QStringLiteral("C%1").arg(i)));
-    return entries;
-}
-
 // The cities of every page, top to bottom: one text per page.
 QStringList citiesByPage(const PdfContent &pdf)
 {
@@ -87,7 +77,7 @@ private Q_SLOTS:
         archive = std::make_unique<TempArchive>();
         pdfPath = archive->filePath(QStringLiteral("run.pdf"));
         useLayout(TempArchive::sampleLayout(QStringLiteral("Sample")));
-        listKey = archive->addList(QStringLiteral("Seven"), numberedEntries(7));
+        listKey = archive->addList(QStringLiteral("Seven"), TempArchive::numberedEntries(7));
     }
     void cleanup() { archive.reset(); }
 

@@ -20,6 +20,7 @@ const char *kindName(ScriptedPrompt::Call::Kind kind)
     case K::SetupPrinter: return "printer set-up";
     case K::Help: return "help";
     case K::Password: return "password dialog";
+    case K::Text: return "text question";
     }
     return "?";
 }
@@ -146,6 +147,8 @@ std::optional<ScriptedPrompt::Expected> ScriptedPrompt::take(Call::Kind kind, co
                e.call.buttons == received.buttons;
     if (same && kind == Call::Kind::Password)
         same = e.call.text == received.text;
+    if (same && kind == Call::Kind::Text)
+        same = e.call.text == received.text && e.call.title == received.title && e.call.helpFile == received.helpFile;
     if (same && kind == Call::Kind::Help)
         same = e.call.helpFile == received.helpFile && e.call.command == received.command &&
                e.call.context == received.context;
@@ -219,6 +222,25 @@ void ScriptedPrompt::expectPassword(const QString &archive, std::optional<QStrin
     e.call.text = archive;
     e.path = std::move(password);
     expected_.append(e);
+}
+
+void ScriptedPrompt::expectText(const QString &text, const QString &title, const QString &proposed,
+                                std::optional<QString> answer)
+{
+    Expected e;
+    e.call.kind = Call::Kind::Text;
+    e.call.text = text;
+    e.call.title = title;
+    e.call.helpFile = proposed; // the proposal, compared as the help file is
+    e.path = std::move(answer);
+    expected_.append(e);
+}
+
+std::optional<QString> ScriptedPrompt::askText(const QString &text, const QString &title, const QString &proposed)
+{
+    Call c{Call::Kind::Text, text, title, MsgIcon::None, MsgButtons::Ok, {}, proposed, 0, 0};
+    const std::optional<Expected> e = take(Call::Kind::Text, c);
+    return e ? e->path : std::nullopt;
 }
 
 std::optional<QString> ScriptedPrompt::askPassword(const QString &archive)

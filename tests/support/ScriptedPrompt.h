@@ -24,7 +24,8 @@ public:
             PrinterInForce,
             SetupPrinter,
             Help,
-            Password
+            Password,
+            Text
         } kind;
         QString text;
         QString title;
@@ -55,6 +56,9 @@ public:
     // The password of the server archive `archive` (its URI as shown) asked
     // for, answered with `password` (empty optional: none given).
     void expectPassword(const QString &archive, std::optional<QString> password);
+    // A text asked for with this question, title and proposal, answered with
+    // `answer` (empty optional: cancel).
+    void expectText(const QString &text, const QString &title, const QString &proposed, std::optional<QString> answer);
 
     // Every call received, in order.
     const QList<Call> &calls() const { return calls_; }
@@ -75,6 +79,7 @@ public:
     void setupPrinter() override;
     void showHelp(const QString &helpFile, int command, int context) override;
     std::optional<QString> askPassword(const QString &archive) override;
+    std::optional<QString> askText(const QString &text, const QString &title, const QString &proposed) override;
     void setBusy(bool busy) override;
 
 private:

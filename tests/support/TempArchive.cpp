@@ -193,6 +193,18 @@ void TempArchive::loseConnectionAt(const QString &name, const QString &event, co
                   QStringLiteral("PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NULL;"));
 }
 
+QStringList TempArchive::columnNames(const QString &table) const
+{
+    // The three tables as the program makes them; any other as the archive has it.
+    if (const QStringList known = Schema::columns(table); !known.isEmpty())
+        return known;
+    ArchiveConnection archive(path_);
+    QStringList names;
+    for (const ArchiveConnection::Column &c : archive.columns(table).value_or(QList<ArchiveConnection::Column>{}))
+        names.append(c.name);
+    return names;
+}
+
 void TempArchive::loosenTable(const QString &table) const
 {
     if (onServer()) {
@@ -207,7 +219,7 @@ void TempArchive::loosenTable(const QString &table) const
                                                          "WHERE table_schema = current_schema() AND table_name = ? "
                                                          "ORDER BY ordinal_position"),
                                           {table});
-        const QStringList columns = Schema::columns(table);
+        const QStringList columns = columnNames(table);
         const QStringList wholeNumbers{QStringLiteral("smallint"), QStringLiteral("integer"), QStringLiteral("bigint")};
         const QStringList texts{QStringLiteral("date"), QStringLiteral("character varying"), QStringLiteral("text"),
                                 QStringLiteral("character")};
@@ -225,7 +237,7 @@ void TempArchive::loosenTable(const QString &table) const
         exec(QStringLiteral("ALTER TABLE \"%1\" %2").arg(table, changes.join(QStringLiteral(", "))));
         return;
     }
-    QStringList columns = Schema::columns(table);
+    QStringList columns = columnNames(table);
     for (QString &c : columns)
         c = u'"' + c + u'"';
     const QString names = columns.join(QStringLiteral(", "));
@@ -297,6 +309,15 @@ LayoutRecord TempArchive::sampleLayout(const QString &description)
     l.field(LayoutField::BisIntestazione) = {8, 38, 45};
     l.field(LayoutField::BisCausa) = {8, 50, 45};
     return l;
+}
+
+QList<EntryRecord> TempArchive::numberedEntries(int count)
+{
+    QList<EntryRecord> entries;
+    for (int i = 1; i <= count; ++i)
+        entries.append(
+            entry(i * 1000000LL, QDate(1997, 3, 5), QStringLiteral("Payee%1").arg(i), QStringLiteral("C%1").arg(i)));
+    return entries;
 }
 
 EntryRecord TempArchive::entry(qint64 tenThousandths, const QDate &date, const QString &payee, const QString &city)

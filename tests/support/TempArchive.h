@@ -82,8 +82,13 @@ public:
     static LayoutRecord sampleLayout(const QString &description);
     static EntryRecord entry(qint64 tenThousandths, const QDate &date, const QString &payee,
                              const QString &city = QStringLiteral("Bologna"));
+    // Checks told apart by payee and city: "Payee1" in "C1" for 100 euros,
+    // "Payee2" in "C2" for 200, ..., all of 5 March 1997.
+    static QList<EntryRecord> numberedEntries(int count);
 
 private:
+    // The columns of a table in their order.
+    QStringList columnNames(const QString &table) const;
     // A row trigger on the server running `body` (PL/pgSQL) for each row.
     void serverTrigger(const QString &name, const QString &event, const QString &table, const QString &when,
                        const QString &body) const;

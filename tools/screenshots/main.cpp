@@ -12,6 +12,7 @@
 #include "layouts/ui/frmImpostazioneModuli.h"
 #include "layouts/ui/frmModificaModello.h"
 #include "layouts/ui/frmNuovoModello.h"
+#include "lists/EntryStore.h"
 #include "lists/ui/DescriptionBox.h"
 #include "lists/ui/ListReportRun.h"
 #include "lists/ui/StmElencoAssegni.h"
@@ -21,13 +22,16 @@
 #include "lists/ui/frmModificaElencoAssegni.h"
 #include "lists/ui/frmNuovoElencoAssegni.h"
 #include "lookup/ui/frmHelp.h"
+#include "printing/CheckRegister.h"
 #include "printing/CheckRun.h"
 #include "printing/ui/frmAllineamentoStampante.h"
 #include "printing/ui/frmAnteprimaAssegni.h"
+#include "printing/ui/frmRegistroAssegni.h"
 #include "printing/ui/frmRistampaAssegni.h"
 #include "shell/AppState.h"
 #include "shell/HelpFiles.h"
 #include "shell/LanguageSetting.h"
+#include "shell/ProgramIdentity.h"
 #include "shell/Texts.h"
 #include "shell/ui/frmInformazioniSu.h"
 #include "shell/ui/frmSelezionaLingua.h"
@@ -354,6 +358,37 @@ void printPictures(const QString &suffix)
     save(&reprint, QStringLiteral("reprint-") + suffix);
     reprint.hide();
 
+    // The register after the demo list went out once on numbered checks, its
+    // second check voided.
+    {
+        ArchiveConnection archive(AppState::databasePath);
+        // Recorded once, for the pictures in both languages.
+        const StoreResult<QList<EntryRecord>> entries = archive.hasTable(Archive::RegisterTable)
+                                                            ? StoreResult<QList<EntryRecord>>::notFound()
+                                                            : EntryStore::entriesOfList(archive, 1);
+        QList<RegisterRow> rows;
+        for (const EntryRecord &e : entries.isDone() ? entries.value() : QList<EntryRecord>{}) {
+            RegisterRow r = CheckRegister::rowOf(e);
+            r.numero = 1000400 + e.ordinale;
+            r.modulo = key;
+            r.destinazione = QStringLiteral("Ufficio-Laser");
+            r.foglio = (e.ordinale - 1) / 3 + 1;
+            r.posizione = qint16((e.ordinale - 1) % 3 + 1);
+            r.stampatoIl = QDateTime(QDate(2026, 12, 21), QTime(9, 30), Qt::UTC);
+            r.stampa = QStringLiteral("demo");
+            r.postazione = QStringLiteral("ufficio-1");
+            r.utente = QStringLiteral("anna");
+            rows.append(r);
+        }
+        const StoreResult<QList<qint32>> keys = CheckRegister::record(archive, rows);
+        if (keys.isDone() && keys.value().size() > 1)
+            (void)CheckRegister::voidRow(archive, keys.value()[1], QStringLiteral("inceppato"));
+    }
+    frmRegistroAssegni registerWindow;
+    registerWindow.show();
+    save(&registerWindow, QStringLiteral("register-") + suffix);
+    registerWindow.hide();
+
     frmAllineamentoStampante alignment(QStringLiteral("Ufficio-Laser"));
     alignment.show();
     save(&alignment, QStringLiteral("alignment-") + suffix);
@@ -372,8 +407,9 @@ int main(int argc, char *argv[])
     QTemporaryDir settingsHome;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsHome.path());
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Assegni"));
-    QApplication::setApplicationName(QStringLiteral("Assegni"));
+    // The program's names, icon and desktop entry, so that title bars show them.
+    ProgramIdentity::apply();
+    ProgramIdentity::joinDesktop();
     QTextStream err(stderr);
     if (argc != 2) {
         err << "usage: assegni-screenshots OUTPUT-FOLDER (run in a folder with Assegni.ini)\n";

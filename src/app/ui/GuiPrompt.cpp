@@ -335,3 +335,34 @@ std::optional<QString> GuiPrompt::askPassword(const QString &archive)
         return std::nullopt;
     return password->text();
 }
+
+std::optional<QString> GuiPrompt::askText(const QString &text, const QString &title, const QString &proposed)
+{
+    NormalPointer pointer;
+    LeavingBox::noteMessageShown();
+    QDialog dialog(parentWindow());
+    dialog.setObjectName(u"dlgTesto"_s);
+    dialog.setWindowTitle(title);
+    auto *caption = new QLabel(text, &dialog);
+    caption->setObjectName(u"lblTesto"_s);
+    caption->setTextFormat(Qt::PlainText);
+    caption->setWordWrap(true);
+    auto *box = new QLineEdit(proposed, &dialog);
+    box->setObjectName(u"txtTesto"_s);
+    box->setMinimumWidth(30 * box->fontMetrics().averageCharWidth());
+    box->selectAll();
+    caption->setBuddy(box);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(caption);
+    layout->addWidget(box);
+    layout->addWidget(buttons);
+    box->setFocus();
+    Mnemonics::assign(&dialog);
+    CentreWindow(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return box->text();
+}

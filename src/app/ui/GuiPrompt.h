@@ -28,6 +28,7 @@ public:
     void showHelp(const QString &helpFile, int command, int context) override;
     void setBusy(bool busy) override;
     std::optional<QString> askPassword(const QString &archive) override;
+    std::optional<QString> askText(const QString &text, const QString &title, const QString &proposed) override;
 
     // "desc|pattern|desc|pattern" as the texts give it, in Qt's filter form.
     static QString qtFilter(const QString &filter);

@@ -293,10 +293,12 @@ void frmAssegni::buildMenus()
     mnuFileSelezionaLingua = action(this, "mnuFileSelezionaLingua");
     mnuFileImpostaStampante = action(this, "mnuFileImpostaStampante");
     mnuFileAllineamentoStampante = action(this, "mnuFileAllineamentoStampante");
+    mnuFileRegistro = action(this, "mnuFileRegistro");
     mnuFileFine = action(this, "mnuFileFine");
     file->addAction(mnuFileSelezionaLingua);
     file->addAction(mnuFileImpostaStampante);
     file->addAction(mnuFileAllineamentoStampante);
+    file->addAction(mnuFileRegistro);
     file->addSeparator();
     file->addAction(mnuFileFine);
     mnuAbout = action(this, "mnuAbout");
@@ -315,6 +317,7 @@ void frmAssegni::buildMenus()
     connect(mnuFileSelezionaLingua, &QAction::triggered, this, &frmAssegni::openLanguageDialog);
     connect(mnuFileImpostaStampante, &QAction::triggered, this, [] { prompt().setupPrinter(); });
     connect(mnuFileAllineamentoStampante, &QAction::triggered, this, &frmAssegni::onAllineamentoStampante);
+    connect(mnuFileRegistro, &QAction::triggered, this, &frmAssegni::onRegistro);
     connect(mnuAbout, &QAction::triggered, this, [this] {
         frmInformazioniSu about(this);
         about.exec();
@@ -358,6 +361,7 @@ void frmAssegni::localise()
     mnuFileSelezionaLingua->setText(Texts::get(9));
     mnuFileImpostaStampante->setText(Texts::get(11));
     mnuFileAllineamentoStampante->setText(Texts::get(969));
+    mnuFileRegistro->setText(Texts::get(380));
     mnuFileFine->setText(Texts::get(12));
     mnuAbout->setText(Texts::get(867));
     mnuManuale->setText(Texts::get(857));
@@ -379,9 +383,9 @@ void frmAssegni::openLanguageDialog()
     dialog.exec();
 }
 
-void frmAssegni::load()
+void frmAssegni::load(LanguageChoice choice)
 {
-    if (!LanguageSetting::read())
+    if (choice == LanguageChoice::Ask && !LanguageSetting::read())
         openLanguageDialog();
     // A setting that could not be written leaves the language just chosen in force.
     if (const auto stored = LanguageSetting::read())

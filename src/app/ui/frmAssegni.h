@@ -19,10 +19,14 @@ class frmAssegni : public QMainWindow {
 public:
     explicit frmAssegni(QWidget *parent = nullptr);
 
-    // Start-up: settles the language (offering the language dialog while none is
-    // stored), opens and checks the archive of Assegni.ini and fills the layout
-    // selector. Run once, before the window is first shown.
-    void load();
+    // How start-up settles the language while none is stored: the language
+    // dialog, or (where nobody is there to answer) Italian.
+    enum class LanguageChoice { Ask, KeepStored };
+
+    // Start-up: settles the language, opens and checks the archive of
+    // Assegni.ini and fills the layout selector. Run once, before the window is
+    // first shown.
+    void load(LanguageChoice choice = LanguageChoice::Ask);
 
     // Sets every caption from the text table in the current language.
     void localise();
@@ -100,6 +104,7 @@ private:
     QAction *mnuFileSelezionaLingua;
     QAction *mnuFileImpostaStampante;
     QAction *mnuFileAllineamentoStampante;
+    QAction *mnuFileRegistro;
     QAction *mnuFileFine;
     QAction *mnuAbout;
     QAction *mnuManuale;
@@ -129,6 +134,7 @@ private:
     void onStampa();
     void onAnteprima();
     void onRistampa();
+    void onRegistro();
     void onStampaMaschera();
     void onAllineamentoStampante();
     void onNuovoModello();

@@ -5,6 +5,7 @@
 #include "printing/ui/PrinterPrintDevice.h"
 #include "printing/ui/frmAllineamentoStampante.h"
 #include "printing/ui/frmAnteprimaAssegni.h"
+#include "printing/ui/frmRegistroAssegni.h"
 #include "printing/ui/frmRistampaAssegni.h"
 #include "shell/PrintDevice.h"
 #include "shell/Prompt.h"
@@ -83,6 +84,12 @@ void frmAssegni::onRistampa()
                 dialog.runEnded(result.focus);
             });
     dialog.exec();
+}
+
+void frmAssegni::onRegistro()
+{
+    frmRegistroAssegni window(this);
+    window.exec();
 }
 
 void frmAssegni::onStampaMaschera()

@@ -23,6 +23,7 @@ public:
     static PrinterPaper paperOf(const QPrinter &printer);
 
     QString printerName() const;
+    QString destinationName() const override { return printerName(); }
     // The printable area's top-left corner on the paper, in millimetres.
     QPointF marginsMm() const;
 

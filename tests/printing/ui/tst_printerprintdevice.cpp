@@ -94,6 +94,8 @@ class TestPrinterPrintDevice : public QObject {
         r.layoutText = u"Carta"_s;
         r.layoutKey = layoutKey;
         r.printDate = true;
+        // Each test prints the same list again: the register's question is tried on its own.
+        r.printAgain = true;
         return r;
     }
 

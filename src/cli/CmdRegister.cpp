@@ -1,0 +1,128 @@
+// assegni-cli register: the rows of the register of printed checks, and
+// voiding one, for scripts and the office's bookkeeping.
+
+#include "cli/CliCommon.h"
+
+#include "archive/ArchiveConnection.h"
+#include "printing/CheckRegister.h"
+#include "printing/RegisterText.h"
+#include "shell/AppState.h"
+#include "shell/Prompt.h"
+#include "shell/TextForms.h"
+#include "shell/Texts.h"
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace Cli {
+
+QString registerUsage()
+{
+    return u"  assegni-cli register show --archive A [--list CODE] [--from-date D] [--to-date D] [--number N] [--csv] "
+           "[--lang it|en|es]\n"
+           "  assegni-cli register void --archive A --id ID --reason TEXT [--lang it|en|es]"_s;
+}
+
+namespace {
+
+void formatError()
+{
+    showMessage(Texts::get(25), MsgTitle::Program, MsgIcon::Exclamation);
+}
+
+void dataError()
+{
+    showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
+}
+
+int show(const Options &options)
+{
+    RegisterFilter filter;
+    if (options.contains(u"list"_s)) {
+        filter.list = listCode(options.value(u"list"_s));
+        if (!filter.list)
+            return Stopped;
+    }
+    for (const auto &[name, date] :
+         {std::pair{u"from-date"_s, &filter.fromDate}, std::pair{u"to-date"_s, &filter.toDate}}) {
+        if (!options.contains(name))
+            continue;
+        *date = TextForms::parseDate(options.value(name));
+        if (!*date) {
+            formatError();
+            return Stopped;
+        }
+    }
+    if (options.contains(u"number"_s)) {
+        filter.number = CheckRegister::numberFromText(options.value(u"number"_s));
+        if (!filter.number) {
+            formatError();
+            return Stopped;
+        }
+    }
+    const bool csv = options.contains(u"csv"_s);
+    const auto write = [csv](const QStringList &fields) {
+        if (csv)
+            std::fputs(RegisterText::csvRecord(fields).toUtf8().constData(), stdout);
+        else
+            writeOutput(fields.join(u'\t'));
+    };
+    ArchiveConnection archive(AppState::databasePath);
+    write(RegisterText::header());
+    if (!CheckRegister::forEachRow(archive, filter, [&](const RegisterRow &r) {
+             write(RegisterText::fields(r));
+         }).isDone()) {
+        dataError();
+        return Stopped;
+    }
+    return Done;
+}
+
+int voidOne(const Options &options)
+{
+    const std::optional<qint32> id = listCode(options.value(u"id"_s));
+    if (!id)
+        return Stopped;
+    const QString reason = options.value(u"reason"_s).trimmed();
+    if (reason.isEmpty() || reason.size() > CheckRegister::ReasonLength) {
+        showMessage(Texts::get(399), MsgTitle::Program, MsgIcon::Exclamation);
+        return Stopped;
+    }
+    ArchiveConnection archive(AppState::databasePath);
+    const StoreResult<bool> voided = CheckRegister::voidRow(archive, *id, reason);
+    if (voided.isNotFound()) {
+        showMessage(Texts::get(397).arg(*id), MsgTitle::Program, MsgIcon::Exclamation);
+        return Stopped;
+    }
+    if (!voided.isDone()) {
+        dataError();
+        return Stopped;
+    }
+    if (!voided.value()) {
+        showMessage(Texts::get(398).arg(*id), MsgTitle::Program, MsgIcon::Exclamation);
+        return Stopped;
+    }
+    return Done;
+}
+
+} // namespace
+
+int runRegister(const QStringList &args, CliPrompt &)
+{
+    const QString action = args.value(0);
+    std::optional<Options> options;
+    if (action == u"show")
+        options = parseOptions(args.mid(1), {u"archive"_s},
+                               {u"list"_s, u"from-date"_s, u"to-date"_s, u"number"_s, u"lang"_s}, {u"csv"_s});
+    else if (action == u"void")
+        options = parseOptions(args.mid(1), {u"archive"_s, u"id"_s, u"reason"_s}, {u"lang"_s}, {});
+    if (!options)
+        return usage();
+    applyLanguage(*options);
+    if (!useArchive(options->value(u"archive"_s)))
+        return Stopped;
+    return action == u"show" ? show(*options) : voidOne(*options);
+}
+
+} // namespace Cli

@@ -1,0 +1,185 @@
+#include "printing/RunRegister.h"
+
+#include "shell/Prompt.h"
+#include "shell/TextForms.h"
+#include "shell/Texts.h"
+
+#include <QLocale>
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The checks named one by one in the question; the rest are counted.
+constexpr qsizetype NamedInQuestion = 5;
+
+QString shownTime(const QDateTime &utc)
+{
+    return QLocale().toString(utc.toLocalTime(), TextForms::shortDateFormat() + u" HH:mm"_s);
+}
+
+// One check printed before: as it stands now, when and on which number it
+// went, and what has changed in it since.
+QString printedLine(const EntryRecord &now, const RegisterRow &then)
+{
+    QString line =
+        u"n. %1 %2 %3: %4 %5"_s.arg(now.ordinale)
+            .arg(now.intestazione, TextForms::moneyText(now.importo), Texts::get(382), shownTime(then.stampatoIl));
+    if (then.numero)
+        line += u", "_s + Texts::get(383) + u' ' + QString::number(*then.numero);
+    if (then.importo != now.importo)
+        line += u" ("_s + Texts::get(384) + u' ' + TextForms::moneyText(then.importo) + u')';
+    if (then.intestazione != now.intestazione)
+        line += u" ("_s + Texts::get(385) + u' ' + then.intestazione + u')';
+    return line;
+}
+
+} // namespace
+
+RunRegister::Start RunRegister::begin(const QString &archive, qint32 layout, const QList<EntryRecord> &entries,
+                                      bool reprint, bool printAgain, const QString &firstNumber, BusyPointer &busy)
+{
+    archive_ = archive;
+    layout_ = layout;
+    entries_ = entries;
+    run_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const auto failed = [&busy] {
+        busy.release();
+        showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
+        return Start::Stopped;
+    };
+
+    ArchiveConnection connection(archive_);
+    // Every list's printed rows are few beside its checks: one read, one pass.
+    QHash<qint32, RegisterRow> printed;
+    // A run told to print again reads them only to void the spoiled ones of a reprint.
+    if (!entries_.isEmpty() && (reprint || !printAgain)) {
+        StoreResult<QList<RegisterRow>> rows = CheckRegister::printedOfList(connection, entries_.constFirst().elenco);
+        if (!rows.isDone())
+            return failed();
+        for (RegisterRow &r : std::move(rows).value())
+            printed.insert(r.assegno, std::move(r));
+    }
+    QStringList lines;
+    qsizetype again = 0;
+    for (const EntryRecord &e : entries_) {
+        const auto found = printed.constFind(e.indice);
+        if (found == printed.cend())
+            continue;
+        ++again;
+        if (lines.size() < NamedInQuestion)
+            lines << printedLine(e, *found);
+        if (reprint)
+            replaces_.insert(e.indice, found->indice);
+    }
+    if (again > 0) {
+        QString question = Texts::get(381).arg(again).arg(entries_.size()) + u'\n' + lines.join(u'\n');
+        if (again > lines.size())
+            question += u'\n' + Texts::get(386).arg(again - lines.size());
+        question += u"\n\n"_s + Texts::get(reprint ? 388 : 387);
+        // The command line answers No: it prints again only when told to.
+        if (!printAgain) {
+            busy.release();
+            const MsgAnswer answer =
+                showMessage(question, MsgTitle::Program, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo);
+            busy.hold();
+            if (answer != MsgAnswer::Yes)
+                return Start::Declined;
+        }
+    }
+
+    const StoreResult<LayoutNumbering> numbering = CheckRegister::numbering(connection, layout_);
+    if (!numbering.isDone())
+        return failed();
+    if (!numbering.value().numbered && firstNumber.trimmed().isEmpty())
+        return Start::Go;
+    QString typed = firstNumber;
+    const QString proposed = QString::number(numbering.value().next);
+    if (typed.trimmed().isEmpty()) {
+        busy.release();
+        const std::optional<QString> answer =
+            prompt().askText(Texts::get(390), Texts::get(MsgTitle::Program), proposed);
+        busy.hold();
+        if (!answer)
+            return Start::Declined;
+        typed = *answer;
+    }
+    const std::optional<qint64> first = CheckRegister::numberFromText(typed);
+    if (!first) {
+        busy.release();
+        showMessage(Texts::get(25), MsgTitle::Program, MsgIcon::Exclamation);
+        return Start::Stopped;
+    }
+    // The proposal taken as it stood: the layout's next number when the
+    // numbers are taken, should another desk have moved it since.
+    const bool proposalTaken = firstNumber.trimmed().isEmpty() && typed.trimmed() == proposed;
+    const StoreResult<qint64> taken = CheckRegister::takeNumbers(
+        connection, layout_, entries_.size(), proposalTaken ? std::nullopt : std::optional<qint64>(*first));
+    if (taken.isFailed() && taken.failure() == StoreFailure::BadValue) {
+        busy.release();
+        showMessage(Texts::get(391), MsgTitle::Program, MsgIcon::Exclamation);
+        return Start::Stopped;
+    }
+    if (!taken.isDone())
+        return failed();
+    firstNumber_ = taken.value();
+    numbersTaken_ = entries_.size();
+    return Start::Go;
+}
+
+std::optional<qint64> RunRegister::numberOf(qsizetype index) const
+{
+    if (!firstNumber_)
+        return std::nullopt;
+    return *firstNumber_ + index;
+}
+
+void RunRegister::placed(qsizetype index, qint32 sheet, qint16 position)
+{
+    const EntryRecord &e = entries_.at(index);
+    RegisterRow r = CheckRegister::rowOf(e);
+    r.numero = numberOf(index);
+    r.modulo = layout_;
+    r.foglio = sheet;
+    r.posizione = position;
+    r.stampa = run_;
+    r.postazione = CheckRegister::workstation();
+    r.utente = CheckRegister::userName();
+    if (const auto old = replaces_.constFind(e.indice); old != replaces_.cend())
+        pendingReplaces_.append({*old, pending_.size()});
+    pending_.append(std::move(r));
+}
+
+bool RunRegister::wentOut(const QString &destination, qint32 sheet, BusyPointer &busy)
+{
+    if (pending_.isEmpty())
+        return true;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (RegisterRow &r : pending_) {
+        r.destinazione = destination;
+        r.stampatoIl = now;
+    }
+    StoreResult<QList<qint32>> written = [&] {
+        ArchiveConnection connection(archive_);
+        return CheckRegister::record(connection, pending_, pendingReplaces_, Texts::get(389));
+    }();
+    numbersUsed_ += pending_.size();
+    pending_.clear();
+    pendingReplaces_.clear();
+    if (written.isDone())
+        return true;
+    busy.release();
+    showMessage(sheet > 0 ? Texts::get(392).arg(sheet) : Texts::get(393), MsgTitle::Program, MsgIcon::Exclamation);
+    return false;
+}
+
+void RunRegister::end()
+{
+    if (!firstNumber_ || numbersUsed_ >= numbersTaken_)
+        return;
+    ArchiveConnection connection(archive_);
+    static_cast<void>(CheckRegister::giveBackNumbers(connection, layout_, *firstNumber_ + numbersUsed_,
+                                                     *firstNumber_ + numbersTaken_));
+    numbersTaken_ = numbersUsed_;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "lists/ListRecords.h"
+#include "printing/CheckRegister.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class BusyPointer;
+
+// What one check run writes into the register: before it prints, the
+// question about checks already printed and the numbers of a numbered
+// layout; while it prints, the rows of each sheet once the sheet went out.
+class RunRegister {
+public:
+    RunRegister() = default;
+    ~RunRegister() { end(); }
+    RunRegister(const RunRegister &) = delete;
+    RunRegister &operator=(const RunRegister &) = delete;
+
+    enum class Start {
+        Go,       // print
+        Declined, // the user (or the command line) would not print again
+        Stopped,  // a message said why
+    };
+
+    // `entries` are the checks of the run in their order. A reprint asks
+    // whether the checks printed before were spoiled; any other run whether
+    // to print them again, unless `printAgain`. On a numbered layout (or one
+    // given a first number) asks for the first number, proposing the next,
+    // and takes the run's numbers. Shows its own messages.
+    // The busy pointer is released for every message and question.
+    Start begin(const QString &archive, qint32 layout, const QList<EntryRecord> &entries, bool reprint, bool printAgain,
+                const QString &firstNumber, BusyPointer &busy);
+
+    // The number the check at `index` of the run prints with; empty when not numbered.
+    std::optional<qint64> numberOf(qsizetype index) const;
+
+    // The check at `index` of the run was placed on `sheet` at `position`.
+    void placed(qsizetype index, qint32 sheet, qint16 position);
+
+    // The checks placed since the last call went out to `destination` (a
+    // sheet the print system took, or the whole file once in place): their
+    // rows are written in one transaction. False after the message when they
+    // could not be.
+    // `sheet` 0 names the file rather than a sheet in the message.
+    bool wentOut(const QString &destination, qint32 sheet, BusyPointer &busy);
+
+    // The end of the run: numbers taken for checks that never went out are
+    // given back, unless another run took numbers since.
+    void end();
+
+private:
+    QString archive_;
+    qint32 layout_ = 0;
+    QList<EntryRecord> entries_;
+    QString run_;
+    std::optional<qint64> firstNumber_;
+    qint64 numbersTaken_ = 0;
+    qint64 numbersUsed_ = 0;
+    // Check key to the row it replaces, for the spoiled checks of a reprint.
+    QHash<qint32, qint32> replaces_;
+    QList<RegisterRow> pending_;
+    QList<CheckRegister::Replacement> pendingReplaces_;
+};

@@ -1,0 +1,258 @@
+#include "printing/ui/frmRegistroAssegni.h"
+
+#include "archive/ArchiveConnection.h"
+#include "printing/CheckRegister.h"
+#include "printing/RegisterText.h"
+#include "printing/ui/RegisterModel.h"
+#include "shell/AppState.h"
+#include "shell/Prompt.h"
+#include "shell/TextForms.h"
+#include "shell/Texts.h"
+#include "shell/WriteGuard.h"
+#include "shell/ui/CentreWindow.h"
+#include "shell/ui/LeavingBox.h"
+#include "shell/ui/Mnemonics.h"
+#include "shell/ui/Named.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int TitleText = 380;
+
+void registerMessage(const QString &text)
+{
+    showMessage(text, MsgTitle::Program, MsgIcon::Exclamation);
+}
+
+} // namespace
+
+frmRegistroAssegni::frmRegistroAssegni(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(u"frmRegistroAssegni"_s);
+    setWindowTitle(Texts::get(TitleText));
+    lblElenco = named(new QLabel(Texts::get(400), this), "lblElenco");
+    txtElenco = named(new QLineEdit(this), "txtElenco");
+    lblDallaData = named(new QLabel(Texts::get(401), this), "lblDallaData");
+    txtDallaData = named(new QLineEdit(this), "txtDallaData");
+    lblAllaData = named(new QLabel(Texts::get(402), this), "lblAllaData");
+    txtAllaData = named(new QLineEdit(this), "txtAllaData");
+    lblNumero = named(new QLabel(Texts::get(403), this), "lblNumero");
+    txtNumero = named(new QLineEdit(this), "txtNumero");
+    lblIntestazione = named(new QLabel(Texts::get(404), this), "lblIntestazione");
+    txtIntestazione = named(new QLineEdit(this), "txtIntestazione");
+    lblStato = named(new QLabel(Texts::get(405), this), "lblStato");
+    cmbStato = named(new QComboBox(this), "cmbStato");
+    cmbStato->addItem(Texts::get(406));
+    for (RegisterState s : {RegisterState::Printed, RegisterState::Void, RegisterState::Replaced})
+        cmbStato->addItem(RegisterText::stateWord(s), int(s));
+    cmdCerca = named(new QPushButton(Texts::get(407), this), "cmdCerca");
+    cmdCerca->setDefault(true);
+    lblElenco->setBuddy(txtElenco);
+    lblDallaData->setBuddy(txtDallaData);
+    lblAllaData->setBuddy(txtAllaData);
+    lblNumero->setBuddy(txtNumero);
+    lblIntestazione->setBuddy(txtIntestazione);
+    lblStato->setBuddy(cmbStato);
+    const int digit = fontMetrics().horizontalAdvance(u'0');
+    txtElenco->setMaxLength(11);
+    txtElenco->setMinimumWidth(12 * digit);
+    txtNumero->setMaxLength(12);
+    txtNumero->setMinimumWidth(14 * digit);
+    for (QLineEdit *date : {txtDallaData, txtAllaData}) {
+        date->setMaxLength(10);
+        date->setMinimumWidth(12 * digit);
+    }
+    txtIntestazione->setMaxLength(50);
+    txtIntestazione->setMinimumWidth(25 * fontMetrics().averageCharWidth());
+
+    model_ = new RegisterModel(this);
+    grdRegistro = named(new QTableView(this), "grdRegistro");
+    grdRegistro->setModel(model_);
+    grdRegistro->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdRegistro->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdRegistro->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdRegistro->setTabKeyNavigation(false);
+    grdRegistro->verticalHeader()->hide();
+    grdRegistro->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    grdRegistro->horizontalHeader()->setStretchLastSection(true);
+    // Columns as wide as their heading and the first rows: a measure of a few
+    // hundred rows, whatever the register's length.
+    grdRegistro->horizontalHeader()->setResizeContentsPrecision(200);
+    grdRegistro->setMinimumSize(120 * fontMetrics().averageCharWidth(), 16 * fontMetrics().height());
+
+    cmdAnnullaAssegno = named(new QPushButton(Texts::get(408), this), "cmdAnnullaAssegno");
+    cmdEsporta = named(new QPushButton(Texts::get(409), this), "cmdEsporta");
+    cmdEsci = named(new QPushButton(Texts::get(2), this), "cmdEsci");
+    LeavingBox::markLeaveOnly(cmdEsci);
+
+    auto *filters = new QGridLayout;
+    filters->addWidget(lblElenco, 0, 0);
+    filters->addWidget(txtElenco, 0, 1);
+    filters->addWidget(lblDallaData, 0, 2);
+    filters->addWidget(txtDallaData, 0, 3);
+    filters->addWidget(lblAllaData, 0, 4);
+    filters->addWidget(txtAllaData, 0, 5);
+    filters->addWidget(lblNumero, 1, 0);
+    filters->addWidget(txtNumero, 1, 1);
+    filters->addWidget(lblIntestazione, 1, 2);
+    filters->addWidget(txtIntestazione, 1, 3, 1, 3);
+    filters->addWidget(lblStato, 1, 6);
+    filters->addWidget(cmbStato, 1, 7);
+    filters->addWidget(cmdCerca, 0, 7);
+    filters->setColumnStretch(8, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cmdAnnullaAssegno);
+    buttons->addWidget(cmdEsporta);
+    buttons->addStretch();
+    buttons->addWidget(cmdEsci);
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(filters);
+    outer->addWidget(grdRegistro, 1);
+    outer->addLayout(buttons);
+
+    connect(cmdCerca, &QPushButton::clicked, this, [this] { refresh(); });
+    connect(cmdAnnullaAssegno, &QPushButton::clicked, this, &frmRegistroAssegni::voidSelected);
+    connect(cmdEsporta, &QPushButton::clicked, this, &frmRegistroAssegni::exportShown);
+    connect(cmdEsci, &QPushButton::clicked, this, &QDialog::reject);
+    connect(model_, &RegisterModel::readFailed, this,
+            [] { showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation); });
+    setTabOrder(txtElenco, txtDallaData);
+    setTabOrder(txtDallaData, txtAllaData);
+    setTabOrder(txtAllaData, txtNumero);
+    setTabOrder(txtNumero, txtIntestazione);
+    setTabOrder(txtIntestazione, cmbStato);
+    setTabOrder(cmbStato, cmdCerca);
+    setTabOrder(cmdCerca, grdRegistro);
+    setTabOrder(grdRegistro, cmdAnnullaAssegno);
+    setTabOrder(cmdAnnullaAssegno, cmdEsporta);
+    setTabOrder(cmdEsporta, cmdEsci);
+    txtElenco->setFocus();
+    Mnemonics::assign(this);
+    CentreWindow(this);
+    refresh();
+}
+
+bool frmRegistroAssegni::refresh()
+{
+    RegisterFilter filter;
+    const auto refuse = [](QWidget *box, int text) {
+        registerMessage(Texts::get(text));
+        box->setFocus();
+        return false;
+    };
+    if (const QString list = txtElenco->text().trimmed(); !list.isEmpty()) {
+        bool whole = false;
+        filter.list = list.toInt(&whole);
+        if (!whole)
+            return refuse(txtElenco, 25);
+    }
+    for (const auto &[box, date] :
+         {std::pair{txtDallaData, &filter.fromDate}, std::pair{txtAllaData, &filter.toDate}}) {
+        if (box->text().trimmed().isEmpty())
+            continue;
+        *date = TextForms::parseDate(box->text());
+        if (!*date)
+            return refuse(box, 25);
+    }
+    if (!txtNumero->text().trimmed().isEmpty()) {
+        filter.number = CheckRegister::numberFromText(txtNumero->text());
+        if (!filter.number)
+            return refuse(txtNumero, 25);
+    }
+    filter.payee = txtIntestazione->text();
+    if (const QVariant state = cmbStato->currentData(); state.isValid())
+        filter.state = RegisterState(state.toInt());
+    const int keptRow = grdRegistro->currentIndex().row();
+    if (!model_->reload(filter)) {
+        showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
+        return false;
+    }
+    grdRegistro->resizeColumnsToContents();
+    if (model_->rowCount() > 0)
+        grdRegistro->selectRow(std::clamp(keptRow, 0, model_->rowCount() - 1));
+    return true;
+}
+
+void frmRegistroAssegni::voidSelected()
+{
+    const QModelIndex current = grdRegistro->currentIndex();
+    if (!current.isValid()) {
+        registerMessage(Texts::get(435));
+        grdRegistro->setFocus();
+        return;
+    }
+    const RegisterRow row = model_->registerRow(current.row());
+    if (row.stato != RegisterState::Printed) {
+        registerMessage(Texts::get(398).arg(row.indice));
+        return;
+    }
+    const std::optional<QString> typed = prompt().askText(Texts::get(430), Texts::get(TitleText), QString());
+    if (!typed)
+        return;
+    const QString reason = typed->trimmed();
+    if (reason.isEmpty() || reason.size() > CheckRegister::ReasonLength) {
+        registerMessage(Texts::get(399));
+        return;
+    }
+    const QString question =
+        Texts::get(431).arg(row.ordinale).arg(row.intestazione, TextForms::moneyText(row.importo)).arg(row.indice);
+    if (showMessage(question, TitleText, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
+        return;
+    StoreResult<bool> voided = StoreResult<bool>::failed();
+    {
+        ArchiveConnection archive(AppState::databasePath);
+        voided = CheckRegister::voidRow(archive, row.indice, reason);
+    }
+    if (voided.isNotFound())
+        registerMessage(Texts::get(397).arg(row.indice));
+    else if (!voided.isDone())
+        showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
+    else if (!voided.value())
+        registerMessage(Texts::get(398).arg(row.indice));
+    refresh();
+}
+
+void frmRegistroAssegni::exportShown()
+{
+    FileRequest request;
+    request.title = Texts::get(432);
+    request.filter = Texts::get(434) + u"|*.csv"_s;
+    request.fileName = u"registro.csv"_s;
+    const std::optional<QString> path = prompt().saveFile(request);
+    if (!path || !WriteGuard::mayWrite(*path))
+        return;
+    // Whole or not at all: written beside its name, moved into place at the end.
+    QSaveFile file(*path);
+    bool written = file.open(QIODevice::WriteOnly);
+    const auto put = [&](const QStringList &fields) {
+        if (written)
+            written = file.write(RegisterText::csvRecord(fields).toUtf8()) >= 0;
+    };
+    put(RegisterText::header());
+    StoreOutcome read = StoreOutcome::failed();
+    {
+        ArchiveConnection archive(AppState::databasePath);
+        read = CheckRegister::forEachRow(archive, model_->filter(),
+                                         [&](const RegisterRow &r) { put(RegisterText::fields(r)); });
+    }
+    if (!read.isDone()) {
+        file.cancelWriting();
+        showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
+        return;
+    }
+    if (!written || !file.commit())
+        showMessage(Texts::get(433) + u" <"_s + *path + u">"_s, MsgTitle::Main, MsgIcon::Exclamation);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class RegisterModel;
+
+// "Registro assegni": the checks that went out, filtered by list, days of
+// printing, check number, payee and state; a printed row can be voided and
+// the rows shown exported to a CSV file.
+class frmRegistroAssegni : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmRegistroAssegni(QWidget *parent = nullptr);
+
+    // Reads the register afresh with the filter as typed (after another
+    // desk's writes, too); false after the message when a box is refused or
+    // the archive cannot be read.
+    bool refresh();
+
+private:
+    void voidSelected();
+    void exportShown();
+
+    QLabel *lblElenco;
+    QLineEdit *txtElenco;
+    QLabel *lblDallaData;
+    QLineEdit *txtDallaData;
+    QLabel *lblAllaData;
+    QLineEdit *txtAllaData;
+    QLabel *lblNumero;
+    QLineEdit *txtNumero;
+    QLabel *lblIntestazione;
+    QLineEdit *txtIntestazione;
+    QLabel *lblStato;
+    QComboBox *cmbStato;
+    QPushButton *cmdCerca;
+    QTableView *grdRegistro;
+    QPushButton *cmdAnnullaAssegno;
+    QPushButton *cmdEsporta;
+    QPushButton *cmdEsci;
+    RegisterModel *model_;
+};

@@ -1,0 +1,306 @@
+#include "app/ui/frmAssegni.h"
+#include "archive/ArchiveConnection.h"
+#include "printing/CheckRegister.h"
+#include "printing/ui/frmRegistroAssegni.h"
+#include "shell/AppState.h"
+#include "support/Controls.h"
+#include "support/DialogSteps.h"
+#include "support/Keyboard.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TempArchive.h"
+#include "support/TestMain.h"
+#include "support/Titles.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableView>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Title = u"Registro assegni"_s;
+
+// A row as a run of list 7 on layout 1 records it, printed now.
+RegisterRow printedRow(qint16 ordinale, const QString &payee, std::optional<qint64> number = {})
+{
+    RegisterRow r;
+    r.elenco = 7;
+    r.assegno = 100 + ordinale;
+    r.ordinale = ordinale;
+    r.numero = number;
+    r.intestazione = payee;
+    r.importo = ordinale * 1000000LL;
+    r.data = QDate(2026, 12, 1);
+    r.citta = u"Bologna"_s;
+    r.modulo = 1;
+    r.destinazione = u"Ufficio"_s;
+    r.foglio = (ordinale - 1) / 3 + 1;
+    r.posizione = qint16((ordinale - 1) % 3 + 1);
+    r.stampatoIl = QDateTime::currentDateTimeUtc();
+    r.stampa = u"run"_s;
+    r.postazione = u"desk"_s;
+    r.utente = u"anna"_s;
+    return r;
+}
+
+} // namespace
+
+// "Registro assegni" over a real register, driven with the keyboard.
+class TestRegistroAssegni : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TempArchive> archive;
+    QList<qint32> keys;
+
+    void record(const QList<RegisterRow> &rows)
+    {
+        ArchiveConnection connection(archive->path());
+        const StoreResult<QList<qint32>> written = CheckRegister::record(connection, rows);
+        QVERIFY(written.isDone());
+        keys += written.value();
+    }
+
+    static QTableView *grid(QWidget *w) { return control<QTableView>(w, "grdRegistro"); }
+    // Alt and the letter the button's caption marks, pressed in the box that
+    // has the focus, as a user does.
+    static void pressAlt(QWidget *window, const char *button)
+    {
+        const QString caption = control<QPushButton>(window, button)->text();
+        const qsizetype mark = caption.indexOf(u'&');
+        QVERIFY(mark >= 0 && mark + 1 < caption.size());
+        QTest::keyClick(window->focusWidget(), caption.at(mark + 1).toLower().toLatin1(), Qt::AltModifier);
+    }
+    static QString cell(QWidget *w, int row, int column)
+    {
+        return grid(w)->model()->index(row, column).data().toString();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        AppState::linguaCorrente = AppState::Italian;
+        archive = std::make_unique<TempArchive>();
+        keys.clear();
+        record({printedRow(1, u"Mario Rossi"_s, 4711), printedRow(2, u"Àngela Bianchi"_s, 4712),
+                printedRow(3, u"Luca Verdi, srl"_s, 4713)});
+    }
+    void cleanup() { archive.reset(); }
+
+    // Opened from the main window's File menu; every control
+    // reached by the keyboard; the rows in key order with their texts.
+    void opensWithTheRows()
+    {
+        QSettings(u"Assegni"_s, u"Assegni"_s).setValue(u"Parametri/LinguaCorrente"_s, u" 0"_s);
+        archive->writeIni(archive->path().toUtf8() + "\r\n");
+        frmAssegni main;
+        {
+            ScriptedPrompt quiet;
+            main.load();
+        }
+        QCOMPARE(keyboardFaults(&main), QStringList());
+        QCOMPARE(withoutMnemonic(control<QAction>(&main, "mnuFileRegistro")->text()), Title);
+        ScriptedPrompt prompt;
+        {
+            QStringList seen;
+            actInDialog("frmRegistroAssegni", [&](QWidget *d) {
+                QCOMPARE(d->windowTitle(), Title);
+                QCOMPARE(keyboardFaults(d), QStringList());
+                QCOMPARE(grid(d)->model()->rowCount(), 3);
+                for (int c : {0, 1, 4, 7, 8})
+                    seen << cell(d, 1, c);
+                QVERIFY(focusIn(control<QLineEdit>(d, "txtElenco")));
+            });
+            control<QAction>(&main, "mnuFileRegistro")->trigger();
+            QCOMPARE(seen, (QStringList{QString::number(keys[1]), u"stampato"_s, u"4712"_s, u"Àngela Bianchi"_s,
+                                        u"200,00"_s}));
+        }
+    }
+
+    // The filters as typed, Enter searching from any box; a box that cannot
+    // be read is refused with its message and keeps the focus.
+    void filters_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("payees"); // empty with a message: refused
+        QTest::addColumn<QString>("message");
+        QTest::newRow("payee, letter case and accents ignored")
+            << u"txtIntestazione"_s << u"àNGELA"_s << QStringList{u"Àngela Bianchi"_s} << QString();
+        QTest::newRow("check number") << u"txtNumero"_s << u"4713"_s << QStringList{u"Luca Verdi, srl"_s} << QString();
+        QTest::newRow("another list") << u"txtElenco"_s << u"8"_s << QStringList{} << QString();
+        QTest::newRow("printed today") << u"txtDallaData"_s << QDate::currentDate().toString(u"dd/MM/yyyy"_s)
+                                       << QStringList{u"Mario Rossi"_s, u"Àngela Bianchi"_s, u"Luca Verdi, srl"_s}
+                                       << QString();
+        QTest::newRow("a date that is none")
+            << u"txtAllaData"_s << u"31/02/2026"_s << QStringList{} << u"Formato errato!"_s;
+        QTest::newRow("a number of letters") << u"txtNumero"_s << u"12a"_s << QStringList{} << u"Formato errato!"_s;
+        QTest::newRow("a list code of letters")
+            << u"txtElenco"_s << u"sette"_s << QStringList{} << u"Formato errato!"_s;
+    }
+    void filters()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, payees);
+        QFETCH(QString, message);
+        ScriptedPrompt prompt;
+        frmRegistroAssegni window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *target = control<QLineEdit>(&window, box.toUtf8().constData());
+        target->setFocus();
+        // QTest types only ASCII keys; an accented letter comes as typed text.
+        for (const QChar c : typed) {
+            if (c.unicode() < 128)
+                QTest::keyClick(target, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        if (!message.isEmpty())
+            prompt.expectMessage(message, TitleProgram, MsgIcon::Exclamation);
+        QTest::keyClick(target, Qt::Key_Return);
+        QCOMPARE(prompt.pendingCount(), 0);
+        if (!message.isEmpty()) {
+            QVERIFY(focusIn(target));
+            QCOMPARE(grid(&window)->model()->rowCount(), 3); // what was shown stays
+            return;
+        }
+        QStringList shown;
+        for (int r = 0; r < grid(&window)->model()->rowCount(); ++r)
+            shown << cell(&window, r, 7);
+        QCOMPARE(shown, payees);
+    }
+
+    // A register longer than a page opens with its first page and reads the
+    // rest as the grid scrolls; a row another desk wrote shows on refresh.
+    void pagesAndRefresh()
+    {
+        QList<RegisterRow> many;
+        for (int i = 0; i < 1200; ++i)
+            many << printedRow(qint16(i % 32000 + 1), u"Payee %1"_s.arg(i));
+        record(many);
+        ScriptedPrompt prompt;
+        frmRegistroAssegni window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTableView *view = grid(&window);
+        QCOMPARE(view->model()->rowCount(), 500);
+        for (int i = 0; i < 10 && view->model()->canFetchMore({}); ++i) {
+            view->scrollToBottom();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(view->model()->rowCount(), 1203);
+        QCOMPARE(cell(&window, 1202, 7), u"Payee 1199"_s);
+        record({printedRow(4, u"Nuovo"_s)});
+        QVERIFY(window.refresh());
+        QCOMPARE(view->model()->rowCount(), 500);
+        control<QComboBox>(&window, "cmbStato")->setCurrentIndex(1);
+        control<QLineEdit>(&window, "txtIntestazione")->setText(u"nuovo"_s);
+        QVERIFY(window.refresh());
+        QCOMPARE(view->model()->rowCount(), 1);
+    }
+
+    // Voiding the row chosen: its reason asked, then a question whose Enter
+    // keeps it; Yes voids it. A row no longer printed is refused.
+    void voidingTheChosenRow_data()
+    {
+        QTest::addColumn<std::optional<QString>>("reason"); // empty: cancelled
+        QTest::addColumn<int>("answer");                    // -1: not asked
+        QTest::addColumn<QString>("stateAfter");
+        QTest::newRow("voided") << std::optional<QString>(u" inceppato "_s) << int(MsgAnswer::Yes) << u"annullato"_s;
+        QTest::newRow("kept at the question")
+            << std::optional<QString>(u"inceppato"_s) << int(MsgAnswer::No) << u"stampato"_s;
+        QTest::newRow("reason cancelled") << std::optional<QString>() << -1 << u"stampato"_s;
+        QTest::newRow("no reason") << std::optional<QString>(u"  "_s) << -1 << u"stampato"_s;
+    }
+    void voidingTheChosenRow()
+    {
+        QFETCH(std::optional<QString>, reason);
+        QFETCH(int, answer);
+        QFETCH(QString, stateAfter);
+        ScriptedPrompt prompt;
+        frmRegistroAssegni window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTableView *view = grid(&window);
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(0, 0));
+        QTest::keyClick(view, Qt::Key_Down);
+        prompt.expectText(u"Motivo dell'annullamento:"_s, Title, QString(), reason);
+        if (answer >= 0)
+            prompt.expectMessage(u"Annullare l'assegno n. 2 a Àngela Bianchi di 200,00 (riga %1 del registro)? Non "
+                                 u"risulterà più stampato."_s.arg(keys[1]),
+                                 Title, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo, MsgAnswer(answer));
+        else if (reason && reason->trimmed().isEmpty())
+            prompt.expectMessage(u"Indicare il motivo dell'annullamento (al massimo 100 caratteri)."_s, TitleProgram,
+                                 MsgIcon::Exclamation);
+        pressAlt(&window, "cmdAnnullaAssegno");
+        QTRY_COMPARE(prompt.pendingCount(), 0); // a mnemonic presses its button a moment later
+        QCOMPARE(cell(&window, 1, 1), stateAfter);
+        ArchiveConnection connection(archive->path());
+        const StoreResult<RegisterRow> stored = CheckRegister::row(connection, keys[1]);
+        QVERIFY(stored.isDone());
+        QCOMPARE(stored.value().stato == RegisterState::Void, answer == int(MsgAnswer::Yes));
+        if (answer == int(MsgAnswer::Yes)) {
+            QCOMPARE(stored.value().motivo, u"inceppato"_s);
+            QCOMPARE(cell(&window, 1, 17), u"inceppato"_s);
+            // Once void, it is refused before anything is asked.
+            prompt.expectMessage(u"La riga %1 del registro non risulta stampata: non viene annullata."_s.arg(keys[1]),
+                                 TitleProgram, MsgIcon::Exclamation);
+            pressAlt(&window, "cmdAnnullaAssegno");
+            QTRY_COMPARE(prompt.pendingCount(), 0);
+        }
+    }
+
+    // The rows the filter shows, all of them and not only those read so
+    // far, exported whole as CSV; a file that cannot be written is named,
+    // and the archive file itself is refused.
+    void exportOfTheShownRows()
+    {
+        ScriptedPrompt prompt;
+        frmRegistroAssegni window;
+        control<QLineEdit>(&window, "txtIntestazione")->setText(u"r"_s); // Mario Rossi, Luca Verdi
+        QVERIFY(window.refresh());
+        const QString path = archive->filePath(u"registro.csv"_s);
+        prompt.expectSaveFile(path);
+        click(&window, "cmdEsporta");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QCOMPARE(lines.size(), 4);
+        QVERIFY(lines[0].startsWith("Indice,Stato,Elenco,"));
+        QVERIFY(lines[1].startsWith(QString::number(keys[0]).toUtf8() + ",stampato,7,1,4711,01/12/2026,Bologna,"
+                                                                        "Mario Rossi,\"100,00\","));
+        QVERIFY(lines[2].contains(",\"Luca Verdi, srl\",\"300,00\","));
+        QVERIFY(lines[2].endsWith("\r"));
+        const QString nowhere = archive->filePath(u"no/such/folder/registro.csv"_s);
+        prompt.expectSaveFile(nowhere);
+        prompt.expectMessage(
+            u"Impossibile scrivere il file; il file precedente, se c'era, è rimasto com'era: <%1>"_s.arg(nowhere),
+            TitleMain, MsgIcon::Exclamation);
+        click(&window, "cmdEsporta");
+        QVERIFY(!QFile::exists(nowhere));
+        if (archive->onServer())
+            return;
+        // Never over the archive in use.
+        QFile archiveFile(archive->path());
+        QVERIFY(archiveFile.open(QIODevice::ReadOnly));
+        const QByteArray before = archiveFile.readAll();
+        archiveFile.close();
+        prompt.expectSaveFile(archive->path());
+        prompt.expectMessage(
+            u"Il file da scrivere è l'archivio in uso: scegliere un altro file <%1>"_s.arg(archive->path()),
+            TitleProgram, MsgIcon::Exclamation);
+        click(&window, "cmdEsporta");
+        QVERIFY(archiveFile.open(QIODevice::ReadOnly));
+        QCOMPARE(archiveFile.readAll(), before);
+    }
+};
+
+ASSEGNI_TEST_MAIN(TestRegistroAssegni)
+#include "tst_frmregistroassegni.moc"
