@@ -199,12 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_REQUIRE(entry->data == ImportFormat::zeroDate());
     FUZZ_REQUIRE(entry->citta == chosen(Field::Citta).value_or(QString()));
     FUZZ_REQUIRE(entry->intestazione == chosen(Field::Intestazione).value_or(QString()));
-    // An empty signature or cause is missing, as the compilation window stores it.
-    const auto optional = [&](Field f) {
-        const std::optional<QString> v = chosen(f);
-        return v && !v->isEmpty() ? v : std::nullopt;
-    };
-    FUZZ_REQUIRE(entry->firma == optional(Field::Firma));
-    FUZZ_REQUIRE(entry->causa == optional(Field::Causa));
+    FUZZ_REQUIRE(entry->firma == chosen(Field::Firma));
+    FUZZ_REQUIRE(entry->causa == chosen(Field::Causa));
     return 0;
 }

@@ -115,14 +115,8 @@ std::optional<EntryRecord> entryOf(const QList<QStringView> &fields, const Posit
     };
     e.citta = text(Field::Citta).value_or(QString());
     e.intestazione = text(Field::Intestazione).value_or(QString());
-    // An empty signature or cause is missing, as the compilation window stores
-    // it: a list written to a file and read back is the list it was.
     e.firma = text(Field::Firma);
-    if (e.firma && e.firma->isEmpty())
-        e.firma.reset();
     e.causa = text(Field::Causa);
-    if (e.causa && e.causa->isEmpty())
-        e.causa.reset();
     // A check the compilation window would refuse is refused here too: a
     // payee or city chosen must be there (a line too short has none).
     if ((positions[Field::Intestazione] > 0 && e.intestazione.isEmpty()) ||

@@ -53,8 +53,7 @@ bool isBlankLine(const QString &line);
 // zero, or beyond the cents), a chosen payee or city is empty, a text holds a
 // control character (a line break of a quoted field among them), or a chosen
 // position is beyond MaxFields. A position beyond the line's last field gives
-// the empty text; an empty signature or cause is missing. The fields are
-// cleaned with fieldValue first.
+// the empty text. The fields are cleaned with fieldValue first.
 std::optional<EntryRecord> entryOf(const QStringList &fields, const Positions &positions);
 // The same from values already cleaned (ImportReading::FieldSplitter), reading
 // the dates with a reader made once for many lines.
