@@ -1,6 +1,7 @@
 #include "lists/ImportFormat.h"
 
 #include "lists/EntryTexts.h"
+#include "lists/ImportReading.h"
 #include "shell/Digits.h"
 #include "shell/TextForms.h"
 #include "shell/TextRules.h"
@@ -73,8 +74,11 @@ QDate zeroDate()
 
 std::optional<EntryRecord> entryOf(const QStringList &fields, const Positions &positions)
 {
-    const QList<QStringView> views(fields.cbegin(), fields.cend());
-    return entryOf(views, positions, TextForms::DateReader());
+    QList<QStringView> values;
+    values.reserve(fields.size());
+    for (const QString &field : fields)
+        values.append(fieldValue(field));
+    return entryOf(values, positions, TextForms::DateReader());
 }
 
 std::optional<EntryRecord> entryOf(const QList<QStringView> &fields, const Positions &positions,
@@ -84,7 +88,7 @@ std::optional<EntryRecord> entryOf(const QList<QStringView> &fields, const Posit
         const int p = positions[f];
         if (p <= 0)
             return std::nullopt;
-        return p <= fields.size() ? fieldValue(fields[p - 1]) : QStringView();
+        return p <= fields.size() ? fields[p - 1] : QStringView();
     };
     for (int p : positions.at)
         if (p > MaxFields)
@@ -94,13 +98,13 @@ std::optional<EntryRecord> entryOf(const QList<QStringView> &fields, const Posit
     e.data = zeroDate();
     if (const auto amount = chosen(Field::Importo)) {
         // A check's amount only: above zero, in cents.
-        const std::optional<qint64> value = EntryTexts::parseAmount(amount->toString());
+        const std::optional<qint64> value = ImportReading::readAmount(*amount);
         if (!value || !TextForms::isCheckAmount(*value))
             return std::nullopt;
         e.importo = *value;
     }
     if (const auto date = chosen(Field::Data)) {
-        const std::optional<QDate> value = dates.read(date->trimmed());
+        const std::optional<QDate> value = ImportReading::readDate(*date, dates);
         if (!value)
             return std::nullopt;
         e.data = *value;

@@ -3,6 +3,7 @@
 #include "archive/ArchiveConnection.h"
 #include "archive/Schema.h"
 #include "lists/EntryStore.h"
+#include "lists/ImportReading.h"
 #include "shell/AppState.h"
 #include "shell/Digits.h"
 #include "shell/Texts.h"
@@ -162,9 +163,146 @@ std::optional<ImportFormat::Encoding> detectEncoding(QFile &file, std::optional<
     return utf8 ? ImportFormat::Encoding::Utf8 : ImportFormat::Encoding::Windows1252;
 }
 
+// A quoted field may run over this many lines after its first; one still
+// open then (or at the file's end) does not balance.
+constexpr int MaxFollowingLines = 50;
+
+// The decoded lines of a file, with the lines a quoted field read ahead
+// given again when its quotes did not balance.
+class TextLines {
+public:
+    TextLines(LineReader &lines, ImportFormat::Encoding encoding)
+        : lines_(lines)
+        , decoder_(encoding)
+    {}
+
+    // The next line; an empty optional at the end, or when failed().
+    std::optional<QString> next()
+    {
+        if (!again_.isEmpty())
+            return again_.takeFirst();
+        // Nothing after a line that could not be read.
+        if (undecodable_)
+            return std::nullopt;
+        const std::optional<QByteArray> bytes = lines_.next();
+        if (!bytes)
+            return std::nullopt;
+        QByteArrayView line(*bytes);
+        // A byte-order mark is never text, even in a file that turns out not to be UTF-8.
+        if (first_ && line.startsWith("\xEF\xBB\xBF"))
+            line = line.sliced(3);
+        first_ = false;
+        std::optional<QString> text = decoder_.decode(line);
+        if (!text)
+            undecodable_ = true;
+        return text;
+    }
+    void giveAgain(QStringList lines) { again_ = std::move(lines) + again_; }
+    bool failed() const { return undecodable_ || lines_.failed(); }
+
+private:
+    LineReader &lines_;
+    ImportFormat::LineDecoder decoder_;
+    QStringList again_;
+    bool first_ = true;
+    bool undecodable_ = false;
+};
+
+// The next record of the file cut into its values: a line, or with quoting
+// the lines a quoted field spans, joined by line feeds.
+class Records {
+public:
+    Records(TextLines &lines, QChar separator, bool quotes)
+        : lines_(lines)
+        , splitter_(separator, quotes)
+    {}
+
+    // Empty optional at the end of the file (or when the lines failed).
+    std::optional<ImportReading::Split> next()
+    {
+        std::optional<QString> line = lines_.next();
+        if (!line)
+            return std::nullopt;
+        record_ = std::move(*line);
+        if (ImportFormat::isBlankLine(record_))
+            return ImportReading::Split::Fields;
+        ImportReading::Split split = splitter_.split(record_);
+        if (split != ImportReading::Split::OpenQuote)
+            return split;
+        const QString first = record_;
+        QStringList following;
+        // At most MaxFollowingLines splits of a record at most that many lines long.
+        while (split == ImportReading::Split::OpenQuote && following.size() < MaxFollowingLines) {
+            std::optional<QString> more = lines_.next();
+            if (!more)
+                break;
+            record_ += u'\n';
+            record_ += *more;
+            following.append(std::move(*more));
+            split = splitter_.split(record_);
+        }
+        if (split != ImportReading::Split::OpenQuote)
+            return split;
+        lines_.giveAgain(std::move(following));
+        record_ = first;
+        return splitter_.splitUnquoted(record_);
+    }
+
+    bool blank() const { return ImportFormat::isBlankLine(record_); }
+    const QList<QStringView> &values() const { return splitter_.values(); }
+
+private:
+    TextLines &lines_;
+    ImportReading::FieldSplitter splitter_;
+    QString record_;
+};
+
 } // namespace
 
 namespace ImportRun {
+
+std::optional<QStringList> firstLines(const QString &path, int count)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const std::optional<FileState> start = stateOf(file);
+    const std::optional<ImportFormat::Encoding> encoding = detectEncoding(file, start);
+    if (!encoding)
+        return std::nullopt;
+    LineReader reader(file, start);
+    TextLines lines(reader, *encoding);
+    QStringList first;
+    while (first.size() < count) {
+        std::optional<QString> line = lines.next();
+        if (!line)
+            break;
+        first.append(std::move(*line));
+    }
+    if (lines.failed() && first.size() < count)
+        return std::nullopt;
+    return first;
+}
+
+Proposal propose(const QStringList &lines, std::optional<QChar> separator, bool quotes)
+{
+    Proposal proposal;
+    proposal.separator = ImportReading::proposedSeparator(lines, quotes);
+    const QChar used = separator.value_or(proposal.separator.value_or(ImportReading::defaultSeparator()));
+    const auto first = std::find_if_not(lines.cbegin(), lines.cend(), ImportFormat::isBlankLine);
+    if (first == lines.cend())
+        return proposal;
+    ImportReading::FieldSplitter splitter(used, quotes);
+    ImportReading::Split split = splitter.split(*first);
+    if (split == ImportReading::Split::OpenQuote)
+        split = splitter.splitUnquoted(*first);
+    if (split != ImportReading::Split::Fields)
+        return proposal;
+    const TextForms::DateReader dates;
+    proposal.header = ImportReading::looksLikeHeader(splitter.values(), dates);
+    proposal.positions = ImportReading::headerPositions(splitter.values());
+    return proposal;
+}
 
 std::optional<int> GaugeSteps::advance(int share)
 {
@@ -196,28 +334,22 @@ Result run(const Request &request, Observer *observer)
     GaugeSteps gauge;
     if (observer)
         observer->gauge(gauge.value());
-    LineReader lines(file, start);
-    ImportFormat::LineDecoder decoder(*encoding);
+    LineReader reader(file, start);
+    TextLines lines(reader, *encoding);
+    Records records(lines, request.separator, request.quotes);
     const TextForms::DateReader dates;
-    bool first = true;
+    bool header = request.header;
     int written = 0;
     result.outcome = Outcome::Completed;
-    // One pass over the file's lines, one prepared insert each.
-    while (const std::optional<QByteArray> bytes = lines.next()) {
-        QByteArrayView line(*bytes);
-        // A byte-order mark is never text, even in a file that turns out not to be UTF-8.
-        if (first && line.startsWith("\xEF\xBB\xBF"))
-            line = line.sliced(3);
-        first = false;
-        const std::optional<QString> text = decoder.decode(line);
-        if (!text) {
-            result.outcome = Outcome::Failed;
-            break;
-        }
-        if (!ImportFormat::isBlankLine(*text)) {
-            const std::optional<QList<QStringView>> fields = ImportFormat::splitLine(*text, request.separator);
+    // One pass over the file's records, one prepared insert each.
+    while (const std::optional<ImportReading::Split> split = records.next()) {
+        if (header && !records.blank()) {
+            header = false;
+        } else if (!records.blank()) {
             const std::optional<EntryRecord> entry =
-                fields ? ImportFormat::entryOf(*fields, request.positions, dates) : std::nullopt;
+                *split == ImportReading::Split::Fields
+                    ? ImportFormat::entryOf(records.values(), request.positions, dates)
+                    : std::nullopt;
             if (!entry || !appender.append(*entry).isDone()) {
                 result.outcome = Outcome::Failed;
                 break;
@@ -225,7 +357,7 @@ Result run(const Request &request, Observer *observer)
             ++written;
         }
         if (observer) {
-            const int share = length > 0 ? static_cast<int>((lines.consumed() * 100 + length / 2) / length) : 100;
+            const int share = length > 0 ? static_cast<int>((reader.consumed() * 100 + length / 2) / length) : 100;
             if (const std::optional<int> moved = gauge.advance(share))
                 observer->gauge(*moved);
             if (observer->stopRequested()) {

@@ -1,6 +1,7 @@
 #include "lists/ImportFormat.h"
 #include "lists/ImportRun.h"
 #include "shell/AppState.h"
+#include "support/ImportPositions.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -13,18 +14,6 @@ using namespace Qt::StringLiterals;
 using ImportFormat::Field;
 
 namespace {
-
-ImportFormat::Positions positions(std::initializer_list<std::pair<Field, int>> chosen)
-{
-    ImportFormat::Positions p;
-    for (const auto &[field, at] : chosen)
-        p[field] = at;
-    return p;
-}
-
-// Payee at 1, amount at 2, date at 3: the layout of most files below.
-const ImportFormat::Positions PayeeAmountDate =
-    positions({{Field::Intestazione, 1}, {Field::Importo, 2}, {Field::Data, 3}});
 
 // Stops the run after a number of lines; notes the gauge's values.
 class Stopper : public ImportRun::Observer {
