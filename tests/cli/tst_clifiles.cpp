@@ -256,6 +256,36 @@ private Q_SLOTS:
         QVERIFY2(styles.contains("formatCode=\"dd/mm/yyyy\""), styles.constData());
     }
 
+    // A layout listed, shown, written to a file and read into another archive
+    // under a description of its own; a file that is no layout is refused.
+    void layoutsTravelBetweenArchives()
+    {
+        archive->addLayout(TempArchive::sampleLayout(u"Banca del Monte"_s));
+        Run run = cli({u"layout"_s, u"list"_s, u"--archive"_s, archive->path()});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, u"Banca del Monte\n"_s);
+        run = cli({u"layout"_s, u"show"_s, u"--archive"_s, archive->path(), u"--layout"_s, u"banca del monte"_s});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.contains(u"\"checksPerSheet\": 3"_s));
+        const QString file = archive->filePath(u"modulo.json"_s);
+        run = cli({u"layout"_s, u"export"_s, u"--archive"_s, archive->path(), u"--layout"_s, u"Banca del Monte"_s,
+                   u"--file"_s, file});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.out, u"Modulo esportato: Banca del Monte\n"_s);
+        TempArchive other;
+        run = cli({u"layout"_s, u"import"_s, u"--archive"_s, other.path(), u"--file"_s, file, u"--description"_s,
+                   u"Filiale"_s});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, u"Modulo importato: Filiale\n"_s);
+        run = cli({u"layout"_s, u"list"_s, u"--archive"_s, other.path()});
+        QCOMPARE(run.out, u"Filiale\n"_s);
+        run = cli({u"layout"_s, u"import"_s, u"--archive"_s, other.path(), u"--file"_s,
+                   archive->writeFile(u"altro.json"_s, "{\"format\": \"assegni-layout\", \"version\": 9}")});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err, u"Stampa assegni: Il file non è un modulo valido: version\n"_s);
+    }
+
     // Refused: nothing written, an earlier file left as it was.
     void exportRefuses_data()
     {
