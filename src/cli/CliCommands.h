@@ -23,6 +23,9 @@ int runAlign(const QStringList &args, CliPrompt &cli);
 QString importUsage();
 int runImport(const QStringList &args, CliPrompt &cli);
 
+QString exportUsage();
+int runExport(const QStringList &args, CliPrompt &cli);
+
 QString findUsage();
 int runFind(const QStringList &args, CliPrompt &cli);
 
