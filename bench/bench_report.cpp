@@ -43,10 +43,12 @@ int main(int argc, char *argv[])
     };
     if (argc > 2 && qstrcmp(argv[2], "report") == 0) {
         setPrompt(&prompt);
-        const Timing t = timed([&] {
-            if (!printReport())
-                std::fputs("the report did not print\n", stderr);
-        });
+        bool printed = false;
+        const Timing t = timed([&] { printed = printReport(); });
+        if (!printed) {
+            std::fputs("the report did not print\n", stderr);
+            return 1;
+        }
         std::printf("report: %d checks in %.2f s (PDF %.1f MB)\n", count, t.wall, QFileInfo(reportPdf).size() / 1e6);
         return 0;
     }

@@ -23,6 +23,7 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -91,11 +92,12 @@ public:
         boldShaper_.emplace(&device_, bold_);
         padX_ = layout.cellPaddingMm * pxPerMmX_;
         padY_ = layout.rowSpacingMm * pxPerMmY_;
+        for (const Template::Column &column : layout.columns)
+            columnWidth_.append(column.width * width_);
+        widenUnbrokenColumns();
         double x = 0;
-        for (const Template::Column &column : layout.columns) {
-            const double w = column.width * width_;
+        for (const double w : std::as_const(columnWidth_)) {
             columnX_.append(x);
-            columnWidth_.append(w);
             x += w;
         }
         values_ = QList<QString>(7);
@@ -147,6 +149,58 @@ private:
     }
 
     QString pageValue(qsizetype n) const { return QString::number(n + 1); }
+
+    // An amount, a date or an order number is never broken across lines, where
+    // a reader could take its pieces for numbers of their own: a column that
+    // shows one is as wide as the widest of its texts in the list, the same on
+    // every page, the room taken from the columns of other texts, which wrap.
+    void widenUnbrokenColumns()
+    {
+        const qsizetype count = layout_.columns.size();
+        QList<bool> unbroken(count, false);
+        for (qsizetype c = 0; c < count; ++c)
+            for (const auto &piece : layout_.columns[c].cell)
+                unbroken[c] = unbroken[c] || piece.name == Template::Field::Amount ||
+                              piece.name == Template::Field::Date || piece.name == Template::Field::Order;
+        if (!unbroken.contains(true))
+            return;
+        // One pass over the checks, each text of these columns measured once.
+        QList<double> widest(count, 0);
+        QList<QSet<QString>> seen(count);
+        for (const EntryRecord &e : content_.entries) {
+            const QList<QString> fields = rowFields(e);
+            for (qsizetype c = 0; c < count; ++c) {
+                if (!unbroken[c])
+                    continue;
+                const QString text = Template::fill(layout_.columns[c].cell, fields);
+                if (seen[c].contains(text))
+                    continue;
+                seen[c].insert(text);
+                widest[c] = qMax(widest[c], metrics_->horizontalAdvance(text));
+            }
+        }
+        double wanted = 0;   // what the unbroken columns need beyond their share
+        double wrapping = 0; // the width of the others
+        for (qsizetype c = 0; c < count; ++c) {
+            // A hair over the text's own width, so that rounding never breaks it.
+            const double need = widest[c] > 0 ? widest[c] + 2 * padX_ + 0.5 : 0;
+            if (unbroken[c] && need > columnWidth_[c]) {
+                wanted += need - columnWidth_[c];
+                columnWidth_[c] = need;
+            } else if (!unbroken[c]) {
+                wrapping += columnWidth_[c];
+            }
+        }
+        if (wanted <= 0 || wrapping <= 0)
+            return;
+        // The text columns give in proportion to their width, each keeping
+        // room for a few characters.
+        const double least = 4 * metrics_->averageCharWidth() + 2 * padX_;
+        const double scale = qMax(0.0, (wrapping - wanted) / wrapping);
+        for (qsizetype c = 0; c < count; ++c)
+            if (!unbroken[c])
+                columnWidth_[c] = qMax(least, columnWidth_[c] * scale);
+    }
 
     // The block's height with the widest page numbers, for laying the pages out.
     double blockHeight(const Template::BlockHtml &block, const QString &widestNumber)
@@ -243,7 +297,9 @@ private:
                 if (known.size() >= 1024)
                     known.clear();
                 const double width = columnWidth_[c] - 2 * padX_;
-                const double advance = text.contains(u'\n') ? width + 1 : metrics.horizontalAdvance(text);
+                // Measured on the glyphs the cell is drawn with.
+                const double advance =
+                    text.contains(u'\n') ? width + 1 : (heading ? *boldShaper_ : *shaper_).shaped(text)->advance;
                 found = known.insert(text, advance <= width ? Measured{advance, {}}
                                                             : Measured{Wrapped, wrappedLines(text, font, width)});
             }
@@ -309,8 +365,12 @@ private:
         }
         const double totals = BlockGapMm * pxPerMmY_ + totalsHeight_;
         if (!layout_.totals.isEmpty() && y + totals > room && y > 0) {
+            // The totals never stand alone under the headings: the last row
+            // goes to their page with them, when its own page keeps another.
+            const qsizetype carried = page.endRow - page.firstRow >= 2 ? 1 : 0;
+            page.endRow -= carried;
             pages_.append(page);
-            page = Page{page.endRow, page.endRow, false, false};
+            page = Page{page.endRow, page.endRow + carried, false, false};
         }
         page.totals = true;
         pages_.append(page);

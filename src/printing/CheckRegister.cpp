@@ -75,7 +75,7 @@ std::optional<RegisterRow> readRow(const QSqlQuery &q)
     const auto citta = StoredValue::text(q.value(8), 30, true);
     const auto causa = StoredValue::optionalText(q.value(9), 20);
     const auto modulo = StoredValue::integer32(q.value(10));
-    const auto destinazione = StoredValue::text(q.value(11), CheckRegister::DestinationLength, false);
+    const auto destinazione = StoredValue::text(q.value(11), CheckRegister::DestinationLength, true);
     const auto foglio = StoredValue::integer(q.value(12), 1, StoredValue::LongMax);
     const auto posizione = StoredValue::integer(q.value(13), 1, StoredValue::IntegerMax);
     const auto stampatoIl = timeFrom(q.value(14));
@@ -228,8 +228,8 @@ QString createStatement(Kind kind)
         u"\"Città\" %1 NOT NULL %2"_s.arg(text, textCheck(u"Città"_s, 30)),
         u"\"Causa\" %1 %2"_s.arg(text, textCheck(u"Causa"_s, 20)),
         u"\"Modulo\" %1 NOT NULL %2"_s.arg(integer, longCheck(u"Modulo"_s)),
-        u"\"Destinazione\" %1 NOT NULL %2 CHECK(\"Destinazione\" <> '')"_s.arg(
-            text, textCheck(u"Destinazione"_s, DestinationLength)),
+        // A printer the system gives no name is still a place a check went to.
+        u"\"Destinazione\" %1 NOT NULL %2"_s.arg(text, textCheck(u"Destinazione"_s, DestinationLength)),
         u"\"Foglio\" %1 NOT NULL CHECK(\"Foglio\" BETWEEN 1 AND 2147483647)"_s.arg(integer),
         u"\"Posizione\" %1 NOT NULL CHECK(\"Posizione\" BETWEEN 1 AND 32767)"_s.arg(small),
         u"\"StampatoIl\" %1 NOT NULL CHECK(%2(\"StampatoIl\") = %3)"_s.arg(text, file ? u"length"_s : u"char_length"_s)
@@ -276,6 +276,9 @@ StoreResult<QList<qint32>> record(ArchiveConnection &archive, const QList<Regist
     // what keeps the register's part of a long run small.
     QSqlQuery insert = archive.query();
     qsizetype prepared = 0;
+    // The rows of a sheet or a file share their time: its text is made once.
+    QDateTime lastTime;
+    QString lastTimeText;
     for (qsizetype start = 0; start < rows.size(); start += RowsPerInsert) {
         const qsizetype n = std::min<qsizetype>(RowsPerInsert, rows.size() - start);
         if (n != prepared) {
@@ -288,6 +291,10 @@ StoreResult<QList<qint32>> record(ArchiveConnection &archive, const QList<Regist
         int at = 0;
         for (qsizetype i = start; i < start + n; ++i) {
             const RegisterRow &r = rows[i];
+            if (r.stampatoIl != lastTime || lastTimeText.isEmpty()) {
+                lastTime = r.stampatoIl;
+                lastTimeText = timeText(r.stampatoIl);
+            }
             const QVariantList values{r.elenco,
                                       r.assegno,
                                       r.ordinale,
@@ -302,7 +309,7 @@ StoreResult<QList<qint32>> record(ArchiveConnection &archive, const QList<Regist
                                       StoredValue::boundText(r.destinazione.left(DestinationLength)),
                                       r.foglio,
                                       r.posizione,
-                                      timeText(r.stampatoIl),
+                                      lastTimeText,
                                       r.stampa,
                                       StoredValue::boundText(r.postazione.left(NameLength)),
                                       StoredValue::boundText(r.utente.left(NameLength)),

@@ -44,6 +44,8 @@ RunRegister::Start RunRegister::begin(const QString &archive, qint32 layout, con
     layout_ = layout;
     entries_ = entries;
     run_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    workstation_ = CheckRegister::workstation();
+    user_ = CheckRegister::userName();
     const auto failed = [&busy] {
         busy.release();
         showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
@@ -144,8 +146,8 @@ void RunRegister::placed(qsizetype index, qint32 sheet, qint16 position)
     r.foglio = sheet;
     r.posizione = position;
     r.stampa = run_;
-    r.postazione = CheckRegister::workstation();
-    r.utente = CheckRegister::userName();
+    r.postazione = workstation_;
+    r.utente = user_;
     if (const auto old = replaces_.constFind(e.indice); old != replaces_.cend())
         pendingReplaces_.append({*old, pending_.size()});
     pending_.append(std::move(r));

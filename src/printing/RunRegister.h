@@ -57,6 +57,8 @@ private:
     qint32 layout_ = 0;
     QList<EntryRecord> entries_;
     QString run_;
+    QString workstation_;
+    QString user_;
     std::optional<qint64> firstNumber_;
     qint64 numbersTaken_ = 0;
     qint64 numbersUsed_ = 0;

@@ -246,6 +246,27 @@ private Q_SLOTS:
         QCOMPARE(GuiPrompt::qtFilter(filter), qt);
     }
 
+    // "?" on a help page the installation lacks says which page, with the
+    // program's title; a page that is there opens without a word.
+    void aMissingHelpPageIsNamed()
+    {
+        AppState::linguaCorrente = AppState::Italian;
+        GuiPrompt prompt;
+        QString shown;
+        onMessageBox([&shown](QMessageBox *box) {
+            shown = box->windowTitle() + u'|' + box->text();
+            QCOMPARE(box->icon(), QMessageBox::Warning);
+            box->button(QMessageBox::Ok)->click();
+        });
+        prompt.showHelp(u"marvo_fr.hlp"_s, 1, 5);
+        QCOMPARE(shown, u"Stampa assegni|Pagina della guida non trovata: help/marvo_fr.html"_s);
+        prompt.showHelp(u"marvo_it.hlp"_s, 1, 5);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        const QList<QWidget *> windows = QApplication::topLevelWidgets();
+        QVERIFY(std::any_of(windows.cbegin(), windows.cend(),
+                            [](QWidget *w) { return w->objectName() == u"HelpWindow"_s && w->isVisible(); }));
+    }
+
     void messageBoxShowsWhatItIsGivenAndAnswers()
     {
         GuiPrompt prompt;

@@ -109,6 +109,30 @@ private Q_SLOTS:
         QCOMPARE(prompt->fileRequests().last().fileName, other);
     }
 
+    // A linked archive chooses its layout as a start does: the one chosen
+    // last while it has it (the only layout at start, chosen there), else its
+    // only one, else none.
+    void linkChoosesTheUsualLayout_data()
+    {
+        QTest::addColumn<QStringList>("layouts");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("the last one among others")
+            << QStringList{QStringLiteral("Cassa C"), QStringLiteral("Banca A")} << QStringLiteral("Banca A");
+        QTest::newRow("its only one") << QStringList{QStringLiteral("Cassa C")} << QStringLiteral("Cassa C");
+        QTest::newRow("two others") << QStringList{QStringLiteral("Banca B"), QStringLiteral("Cassa C")} << QString();
+    }
+    void linkChoosesTheUsualLayout()
+    {
+        QFETCH(QStringList, layouts);
+        QFETCH(QString, selected);
+        QCOMPARE(control<QComboBox>(w.get(), "cmbModuloAssegno")->currentText(), QStringLiteral("Banca A"));
+        const QString other = makeOtherArchive(*a, layouts);
+        prompt->expectOpenFile(other);
+        control<QAction>(w.get(), "mnuFileCollega")->trigger();
+        QCOMPARE(AppState::databasePath, other);
+        QCOMPARE(control<QComboBox>(w.get(), "cmbModuloAssegno")->currentText(), selected);
+    }
+
     // The linked archive stays in use even when its layouts cannot be read.
     void aLinkedArchiveWhoseLayoutsCannotBeRead()
     {

@@ -53,20 +53,6 @@ QStringList pageLines(const PdfContent &pdf, int page)
     return lines;
 }
 
-// The words from left to right mm and from top to bottom mm, top to bottom, joined.
-QString wordsIn(const PdfContent &pdf, int page, double left, double right, double top, double bottom)
-{
-    QList<PdfWord> inside;
-    for (const PdfWord &w : pdf.wordsOnPage(page))
-        if (w.x >= left && w.x < right && w.y >= top && w.y < bottom)
-            inside.append(w);
-    std::sort(inside.begin(), inside.end(), [](const PdfWord &a, const PdfWord &b) { return a.y < b.y; });
-    QString out;
-    for (const PdfWord &w : inside)
-        out += w.text;
-    return out;
-}
-
 QString allText(const PdfContent &pdf)
 {
     QStringList out;
@@ -149,15 +135,74 @@ private Q_SLOTS:
         QCOMPARE(lines.value(3), u"N. Data Città Beneficiario Importo Causale Firma"_s);
         QCOMPARE(lines.value(4), u"2 09/03/2026 Bologna Secondo 0,0001 Resto Marvolt S.r.l."_s);
         QCOMPARE(lines.value(5), u"3 09/03/2026 Bologna Terzo 125,00 Marvolt S.r.l."_s);
-        // An amount wider than its column goes on over the row's next line.
-        QVERIFY2(lines.value(6).startsWith(u"11 09/03/2026 Bologna Primo 900."_s), qPrintable(lines.value(6)));
-        QVERIFY(lines.value(6).endsWith(u" Fattura 1 Marvolt S.r.l."_s));
-        const PdfWord primo = pdf.find(0, u"Primo"_s);
-        const PdfWord totals = pdf.find(0, u"Numero"_s);
-        QCOMPARE(wordsIn(pdf, 0, 15 + 0.55 * 180, 15 + 0.68 * 180, primo.y - 0.5, totals.y - 0.5),
-                 u"900.719.925.474,0993"_s);
-        QCOMPARE(lines.value(8), u"Numero di assegni: 3 Totale: 900.719.925.599,0994"_s);
-        QCOMPARE(lines.value(9), u"Pagina 1 / 1"_s);
+        // An amount wider than its column's share widens the column: it stays on one line.
+        QCOMPARE(lines.value(6), u"11 09/03/2026 Bologna Primo 900.719.925.474,0993 Fattura 1 Marvolt S.r.l."_s);
+        QCOMPARE(lines.value(7), u"Numero di assegni: 3 Totale: 900.719.925.599,0994"_s);
+        QCOMPARE(lines.value(8), u"Pagina 1 / 1"_s);
+    }
+
+    void numbersNeverBreak_data()
+    {
+        QTest::addColumn<qint64>("amount");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the largest a check's words take") << qint64(21474836470000) << u"2.147.483.647,00"_s;
+        QTest::newRow("beyond") << qint64(9999999999999900) << u"999.999.999.999,99"_s;
+        QTest::newRow("the largest the archive holds")
+            << std::numeric_limits<qint64>::max() << u"922.337.203.685.477,5807"_s;
+    }
+    // An amount, a date and an order number each stay on one line, whatever
+    // their width; a long payee beside them still wraps in its column.
+    void numbersNeverBreak()
+    {
+        QFETCH(qint64, amount);
+        QFETCH(QString, shown);
+        TempArchive archive;
+        ScriptedPrompt prompt;
+        const QString payee = u"Beneficiario con un nome lungo che va a capo qui"_s;
+        const qint32 list = archive.addList(u"Grandi"_s, {check(amount, payee), check(10000, u"Dopo"_s)});
+        const PdfContent pdf = report(archive, list);
+        QVERIFY(pdf.ok);
+        const QStringList lines = pageLines(pdf, 0);
+        const qsizetype row = lines.indexOf(QRegularExpression(u"1 09/03/2026 .*"_s));
+        QVERIFY2(row > 0, qPrintable(lines.join(u'\n')));
+        QVERIFY2(lines[row].contains(u' ' + shown + u' '), qPrintable(lines[row]));
+        // The payee goes on over the next line, which holds no figures.
+        QVERIFY2(!lines[row].contains(payee), qPrintable(lines[row]));
+        QVERIFY2(!lines[row + 1].contains(QRegularExpression(u"[0-9]"_s)), qPrintable(lines[row + 1]));
+        const PdfWord amountWord = pdf.find(0, shown);
+        QCOMPARE(amountWord.text, shown);
+    }
+
+    void totalsNeverStandAlone_data()
+    {
+        QTest::addColumn<int>("checks");
+        for (int n = 42; n <= 47; ++n)
+            QTest::newRow(qPrintable(QString::number(n))) << n;
+    }
+    // The totals go on the last page of rows when they fit; else their page
+    // carries the last row with them, never the headings alone.
+    void totalsNeverStandAlone()
+    {
+        QFETCH(int, checks);
+        TempArchive archive;
+        ScriptedPrompt prompt;
+        QList<EntryRecord> entries;
+        for (int i = 1; i <= checks; ++i)
+            entries.append(check(10000, u"Beneficiario %1"_s.arg(i)));
+        const PdfContent pdf = report(archive, archive.addList(u"Pieno"_s, entries));
+        QVERIFY(pdf.ok);
+        const int last = pdf.pageCount() - 1;
+        const QStringList lines = pageLines(pdf, last);
+        QVERIFY(std::any_of(lines.cbegin(), lines.cend(),
+                            [](const QString &l) { return l.startsWith(u"Numero di assegni"_s); }));
+        QVERIFY2(std::any_of(lines.cbegin(), lines.cend(),
+                             [](const QString &l) { return l.contains(QRegularExpression(u"^\\d+ 09/03/2026 "_s)); }),
+                 qPrintable(lines.join(u'\n')));
+        int rows = 0;
+        for (int p = 0; p <= last; ++p)
+            for (const QString &l : pageLines(pdf, p))
+                rows += l.contains(QRegularExpression(u"^\\d+ 09/03/2026 "_s)) ? 1 : 0;
+        QCOMPARE(rows, checks);
     }
 
     void totalBeyondSixtyFourBits()

@@ -579,6 +579,26 @@ private Q_SLOTS:
         QCOMPARE(n.value(), qint64(ordinals.size()));
     }
 
+    // A printer the system gives no name (a driver's own queue) is still a
+    // place checks went to: its rows are kept, their destination empty,
+    // rather than the run stopped after its first sheet.
+    void aPrinterWithoutANameIsRecorded()
+    {
+        RegisterRow r = CheckRegister::rowOf(TempArchive::numberedEntries(1).constFirst());
+        r.modulo = layoutKey;
+        r.foglio = 1;
+        r.posizione = 1;
+        r.stampatoIl = QDateTime::currentDateTimeUtc();
+        r.stampa = u"run"_s;
+        ArchiveConnection connection(archive->path());
+        const StoreResult<QList<qint32>> keys = CheckRegister::record(connection, {r});
+        QVERIFY(keys.isDone());
+        const StoreResult<RegisterRow> back = CheckRegister::row(connection, keys.value().constFirst());
+        QVERIFY(back.isDone());
+        QCOMPARE(back.value().destinazione, QString());
+        QCOMPARE(back.value().intestazione, u"Payee1"_s);
+    }
+
     // Rows another program wrote with values no column of the register
     // holds are refused as such, not shown as something else.
     void valuesOutsideTheirColumns_data()

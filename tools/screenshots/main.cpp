@@ -243,6 +243,11 @@ void mainWindowPictures(const QString &suffix)
     // Qt's own dialogs, in the program's language.
     saveNextDialog(QStringLiteral("question-") + suffix);
     showMessage(Texts::get(58), MsgTitle::Program, MsgIcon::None, MsgButtons::YesNoDefaultNo);
+    // A short message under the program's long title.
+    saveNextDialog(QStringLiteral("message-") + suffix);
+    showMessage(Texts::get(13), MsgTitle::Main, MsgIcon::Critical);
+    saveNextDialog(QStringLiteral("printer-setup-") + suffix);
+    prompt().setupPrinter();
     saveNextDialog(QStringLiteral("file-dialog-") + suffix);
     prompt().saveFile({Texts::get(29), Texts::get(19), 0, QString()});
 

@@ -280,7 +280,10 @@ void GuiPrompt::showHelp(const QString &helpFile, int command, int context)
         delete help_;
     if (!help_)
         help_ = new HelpWindow(owner);
-    help_->showPage(helpFile, command, context);
+    // A help page the installation lacks is said, never a "?" that does nothing.
+    if (!help_->showPage(helpFile, command, context))
+        message(Texts::get(313) + u' ' + HelpWindow::pageName(helpFile), Texts::get(MsgTitle::Program),
+                MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
 void GuiPrompt::setBusy(bool busy)

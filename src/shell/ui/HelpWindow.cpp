@@ -26,10 +26,14 @@ HelpWindow::HelpWindow(QWidget *parent)
     connect(close, &QShortcut::activated, this, &QWidget::close);
 }
 
+QString HelpWindow::pageName(const QString &helpFile)
+{
+    return QStringLiteral("help/%1.html").arg(QFileInfo(helpFile).completeBaseName().toLower());
+}
+
 QString HelpWindow::pageFor(const QString &helpFile)
 {
-    const QString base = QFileInfo(helpFile).completeBaseName().toLower();
-    return DataFiles::find(QStringLiteral("help/%1.html").arg(base));
+    return DataFiles::find(pageName(helpFile));
 }
 
 bool HelpWindow::showPage(const QString &helpFile, int command, int context)

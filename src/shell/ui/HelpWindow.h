@@ -18,6 +18,9 @@ public:
 
     // The resource path of a help file, or empty when there is none.
     static QString pageFor(const QString &helpFile);
+    // The page a help file name stands for, as it is looked for among the
+    // program's data files ("help/marvo_it.html").
+    static QString pageName(const QString &helpFile);
 
 private:
     QTextBrowser *browser_;
