@@ -300,7 +300,9 @@ private Q_SLOTS:
             << QStringList{u"--encoding"_s, u"windows-1252"_s} << 1
             << u"Stampa assegni: Un testo dell'elenco contiene caratteri che la codifica Windows-1252 non può "
                u"scrivere: scegliere UTF-8!"_s;
-        QTest::newRow("the archive itself") << QStringList{u"--file"_s, u"{A}"_s} << 2 << u"Uso:"_s;
+        QTest::newRow("the archive itself")
+            << QStringList{u"--file"_s, u"{A}"_s} << 1
+            << u"Stampa assegni: Il file da scrivere è l'archivio in uso: scegliere un altro file <{A}>"_s;
         QTest::newRow("unknown format") << QStringList{u"--format"_s, u"ods"_s} << 2 << u"Uso:"_s;
         QTest::newRow("a quote for separator") << QStringList{u"--separator"_s, u"\""_s} << 2 << u"Uso:"_s;
         QTest::newRow("unknown encoding") << QStringList{u"--encoding"_s, u"latin1"_s} << 2 << u"Uso:"_s;
@@ -325,6 +327,7 @@ private Q_SLOTS:
             args += {u"--file"_s, out};
         args += options;
         args.replaceInStrings(u"{A}"_s, archive->path());
+        message.replace(u"{A}"_s, archive->path());
         const Run run = cli(args);
         QCOMPARE(run.exitCode, exitCode);
         QCOMPARE(run.err.section(u'\n', 0, 0), message);
