@@ -84,6 +84,12 @@ std::optional<EntryRecord> entryOf(const QStringList &fields, const Positions &p
 std::optional<EntryRecord> entryOf(const QList<QStringView> &fields, const Positions &positions,
                                    const TextForms::DateReader &dates)
 {
+    return readEntry(fields, positions, dates).entry;
+}
+
+LineReading readEntry(const QList<QStringView> &fields, const Positions &positions, const TextForms::DateReader &dates)
+{
+    const auto refused = [](LineFault fault) { return LineReading{std::nullopt, fault}; };
     const auto chosen = [&](Field f) -> std::optional<QStringView> {
         const int p = positions[f];
         if (p <= 0)
@@ -92,21 +98,23 @@ std::optional<EntryRecord> entryOf(const QList<QStringView> &fields, const Posit
     };
     for (int p : positions.at)
         if (p > MaxFields)
-            return std::nullopt;
+            return refused(LineFault::TooManyFields);
     EntryRecord e;
     e.importo = 0;
     e.data = zeroDate();
     if (const auto amount = chosen(Field::Importo)) {
         // A check's amount only: above zero, in cents.
         const std::optional<qint64> value = ImportReading::readAmount(*amount);
-        if (!value || !TextForms::isCheckAmount(*value))
-            return std::nullopt;
+        if (!value)
+            return refused(LineFault::Amount);
+        if (!TextForms::isCheckAmount(*value))
+            return refused(LineFault::NotACheckAmount);
         e.importo = *value;
     }
     if (const auto date = chosen(Field::Data)) {
         const std::optional<QDate> value = ImportReading::readDate(*date, dates);
         if (!value)
-            return std::nullopt;
+            return refused(LineFault::Date);
         e.data = *value;
     }
     const auto text = [&](Field f) -> std::optional<QString> {
@@ -121,15 +129,15 @@ std::optional<EntryRecord> entryOf(const QList<QStringView> &fields, const Posit
     // payee or city chosen must be there (a line too short has none).
     if ((positions[Field::Intestazione] > 0 && e.intestazione.isEmpty()) ||
         (positions[Field::Citta] > 0 && e.citta.isEmpty()))
-        return std::nullopt;
+        return refused(LineFault::MissingText);
     // A tab inside a field (when another character separates them) is no check's text.
     for (const QString *t : {&e.citta, &e.intestazione})
         if (TextRules::hasControlCharacters(*t))
-            return std::nullopt;
+            return refused(LineFault::ControlCharacter);
     for (const std::optional<QString> *t : {&e.firma, &e.causa})
         if (*t && TextRules::hasControlCharacters(**t))
-            return std::nullopt;
-    return e;
+            return refused(LineFault::ControlCharacter);
+    return {e, LineFault::None};
 }
 
 LineDecoder::LineDecoder(Encoding encoding)
