@@ -11,17 +11,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-bool isRefusedControl(QChar c)
-{
-    const char16_t u = c.unicode();
-    // C0 controls but tab, DEL and C1 controls (Windows-1252's unassigned bytes land there).
-    return (u < 0x20 && u != u'\t') || (u >= 0x7f && u <= 0x9f);
-}
-
-} // namespace
-
 namespace ImportFormat {
 
 bool Positions::anyChosen() const
@@ -144,7 +133,7 @@ LineDecoder::LineDecoder(Encoding encoding)
     : decoder_(encoding == Encoding::Utf8 ? "UTF-8" : "windows-1252")
 {}
 
-std::optional<QString> LineDecoder::text(QByteArrayView bytes)
+std::optional<QString> LineDecoder::decode(QByteArrayView bytes)
 {
     // Plain ASCII reads the same in both encodings: no decoder needed.
     if (std::all_of(bytes.cbegin(), bytes.cend(), [](char b) { return static_cast<unsigned char>(b) < 0x80; }))
@@ -161,20 +150,6 @@ std::optional<QString> LineDecoder::text(QByteArrayView bytes)
     if (decoder_.hasError() || end != u"\n")
         return std::nullopt;
     return text;
-}
-
-bool LineDecoder::isValid(QByteArrayView bytes)
-{
-    return text(bytes).has_value();
-}
-
-std::optional<QString> LineDecoder::decode(QByteArrayView bytes)
-{
-    std::optional<QString> decoded = text(bytes);
-    // One pass over the line's characters.
-    if (decoded && std::any_of(decoded->cbegin(), decoded->cend(), isRefusedControl))
-        return std::nullopt;
-    return decoded;
 }
 
 } // namespace ImportFormat

@@ -92,14 +92,13 @@ enum class Encoding { Utf8, Windows1252 };
 class LineDecoder {
 public:
     explicit LineDecoder(Encoding encoding);
-    // Empty optional when the bytes are not valid in the encoding or hold a
-    // control character other than tab (a NUL, say), which no check's text may hold.
+    // Empty optional when the bytes are not valid in the encoding. Control
+    // characters come through: they are refused only in a text that is imported.
     std::optional<QString> decode(QByteArrayView bytes);
-    // Whether the bytes are valid in the encoding, whatever characters they hold.
-    bool isValid(QByteArrayView bytes);
+    // Whether the bytes are valid in the encoding.
+    bool isValid(QByteArrayView bytes) { return decode(bytes).has_value(); }
 
 private:
-    std::optional<QString> text(QByteArrayView bytes);
     QStringDecoder decoder_;
 };
 

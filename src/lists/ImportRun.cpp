@@ -86,6 +86,8 @@ public:
 
     bool failed() const { return failed_ || tooLong_ || changed_; }
     bool tooLong() const { return tooLong_; }
+    // Whether no byte follows the line given last (also after a failure).
+    bool atEnd() { return pos_ == block_.size() && !fill(); }
     qint64 consumed() const { return consumed_; }
 
 private:
@@ -195,6 +197,9 @@ public:
         if (first_ && line.startsWith("\xEF\xBB\xBF"))
             line = line.sliced(3);
         first_ = false;
+        // The end mark older programs write (Ctrl-Z) closing the file is no text.
+        if (line.endsWith('\x1A') && lines_.atEnd())
+            line.chop(1);
         std::optional<QString> text = decoder_.decode(line);
         if (!text)
             undecodable_ = true;

@@ -455,8 +455,9 @@ private Q_SLOTS:
                                   << u"l'intestazione o la città indicata è vuota"_s;
         QTest::newRow("tab in the payee") << QByteArray("C\tX,1,01/01/2026") << int(LineFault::ControlCharacter)
                                           << u"un testo contiene un carattere di controllo"_s;
-        QTest::newRow("a byte no text") << QByteArray("C\x01,1,01/01/2026") << int(LineFault::Unreadable)
-                                        << u"la riga non può essere letta"_s;
+        QTest::newRow("a byte Windows-1252 leaves unassigned")
+            << QByteArray("C\x81,1,01/01/2026") << int(LineFault::ControlCharacter)
+            << u"un testo contiene un carattere di controllo"_s;
     }
     // The failing line is named by its number in the file, blank lines
     // counted, with what could not be read and the checks kept.
@@ -476,6 +477,41 @@ private Q_SLOTS:
                              u"Stampa assegni"_s, MsgIcon::Critical);
         ImportRun::showFailure(r);
         QCOMPARE(prompt.pendingCount(), 0);
+    }
+
+    void controlCharacters_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<int>("failedLine"); // 0: the import completes
+        const QByteArray two = "A,1,01/01/2026,x\r\nB,2,01/01/2026,y\r\n";
+        QTest::newRow("form feed in a field not chosen")
+            << QByteArray("A,1,01/01/2026,\fpagina\r\nB,2,01/01/2026,y\r\n") << QStringList{u"A"_s, u"B"_s} << 0;
+        QTest::newRow("NUL in a field not chosen")
+            << QByteArray("A,1,01/01/2026,x\0y\r\nB,2,01/01/2026,y\r\n", 36) << QStringList{u"A"_s, u"B"_s} << 0;
+        QTest::newRow("form feed in the payee")
+            << QByteArray("A,1,01/01/2026\r\nB\fC,2,01/01/2026\r\n") << QStringList{u"A"_s} << 2;
+        QTest::newRow("Ctrl-Z alone closing the file") << two + "\x1A" << QStringList{u"A"_s, u"B"_s} << 0;
+        QTest::newRow("Ctrl-Z closing the last line")
+            << QByteArray("A,1,01/01/2026,x\r\nB,2,01/01/2026\x1A") << QStringList{u"A"_s, u"B"_s} << 0;
+        QTest::newRow("Ctrl-Z on a line of its own, then its end") << two + "\x1A\r\n"
+                                                                   << QStringList{u"A"_s, u"B"_s} << 0;
+        QTest::newRow("Ctrl-Z before more lines")
+            << QByteArray("A,1,01/01/2026\r\n\x1A,3,01/01/2026\r\nB,2,01/01/2026\r\n") << QStringList{u"A"_s} << 2;
+    }
+    // A control character refuses a line only in a text that is imported; a
+    // Ctrl-Z ending the file is the end mark of older programs.
+    void controlCharacters()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, kept);
+        QFETCH(int, failedLine);
+        const ImportRun::Result r = import(bytes);
+        QCOMPARE(r.outcome, failedLine ? ImportRun::Outcome::Failed : ImportRun::Outcome::Completed);
+        QCOMPARE(r.failedLine, failedLine);
+        if (failedLine)
+            QCOMPARE(r.fault, ImportFormat::LineFault::ControlCharacter);
+        expectList(kept);
     }
 
     // A quoted field over several lines: a failing record is named by the line it begins on.
