@@ -16,6 +16,7 @@ const QList<Command> &commands()
         {"check", checkUsage, runCheck},
         {"import", importUsage, runImport},
         {"export", exportUsage, runExport},
+        {"layout", layoutUsage, runLayout},
         {"find", findUsage, runFind},
         {"register", registerUsage, runRegister},
         // clang-format on

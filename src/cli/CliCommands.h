@@ -26,6 +26,9 @@ int runImport(const QStringList &args, CliPrompt &cli);
 QString exportUsage();
 int runExport(const QStringList &args, CliPrompt &cli);
 
+QString layoutUsage();
+int runLayout(const QStringList &args, CliPrompt &cli);
+
 QString findUsage();
 int runFind(const QStringList &args, CliPrompt &cli);
 

@@ -135,14 +135,7 @@ std::optional<qint32> layoutKey(const QString &description)
 {
     if (description.trimmed().isEmpty())
         return 0;
-    const std::optional<QList<qint32>> keys = FindLayoutKeys(description.trimmed());
-    if (!keys)
-        return std::nullopt;
-    if (keys->isEmpty()) {
-        showMessage(Texts::get(57), MsgTitle::Program, MsgIcon::Exclamation);
-        return std::nullopt;
-    }
-    return keys->first();
+    return FindLayoutKey(description);
 }
 
 std::unique_ptr<QPrinter> queuePrinter(const QString &queue, const QString &paper)

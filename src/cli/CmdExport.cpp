@@ -6,7 +6,6 @@
 #include "lists/ImportReading.h"
 #include "lists/ListExport.h"
 #include "shell/AppState.h"
-#include "shell/FileIdentity.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 
@@ -29,8 +28,7 @@ int runExport(const QStringList &args, CliPrompt &)
         return usage();
     ListExport::Request request;
     request.path = options->value(u"file"_s);
-    // The file replaces whatever it names: never the archive it reads.
-    if (request.path.isEmpty() || isSameFile(request.path, options->value(u"archive"_s)))
+    if (request.path.isEmpty())
         return usage();
     const QString format = options->value(u"format"_s, u"csv"_s);
     if (format != u"csv" && format != u"xlsx")

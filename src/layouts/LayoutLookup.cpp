@@ -35,3 +35,15 @@ std::optional<QList<qint32>> FindLayoutKeys(const QString &description, Unreadab
     showMessage(Texts::get(cannotRun ? 835 : 834), MsgTitle::Main, MsgIcon::Critical);
     return std::nullopt;
 }
+
+std::optional<qint32> FindLayoutKey(const QString &description)
+{
+    const std::optional<QList<qint32>> keys = FindLayoutKeys(description.trimmed());
+    if (!keys)
+        return std::nullopt;
+    if (keys->isEmpty()) {
+        showMessage(Texts::get(57), MsgTitle::Program, MsgIcon::Exclamation);
+        return std::nullopt;
+    }
+    return keys->first();
+}

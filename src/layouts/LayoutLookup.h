@@ -25,3 +25,7 @@ StoreResult<LayoutRecord> LoadLayout(qint32 key);
 
 std::optional<QList<qint32>> FindLayoutKeys(const QString &description,
                                             UnreadableRows unreadable = UnreadableRows::AsQueryFailure);
+
+// The first key of FindLayoutKeys for a layout named from outside (a script's
+// option, a file to write): text 57 (title text 39, exclamation) when there is none.
+std::optional<qint32> FindLayoutKey(const QString &description);

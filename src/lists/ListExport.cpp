@@ -6,6 +6,7 @@
 #include "shell/Prompt.h"
 #include "shell/TextForms.h"
 #include "shell/Texts.h"
+#include "shell/WriteGuard.h"
 
 #include <QDir>
 #include <QFile>
@@ -147,6 +148,8 @@ Result write(const Request &request)
             return {Outcome::ReadFailed, 0};
         entries = std::move(read).value();
     }
+    if (!WriteGuard::mayWrite(request.path))
+        return {Outcome::Refused, 0};
 
     if (request.format == Format::Xlsx) {
         // The workbook is made in a folder of its own, then copied into place whole.
@@ -192,6 +195,7 @@ bool showFailure(const Result &result, const QString &path)
 {
     switch (result.outcome) {
     case Outcome::Written: return true;
+    case Outcome::Refused: break;
     case Outcome::NoList: showMessage(Texts::get(13), MsgTitle::Program, MsgIcon::Critical); break;
     case Outcome::ReadFailed: showMessage(Texts::get(835), MsgTitle::Main, MsgIcon::Critical); break;
     case Outcome::NotEncodable: showMessage(Texts::get(442), MsgTitle::Program, MsgIcon::Exclamation); break;

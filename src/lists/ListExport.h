@@ -27,6 +27,7 @@ enum class Outcome {
     ReadFailed,   // the archive could not be read
     NotEncodable, // a text holds a character Windows-1252 has not
     WriteFailed,  // the file could not be written
+    Refused,      // the write guard refused the file, and said why
 };
 
 struct Result {

@@ -256,6 +256,36 @@ private Q_SLOTS:
         QVERIFY2(styles.contains("formatCode=\"dd/mm/yyyy\""), styles.constData());
     }
 
+    // A layout listed, shown, written to a file and read into another archive
+    // under a description of its own; a file that is no layout is refused.
+    void layoutsTravelBetweenArchives()
+    {
+        archive->addLayout(TempArchive::sampleLayout(u"Banca del Monte"_s));
+        Run run = cli({u"layout"_s, u"list"_s, u"--archive"_s, archive->path()});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, u"Banca del Monte\n"_s);
+        run = cli({u"layout"_s, u"show"_s, u"--archive"_s, archive->path(), u"--layout"_s, u"banca del monte"_s});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.contains(u"\"checksPerSheet\": 3"_s));
+        const QString file = archive->filePath(u"modulo.json"_s);
+        run = cli({u"layout"_s, u"export"_s, u"--archive"_s, archive->path(), u"--layout"_s, u"Banca del Monte"_s,
+                   u"--file"_s, file});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.out, u"Modulo esportato: Banca del Monte\n"_s);
+        TempArchive other;
+        run = cli({u"layout"_s, u"import"_s, u"--archive"_s, other.path(), u"--file"_s, file, u"--description"_s,
+                   u"Filiale"_s});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, u"Modulo importato: Filiale\n"_s);
+        run = cli({u"layout"_s, u"list"_s, u"--archive"_s, other.path()});
+        QCOMPARE(run.out, u"Filiale\n"_s);
+        run = cli({u"layout"_s, u"import"_s, u"--archive"_s, other.path(), u"--file"_s,
+                   archive->writeFile(u"altro.json"_s, "{\"format\": \"assegni-layout\", \"version\": 9}")});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err, u"Stampa assegni: Il file non è un modulo valido: version\n"_s);
+    }
+
     // Refused: nothing written, an earlier file left as it was.
     void exportRefuses_data()
     {
@@ -270,7 +300,9 @@ private Q_SLOTS:
             << QStringList{u"--encoding"_s, u"windows-1252"_s} << 1
             << u"Stampa assegni: Un testo dell'elenco contiene caratteri che la codifica Windows-1252 non può "
                u"scrivere: scegliere UTF-8!"_s;
-        QTest::newRow("the archive itself") << QStringList{u"--file"_s, u"{A}"_s} << 2 << u"Uso:"_s;
+        QTest::newRow("the archive itself")
+            << QStringList{u"--file"_s, u"{A}"_s} << 1
+            << u"Stampa assegni: Il file da scrivere è l'archivio in uso: scegliere un altro file <{A}>"_s;
         QTest::newRow("unknown format") << QStringList{u"--format"_s, u"ods"_s} << 2 << u"Uso:"_s;
         QTest::newRow("a quote for separator") << QStringList{u"--separator"_s, u"\""_s} << 2 << u"Uso:"_s;
         QTest::newRow("unknown encoding") << QStringList{u"--encoding"_s, u"latin1"_s} << 2 << u"Uso:"_s;
@@ -295,6 +327,7 @@ private Q_SLOTS:
             args += {u"--file"_s, out};
         args += options;
         args.replaceInStrings(u"{A}"_s, archive->path());
+        message.replace(u"{A}"_s, archive->path());
         const Run run = cli(args);
         QCOMPARE(run.exitCode, exitCode);
         QCOMPARE(run.err.section(u'\n', 0, 0), message);
