@@ -120,14 +120,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         p = in.byte() % (ImportFormat::MaxFields + 3);
     const QByteArray bytes = in.rest();
 
-    // The decoded text is the bytes in that encoding, and holds no control
-    // character but tab.
+    // The decoded text is the bytes in that encoding, control characters
+    // included: they are refused only in a text that is imported.
     ImportFormat::LineDecoder decoder(encoding);
     const std::optional<QString> line = decoder.decode(bytes);
     if (!line)
         return 0;
-    for (QChar c : *line)
-        FUZZ_REQUIRE(c == u'\t' || (c.unicode() >= 0x20 && (c.unicode() < 0x7f || c.unicode() > 0x9f)));
     QStringEncoder encoder(encoding == ImportFormat::Encoding::Utf8 ? "UTF-8" : "windows-1252");
     const QByteArray back = encoder(*line);
     FUZZ_REQUIRE(!encoder.hasError());

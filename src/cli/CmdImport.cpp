@@ -110,7 +110,7 @@ int runImport(const QStringList &args, CliPrompt &)
         request.positions.at[i] = typed.positions[i] ? typed.positions[i]->trimmed().toInt() : 0;
     const ImportRun::Result result = ImportRun::run(request);
     if (result.outcome != ImportRun::Outcome::Completed) {
-        showMessage(Texts::get(195), MsgTitle::Program, MsgIcon::Critical);
+        ImportRun::showFailure(result);
         return Stopped;
     }
     writeOutput(Texts::get(194));

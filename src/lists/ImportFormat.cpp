@@ -11,17 +11,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-bool isRefusedControl(QChar c)
-{
-    const char16_t u = c.unicode();
-    // C0 controls but tab, DEL and C1 controls (Windows-1252's unassigned bytes land there).
-    return (u < 0x20 && u != u'\t') || (u >= 0x7f && u <= 0x9f);
-}
-
-} // namespace
-
 namespace ImportFormat {
 
 bool Positions::anyChosen() const
@@ -84,6 +73,12 @@ std::optional<EntryRecord> entryOf(const QStringList &fields, const Positions &p
 std::optional<EntryRecord> entryOf(const QList<QStringView> &fields, const Positions &positions,
                                    const TextForms::DateReader &dates)
 {
+    return readEntry(fields, positions, dates).entry;
+}
+
+LineReading readEntry(const QList<QStringView> &fields, const Positions &positions, const TextForms::DateReader &dates)
+{
+    const auto refused = [](LineFault fault) { return LineReading{std::nullopt, fault}; };
     const auto chosen = [&](Field f) -> std::optional<QStringView> {
         const int p = positions[f];
         if (p <= 0)
@@ -92,21 +87,23 @@ std::optional<EntryRecord> entryOf(const QList<QStringView> &fields, const Posit
     };
     for (int p : positions.at)
         if (p > MaxFields)
-            return std::nullopt;
+            return refused(LineFault::TooManyFields);
     EntryRecord e;
     e.importo = 0;
     e.data = zeroDate();
     if (const auto amount = chosen(Field::Importo)) {
         // A check's amount only: above zero, in cents.
         const std::optional<qint64> value = ImportReading::readAmount(*amount);
-        if (!value || !TextForms::isCheckAmount(*value))
-            return std::nullopt;
+        if (!value)
+            return refused(LineFault::Amount);
+        if (!TextForms::isCheckAmount(*value))
+            return refused(LineFault::NotACheckAmount);
         e.importo = *value;
     }
     if (const auto date = chosen(Field::Data)) {
         const std::optional<QDate> value = ImportReading::readDate(*date, dates);
         if (!value)
-            return std::nullopt;
+            return refused(LineFault::Date);
         e.data = *value;
     }
     const auto text = [&](Field f) -> std::optional<QString> {
@@ -121,22 +118,22 @@ std::optional<EntryRecord> entryOf(const QList<QStringView> &fields, const Posit
     // payee or city chosen must be there (a line too short has none).
     if ((positions[Field::Intestazione] > 0 && e.intestazione.isEmpty()) ||
         (positions[Field::Citta] > 0 && e.citta.isEmpty()))
-        return std::nullopt;
+        return refused(LineFault::MissingText);
     // A tab inside a field (when another character separates them) is no check's text.
     for (const QString *t : {&e.citta, &e.intestazione})
         if (TextRules::hasControlCharacters(*t))
-            return std::nullopt;
+            return refused(LineFault::ControlCharacter);
     for (const std::optional<QString> *t : {&e.firma, &e.causa})
         if (*t && TextRules::hasControlCharacters(**t))
-            return std::nullopt;
-    return e;
+            return refused(LineFault::ControlCharacter);
+    return {e, LineFault::None};
 }
 
 LineDecoder::LineDecoder(Encoding encoding)
     : decoder_(encoding == Encoding::Utf8 ? "UTF-8" : "windows-1252")
 {}
 
-std::optional<QString> LineDecoder::text(QByteArrayView bytes)
+std::optional<QString> LineDecoder::decode(QByteArrayView bytes)
 {
     // Plain ASCII reads the same in both encodings: no decoder needed.
     if (std::all_of(bytes.cbegin(), bytes.cend(), [](char b) { return static_cast<unsigned char>(b) < 0x80; }))
@@ -153,20 +150,6 @@ std::optional<QString> LineDecoder::text(QByteArrayView bytes)
     if (decoder_.hasError() || end != u"\n")
         return std::nullopt;
     return text;
-}
-
-bool LineDecoder::isValid(QByteArrayView bytes)
-{
-    return text(bytes).has_value();
-}
-
-std::optional<QString> LineDecoder::decode(QByteArrayView bytes)
-{
-    std::optional<QString> decoded = text(bytes);
-    // One pass over the line's characters.
-    if (decoded && std::any_of(decoded->cbegin(), decoded->cend(), isRefusedControl))
-        return std::nullopt;
-    return decoded;
 }
 
 } // namespace ImportFormat

@@ -46,6 +46,25 @@ QStringView fieldValue(QStringView field);
 // Whether the line is skipped: empty or only blanks.
 bool isBlankLine(const QString &line);
 
+// Why a line is not taken as a check.
+enum class LineFault {
+    None,
+    Unreadable,       // its bytes cannot be read, or are not text of the file's encoding
+    TooManyFields,    // more than MaxFields, or a chosen position beyond them
+    Amount,           // the chosen amount is empty or does not convert
+    NotACheckAmount,  // the amount is not above zero, or goes beyond the cents
+    Date,             // the chosen date is empty or no date
+    MissingText,      // a chosen payee or city is empty (a line too short has none)
+    ControlCharacter, // a chosen text holds a control character
+    Refused,          // the archive did not take the check
+};
+
+// A line read: the check, or why there is none.
+struct LineReading {
+    std::optional<EntryRecord> entry;
+    LineFault fault = LineFault::None;
+};
+
 // The check a line of fields describes; the fields not chosen take their
 // defaults (amount 0, the zero date, empty city and payee, no signature or
 // cause). Empty optional when a chosen amount or date is empty or does not
@@ -59,6 +78,8 @@ std::optional<EntryRecord> entryOf(const QStringList &fields, const Positions &p
 // the dates with a reader made once for many lines.
 std::optional<EntryRecord> entryOf(const QList<QStringView> &values, const Positions &positions,
                                    const TextForms::DateReader &dates);
+// The same, with the first fault found (amount, date, then the texts) when there is no check.
+LineReading readEntry(const QList<QStringView> &values, const Positions &positions, const TextForms::DateReader &dates);
 
 // The date a check has when the file gives none: the archive's zero date.
 QDate zeroDate();
@@ -71,14 +92,13 @@ enum class Encoding { Utf8, Windows1252 };
 class LineDecoder {
 public:
     explicit LineDecoder(Encoding encoding);
-    // Empty optional when the bytes are not valid in the encoding or hold a
-    // control character other than tab (a NUL, say), which no check's text may hold.
+    // Empty optional when the bytes are not valid in the encoding. Control
+    // characters come through: they are refused only in a text that is imported.
     std::optional<QString> decode(QByteArrayView bytes);
-    // Whether the bytes are valid in the encoding, whatever characters they hold.
-    bool isValid(QByteArrayView bytes);
+    // Whether the bytes are valid in the encoding.
+    bool isValid(QByteArrayView bytes) { return decode(bytes).has_value(); }
 
 private:
-    std::optional<QString> text(QByteArrayView bytes);
     QStringDecoder decoder_;
 };
 

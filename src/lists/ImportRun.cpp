@@ -86,6 +86,8 @@ public:
 
     bool failed() const { return failed_ || tooLong_ || changed_; }
     bool tooLong() const { return tooLong_; }
+    // Whether no byte follows the line given last (also after a failure).
+    bool atEnd() { return pos_ == block_.size() && !fill(); }
     qint64 consumed() const { return consumed_; }
 
 private:
@@ -179,26 +181,39 @@ public:
     // The next line; an empty optional at the end, or when failed().
     std::optional<QString> next()
     {
-        if (!again_.isEmpty())
+        if (!again_.isEmpty()) {
+            ++number_;
             return again_.takeFirst();
+        }
         // Nothing after a line that could not be read.
         if (undecodable_)
             return std::nullopt;
         const std::optional<QByteArray> bytes = lines_.next();
         if (!bytes)
             return std::nullopt;
+        ++number_;
         QByteArrayView line(*bytes);
         // A byte-order mark is never text, even in a file that turns out not to be UTF-8.
         if (first_ && line.startsWith("\xEF\xBB\xBF"))
             line = line.sliced(3);
         first_ = false;
+        // The end mark older programs write (Ctrl-Z) closing the file is no text.
+        if (line.endsWith('\x1A') && lines_.atEnd())
+            line.chop(1);
         std::optional<QString> text = decoder_.decode(line);
         if (!text)
             undecodable_ = true;
         return text;
     }
-    void giveAgain(QStringList lines) { again_ = std::move(lines) + again_; }
+    void giveAgain(QStringList lines)
+    {
+        number_ -= static_cast<int>(lines.size());
+        again_ = std::move(lines) + again_;
+    }
     bool failed() const { return undecodable_ || lines_.failed(); }
+    // The number of the line given last, blank ones counted; after a failure,
+    // that of the line that could not be read.
+    int number() const { return undecodable_ ? number_ : number_ + (lines_.failed() ? 1 : 0); }
 
 private:
     LineReader &lines_;
@@ -206,6 +221,7 @@ private:
     QStringList again_;
     bool first_ = true;
     bool undecodable_ = false;
+    int number_ = 0;
 };
 
 // The next record of the file cut into its values: a line, or with quoting
@@ -224,6 +240,7 @@ public:
         if (!line)
             return std::nullopt;
         record_ = std::move(*line);
+        start_ = lines_.number();
         if (ImportFormat::isBlankLine(record_))
             return ImportReading::Split::Fields;
         ImportReading::Split split = splitter_.split(record_);
@@ -249,12 +266,15 @@ public:
     }
 
     bool blank() const { return ImportFormat::isBlankLine(record_); }
+    // The line the last record began on.
+    int start() const { return start_; }
     const QList<QStringView> &values() const { return splitter_.values(); }
 
 private:
     TextLines &lines_;
     ImportReading::FieldSplitter splitter_;
     QString record_;
+    int start_ = 0;
 };
 
 } // namespace
@@ -341,17 +361,36 @@ Result run(const Request &request, Observer *observer)
     bool header = request.header;
     int written = 0;
     result.outcome = Outcome::Completed;
-    // One pass over the file's records, one prepared insert each.
-    while (const std::optional<ImportReading::Split> split = records.next()) {
+    const auto fail = [&](int line, ImportFormat::LineFault fault) {
+        result.outcome = Outcome::Failed;
+        result.failedLine = line;
+        result.fault = fault;
+    };
+    // One pass over the file's records, one prepared insert each. A stop asked
+    // for is seen before each record: after the one being read, never later.
+    for (;;) {
+        if (observer && observer->stopRequested()) {
+            result.outcome = Outcome::Stopped;
+            break;
+        }
+        const std::optional<ImportReading::Split> split = records.next();
+        if (!split)
+            break;
         if (header && !records.blank()) {
             header = false;
         } else if (!records.blank()) {
-            const std::optional<EntryRecord> entry =
-                *split == ImportReading::Split::Fields
-                    ? ImportFormat::entryOf(records.values(), request.positions, dates)
-                    : std::nullopt;
-            if (!entry || !appender.append(*entry).isDone()) {
-                result.outcome = Outcome::Failed;
+            if (*split != ImportReading::Split::Fields) {
+                fail(records.start(), ImportFormat::LineFault::TooManyFields);
+                break;
+            }
+            const ImportFormat::LineReading reading =
+                ImportFormat::readEntry(records.values(), request.positions, dates);
+            if (!reading.entry) {
+                fail(records.start(), reading.fault);
+                break;
+            }
+            if (!appender.append(*reading.entry).isDone()) {
+                fail(records.start(), ImportFormat::LineFault::Refused);
                 break;
             }
             ++written;
@@ -360,19 +399,42 @@ Result run(const Request &request, Observer *observer)
             const int share = length > 0 ? static_cast<int>((reader.consumed() * 100 + length / 2) / length) : 100;
             if (const std::optional<int> moved = gauge.advance(share))
                 observer->gauge(*moved);
-            if (observer->stopRequested()) {
-                result.outcome = Outcome::Stopped;
-                break;
-            }
         }
     }
-    if (lines.failed())
-        result.outcome = Outcome::Failed;
+    // A line that could not be read to its end is the failing one.
+    if (lines.failed() && result.outcome != Outcome::Failed)
+        fail(lines.number(), ImportFormat::LineFault::Unreadable);
     // The lines before a failing one are kept, as are those before a stop.
     if (!appender.commit().isDone())
-        return Result{Outcome::Failed, 0};
+        return Result{};
     result.imported = written;
     return result;
+}
+
+void showFailure(const Result &result)
+{
+    using ImportFormat::LineFault;
+    QString text = Texts::get(195);
+    if (result.failedLine > 0) {
+        const auto why = [](LineFault fault) {
+            switch (fault) {
+            case LineFault::Amount: return 304;
+            case LineFault::NotACheckAmount: return 305;
+            case LineFault::Date: return 306;
+            case LineFault::TooManyFields: return 307;
+            case LineFault::MissingText: return 308;
+            case LineFault::ControlCharacter: return 309;
+            case LineFault::Refused: return 311;
+            case LineFault::Unreadable:
+            case LineFault::None: break;
+            }
+            return 310;
+        };
+        text += u'\n' + Texts::get(303) + u' ' + QString::number(result.failedLine) + u": "_s +
+                Texts::get(why(result.fault)) + u'.';
+    }
+    text += u'\n' + Texts::get(312) + u' ' + QString::number(result.imported);
+    showMessage(text, MsgTitle::Program, MsgIcon::Critical);
 }
 
 ListCheck checkList(const QString &typedCode)

@@ -46,7 +46,9 @@ enum class Outcome { Completed, Failed, Stopped };
 
 struct Result {
     Outcome outcome = Outcome::Failed;
-    int imported = 0; // checks written and kept
+    int imported = 0;   // checks written and kept
+    int failedLine = 0; // the failing line, counted from 1 as an editor numbers them; 0: none
+    ImportFormat::LineFault fault = ImportFormat::LineFault::None;
 };
 
 // What the caller sees of a run: the gauge moving, and whether to stop.
@@ -55,7 +57,7 @@ public:
     virtual ~Observer() = default;
     // The gauge's new value, 5 to 100 in steps.
     virtual void gauge(int value) = 0;
-    // Asked after each line.
+    // Asked before each line.
     virtual bool stopRequested() = 0;
 };
 
@@ -65,6 +67,10 @@ public:
 // ends the run with the checks of the lines before it committed and nothing of
 // it or after it. The archive is that of AppState::databasePath.
 Result run(const Request &request, Observer *observer = nullptr);
+
+// The message of a run that failed: text 195, then the failing line and what
+// could not be read in it, and how many checks were kept.
+void showFailure(const Result &result);
 
 // The progress gauge: it starts at 5, and whenever the share of the file read
 // (0 to 100) passes the threshold (5, then 15, 25, ...) it moves to the

@@ -901,7 +901,8 @@ private Q_SLOTS:
         QTest::newRow("blank separator") << QStringList{u"--separator"_s, u" "_s, u"--payee"_s, u"1"_s}
                                          << title + u"Indicare il carattere di separazione!"_s;
         QTest::newRow("a line that fails") << QStringList{u"--payee"_s, u"1"_s, u"--amount"_s, u"2"_s}
-                                           << title + u"Errore in fase di lettura/trascrizione!"_s;
+                                           << title + u"Errore in fase di lettura/trascrizione!\nRiga 2: l'importo non "
+                                                      "è leggibile.\nAssegni importati e conservati: 1"_s;
     }
     void importRefuses()
     {

@@ -410,19 +410,38 @@ private Q_SLOTS:
         QCOMPARE(visited, order);
     }
 
+    // The message names the line and what could not be read in it, and how
+    // many checks were kept; the window stays as it was, the file to be mended.
     void aFailingLineSaysSoAndKeepsTheRowsBefore()
     {
         ScriptedPrompt prompt;
-        const QString file = write("Rossi,1\nBianchi,due\nVerdi,3\n");
+        const QString file = write("Rossi,1\n\nBianchi,due\nVerdi,3\n");
         frmImportaElenco w;
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         fill(w, file, QString::number(list));
-        prompt.expectMessage(u"Errore in fase di lettura/trascrizione!"_s, Title39, MsgIcon::Critical);
+        prompt.expectMessage(u"Errore in fase di lettura/trascrizione!\nRiga 3: l'importo non è leggibile.\n"
+                             "Assegni importati e conservati: 1"_s,
+                             Title39, MsgIcon::Critical);
         control<QPushButton>(&w, "cmdConferma")->click();
-        QVERIFY(!w.isVisible());
+        QCOMPARE(prompt.pendingCount(), 0);
+        QVERIFY(w.isVisible());
         QCOMPARE(payees(), QStringList{u"Rossi"_s});
         QVERIFY(archive->intact());
+        QCOMPARE(control<QLineEdit>(&w, "txtIntestazione")->text(), u"1"_s);
+        QCOMPARE(control<QLineEdit>(&w, "txtImporto")->text(), u"2"_s);
+        QCOMPARE(control<QLineEdit>(&w, "txtPercorso")->text(), file);
+        for (const char *name : {"txtPercorso", "txtelenco", "cmdConferma", "txtIntestazione", "txtImporto"})
+            QVERIFY2(control<QWidget>(&w, name)->isEnabled(), name);
+        QVERIFY(!control<QLineEdit>(&w, "txtData")->isEnabled()); // not chosen, as before the run
+        QVERIFY(!control<QProgressBar>(&w, "Gauge1")->isVisible());
+
+        // Mended, the file is imported again from the same window.
+        write("Bianchi,2\nVerdi,3\n");
+        prompt.expectMessage(u"L'importazione è stata completata correttamente!"_s, Title39, MsgIcon::Information);
+        control<QPushButton>(&w, "cmdConferma")->click();
+        QCOMPARE(prompt.pendingCount(), 0);
+        QCOMPARE(payees(), (QStringList{u"Rossi"_s, u"Bianchi"_s, u"Verdi"_s}));
     }
 
     // The file passed its check when its box was left, then went away before
@@ -436,14 +455,15 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         fill(w, file, QString::number(list));
         QVERIFY(QFile::remove(file));
-        prompt.expectMessage(u"Errore in fase di lettura/trascrizione!"_s, Title39, MsgIcon::Critical);
+        prompt.expectMessage(u"Errore in fase di lettura/trascrizione!\nAssegni importati e conservati: 0"_s, Title39,
+                             MsgIcon::Critical);
         control<QPushButton>(&w, "cmdConferma")->click();
-        QVERIFY(!w.isVisible());
+        QVERIFY(w.isVisible());
         QCOMPARE(archive->column(u"SELECT count(*) FROM DettaglioElenco"_s), QVariantList{0});
         QVERIFY(archive->intact());
     }
 
-    // Annulla while the run goes stops it after the current line and says how
+    // Annulla while the run goes stops it before the next line and says how
     // many checks were imported.
     void annullaStopsARunningImport()
     {
@@ -458,11 +478,11 @@ private Q_SLOTS:
         fill(w, file, QString::number(list));
         // Runs when the window first repaints with its gauge, before the first line.
         QTimer::singleShot(0, &w, [&] { control<QPushButton>(&w, "cmdAnnulla")->click(); });
-        prompt.expectMessage(u"Importazione interrotta. Assegni importati: 1"_s, Title39, MsgIcon::Information);
+        prompt.expectMessage(u"Importazione interrotta. Assegni importati: 0"_s, Title39, MsgIcon::Information);
         control<QPushButton>(&w, "cmdConferma")->click();
         QCOMPARE(prompt.pendingCount(), 0);
         QVERIFY(!w.isVisible());
-        QCOMPARE(payees(), QStringList{u"Rossi 0"_s});
+        QCOMPARE(payees(), QStringList{});
     }
 
     void lookupFillsTheListCode()

@@ -436,6 +436,94 @@ private Q_SLOTS:
         expectList({});
     }
 
+    void aFailureNamesItsLineAndWhy_data()
+    {
+        using ImportFormat::LineFault;
+        QTest::addColumn<QByteArray>("bad");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("why"); // as the message says it
+        QTest::newRow("amount") << QByteArray("C,1x,01/01/2026") << int(LineFault::Amount)
+                                << u"l'importo non è leggibile"_s;
+        QTest::newRow("amount of no check") << QByteArray("C,0,01/01/2026") << int(LineFault::NotACheckAmount)
+                                            << u"l'importo non è quello di un assegno: deve essere maggiore di zero, "
+                                               "con al più due decimali"_s;
+        QTest::newRow("date") << QByteArray("C,1,31/02/2026") << int(LineFault::Date) << u"la data non è leggibile"_s;
+        QTest::newRow("too many fields") << QByteArray("C,1,01/01/2026") + QByteArray(18, ',')
+                                         << int(LineFault::TooManyFields)
+                                         << u"la riga ha più di 20 campi, o la posizione indicata va oltre l'ultimo"_s;
+        QTest::newRow("no payee") << QByteArray(" ,1,01/01/2026") << int(LineFault::MissingText)
+                                  << u"l'intestazione o la città indicata è vuota"_s;
+        QTest::newRow("tab in the payee") << QByteArray("C\tX,1,01/01/2026") << int(LineFault::ControlCharacter)
+                                          << u"un testo contiene un carattere di controllo"_s;
+        QTest::newRow("a byte Windows-1252 leaves unassigned")
+            << QByteArray("C\x81,1,01/01/2026") << int(LineFault::ControlCharacter)
+            << u"un testo contiene un carattere di controllo"_s;
+    }
+    // The failing line is named by its number in the file, blank lines
+    // counted, with what could not be read and the checks kept.
+    void aFailureNamesItsLineAndWhy()
+    {
+        QFETCH(QByteArray, bad);
+        QFETCH(int, fault);
+        QFETCH(QString, why);
+        const ImportRun::Result r = import("A,1,01/01/2026\r\n\r\nB,2,01/01/2026\r\n" + bad + "\r\nD,4,01/01/2026\r\n");
+        QCOMPARE(r.outcome, ImportRun::Outcome::Failed);
+        QCOMPARE(r.failedLine, 4);
+        QCOMPARE(int(r.fault), fault);
+        QCOMPARE(r.imported, 2);
+        ScriptedPrompt prompt;
+        prompt.expectMessage(u"Errore in fase di lettura/trascrizione!\nRiga 4: "_s + why +
+                                 u".\nAssegni importati e conservati: 2"_s,
+                             u"Stampa assegni"_s, MsgIcon::Critical);
+        ImportRun::showFailure(r);
+        QCOMPARE(prompt.pendingCount(), 0);
+    }
+
+    void controlCharacters_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<int>("failedLine"); // 0: the import completes
+        const QByteArray two = "A,1,01/01/2026,x\r\nB,2,01/01/2026,y\r\n";
+        QTest::newRow("form feed in a field not chosen")
+            << QByteArray("A,1,01/01/2026,\fpagina\r\nB,2,01/01/2026,y\r\n") << QStringList{u"A"_s, u"B"_s} << 0;
+        QTest::newRow("NUL in a field not chosen")
+            << QByteArray("A,1,01/01/2026,x\0y\r\nB,2,01/01/2026,y\r\n", 36) << QStringList{u"A"_s, u"B"_s} << 0;
+        QTest::newRow("form feed in the payee")
+            << QByteArray("A,1,01/01/2026\r\nB\fC,2,01/01/2026\r\n") << QStringList{u"A"_s} << 2;
+        QTest::newRow("Ctrl-Z alone closing the file") << two + "\x1A" << QStringList{u"A"_s, u"B"_s} << 0;
+        QTest::newRow("Ctrl-Z closing the last line")
+            << QByteArray("A,1,01/01/2026,x\r\nB,2,01/01/2026\x1A") << QStringList{u"A"_s, u"B"_s} << 0;
+        QTest::newRow("Ctrl-Z on a line of its own, then its end") << two + "\x1A\r\n"
+                                                                   << QStringList{u"A"_s, u"B"_s} << 0;
+        QTest::newRow("Ctrl-Z before more lines")
+            << QByteArray("A,1,01/01/2026\r\n\x1A,3,01/01/2026\r\nB,2,01/01/2026\r\n") << QStringList{u"A"_s} << 2;
+    }
+    // A control character refuses a line only in a text that is imported; a
+    // Ctrl-Z ending the file is the end mark of older programs.
+    void controlCharacters()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, kept);
+        QFETCH(int, failedLine);
+        const ImportRun::Result r = import(bytes);
+        QCOMPARE(r.outcome, failedLine ? ImportRun::Outcome::Failed : ImportRun::Outcome::Completed);
+        QCOMPARE(r.failedLine, failedLine);
+        if (failedLine)
+            QCOMPARE(r.fault, ImportFormat::LineFault::ControlCharacter);
+        expectList(kept);
+    }
+
+    // A quoted field over several lines: a failing record is named by the line it begins on.
+    void aFailingRecordIsNamedByItsFirstLine()
+    {
+        const ImportRun::Result r = import("A,1,01/01/2026\n\n\"B\nC\",2,01/01/2026\nD,3,01/01/2026\n");
+        QCOMPARE(r.outcome, ImportRun::Outcome::Failed);
+        QCOMPARE(r.failedLine, 3);
+        QCOMPARE(r.fault, ImportFormat::LineFault::ControlCharacter);
+        QCOMPARE(r.imported, 1);
+    }
+
     void twentyFieldsAndTheLongestTextsAreTaken()
     {
         const QByteArray bytes = QByteArray(50, 'P') + ",1,01/01/2026" + QByteArray(17, ',');
@@ -556,14 +644,23 @@ private Q_SLOTS:
     }
 
     // Asked to stop, the run ends after the current line and keeps the lines read.
+    void stopKeepsTheLinesBefore_data()
+    {
+        QTest::addColumn<int>("linesBeforeTheStop");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("before the first line") << 0 << QStringList{};
+        QTest::newRow("after the third") << 3 << QStringList{u"A"_s, u"B"_s, u"C"_s};
+    }
     void stopKeepsTheLinesBefore()
     {
-        Stopper stopper(2);
+        QFETCH(int, linesBeforeTheStop);
+        QFETCH(QStringList, kept);
+        Stopper stopper(linesBeforeTheStop);
         const ImportRun::Result r =
             import("A,1,01/01/2026\nB,1,01/01/2026\nC,1,01/01/2026\nD,1,01/01/2026\n", PayeeAmountDate, u',', &stopper);
         QCOMPARE(r.outcome, ImportRun::Outcome::Stopped);
-        QCOMPARE(r.imported, 3);
-        expectList({u"A"_s, u"B"_s, u"C"_s});
+        QCOMPARE(r.imported, int(kept.size()));
+        expectList(kept);
     }
 
     void gaugeStartsAtFiveAndReachesTheEnd()

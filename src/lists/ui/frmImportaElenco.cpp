@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -58,17 +59,31 @@ public:
     GaugeObserver(QProgressBar *gauge, const bool &stop)
         : gauge_(gauge)
         , stop_(stop)
-    {}
+    {
+        sinceEvents_.start();
+    }
     void gauge(int value) override
     {
         gauge_->setValue(value);
-        QCoreApplication::processEvents();
+        runEvents();
     }
-    bool stopRequested() override { return stop_; }
+    bool stopRequested() override
+    {
+        if (sinceEvents_.elapsed() >= EventsEveryMs)
+            runEvents();
+        return stop_;
+    }
 
 private:
+    static constexpr qint64 EventsEveryMs = 50;
+    void runEvents()
+    {
+        QCoreApplication::processEvents();
+        sinceEvents_.restart();
+    }
     QProgressBar *gauge_;
     const bool &stop_;
+    QElapsedTimer sinceEvents_;
 };
 
 } // namespace
@@ -421,9 +436,10 @@ void frmImportaElenco::runImport(QChar separator)
     running_ = true;
     stopRequested_ = false;
     // During the run only Annulla and Fine stay live: they stop it after the current line.
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{txtPercorso, cmdSfoglia, txtelenco, cmdHelp, cmdNuovoElenco, fraSeparatore,
-                                          chkVirgolette, chkNomiColonne, fraDati, cmdConferma})
+    const std::initializer_list<QWidget *> choices{txtPercorso,    cmdSfoglia,    txtelenco,     cmdHelp,
+                                                   cmdNuovoElenco, fraSeparatore, chkVirgolette, chkNomiColonne,
+                                                   fraDati,        cmdConferma};
+    for (QWidget *w : choices)
         w->setEnabled(false);
     Gauge1->show();
     lblStato->show();
@@ -433,7 +449,14 @@ void frmImportaElenco::runImport(QChar separator)
     running_ = false;
     switch (result.outcome) {
     case ImportRun::Outcome::Completed: showMessage(Texts::get(194), MsgTitle::Program, MsgIcon::Information); break;
-    case ImportRun::Outcome::Failed: showMessage(Texts::get(195), MsgTitle::Program, MsgIcon::Critical); break;
+    case ImportRun::Outcome::Failed:
+        // The window stays as it was, so that the file can be mended and imported again.
+        ImportRun::showFailure(result);
+        for (QWidget *w : choices)
+            w->setEnabled(true);
+        Gauge1->hide();
+        lblStato->hide();
+        return;
     case ImportRun::Outcome::Stopped:
         showMessage(Texts::get(945) + u' ' + QString::number(result.imported), MsgTitle::Program, MsgIcon::Information);
         break;
