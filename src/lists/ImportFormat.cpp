@@ -126,6 +126,15 @@ LineReading readEntry(const QList<QStringView> &fields, const Positions &positio
     for (const std::optional<QString> *t : {&e.firma, &e.causa})
         if (*t && TextRules::hasControlCharacters(**t))
             return refused(LineFault::ControlCharacter);
+    // Counted as the archive's columns count them, so that the line is named
+    // here rather than refused by the archive without saying which text.
+    const std::pair<const QString *, qsizetype> limits[] = {{&e.citta, 30},
+                                                            {&e.intestazione, 50},
+                                                            {e.firma ? &*e.firma : nullptr, 30},
+                                                            {e.causa ? &*e.causa : nullptr, 20}};
+    for (const auto &[t, limit] : limits)
+        if (t && TextRules::characters(*t) > limit)
+            return refused(LineFault::TextTooLong);
     return {e, LineFault::None};
 }
 

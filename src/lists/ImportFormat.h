@@ -56,6 +56,7 @@ enum class LineFault {
     Date,             // the chosen date is empty or no date
     MissingText,      // a chosen payee or city is empty (a line too short has none)
     ControlCharacter, // a chosen text holds a control character
+    TextTooLong,      // a chosen text holds more characters than its column takes
     Refused,          // the archive did not take the check
 };
 

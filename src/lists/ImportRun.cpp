@@ -424,6 +424,7 @@ void showFailure(const Result &result)
             case LineFault::TooManyFields: return 307;
             case LineFault::MissingText: return 308;
             case LineFault::ControlCharacter: return 309;
+            case LineFault::TextTooLong: return 314;
             case LineFault::Refused: return 311;
             case LineFault::Unreadable:
             case LineFault::None: break;

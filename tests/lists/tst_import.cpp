@@ -455,6 +455,9 @@ private Q_SLOTS:
                                   << u"l'intestazione o la città indicata è vuota"_s;
         QTest::newRow("tab in the payee") << QByteArray("C\tX,1,01/01/2026") << int(LineFault::ControlCharacter)
                                           << u"un testo contiene un carattere di controllo"_s;
+        QTest::newRow("payee beyond its 50 characters")
+            << QByteArray("C") + QByteArray(50, 'x') + ",1,01/01/2026" << int(LineFault::TextTooLong)
+            << u"un testo è più lungo di quanto la sua colonna ammetta"_s;
         QTest::newRow("a byte Windows-1252 leaves unassigned")
             << QByteArray("C\x81,1,01/01/2026") << int(LineFault::ControlCharacter)
             << u"un testo contiene un carattere di controllo"_s;
