@@ -348,7 +348,9 @@ void Run::killAnImport(int w, Log &log)
         // standard error before the program's message: it is let through,
         // and counted.
         const QString warning = u"Stampa assegni: Attenzione! L'elenco selezionato contiene già diversi record!\n"_s;
-        const QString stopped = u"Stampa assegni: Errore in fase di lettura/trascrizione!\n"_s;
+        // The import says how many checks it kept: none, its transaction undone.
+        const QString stopped = u"Stampa assegni: Errore in fase di lettura/trascrizione!\n"
+                                u"Assegni importati e conservati: 0\n"_s;
         const QString farewell = u"FATAL:  terminating connection due to administrator command\n"_s;
         if (o.err == warning + farewell + stopped)
             ++log.libraryNotices;
