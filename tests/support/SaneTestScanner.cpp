@@ -5,6 +5,28 @@
 #include <QProcess>
 #include <QTest>
 
+#include <dlfcn.h>
+#include <sane/sane.h>
+
+namespace {
+
+// The test backend leaks the buffer of its reader thread when the scan is
+// closed while that thread is still on its way out. The backend is unloaded
+// at sane_exit, after which LeakSanitizer cannot name it and so cannot leave
+// its leak out: kept loaded, the leak is named and the suppression holds.
+void keepTheTestBackendLoaded()
+{
+    Dl_info library{};
+    if (!dladdr(reinterpret_cast<void *>(&sane_init), &library) || !library.dli_fname)
+        return;
+    QString path = QString::fromLocal8Bit(library.dli_fname);
+    path = path.left(path.lastIndexOf(u'/') + 1) + QStringLiteral("sane/libsane-test.so.1");
+    // Never closed: the point is that it stays.
+    (void)dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_NODELETE);
+}
+
+} // namespace
+
 SaneTestScanner::SaneTestScanner(const QStringList &settings, bool attached)
 {
     hadBefore_ = qEnvironmentVariableIsSet("SANE_CONFIG_DIR");
@@ -35,19 +57,42 @@ SaneTestScanner::~SaneTestScanner()
 
 bool SaneTestScanner::inProcessOfItsOwn()
 {
-    if (qEnvironmentVariableIsSet("ASSEGNI_SANE_ALONE"))
+    if (qEnvironmentVariableIsSet("ASSEGNI_SANE_ALONE")) {
+        keepTheTestBackendLoaded();
         return true;
+    }
     QString testCase = QString::fromLatin1(QTest::currentTestFunction());
     if (QTest::currentDataTag())
         testCase += u':' + QString::fromLatin1(QTest::currentDataTag());
-    QProcess alone;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("ASSEGNI_SANE_ALONE"), QStringLiteral("1"));
-    alone.setProcessEnvironment(environment);
-    alone.setProcessChannelMode(QProcess::MergedChannels);
-    alone.start(QCoreApplication::applicationFilePath(), {testCase});
-    const bool ran = alone.waitForFinished(60000) && alone.exitStatus() == QProcess::NormalExit;
-    if (!ran || alone.exitCode() != 0)
-        QTest::qFail(qPrintable(QString::fromUtf8(alone.readAll())), __FILE__, __LINE__);
+    // A case that crashes says so at once: no debugger is started for a stack
+    // that would hold the parent past its wait.
+    environment.insert(QStringLiteral("QTEST_DISABLE_STACK_DUMP"), QStringLiteral("1"));
+    // SANE, closing its backends at the end of a scan, can wait forever on
+    // the loader's lock when the test backend's reader thread was cancelled
+    // on its way out (about one scan in several hundred, on a loaded
+    // machine): a case that hangs so is run once more. Anything else it
+    // does wrong fails it the first time.
+    for (int attempt = 1;; ++attempt) {
+        QProcess alone;
+        alone.setProcessEnvironment(environment);
+        alone.setProcessChannelMode(QProcess::MergedChannels);
+        alone.start(QCoreApplication::applicationFilePath(), {testCase});
+        if (!alone.waitForFinished(30000)) {
+            alone.kill();
+            alone.waitForFinished();
+            if (attempt < 2) {
+                qWarning("%s hung; run once more", qPrintable(testCase));
+                continue;
+            }
+            QTest::qFail(qPrintable(QStringLiteral("hung twice: ") + QString::fromUtf8(alone.readAll())), __FILE__,
+                         __LINE__);
+            break;
+        }
+        if (alone.exitStatus() != QProcess::NormalExit || alone.exitCode() != 0)
+            QTest::qFail(qPrintable(QString::fromUtf8(alone.readAll())), __FILE__, __LINE__);
+        break;
+    }
     return false;
 }
