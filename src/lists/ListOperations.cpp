@@ -3,6 +3,7 @@
 #include "archive/ArchiveConnection.h"
 #include "archive/DescriptionSearch.h"
 #include "lists/EntryStore.h"
+#include "lists/EntryTexts.h"
 #include "lists/ListStore.h"
 #include "shell/AppState.h"
 #include "shell/Prompt.h"
@@ -93,6 +94,24 @@ void listNotFoundForRename(qint32 code)
 {
     showMessage(Texts::get(15) + u"'Elenchi'. "_s + Texts::get(23) + u'=' + joinedNumber(code), MsgTitle::Program,
                 MsgIcon::Critical);
+}
+
+// A list's highest order number that is no Integer: the rows whose number
+// cannot be read are named, for no number follows theirs. False when none is
+// found to name.
+bool unnumberedRowNamed(ArchiveConnection &archive, qint32 list)
+{
+    const StoreResult<EntryStore::ListEntries> rows = EntryStore::entriesOfList(archive, list);
+    if (!rows.isDone())
+        return false;
+    QList<UnreadableEntry> unnumbered;
+    for (const UnreadableEntry &row : rows.value().unreadable)
+        if (!row.canRead(u"Ordinale"_s))
+            unnumbered.append(row);
+    if (unnumbered.isEmpty())
+        return false;
+    showMessage(EntryTexts::unreadableText(list, unnumbered, 608), MsgTitle::Program, MsgIcon::Exclamation);
+    return true;
 }
 
 } // namespace
@@ -222,12 +241,13 @@ std::optional<Contents> ReadList(qint32 code)
         readFailed(description.failure());
         return std::nullopt;
     }
-    StoreResult<QList<EntryRecord>> entries = EntryStore::entriesOfList(archive, code);
+    StoreResult<EntryStore::ListEntries> entries = EntryStore::entriesOfList(archive, code);
     if (!entries.isDone()) {
         readFailed(entries.failure());
         return std::nullopt;
     }
-    return Contents{description.value(), std::move(entries).value()};
+    EntryStore::ListEntries rows = std::move(entries).value();
+    return Contents{description.value(), std::move(rows.entries), std::move(rows.unreadable)};
 }
 
 std::optional<EntryRecord> AddEntry(const EntryRecord &entry)
@@ -243,7 +263,7 @@ std::optional<EntryRecord> AddEntry(const EntryRecord &entry)
     if (!last.isDone()) {
         if (last.failure() == StoreFailure::Statement)
             statementFailed(archive, u"Insert on DettaglioElenco"_s);
-        else
+        else if (last.failure() != StoreFailure::BadValue || !unnumberedRowNamed(archive, entry.elenco))
             readFailed(last.failure());
         return std::nullopt;
     }
@@ -293,7 +313,10 @@ bool DeleteEntry(qint32 list, qint32 key)
         return true;
     const StoreResult<qint16> removed =
         held.isDone() ? ListStore::removeEntry(archive, list, key) : StoreResult<qint16>::failed();
-    if (removed.status() == StoreStatus::Failed) {
+    // A row whose order number is no Integer (another program wrote it) goes
+    // without moving the others: no number of theirs follows from it.
+    const bool unnumbered = removed.isFailed() && removed.failure() == StoreFailure::BadValue;
+    if (removed.isFailed() && !unnumbered) {
         statementFailed(archive, u"Delete on DettaglioElenco"_s);
         return false;
     }
