@@ -10,6 +10,8 @@
 #include "shell/TextRules.h"
 #include "shell/Texts.h"
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace ListOperations {
@@ -96,21 +98,21 @@ void listNotFoundForRename(qint32 code)
                 MsgIcon::Critical);
 }
 
-// A list's highest order number that is no Integer: the rows whose number
-// cannot be read are named, for no number follows theirs. False when none is
-// found to name.
-bool unnumberedRowNamed(ArchiveConnection &archive, qint32 list)
+// Names the list's rows that cannot be read, those `which` picks, followed by
+// text `followedBy`; false when there is none to name.
+bool unreadableRowsNamed(ArchiveConnection &archive, qint32 list, int followedBy,
+                         const std::function<bool(const UnreadableEntry &)> &which)
 {
     const StoreResult<EntryStore::ListEntries> rows = EntryStore::entriesOfList(archive, list);
     if (!rows.isDone())
         return false;
-    QList<UnreadableEntry> unnumbered;
+    QList<UnreadableEntry> named;
     for (const UnreadableEntry &row : rows.value().unreadable)
-        if (!row.canRead(u"Ordinale"_s))
-            unnumbered.append(row);
-    if (unnumbered.isEmpty())
+        if (which(row))
+            named.append(row);
+    if (named.isEmpty())
         return false;
-    showMessage(EntryTexts::unreadableText(list, unnumbered, 608), MsgTitle::Program, MsgIcon::Exclamation);
+    showMessage(EntryTexts::unreadableText(list, named, followedBy), MsgTitle::Program, MsgIcon::Exclamation);
     return true;
 }
 
@@ -171,13 +173,18 @@ Result RenameList(qint32 code, const QString &typedDescription)
     return outcome(Outcome::Failed);
 }
 
-Result CopyList(qint32 source, const QString &typedDescription)
+namespace {
+
+Result copyFailed()
 {
-    ArchiveConnection archive(AppState::databasePath);
-    const auto copyFailed = [] {
-        showMessage(Texts::get(15) + u" 'Elenchi'!"_s, MsgTitle::Program, MsgIcon::Critical);
-        return outcome(Outcome::Failed);
-    };
+    showMessage(Texts::get(15) + u" 'Elenchi'!"_s, MsgTitle::Program, MsgIcon::Critical);
+    return outcome(Outcome::Failed);
+}
+
+// The copy as CopyList makes it, in one transaction, its message shown; none
+// when the archive refused the copied checks, and nothing has been shown.
+std::optional<Result> copyInTransaction(ArchiveConnection &archive, qint32 source, const QString &typedDescription)
+{
     // The new list and its checks stand or fall together: no half copy is
     // left. The description is found free inside the same transaction, the
     // table held, so that no other workstation takes it in between.
@@ -197,9 +204,28 @@ Result CopyList(qint32 source, const QString &typedDescription)
     if (!sourceRow.isDone())
         return copyFailed();
     const StoreResult<qint32> key = EntryStore::insertList(archive, *description.text);
-    if (!key.isDone() || !ListStore::copyEntries(archive, source, key.value()).isDone() || !transaction.commit())
+    if (!key.isDone())
+        return copyFailed();
+    if (!ListStore::copyEntries(archive, source, key.value()).isDone())
+        return std::nullopt;
+    if (!transaction.commit())
         return copyFailed();
     return outcome(Outcome::Done, key.value());
+}
+
+} // namespace
+
+Result CopyList(qint32 source, const QString &typedDescription)
+{
+    ArchiveConnection archive(AppState::databasePath);
+    if (const std::optional<Result> copied = copyInTransaction(archive, source, typedDescription))
+        return *copied;
+    // Rolled back by now. The archive may refuse to store again a value that
+    // another program wrote past its checks: the rows that cannot be read are named.
+    if (archive.failedOnLock() ||
+        !unreadableRowsNamed(archive, source, 609, [](const UnreadableEntry &) { return true; }))
+        return copyFailed();
+    return outcome(Outcome::Failed);
 }
 
 Result DeleteList(qint32 code)
@@ -263,7 +289,10 @@ std::optional<EntryRecord> AddEntry(const EntryRecord &entry)
     if (!last.isDone()) {
         if (last.failure() == StoreFailure::Statement)
             statementFailed(archive, u"Insert on DettaglioElenco"_s);
-        else if (last.failure() != StoreFailure::BadValue || !unnumberedRowNamed(archive, entry.elenco))
+        // A highest order number that is no Integer: no number follows it.
+        else if (last.failure() != StoreFailure::BadValue ||
+                 !unreadableRowsNamed(archive, entry.elenco, 608,
+                                      [](const UnreadableEntry &row) { return !row.canRead(u"Ordinale"_s); }))
             readFailed(last.failure());
         return std::nullopt;
     }

@@ -755,6 +755,12 @@ private Q_SLOTS:
             if (r != row)
                 payees.append(c.cell(r, 3));
         QCOMPARE(payees, (QStringList{u"Beneficiario 1"_s, u"Beneficiario 3"_s}));
+        // A new check is proposed the city and date of the last check that can be read.
+        c.button("cmdAggiungi")->click();
+        QCOMPARE(c.field("txtCittà")->text(), u"Imola"_s);
+        QTest::keyClick(c.field("txtCittà"), Qt::Key_Tab);
+        QCOMPARE(c.field("txtData")->text(), u"03/03/2026"_s);
+        QTest::keyClick(c.field("txtData"), Qt::Key_Escape);
 
         c.button("cmdEsci")->setFocus();
         QTest::keyClick(&c.window, Qt::Key_Tab);

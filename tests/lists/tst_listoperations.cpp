@@ -7,6 +7,8 @@
 #include "support/TestMain.h"
 #include "support/Titles.h"
 
+#include <QSqlQuery>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -178,6 +180,48 @@ private Q_SLOTS:
         QCOMPARE(ListOperations::DeleteList(copied.code).outcome, ListOperations::Outcome::Done);
         QCOMPARE(a.column(u"SELECT count(*) FROM DettaglioElenco WHERE Elenco = ?"_s, {copied.code}), QVariantList{0});
         QCOMPARE(a.payees(other), QStringList{u"Payee1"_s});
+    }
+
+    // A value another program stored past the archive's own checks is not
+    // taken again by a copy: the copy is refused naming the row, and nothing
+    // of it is left.
+    void aCopyRefusedForARowThatCannotBeReadNamesIt_data()
+    {
+        // Whether the writer set the file's own checks aside; else the value
+        // went in through a looser table, and a rule refuses it again.
+        QTest::addColumn<bool>("checksSetAside");
+        QTest::newRow("the file's own checks set aside") << true;
+        QTest::newRow("a rule that refuses it again") << false;
+    }
+    void aCopyRefusedForARowThatCannotBeReadNamesIt()
+    {
+        QFETCH(bool, checksSetAside);
+        if (checksSetAside)
+            FILE_ARCHIVE_ONLY("only a file's connection can set the table's checks aside");
+        TempArchive a;
+        const qint32 list = a.addList(u"Stipendi"_s, TempArchive::numberedEntries(3));
+        const qint32 key = a.column(u"SELECT Indice FROM DettaglioElenco WHERE Ordinale = 2"_s)[0].toInt();
+        const QString update = u"UPDATE \"DettaglioElenco\" SET \"Intestazione\" = ? WHERE \"Indice\" = ?"_s;
+        if (checksSetAside) {
+            ArchiveConnection writer(a.path());
+            QSqlQuery q = writer.query();
+            QVERIFY(writer.exec(q, u"PRAGMA ignore_check_constraints = ON"_s));
+            QVERIFY(writer.exec(q, update, {QString(51, u'x'), key}));
+        } else {
+            a.loosenTable(u"DettaglioElenco"_s);
+            a.exec(update, {QString(51, u'x'), key});
+            a.refuseRows(u"again"_s, u"BEFORE INSERT"_s, u"DettaglioElenco"_s, u"length(NEW.Intestazione) > 50"_s);
+        }
+        ScriptedPrompt prompt;
+        prompt.expectMessage(u"Un assegno dell'elenco %1 non è leggibile (Indice %2, Ordinale 2): un valore di altro "
+                             "tipo o fuori dai limiti in Intestazione.\nL'elenco non viene copiato: l'archivio non "
+                             "accetta di nuovo un valore dell'assegno, che si può eliminare in Compilazione elenco "
+                             "assegni e inserire di nuovo."_s.arg(list)
+                                 .arg(key),
+                             TitleProgram, MsgIcon::Exclamation);
+        QCOMPARE(ListOperations::CopyList(list, u"Copia"_s).outcome, ListOperations::Outcome::Failed);
+        QCOMPARE(a.column(u"SELECT count(*) FROM Elenchi"_s), QVariantList{1});
+        QCOMPARE(a.column(u"SELECT count(*) FROM DettaglioElenco"_s), QVariantList{3});
     }
 
     // A full list refuses one more check, whatever the window counted.
