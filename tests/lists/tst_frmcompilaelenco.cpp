@@ -799,6 +799,29 @@ private Q_SLOTS:
         QCOMPARE(stored, numbersLeft);
     }
 
+    // A row whose key cannot be read cannot be told from the others in the
+    // archive: Elimina says so and deletes nothing.
+    void aRowWithoutAKeyIsNotDeleted()
+    {
+        FILE_ARCHIVE_ONLY("a server's loosened key stays within 32 bits");
+        Compilation c(checks(2), u"Fornitori"_s, [](Compilation &opening) {
+            opening.archive.loosenTable(u"DettaglioElenco"_s);
+            opening.archive.exec(u"UPDATE \"DettaglioElenco\" SET \"Indice\" = 3000000000 WHERE \"Ordinale\" = 2"_s);
+            opening.prompt.expectMessage(
+                u"Un assegno dell'elenco %1 non è leggibile (Ordinale 2): un valore di altro tipo o fuori dai limiti "
+                "in Indice.\nL'assegno è segnato nella griglia: non si può modificare, ma si può eliminare e inserire "
+                "di nuovo."_s.arg(opening.code),
+                TitleProgram, MsgIcon::Exclamation);
+        });
+        c.pickRow(1);
+        QCOMPARE(c.field("txtIntestazione")->text(), u"Beneficiario 2"_s);
+        c.prompt.expectMessage(u"Questo assegno non ha un Indice leggibile: si elimina soltanto con tutto l'elenco."_s,
+                               TitleProgram, MsgIcon::Exclamation);
+        c.button("cmdElimina")->click();
+        QCOMPARE(c.rows(), 2);
+        QCOMPARE(c.archive.payees(c.code), (QStringList{u"Beneficiario 1"_s, u"Beneficiario 2"_s}));
+    }
+
     void deleteAsksAndNoKeepsTheCheck()
     {
         Compilation c(checks(2));
