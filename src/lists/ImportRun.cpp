@@ -378,18 +378,35 @@ Result run(const Request &request, QIODevice &device, Observer *observer)
     Records records(lines, request.separator, request.quotes);
     const TextForms::DateReader dates;
     bool header = request.header;
-    int written = 0;
     result.outcome = Outcome::Completed;
     const auto fail = [&](int line, ImportFormat::LineFault fault) {
         result.outcome = Outcome::Failed;
         result.failedLine = line;
         result.fault = fault;
     };
-    // One pass over the file's records, one prepared insert each. A stop asked
-    // for is seen before each record: after the one being read, never later.
+    // Checks read wait here, with their lines, to be written several to a
+    // statement; they are written before anything after them can fail the run.
+    QList<EntryRecord> pending;
+    QList<int> pendingLines;
+    pending.reserve(EntryStore::EntryAppender::RowsPerStatement);
+    pendingLines.reserve(EntryStore::EntryAppender::RowsPerStatement);
+    const auto write = [&] {
+        if (pending.isEmpty())
+            return true;
+        const int before = appender.appended();
+        const bool written = appender.appendAll(pending).isDone();
+        if (!written)
+            fail(pendingLines.value(appender.appended() - before), ImportFormat::LineFault::Refused);
+        pending.clear();
+        pendingLines.clear();
+        return written;
+    };
+    // One pass over the file's records. A stop asked for is seen before each
+    // record: after the one being read, never later.
     for (;;) {
         if (observer && observer->stopRequested()) {
-            result.outcome = Outcome::Stopped;
+            if (write())
+                result.outcome = Outcome::Stopped;
             break;
         }
         const std::optional<ImportReading::Split> split = records.next();
@@ -399,20 +416,20 @@ Result run(const Request &request, QIODevice &device, Observer *observer)
             header = false;
         } else if (!records.blank()) {
             if (*split != ImportReading::Split::Fields) {
-                fail(records.start(), ImportFormat::LineFault::TooManyFields);
+                if (write())
+                    fail(records.start(), ImportFormat::LineFault::TooManyFields);
                 break;
             }
-            const ImportFormat::LineReading reading =
-                ImportFormat::readEntry(records.values(), request.positions, dates);
+            ImportFormat::LineReading reading = ImportFormat::readEntry(records.values(), request.positions, dates);
             if (!reading.entry) {
-                fail(records.start(), reading.fault);
+                if (write())
+                    fail(records.start(), reading.fault);
                 break;
             }
-            if (!appender.append(*reading.entry).isDone()) {
-                fail(records.start(), ImportFormat::LineFault::Refused);
+            pending.append(std::move(*reading.entry));
+            pendingLines.append(records.start());
+            if (pending.size() == EntryStore::EntryAppender::RowsPerStatement && !write())
                 break;
-            }
-            ++written;
         }
         if (observer) {
             const int share = length > 0 ? static_cast<int>((reader.consumed() * 100 + length / 2) / length) : 100;
@@ -420,13 +437,14 @@ Result run(const Request &request, QIODevice &device, Observer *observer)
                 observer->gauge(*moved);
         }
     }
-    // A line that could not be read to its end is the failing one.
-    if (lines.failed() && result.outcome != Outcome::Failed)
+    // A line that could not be read to its end is the failing one, unless
+    // the archive refused one before it.
+    if (write() && lines.failed() && result.outcome != Outcome::Failed)
         fail(lines.number(), ImportFormat::LineFault::Unreadable);
     // The lines before a failing one are kept, as are those before a stop.
     if (!appender.commit().isDone())
         return Result{};
-    result.imported = written;
+    result.imported = appender.appended();
     return result;
 }
 

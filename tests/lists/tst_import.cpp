@@ -1,3 +1,4 @@
+#include "lists/EntryStore.h"
 #include "lists/ImportFormat.h"
 #include "lists/ImportRun.h"
 #include "shell/AppState.h"
@@ -695,6 +696,89 @@ private Q_SLOTS:
         QCOMPARE(r.outcome, ImportRun::Outcome::Failed);
         QCOMPARE(r.imported, kept.size());
         expectList(kept);
+    }
+
+    // Checks go to the archive several to a statement: wherever the refused
+    // one stands among them, the failure names its line, and exactly the
+    // checks before it are kept, whatever the archive would take after it.
+    void aRefusedCheckAmongThoseWrittenTogether_data()
+    {
+        QTest::addColumn<int>("refused"); // the order number the archive refuses
+        constexpr int k = EntryStore::EntryAppender::RowsPerStatement;
+        QTest::newRow("the first") << 1;
+        QTest::newRow("the last of a statement") << k;
+        QTest::newRow("the first of the next") << k + 1;
+        QTest::newRow("inside a statement") << k + k / 2;
+        QTest::newRow("among the last, fewer than a statement") << 3 * k + 2;
+        QTest::newRow("the last line") << 3 * k + 5;
+    }
+    void aRefusedCheckAmongThoseWrittenTogether()
+    {
+        QFETCH(int, refused);
+        constexpr int count = 3 * EntryStore::EntryAppender::RowsPerStatement + 5;
+        // A header, and a blank line after every tenth check: lines and order numbers differ.
+        QByteArray bytes = "Intestazione,Importo,Data\n";
+        int line = 1;
+        int refusedLine = 0;
+        QStringList all;
+        for (int i = 1; i <= count; ++i) {
+            all << u"P%1"_s.arg(i);
+            bytes += all.constLast().toLatin1() + ",1,01/01/2026\n";
+            if (++line; i == refused)
+                refusedLine = line;
+            if (i % 10 == 0)
+                bytes += "\n", ++line;
+        }
+        archive->refuseRows(u"rifiuta"_s, u"BEFORE INSERT"_s, u"DettaglioElenco"_s,
+                            u"NEW.Ordinale = %1"_s.arg(refused));
+        ImportRun::Request r;
+        r.path = write(bytes);
+        r.list = list;
+        r.positions = PayeeAmountDate;
+        r.header = true;
+        const ImportRun::Result result = ImportRun::run(r);
+        QCOMPARE(result.outcome, ImportRun::Outcome::Failed);
+        QCOMPARE(result.failedLine, refusedLine);
+        QCOMPARE(result.fault, ImportFormat::LineFault::Refused);
+        QCOMPARE(result.imported, refused - 1);
+        expectList(all.mid(0, refused - 1));
+    }
+
+    // A list that fills up part way through the checks written together keeps
+    // those that fit; the first beyond is the failing line.
+    void aListFillingUpKeepsTheChecksThatFit_data()
+    {
+        QTest::addColumn<int>("room");
+        constexpr int k = EntryStore::EntryAppender::RowsPerStatement;
+        QTest::newRow("one") << 1;
+        QTest::newRow("one short of a statement") << k - 1;
+        QTest::newRow("a statement") << k;
+        QTest::newRow("a statement and some") << k + 6;
+    }
+    void aListFillingUpKeepsTheChecksThatFit()
+    {
+        QFETCH(int, room);
+        archive->exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                      u"INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, Data, \"Città\", Intestazione) "
+                      u"SELECT ?, i, 10000, '2026-01-01', '', 'x' FROM n"_s,
+                      {32767 - room, list});
+        QByteArray bytes;
+        QVariantList fit;
+        for (int i = 1; i <= 2 * EntryStore::EntryAppender::RowsPerStatement + 3; ++i) {
+            bytes += "P" + QByteArray::number(i) + ",1,01/01/2026\n";
+            if (i <= room)
+                fit << u"P%1"_s.arg(i);
+        }
+        const ImportRun::Result r = import(bytes);
+        QCOMPARE(r.outcome, ImportRun::Outcome::Failed);
+        QCOMPARE(r.failedLine, room + 1);
+        QCOMPARE(r.imported, room);
+        QCOMPARE(archive->column(u"SELECT count(*) FROM DettaglioElenco"_s), QVariantList{32767});
+        QCOMPARE(archive->column(u"SELECT max(Ordinale) FROM DettaglioElenco"_s), QVariantList{32767});
+        QCOMPARE(archive->column(u"SELECT Intestazione FROM DettaglioElenco WHERE Ordinale > ? ORDER BY Ordinale"_s,
+                                 {32767 - room}),
+                 fit);
+        QVERIFY(archive->intact());
     }
 
     void readOnlyArchiveRefusesEveryRow()
