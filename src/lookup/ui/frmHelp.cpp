@@ -1,7 +1,7 @@
 #include "lookup/ui/frmHelp.h"
 
 #include "lookup/Lookup.h"
-#include "lookup/LookupLayout.h"
+#include "lookup/ui/LookupLayout.h"
 #include "lookup/ui/LookupModel.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
