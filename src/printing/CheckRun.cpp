@@ -43,12 +43,6 @@ LayoutLoad loadPrintLayout(ArchiveConnection &archive, qint32 key, PrintLayout &
     return LayoutLoad::Unusable;
 }
 
-// A number joined into a message: one leading blank unless negative.
-QString numberText(qint64 n)
-{
-    return (n < 0 ? QString() : u" "_s) + QString::number(n);
-}
-
 // The two layout messages of the run and the mask differ in their 835 title
 // and in the blank between texts 61 and 23.
 void reportLayoutLoad(LayoutLoad load, qint32 key, int queryFailedTitle, const QString &between)
@@ -56,7 +50,7 @@ void reportLayoutLoad(LayoutLoad load, qint32 key, int queryFailedTitle, const Q
     if (load == LayoutLoad::QueryFailed)
         showMessage(Texts::get(835), queryFailedTitle, MsgIcon::Exclamation);
     else
-        showMessage(Texts::get(61) + between + Texts::get(23) + u" = "_s + numberText(key), MsgTitle::Program,
+        showMessage(Texts::get(61) + between + Texts::get(23) + u" = "_s + Texts::joinedNumber(key), MsgTitle::Program,
                     MsgIcon::Critical);
 }
 
@@ -312,7 +306,7 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
     if (range.to != std::numeric_limits<qint32>::max()) {
         if (range.to > entries.size()) {
             busy.release();
-            showMessage(Texts::get(965) + numberText(entries.size()), MsgTitle::Program, MsgIcon::Exclamation);
+            showMessage(Texts::get(965) + Texts::joinedNumber(entries.size()), MsgTitle::Program, MsgIcon::Exclamation);
             return {RunOutcome::Stopped, RunFocus::ToCheck};
         }
         entries = entries.mid(range.from - 1, range.to - range.from + 1);
@@ -331,7 +325,7 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
                 continue;
             }
             busy.release();
-            showMessage(Texts::get(300) + numberText(entry.ordinale) + u" ("_s + entry.intestazione + u") "_s +
+            showMessage(Texts::get(300) + Texts::joinedNumber(entry.ordinale) + u" ("_s + entry.intestazione + u") "_s +
                             Texts::get(301) + u' ' + TextForms::moneyText(entry.importo),
                         MsgTitle::Program, MsgIcon::Exclamation);
             busy.hold();
