@@ -36,7 +36,7 @@ Separators separatorPair(const QString &undefinedMessage)
     case AppState::English: return {u'.', u','};
     default: break;
     }
-    prompt().message(undefinedMessage, QString(), MsgIcon::None, MsgButtons::Ok);
+    showMessage(undefinedMessage, MsgTitle::None, MsgIcon::None);
     std::exit(EXIT_FAILURE);
 }
 

@@ -164,7 +164,6 @@ void frmHelp::search()
     query.extraCondition = request_.extraCondition;
     BusyPointer busy;
     StoreResult<Lookup::Rows> found = Lookup::search(query);
-    busy.release();
     switch (found.status()) {
     case StoreStatus::Failed: showMessage(Texts::get(835), MsgTitle::Main, MsgIcon::Critical); return;
     case StoreStatus::NotFound: showMessage(Texts::get(878), MsgTitle::None, MsgIcon::None); return;
