@@ -2,6 +2,7 @@
 
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
+#include "shell/ui/FontSizes.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -22,7 +23,7 @@ LayoutSheetView::LayoutSheetView(QWidget *parent)
     scrFoglio->setObjectName(u"scrFoglio"_s);
     scrFoglio->setWidget(picFoglio);
     scrFoglio->setWidgetResizable(false);
-    scrFoglio->setMinimumSize(200, 160);
+    scrFoglio->setMinimumSize(FontSizes::textWidth(scrFoglio, 28), FontSizes::textHeight(scrFoglio, 9));
 
     const auto button = [this](const QString &name) {
         auto *b = new QPushButton(this);
@@ -42,7 +43,7 @@ LayoutSheetView::LayoutSheetView(QWidget *parent)
     txtLarghezzaFoglio = new QLineEdit(this);
     txtLarghezzaFoglio->setObjectName(u"txtLarghezzaFoglio"_s);
     txtLarghezzaFoglio->setMaxLength(7);
-    txtLarghezzaFoglio->setFixedWidth(64);
+    txtLarghezzaFoglio->setFixedWidth(FontSizes::digitBoxWidth(txtLarghezzaFoglio, 7));
     lblLarghezzaFoglio->setBuddy(txtLarghezzaFoglio);
     lblSpostaCampi = new QLabel(this);
     lblSpostaCampi->setWordWrap(true);

@@ -4,6 +4,7 @@
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/FontSizes.h"
 #include "shell/ui/Mnemonics.h"
 #include "shell/ui/Named.h"
 
@@ -35,7 +36,7 @@ StmElencoAssegni::StmElencoAssegni(qint32 list, QWidget *parent)
     cmdAnnulla = named(new QPushButton(this), "cmdAnnulla");
     cmdAnteprima->setDefault(true);
     for (QPushButton *b : {cmdAnteprima, cmdStampa, cmdAnnulla})
-        b->setMinimumWidth(110);
+        b->setMinimumWidth(FontSizes::buttonWidth(b));
 
     auto *bar = new QMenuBar(this);
     QMenu *file = bar->addMenu(QString());

@@ -12,6 +12,7 @@
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
 #include "shell/ui/CharacterLimit.h"
+#include "shell/ui/FontSizes.h"
 #include "shell/ui/LeavingBox.h"
 #include "shell/ui/Mnemonics.h"
 #include "shell/ui/Named.h"
@@ -178,7 +179,7 @@ void frmCompilaElenco::buildWindow()
     // never to whichever button was last pressed.
     for (QPushButton *b : buttons) {
         b->setAutoDefault(false);
-        b->setMinimumWidth(96);
+        b->setMinimumWidth(FontSizes::buttonWidth(b));
     }
 
     // The fields below the grid, two to a line: city and date, payee, amount
