@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+struct ArchiveChange;
 class ElidedLabel;
 class QAction;
 class QCheckBox;
@@ -121,6 +122,11 @@ private:
     void selectUsualLayout();
     // The description of the list in the box beside it; empty for none.
     void showListDescription(const QString &description);
+    // After another desk's write: the description of the list in the box and
+    // the layouts offered, as the archive holds them now, without a message.
+    void followChange(const ArchiveChange &change);
+    void followListDescription();
+    void followLayouts();
     // A new list made from this window: its code and description in the box.
     void showNewList(qint32 code);
     void openLanguageDialog();
@@ -159,4 +165,5 @@ private:
     CheckRunRequest runRequest() const;
 
     qint32 selectedLayoutKey_ = 0;
+    bool following_ = false;
 };

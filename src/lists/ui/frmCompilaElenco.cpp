@@ -1,5 +1,7 @@
 #include "lists/ui/frmCompilaElenco.h"
 
+#include "archive/ArchiveConnection.h"
+#include "archive/ArchiveWatch.h"
 #include "lists/EntryTexts.h"
 #include "lists/GridColumns.h"
 #include "lists/ListOperations.h"
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -74,6 +77,11 @@ frmCompilaElenco::frmCompilaElenco(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmCompilaElenco"));
     setModal(true);
+    // Writes come in bursts (an import, a check run): they are read once.
+    refreshSoon_ = new QTimer(this);
+    refreshSoon_->setSingleShot(true);
+    refreshSoon_->setInterval(100);
+    connect(refreshSoon_, &QTimer::timeout, this, &frmCompilaElenco::refresh);
     buildWindow();
     localise();
 }
@@ -297,7 +305,55 @@ bool frmCompilaElenco::load(qint32 code)
     model_->setRows(std::move(rows));
     setMode(Mode::Idle);
     CentreWindow(this);
+    if (!following_) {
+        following_ = true;
+        ArchiveWatch::instance().follow(this, [this](const ArchiveChange &change) {
+            if ((change.concerns(Archive::EntryTable, code_) || change.concerns(Archive::ListTable, code_)) &&
+                !refreshSoon_->isActive())
+                refreshSoon_->start();
+        });
+    }
     return true;
+}
+
+void frmCompilaElenco::refresh()
+{
+    // Not under a question or message of this window: what it asks about
+    // stays as it was until it is answered.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this) {
+        refreshSoon_->start();
+        return;
+    }
+    StoreResult<ListOperations::Contents> list = ListOperations::RereadList(code_);
+    if (list.isNotFound()) {
+        refreshSoon_->stop();
+        showMessage(Texts::get(730).arg(code_), MsgTitle::Program, MsgIcon::Exclamation);
+        done(QDialog::Accepted);
+        return;
+    }
+    if (!list.isDone()) // shown as it was; read again at the next change
+        return;
+    const qint32 shownKey = shownRow_ >= 0 && shownRow_ < model_->checkCount() ? model_->at(shownRow_).key : 0;
+    lblSottotitolo_->setText(list.value().description);
+    QList<EntryGridModel::Row> rows;
+    rows.reserve(list.value().entries.size());
+    for (const EntryRecord &e : list.value().entries)
+        rows.append({e.indice, e.ordinale, EntryTexts::of(e)});
+    model_->refresh(std::move(rows));
+    // The check shown in the fields is found by its key; one being changed
+    // keeps what is typed, whatever moved around it.
+    shownRow_ = shownKey != 0 ? model_->rowOf(shownKey) : -1;
+    if (mode_ != Mode::Idle)
+        return;
+    Grid1_->setEnabled(!model_->isBlank());
+    if (shownRow_ < 0) {
+        if (shownKey != 0) // the check shown is gone
+            clearFields();
+        return;
+    }
+    if (!Grid1_->selectionModel()->isRowSelected(shownRow_, {}))
+        Grid1_->selectRow(shownRow_);
+    showRow(shownRow_);
 }
 
 void frmCompilaElenco::setMode(Mode mode, bool annullaStaysOn)
@@ -492,6 +548,10 @@ void frmCompilaElenco::onConferma()
         model_->append({stored->indice, stored->ordinale, EntryTexts::of(*stored)});
         Grid1_->scrollToBottom();
     } else {
+        if (shownRow_ < 0) { // deleted by another desk while it was changed here
+            showMessage(Texts::get(15) + u" 'DettaglioElenco'"_s, MsgTitle::Program, MsgIcon::Critical);
+            return;
+        }
         const EntryGridModel::Row &row = model_->at(shownRow_);
         entry.indice = row.key;
         entry.ordinale = static_cast<qint16>(row.ordinale);
