@@ -380,6 +380,33 @@ bool ArchiveConnection::announce(const QString &table, qint32 key)
     return sendAnnouncements();
 }
 
+bool ArchiveConnection::holdSessionLock(qint32 space, qint32 key)
+{
+    if (!open_)
+        return false;
+    if (kind_ == Kind::File)
+        return true;
+    QSqlQuery q = query();
+    return exec(q, u"SELECT pg_advisory_lock(?, ?)"_s, {space, key}) && q.next();
+}
+
+std::optional<bool> ArchiveConnection::sessionLockHeld(qint32 space, qint32 key)
+{
+    if (!open_ || kind_ == Kind::File)
+        return std::nullopt;
+    QSqlQuery q = query();
+    if (!exec(q, u"SELECT pg_try_advisory_lock(?, ?)"_s, {space, key}) || !q.next())
+        return std::nullopt;
+    if (!q.value(0).toBool())
+        return true;
+    // Taken here: nobody held it. Given back at once.
+    q.finish();
+    QSqlQuery unlock = query();
+    if (!exec(unlock, u"SELECT pg_advisory_unlock(?, ?)"_s, {space, key}))
+        return std::nullopt;
+    return false;
+}
+
 bool ArchiveConnection::sendAnnouncements()
 {
     const QStringList payloads = std::exchange(announcements_, {});

@@ -91,6 +91,15 @@ public:
     // table and key. A file archive is followed by its data version instead.
     [[nodiscard]] bool announce(const QString &table, qint32 key);
 
+    // A lock of this connection's own on (space, key), held until the
+    // connection closes or its program ends by force: how a server tells a
+    // run under way from one that ended. False when it cannot be taken; a
+    // file archive has none to take and says true.
+    [[nodiscard]] bool holdSessionLock(qint32 space, qint32 key);
+    // Whether another connection holds that lock; empty on a file archive,
+    // which cannot tell, and when it could not be learnt.
+    std::optional<bool> sessionLockHeld(qint32 space, qint32 key);
+
 private:
     void openFile(const QString &path, Mode mode);
     void openServer(const QString &location, Mode mode);

@@ -857,7 +857,7 @@ private Q_SLOTS:
         const qint32 list = a.addList(u"Fornitori"_s);
         ScriptedPrompt prompt;
         frmAssegni w;
-        w.load();
+        w.load(frmAssegni::LanguageChoice::KeepStored);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         auto *txtElencoAssegni = control<QLineEdit>(&w, "txtElencoAssegni");

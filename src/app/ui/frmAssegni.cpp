@@ -7,6 +7,7 @@
 #include "layouts/LayoutLookup.h"
 #include "layouts/LayoutStore.h"
 #include "lists/EntryStore.h"
+#include "printing/PrintingMark.h"
 #include "shell/AppState.h"
 #include "shell/ArchiveLocation.h"
 #include "shell/Digits.h"
@@ -42,6 +43,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -219,6 +221,13 @@ void frmAssegni::buildWindow()
 
     lblArchivio = named(new ElidedLabel(this), "lblArchivio");
     statusBar()->addWidget(lblArchivio, 1);
+    lblInStampa = named(new QLabel(this), "lblInStampa");
+    lblInStampa->setTextFormat(Qt::PlainText); // a desk's name is shown as it is
+    lblInStampa->hide();
+    statusBar()->addPermanentWidget(lblInStampa);
+    printingLook_ = new QTimer(this);
+    printingLook_->setInterval(5000);
+    connect(printingLook_, &QTimer::timeout, this, &frmAssegni::followPrinting);
     statusBar()->setSizeGripEnabled(false);
 
     auto *outer = new QVBoxLayout(central);
@@ -409,6 +418,7 @@ void frmAssegni::load(LanguageChoice choice)
         following_ = true;
         ArchiveWatch::instance().follow(this, [this](const ArchiveChange &change) { followChange(change); });
     }
+    followPrinting();
 }
 
 void frmAssegni::followChange(const ArchiveChange &change)
@@ -419,6 +429,26 @@ void frmAssegni::followChange(const ArchiveChange &change)
         followListDescription();
     if (change.concerns(Archive::LayoutTable))
         followLayouts();
+    if (change.concerns(PrintingMarks::Table))
+        followPrinting();
+}
+
+void frmAssegni::followPrinting()
+{
+    StoreResult<QList<PrintingMarkRow>> marks = StoreResult<QList<PrintingMarkRow>>::done({});
+    if (AppState::archiveConnected && !AppState::databasePath.isEmpty()) {
+        ArchiveConnection archive(AppState::databasePath);
+        marks = PrintingMarks::othersUnderWay(archive);
+    }
+    if (!marks.isDone()) // shown as it was; read again at the next change
+        return;
+    const QString line = PrintingMarks::shownLine(marks.value());
+    lblInStampa->setText(line);
+    lblInStampa->setVisible(!line.isEmpty());
+    if (line.isEmpty())
+        printingLook_->stop();
+    else if (!printingLook_->isActive())
+        printingLook_->start();
 }
 
 void frmAssegni::followListDescription()

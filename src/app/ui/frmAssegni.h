@@ -11,6 +11,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 struct CheckRunRequest;
 
 // The main window: the user's current choices (layout, list, first-sheet count,
@@ -94,6 +95,8 @@ private:
     QPushButton *cmdRistampa;
     QPushButton *cmdEsci;
     ElidedLabel *lblArchivio; // the archive in use, in the status bar
+    QLabel *lblInStampa;      // the lists other desks are printing, in the status bar
+    QTimer *printingLook_;    // while a run is shown: one ended by force tells nobody
 
     QAction *mnuFile;
     QAction *mnuFileSetup;
@@ -127,6 +130,8 @@ private:
     void followChange(const ArchiveChange &change);
     void followListDescription();
     void followLayouts();
+    // The runs other desks have under way, in the status bar.
+    void followPrinting();
     // A new list made from this window: its code and description in the box.
     void showNewList(qint32 code);
     void openLanguageDialog();
