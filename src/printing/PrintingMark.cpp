@@ -152,11 +152,8 @@ std::unique_ptr<PrintingMark> PrintingMark::take(const QString &archive, qint32 
     ArchiveTransaction transaction(*connection);
     if (!transaction.isActive())
         return nullptr;
-    if (!connection->hasTable(PrintingMarks::Table)) {
-        QSqlQuery create = connection->query();
-        if (!connection->exec(create, createStatement(connection->kind())))
-            return nullptr;
-    }
+    if (!connection->ensureTable(PrintingMarks::Table, {createStatement(connection->kind())}))
+        return nullptr;
     // The marks of this list's runs ended by force go as a new one comes.
     const StoreResult<QList<ReadMark>> before = readMarks(*connection, list);
     if (!before.isDone())

@@ -66,6 +66,7 @@ private Q_SLOTS:
         QTest::newRow("the chosen changed") << L{1, 2, 3} << L{1, 2, 3} << L{2} << 2 << false << 2;
         QTest::newRow("others changed") << L{1, 2, 3, 4} << L{1, 2, 3, 4} << L{1, 4} << 3 << false << 3;
         QTest::newRow("all deleted") << L{1, 2} << L{} << L{} << 1 << true << 0;
+        QTest::newRow("a key repeated by another program") << L{1, 2, 3} << L{1, 2, 2, 3} << L{} << 1 << true << 0;
         QTest::newRow("reordered by another program") << L{1, 2, 3} << L{3, 1, 2} << L{} << 1 << true << 0;
         // Every other row gone: many runs, read anew rather than one move each.
         QTest::newRow("many scattered deletions")

@@ -182,6 +182,19 @@ private Q_SLOTS:
         QCOMPARE(d.archive.payees(d.code), (QStringList{u"Beneficiario 2"_s, u"Beneficiario 3"_s}));
     }
 
+    void aCheckThatCannotBeReadStaysMarkedAmongTheOthers()
+    {
+        Desk d;
+        d.archive.loosenTable(u"DettaglioElenco"_s);
+        d.archive.exec(u"UPDATE \"DettaglioElenco\" SET \"Intestazione\" = ? WHERE \"Ordinale\" = 2"_s,
+                       {QString(51, u'x')});
+        QCOMPARE(d.add(u"Da un'altra postazione"_s), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(d.rows(), 4, SeenWithin);
+        QCOMPARE(d.shown(), (QStringList{u"1 Beneficiario 1"_s, u"2 (illeggibile)"_s, u"3 Beneficiario 3"_s,
+                                         u"4 Da un'altra postazione"_s}));
+        QCOMPARE(d.prompt.pendingCount(), 0);
+    }
+
     void aListDeletedElsewhereClosesTheCompilation()
     {
         Desk d;

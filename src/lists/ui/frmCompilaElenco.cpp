@@ -70,6 +70,26 @@ protected:
     }
 };
 
+// The grid's rows of the list, in order. One pass over its checks, each made
+// into its texts once; a row that cannot be read stands in its place among them.
+QList<EntryGridModel::Row> gridRows(const ListOperations::Contents &list)
+{
+    QList<EntryGridModel::Row> rows;
+    rows.reserve(list.entries.size() + list.unreadable.size());
+    auto unreadable = list.unreadable.cbegin();
+    const auto addUnreadableBefore = [&](qsizetype readableRows) {
+        for (; unreadable != list.unreadable.cend() && unreadable->before <= readableRows; ++unreadable)
+            rows.append(EntryGridModel::rowOf(*unreadable));
+    };
+    for (qsizetype i = 0; i < list.entries.size(); ++i) {
+        addUnreadableBefore(i);
+        const EntryRecord &e = list.entries[i];
+        rows.append({e.indice, e.ordinale, EntryTexts::of(e), {}});
+    }
+    addUnreadableBefore(list.entries.size());
+    return rows;
+}
+
 } // namespace
 
 frmCompilaElenco::frmCompilaElenco(QWidget *parent)
@@ -297,12 +317,7 @@ bool frmCompilaElenco::load(qint32 code)
     if (!list)
         return false;
     lblSottotitolo_->setText(list->description);
-    QList<EntryGridModel::Row> rows;
-    rows.reserve(list->entries.size());
-    // One pass over the list's checks, each made into its texts once.
-    for (const EntryRecord &e : std::as_const(list->entries))
-        rows.append({e.indice, e.ordinale, EntryTexts::of(e)});
-    model_->setRows(std::move(rows));
+    model_->setRows(gridRows(*list));
     setMode(Mode::Idle);
     CentreWindow(this);
     if (!following_) {
@@ -313,6 +328,8 @@ bool frmCompilaElenco::load(qint32 code)
                 refreshSoon_->start();
         });
     }
+    if (!list->unreadable.isEmpty())
+        showMessage(EntryTexts::unreadableText(code, list->unreadable, 604), MsgTitle::Program, MsgIcon::Exclamation);
     return true;
 }
 
@@ -335,11 +352,7 @@ void frmCompilaElenco::refresh()
         return;
     const qint32 shownKey = shownRow_ >= 0 && shownRow_ < model_->checkCount() ? model_->at(shownRow_).key : 0;
     lblSottotitolo_->setText(list.value().description);
-    QList<EntryGridModel::Row> rows;
-    rows.reserve(list.value().entries.size());
-    for (const EntryRecord &e : list.value().entries)
-        rows.append({e.indice, e.ordinale, EntryTexts::of(e)});
-    model_->refresh(std::move(rows));
+    model_->refresh(gridRows(list.value()));
     // The check shown in the fields is found by its key; one being changed
     // keeps what is typed, whatever moved around it.
     shownRow_ = shownKey != 0 ? model_->rowOf(shownKey) : -1;
@@ -515,6 +528,10 @@ void frmCompilaElenco::onModifica()
         showMessage(Texts::get(85), MsgTitle::Program, MsgIcon::Exclamation);
         return;
     }
+    if (!model_->at(shownRow_).readable()) {
+        showMessage(Texts::get(606), MsgTitle::Program, MsgIcon::Exclamation);
+        return;
+    }
     setMode(Mode::Changing);
     txtCitta_->setFocus();
 }
@@ -545,7 +562,7 @@ void frmCompilaElenco::onConferma()
         const std::optional<EntryRecord> stored = ListOperations::AddEntry(entry);
         if (!stored)
             return;
-        model_->append({stored->indice, stored->ordinale, EntryTexts::of(*stored)});
+        model_->append({stored->indice, stored->ordinale, EntryTexts::of(*stored), {}});
         Grid1_->scrollToBottom();
     } else {
         if (shownRow_ < 0) { // deleted by another desk while it was changed here
@@ -582,10 +599,21 @@ void frmCompilaElenco::onElimina()
     }
     const int row = shownRow_;
     const EntryGridModel::Row &check = model_->at(row);
-    // The question names the check, so that the one answered for is the one deleted.
-    const QString payee = check.cells.intestazione;
-    const QString which = Texts::get(302) + u' ' + QString::number(check.ordinale) +
-                          (payee.isEmpty() ? QString() : u" ("_s + payee + u')');
+    // Without its key the row cannot be told from the others in the archive.
+    if (check.unreadable.contains(u"Indice"_s)) {
+        showMessage(Texts::get(607), MsgTitle::Program, MsgIcon::Exclamation);
+        return;
+    }
+    // The question names the check, so that the one answered for is the one
+    // deleted: by its key too where its order number cannot be read.
+    const bool numbered = !check.unreadable.contains(u"Ordinale"_s);
+    QStringList names;
+    if (!check.cells.intestazione.isEmpty() && !check.unreadable.contains(u"Intestazione"_s))
+        names.append(check.cells.intestazione);
+    if (!numbered)
+        names.append(u"Indice "_s + QString::number(check.key));
+    const QString which = Texts::get(302) + u' ' + (numbered ? QString::number(check.ordinale) : u"?"_s) +
+                          (names.isEmpty() ? QString() : u" ("_s + names.join(u", "_s) + u')');
     if (showMessage(Texts::get(86) + u'\n' + which, MsgTitle::Program, MsgIcon::None, MsgButtons::YesNoDefaultNo) !=
         MsgAnswer::Yes)
         return;
