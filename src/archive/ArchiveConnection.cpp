@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QUrl>
 #include <locale.h>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -120,9 +121,9 @@ ArchiveConnection::ArchiveConnection(const QString &location, Mode mode)
     : name_(nextConnectionName())
 {
     if (ArchiveLocation::isServer(location))
-        openServer(location);
+        openServer(location, mode);
     else
-        openFile(location, mode);
+        openFile(location, mode == Mode::Create ? Mode::Create : Mode::Existing);
 }
 
 void ArchiveConnection::openFile(const QString &path, Mode mode)
@@ -159,7 +160,7 @@ void ArchiveConnection::openFile(const QString &path, Mode mode)
     open_ = true;
 }
 
-void ArchiveConnection::openServer(const QString &location)
+void ArchiveConnection::openServer(const QString &location, Mode mode)
 {
     kind_ = Kind::Server;
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
@@ -188,7 +189,7 @@ void ArchiveConnection::openServer(const QString &location)
     bool opened = openUntranslated(db_);
     if (!opened && fromSession) // changed on the server since: asked again next time
         sessionPasswords().remove(shown);
-    if (!opened && !password && needsPassword(db_)) {
+    if (!opened && !password && mode != Mode::Watching && needsPassword(db_)) {
         if (const std::optional<QString> typed = prompt().askPassword(shown)) {
             db_.setPassword(*typed);
             opened = openUntranslated(db_);
@@ -377,6 +378,60 @@ bool ArchiveConnection::exec(QSqlQuery &q, const QString &sql, const QVariantLis
     return true;
 }
 
+bool ArchiveConnection::announce(const QString &table, qint32 key)
+{
+    if (!open_)
+        return false;
+    if (kind_ == Kind::File)
+        return true;
+    const QString payload = table + u':' + QString::number(key);
+    if (inTransaction_) {
+        if (!announcements_.contains(payload)) // a handful a transaction
+            announcements_.append(payload);
+        return true;
+    }
+    announcements_ = {payload};
+    return sendAnnouncements();
+}
+
+bool ArchiveConnection::holdSessionLock(qint32 space, qint32 key)
+{
+    if (!open_)
+        return false;
+    if (kind_ == Kind::File)
+        return true;
+    QSqlQuery q = query();
+    return exec(q, u"SELECT pg_advisory_lock(?, ?)"_s, {space, key}) && q.next();
+}
+
+std::optional<bool> ArchiveConnection::sessionLockHeld(qint32 space, qint32 key)
+{
+    if (!open_ || kind_ == Kind::File)
+        return std::nullopt;
+    QSqlQuery q = query();
+    if (!exec(q, u"SELECT pg_try_advisory_lock(?, ?)"_s, {space, key}) || !q.next())
+        return std::nullopt;
+    if (!q.value(0).toBool())
+        return true;
+    // Taken here: nobody held it. Given back at once.
+    q.finish();
+    QSqlQuery unlock = query();
+    if (!exec(unlock, u"SELECT pg_advisory_unlock(?, ?)"_s, {space, key}))
+        return std::nullopt;
+    return false;
+}
+
+bool ArchiveConnection::sendAnnouncements()
+{
+    const QStringList payloads = std::exchange(announcements_, {});
+    for (const QString &payload : payloads) {
+        QSqlQuery q = query();
+        if (!exec(q, u"SELECT pg_notify(?, ?)"_s, {Archive::ChangeChannel, payload}))
+            return false;
+    }
+    return true;
+}
+
 void ArchiveConnection::noteFailure(const QSqlError &error)
 {
     error_ = error.text();
@@ -394,16 +449,20 @@ ArchiveTransaction::ArchiveTransaction(ArchiveConnection &connection)
         active_ = connection.db().transaction();
         if (!active_)
             connection.noteFailure(connection.db().lastError());
-        return;
+    } else {
+        QSqlQuery begin = connection.query();
+        active_ = connection.exec(begin, u"BEGIN IMMEDIATE"_s);
     }
-    QSqlQuery begin = connection.query();
-    active_ = connection.exec(begin, u"BEGIN IMMEDIATE"_s);
+    connection.inTransaction_ = active_;
+    connection.announcements_.clear();
 }
 
 ArchiveTransaction::~ArchiveTransaction()
 {
     if (active_)
         connection_.db().rollback();
+    connection_.inTransaction_ = false;
+    connection_.announcements_.clear();
 }
 
 bool ArchiveTransaction::commit()
@@ -411,6 +470,12 @@ bool ArchiveTransaction::commit()
     if (!active_)
         return false;
     active_ = false;
+    connection_.inTransaction_ = false;
+    // What the transaction wrote is told in it, just before it ends.
+    if (!connection_.sendAnnouncements()) { // its failure is noted
+        connection_.db().rollback();
+        return false;
+    }
     if (connection_.db().commit())
         return true;
     connection_.noteFailure(connection_.db().lastError());

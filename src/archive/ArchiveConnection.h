@@ -24,6 +24,7 @@ public:
     enum class Mode {
         Existing, // the file must exist and be an archive
         Create,   // a new file is made where none exists
+        Watching, // an existing archive held open to follow others' writes; never asks for a password
     };
     enum class Kind { File, Server };
 
@@ -91,10 +92,27 @@ public:
     bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values = {});
     QSqlQuery query(); // a forward-only query on this connection
 
+    // After a write to `table` about `key` (the list of a check, the layout of
+    // a scan): on a server, every program listening on the channel "assegni"
+    // is told "table:key". Inside a transaction the telling waits for its
+    // commit and goes with it, so that only committed work is told, once per
+    // table and key. A file archive is followed by its data version instead.
+    [[nodiscard]] bool announce(const QString &table, qint32 key);
+
+    // A lock of this connection's own on (space, key), held until the
+    // connection closes or its program ends by force: how a server tells a
+    // run under way from one that ended. False when it cannot be taken; a
+    // file archive has none to take and says true.
+    [[nodiscard]] bool holdSessionLock(qint32 space, qint32 key);
+    // Whether another connection holds that lock; empty on a file archive,
+    // which cannot tell, and when it could not be learnt.
+    std::optional<bool> sessionLockHeld(qint32 space, qint32 key);
+
 private:
     void openFile(const QString &path, Mode mode);
-    void openServer(const QString &location);
+    void openServer(const QString &location, Mode mode);
     void noteFailure(const QSqlError &error);
+    bool sendAnnouncements();
     friend class ArchiveTransaction;
 
     QString name_;
@@ -102,6 +120,8 @@ private:
     Kind kind_ = Kind::File;
     bool open_ = false;
     bool failedOnLock_ = false;
+    bool inTransaction_ = false;
+    QStringList announcements_; // told at the commit of the transaction
     QString error_;
 };
 
@@ -133,6 +153,9 @@ inline const QString LayoutImageTable = QStringLiteral("ImmaginiModuli");
 // numbering of the layouts whose checks are numbered, made with their first row.
 inline const QString RegisterTable = QStringLiteral("RegistroAssegni");
 inline const QString NumberingTable = QStringLiteral("NumerazioneModuli");
+
+// The channel on which a server archive's writes are told.
+inline const QString ChangeChannel = QStringLiteral("assegni");
 
 // Descriptions and other texts compare as the archive always has: letter case
 // is ignored for every letter, accented ones included.

@@ -181,7 +181,11 @@ StoreResult<qint32> insert(ArchiveConnection &archive, const LayoutRecord &layou
         marks.append(QStringLiteral("?"));
     const QString sql = QStringLiteral("INSERT INTO \"TipiAssegni\" (%1) VALUES (%2) RETURNING \"Indice\"")
                             .arg(quotedList(cols), marks.join(QStringLiteral(", ")));
-    return archive.insertForKey(Archive::LayoutTable, sql, QVariantList{layout.descrizione.trimmed()} + values(layout));
+    StoreResult<qint32> key =
+        archive.insertForKey(Archive::LayoutTable, sql, QVariantList{layout.descrizione.trimmed()} + values(layout));
+    if (key.isDone() && !archive.announce(Archive::LayoutTable, key.value()))
+        return StoreResult<qint32>::failed();
+    return key;
 }
 
 StoreOutcome update(ArchiveConnection &archive, const LayoutRecord &layout)
@@ -194,7 +198,9 @@ StoreOutcome update(ArchiveConnection &archive, const LayoutRecord &layout)
                             .arg(quotedList(cols, QStringLiteral(" = ?")));
     if (!archive.exec(q, sql, values(layout) + QVariantList{layout.indice}))
         return StoreOutcome::failed();
-    return q.numRowsAffected() > 0 ? StoreOutcome::done({}) : StoreOutcome::notFound();
+    if (q.numRowsAffected() <= 0)
+        return StoreOutcome::notFound();
+    return archive.announce(Archive::LayoutTable, layout.indice) ? StoreOutcome::done({}) : StoreOutcome::failed();
 }
 
 StoreOutcome rename(ArchiveConnection &archive, qint32 key, const QString &description)
@@ -203,7 +209,9 @@ StoreOutcome rename(ArchiveConnection &archive, qint32 key, const QString &descr
     if (!archive.exec(q, QStringLiteral("UPDATE \"TipiAssegni\" SET \"Descrizione\" = ? WHERE \"Indice\" = ?"),
                       {description.trimmed(), key}))
         return StoreOutcome::failed();
-    return q.numRowsAffected() > 0 ? StoreOutcome::done({}) : StoreOutcome::notFound();
+    if (q.numRowsAffected() <= 0)
+        return StoreOutcome::notFound();
+    return archive.announce(Archive::LayoutTable, key) ? StoreOutcome::done({}) : StoreOutcome::failed();
 }
 
 StoreResult<int> removeByDescription(ArchiveConnection &archive, const QString &description)
@@ -222,7 +230,7 @@ StoreResult<int> removeByDescription(ArchiveConnection &archive, const QString &
     for (qint32 key : keys.value()) {
         if (!archive.exec(q, QStringLiteral("DELETE FROM \"TipiAssegni\" WHERE \"Indice\" = ?"), {key}))
             return StoreResult<int>::failed();
-        if (!LayoutImageStore::remove(archive, key).isDone())
+        if (!LayoutImageStore::remove(archive, key).isDone() || !archive.announce(Archive::LayoutTable, key))
             return StoreResult<int>::failed();
     }
     if (!transaction.commit())

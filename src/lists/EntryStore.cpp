@@ -109,9 +109,12 @@ StoreResult<ListEntries> entriesOfList(ArchiveConnection &archive, qint32 list)
 
 StoreResult<qint32> insertList(ArchiveConnection &archive, const QString &description)
 {
-    return archive.insertForKey(Archive::ListTable,
-                                u"INSERT INTO \"Elenchi\" (\"Descrizione\") VALUES (?) RETURNING \"Indice\""_s,
-                                {description.trimmed()});
+    StoreResult<qint32> key = archive.insertForKey(
+        Archive::ListTable, u"INSERT INTO \"Elenchi\" (\"Descrizione\") VALUES (?) RETURNING \"Indice\""_s,
+        {description.trimmed()});
+    if (key.isDone() && !archive.announce(Archive::ListTable, key.value()))
+        return StoreResult<qint32>::failed();
+    return key;
 }
 
 StoreResult<qint16> lastOrdinale(ArchiveConnection &archive, qint32 list)
@@ -276,7 +279,7 @@ StoreOutcome EntryAppender::commit()
 {
     insertOne_ = QSqlQuery();
     insertRows_ = QSqlQuery();
-    if (!transaction_ || !transaction_->commit())
+    if (!transaction_ || !archive_.announce(Archive::EntryTable, list_) || !transaction_->commit())
         return StoreOutcome::failed();
     return StoreOutcome::done({});
 }

@@ -17,6 +17,8 @@ struct Cells {
     QString importo; // TextForms::moneyText
     QString causa;
     QString firma;
+
+    bool operator==(const Cells &) const = default;
 };
 
 // The texts of a stored check; a missing value gives an empty text.

@@ -270,6 +270,20 @@ std::optional<Contents> ReadList(qint32 code)
     return Contents{description.value(), std::move(rows.entries), std::move(rows.unreadable)};
 }
 
+StoreResult<Contents> RereadList(qint32 code)
+{
+    ArchiveConnection archive(AppState::databasePath);
+    const StoreResult<QString> description = EntryStore::listDescription(archive, code);
+    if (!description.isDone())
+        return StoreResult<Contents>::sameOutcome(description);
+    StoreResult<EntryStore::ListEntries> entries = EntryStore::entriesOfList(archive, code);
+    if (!entries.isDone())
+        return StoreResult<Contents>::sameOutcome(entries);
+    EntryStore::ListEntries rows = std::move(entries).value();
+    return StoreResult<Contents>::done(
+        Contents{description.value(), std::move(rows.entries), std::move(rows.unreadable)});
+}
+
 std::optional<EntryRecord> AddEntry(const EntryRecord &entry)
 {
     ArchiveConnection archive(AppState::databasePath);
@@ -311,8 +325,15 @@ std::optional<EntryRecord> AddEntry(const EntryRecord &entry)
 bool ChangeEntry(const EntryRecord &entry)
 {
     ArchiveConnection archive(AppState::databasePath);
-    switch (ListStore::updateEntry(archive, entry).status()) {
-    case StoreStatus::Done: return true;
+    // The change and its telling to other desks go together.
+    ArchiveTransaction transaction(archive);
+    const StoreOutcome changed =
+        transaction.isActive() ? ListStore::updateEntry(archive, entry) : StoreOutcome::failed();
+    switch (changed.status()) {
+    case StoreStatus::Done:
+        if (transaction.commit())
+            return true;
+        break;
     case StoreStatus::NotFound:
         showMessage(Texts::get(15) + u" 'DettaglioElenco'"_s, MsgTitle::Program, MsgIcon::Critical);
         return false;

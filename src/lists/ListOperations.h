@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/ListRecords.h"
+#include "shell/StoreResult.h"
 
 #include <QList>
 #include <QString>
@@ -53,6 +54,9 @@ struct Contents {
 };
 // Text 15 naming the code when there is no such list.
 std::optional<Contents> ReadList(qint32 code);
+// The list read again for a window that shows it, without a message: not
+// found when another desk has deleted it.
+StoreResult<Contents> RereadList(qint32 code);
 
 // One check stored as the compilation window adds it, at the end of its list
 // as the archive holds it now (another workstation may have added to it);

@@ -25,7 +25,9 @@ StoreOutcome renameList(ArchiveConnection &archive, qint32 key, const QString &d
     if (!archive.exec(q, u"UPDATE \"Elenchi\" SET \"Descrizione\" = ? WHERE \"Indice\" = ?"_s,
                       {StoredValue::boundText(description), key}))
         return StoreOutcome::failed();
-    return q.numRowsAffected() > 0 ? StoreOutcome::done({}) : StoreOutcome::notFound();
+    if (q.numRowsAffected() <= 0)
+        return StoreOutcome::notFound();
+    return outcomeOf(archive.announce(Archive::ListTable, key));
 }
 
 StoreResult<int> copyEntries(ArchiveConnection &archive, qint32 source, qint32 target)
@@ -41,30 +43,38 @@ StoreResult<int> copyEntries(ArchiveConnection &archive, qint32 source, qint32 t
                       "FROM \"DettaglioElenco\" WHERE \"Elenco\" = ? ORDER BY \"Ordinale\", \"Indice\""_s,
                       {target, source}))
         return StoreResult<int>::failed();
-    return StoreResult<int>::done(q.numRowsAffected());
+    const int copied = q.numRowsAffected();
+    if (!archive.announce(Archive::EntryTable, target))
+        return StoreResult<int>::failed();
+    return StoreResult<int>::done(copied);
 }
 
 StoreOutcome removeEntriesOfList(ArchiveConnection &archive, qint32 list)
 {
     QSqlQuery q = archive.query();
-    return outcomeOf(archive.exec(q, u"DELETE FROM \"DettaglioElenco\" WHERE \"Elenco\" = ?"_s, {list}));
+    return outcomeOf(archive.exec(q, u"DELETE FROM \"DettaglioElenco\" WHERE \"Elenco\" = ?"_s, {list}) &&
+                     archive.announce(Archive::EntryTable, list));
 }
 
 StoreOutcome removeListRow(ArchiveConnection &archive, qint32 list)
 {
     QSqlQuery q = archive.query();
-    return outcomeOf(archive.exec(q, u"DELETE FROM \"Elenchi\" WHERE \"Indice\" = ?"_s, {list}));
+    return outcomeOf(archive.exec(q, u"DELETE FROM \"Elenchi\" WHERE \"Indice\" = ?"_s, {list}) &&
+                     archive.announce(Archive::ListTable, list));
 }
 
 StoreResult<qint32> insertEntry(ArchiveConnection &archive, const EntryRecord &e)
 {
-    return archive.insertForKey(
+    StoreResult<qint32> key = archive.insertForKey(
         Archive::EntryTable,
         u"INSERT INTO \"DettaglioElenco\" (\"Elenco\", \"Ordinale\", \"Importo\", \"Data\", \"Città\", "
         u"\"Intestazione\", \"Firma\", \"Causa\") VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING \"Indice\""_s,
         {e.elenco, e.ordinale, e.importo, StoredValue::boundDate(e.data), StoredValue::boundText(e.citta),
          StoredValue::boundText(e.intestazione), StoredValue::boundOptionalText(e.firma),
          StoredValue::boundOptionalText(e.causa)});
+    if (key.isDone() && !archive.announce(Archive::EntryTable, e.elenco))
+        return StoreResult<qint32>::failed();
+    return key;
 }
 
 StoreOutcome updateEntry(ArchiveConnection &archive, const EntryRecord &e)
@@ -78,7 +88,9 @@ StoreOutcome updateEntry(ArchiveConnection &archive, const EntryRecord &e)
              StoredValue::boundText(e.intestazione), StoredValue::boundOptionalText(e.firma),
              StoredValue::boundOptionalText(e.causa), e.indice}))
         return StoreOutcome::failed();
-    return q.numRowsAffected() > 0 ? StoreOutcome::done({}) : StoreOutcome::notFound();
+    if (q.numRowsAffected() <= 0)
+        return StoreOutcome::notFound();
+    return outcomeOf(archive.announce(Archive::EntryTable, e.elenco));
 }
 
 StoreResult<qint16> removeEntry(ArchiveConnection &archive, qint32 list, qint32 key)
@@ -94,16 +106,22 @@ StoreResult<qint16> removeEntry(ArchiveConnection &archive, qint32 list, qint32 
     const std::optional<qint16> ordinale = StoredValue::integer16(q.value(0));
     // A statement left unfinished would keep a file archive's transaction from committing.
     q.finish();
-    return ordinale ? StoreResult<qint16>::done(*ordinale) : StoreResult<qint16>::failed(StoreFailure::BadValue);
+    if (!ordinale)
+        return StoreResult<qint16>::failed(StoreFailure::BadValue);
+    if (!archive.announce(Archive::EntryTable, list))
+        return StoreResult<qint16>::failed();
+    return StoreResult<qint16>::done(*ordinale);
 }
 
 StoreOutcome closeGapAfter(ArchiveConnection &archive, qint32 list, qint32 ordinale)
 {
     QSqlQuery q = archive.query();
-    return outcomeOf(archive.exec(
-        q,
-        u"UPDATE \"DettaglioElenco\" SET \"Ordinale\" = \"Ordinale\" - 1 WHERE \"Elenco\" = ? AND \"Ordinale\" > ?"_s,
-        {list, ordinale}));
+    return outcomeOf(
+        archive.exec(
+            q,
+            u"UPDATE \"DettaglioElenco\" SET \"Ordinale\" = \"Ordinale\" - 1 WHERE \"Elenco\" = ? AND \"Ordinale\" > ?"_s,
+            {list, ordinale}) &&
+        archive.announce(Archive::EntryTable, list));
 }
 
 } // namespace ListStore

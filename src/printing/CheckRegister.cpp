@@ -338,7 +338,7 @@ StoreResult<QList<qint32>> record(ArchiveConnection &archive, const QList<Regist
                            keys[each.newRow], each.oldRow}))
             return Result::failed();
     }
-    if (!transaction.commit())
+    if (!archive.announce(Table, rows.first().elenco) || !transaction.commit())
         return Result::failed();
     return Result::done(keys);
 }
@@ -430,13 +430,14 @@ StoreResult<bool> voidRow(ArchiveConnection &archive, qint32 key, const QString 
     if (!transaction.isActive())
         return Result::failed();
     QSqlQuery q = archive.query();
-    if (!archive.exec(q, u"SELECT \"Stato\" FROM \"RegistroAssegni\" WHERE \"Indice\" = ?"_s, {key}))
+    if (!archive.exec(q, u"SELECT \"Stato\", \"Elenco\" FROM \"RegistroAssegni\" WHERE \"Indice\" = ?"_s, {key}))
         return Result::failed();
     if (!q.next())
         return q.lastError().isValid() ? Result::failed(StoreFailure::Reading) : Result::notFound();
     const std::optional<qint64> state = StoredValue::integer(q.value(0), 0, 2);
+    const std::optional<qint32> list = StoredValue::integer32(q.value(1));
     q.finish();
-    if (!state)
+    if (!state || !list)
         return Result::failed(StoreFailure::BadValue);
     if (RegisterState(*state) != RegisterState::Printed)
         return Result::done(false);
@@ -447,7 +448,7 @@ StoreResult<bool> voidRow(ArchiveConnection &archive, qint32 key, const QString 
              qint32(RegisterState::Printed)}))
         return Result::failed();
     const bool voided = q.numRowsAffected() == 1;
-    if (!transaction.commit())
+    if (!archive.announce(Table, *list) || !transaction.commit())
         return Result::failed();
     return Result::done(voided);
 }

@@ -52,6 +52,21 @@ RunRegister::Start RunRegister::begin(const QString &archive, qint32 layout, con
     };
 
     ArchiveConnection connection(archive_);
+    if (!entries_.isEmpty()) {
+        const qint32 list = entries_.constFirst().elenco;
+        // Marks that cannot be read stop no run: they only tell.
+        const StoreResult<QList<PrintingMarkRow>> elsewhere = PrintingMarks::othersUnderWay(connection, list);
+        if (elsewhere.isDone() && !elsewhere.value().isEmpty() && !printAgain) {
+            busy.release();
+            const MsgAnswer answer =
+                showMessage(Texts::get(732).arg(list).arg(elsewhere.value().constFirst().postazione), MsgTitle::Program,
+                            MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo);
+            busy.hold();
+            if (answer != MsgAnswer::Yes)
+                return Start::Declined;
+        }
+        mark_ = PrintingMark::take(archive_, list, workstation_);
+    }
     // Every list's printed rows are few beside its checks: one read, one pass.
     QHash<qint32, RegisterRow> printed;
     // A run told to print again reads them only to void the spoiled ones of a reprint.
@@ -150,6 +165,8 @@ void RunRegister::placed(qsizetype index, qint32 sheet, qint16 position)
 
 bool RunRegister::wentOut(const QString &destination, qint32 sheet)
 {
+    if (mark_)
+        mark_->keepAlive();
     if (pending_.isEmpty())
         return true;
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -172,6 +189,7 @@ bool RunRegister::wentOut(const QString &destination, qint32 sheet)
 
 void RunRegister::end()
 {
+    mark_.reset();
     if (!firstNumber_ || numbersUsed_ >= numbersTaken_)
         return;
     ArchiveConnection connection(archive_);

@@ -2,6 +2,7 @@
 
 #include "lists/ListRecords.h"
 #include "printing/CheckRegister.h"
+#include "printing/PrintingMark.h"
 
 #include <QHash>
 #include <QList>
@@ -26,7 +27,9 @@ public:
         Stopped,  // a message said why
     };
 
-    // `entries` are the checks of the run in their order. A reprint asks
+    // `entries` are the checks of the run in their order. A list another
+    // desk is printing asks first whether to print it here too, unless
+    // `printAgain`; the list is then marked as printed here until end(). A reprint asks
     // whether the checks printed before were spoiled; any other run whether
     // to print them again, unless `printAgain`. On a numbered layout (or one
     // given a first number) asks for the first number, proposing the next,
@@ -49,7 +52,7 @@ public:
     bool wentOut(const QString &destination, qint32 sheet);
 
     // The end of the run: numbers taken for checks that never went out are
-    // given back, unless another run took numbers since.
+    // given back, unless another run took numbers since; the list's mark goes.
     void end();
 
 private:
@@ -66,4 +69,5 @@ private:
     QHash<qint32, qint32> replaces_;
     QList<RegisterRow> pending_;
     QList<CheckRegister::Replacement> pendingReplaces_;
+    std::unique_ptr<PrintingMark> mark_;
 };

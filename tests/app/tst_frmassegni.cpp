@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -844,6 +845,47 @@ private Q_SLOTS:
         w.show();
         control<QAction>(&w, "mnuFileFine")->trigger();
         QVERIFY(!w.isVisible());
+    }
+
+    // Another program at work on the same archive: the list's description and
+    // the layouts offered follow, and what the user typed stays.
+    void theWindowFollowsAnotherDesk()
+    {
+        TempArchive a;
+        a.writeIni(a.path().toUtf8());
+        a.addLayout(TempArchive::sampleLayout(u"Banca"_s));
+        const qint32 list = a.addList(u"Fornitori"_s);
+        ScriptedPrompt prompt;
+        frmAssegni w;
+        w.load(frmAssegni::LanguageChoice::KeepStored);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *txtElencoAssegni = control<QLineEdit>(&w, "txtElencoAssegni");
+        auto *cmbModuloAssegno = control<QComboBox>(&w, "cmbModuloAssegno");
+        txtElencoAssegni->setText(QString::number(list));
+        leave(txtElencoAssegni, control<QLineEdit>(&w, "txtPrimoFoglio"));
+        cmbModuloAssegno->setEditText(u"Ban"_s);
+
+        const auto otherDesk = [&a](const QStringList &args) {
+            QProcess cli;
+            cli.start(QStringLiteral(ASSEGNI_CLI), args + QStringList{u"--archive"_s, a.path()});
+            return cli.waitForFinished(60000) && cli.exitStatus() == QProcess::NormalExit && cli.exitCode() == 0;
+        };
+        constexpr int SeenWithin = 20000; // a file is looked at every few seconds
+        QVERIFY(otherDesk(
+            {u"list"_s, u"rename"_s, u"--list"_s, QString::number(list), u"--description"_s, u"Fornitori 2027"_s}));
+        QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(&w, "lblDecodElenco")->text(), u"Fornitori 2027"_s, SeenWithin);
+
+        const QString file = a.filePath(u"banca.json"_s);
+        QVERIFY(otherDesk({u"layout"_s, u"export"_s, u"--layout"_s, u"Banca"_s, u"--file"_s, file}));
+        QVERIFY(otherDesk({u"layout"_s, u"import"_s, u"--file"_s, file, u"--description"_s, u"Banca Nuova"_s}));
+        QTRY_COMPARE_WITH_TIMEOUT(selectorItems(w), (QStringList{u"Banca"_s, u"Banca Nuova"_s}), SeenWithin);
+        QCOMPARE(cmbModuloAssegno->currentText(), u"Ban"_s);
+
+        QVERIFY(otherDesk({u"list"_s, u"delete"_s, u"--list"_s, QString::number(list)}));
+        QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(&w, "lblDecodElenco")->text(), QString(), SeenWithin);
+        QCOMPARE(txtElencoAssegni->text(), QString::number(list));
+        QCOMPARE(prompt.pendingCount(), 0);
     }
 };
 

@@ -3,9 +3,11 @@
 #include "app/ui/ButtonPictures.h"
 #include "archive/ArchiveConnection.h"
 #include "archive/ArchiveSetup.h"
+#include "archive/ArchiveWatch.h"
 #include "layouts/LayoutLookup.h"
 #include "layouts/LayoutStore.h"
 #include "lists/EntryStore.h"
+#include "printing/PrintingMark.h"
 #include "shell/AppState.h"
 #include "shell/ArchiveLocation.h"
 #include "shell/Digits.h"
@@ -41,6 +43,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -218,6 +221,13 @@ void frmAssegni::buildWindow()
 
     lblArchivio = named(new ElidedLabel(this), "lblArchivio");
     statusBar()->addWidget(lblArchivio, 1);
+    lblInStampa = named(new QLabel(this), "lblInStampa");
+    lblInStampa->setTextFormat(Qt::PlainText); // a desk's name is shown as it is
+    lblInStampa->hide();
+    statusBar()->addPermanentWidget(lblInStampa);
+    printingLook_ = new QTimer(this);
+    printingLook_->setInterval(5000);
+    connect(printingLook_, &QTimer::timeout, this, &frmAssegni::followPrinting);
     statusBar()->setSizeGripEnabled(false);
 
     auto *outer = new QVBoxLayout(central);
@@ -404,6 +414,85 @@ void frmAssegni::load(LanguageChoice choice)
     selectedLayoutKey_ = 0;
     if (AppState::archiveConnected && cmbModuloAssegno->count() > 0)
         selectUsualLayout();
+    if (!following_) {
+        following_ = true;
+        ArchiveWatch::instance().follow(this, [this](const ArchiveChange &change) { followChange(change); });
+    }
+    followPrinting();
+}
+
+void frmAssegni::followChange(const ArchiveChange &change)
+{
+    if (!AppState::archiveConnected)
+        return;
+    if (change.concerns(Archive::ListTable))
+        followListDescription();
+    if (change.concerns(Archive::LayoutTable))
+        followLayouts();
+    if (change.concerns(PrintingMarks::Table))
+        followPrinting();
+}
+
+void frmAssegni::followPrinting()
+{
+    StoreResult<QList<PrintingMarkRow>> marks = StoreResult<QList<PrintingMarkRow>>::done({});
+    if (AppState::archiveConnected && !AppState::databasePath.isEmpty()) {
+        ArchiveConnection archive(AppState::databasePath);
+        marks = PrintingMarks::othersUnderWay(archive);
+    }
+    if (!marks.isDone()) // shown as it was; read again at the next change
+        return;
+    const QString line = PrintingMarks::shownLine(marks.value());
+    lblInStampa->setText(line);
+    lblInStampa->setVisible(!line.isEmpty());
+    if (line.isEmpty())
+        printingLook_->stop();
+    else if (!printingLook_->isActive())
+        printingLook_->start();
+}
+
+void frmAssegni::followListDescription()
+{
+    // Only a description shown is followed: a code being typed is looked up as it is left.
+    if (lblDecodElenco->toolTip().isEmpty())
+        return;
+    const std::optional<qint64> key =
+        ReadWholeNumber(txtElencoAssegni->text().trimmed(), 0, std::numeric_limits<qint32>::max());
+    if (!key)
+        return;
+    StoreResult<QString> description = StoreResult<QString>::failed();
+    {
+        ArchiveConnection archive(AppState::databasePath);
+        description = EntryStore::listDescription(archive, static_cast<qint32>(*key));
+    }
+    if (description.isDone())
+        showListDescription(description.value());
+    else if (description.isNotFound()) // deleted by another desk
+        showListDescription(QString());
+}
+
+void frmAssegni::followLayouts()
+{
+    StoreResult<QStringList> descriptions = StoreResult<QStringList>::failed();
+    {
+        ArchiveConnection archive(AppState::databasePath);
+        descriptions = LayoutStore::descriptions(archive);
+    }
+    if (!descriptions.isDone()) // offered as they were; read again at the next change
+        return;
+    QStringList shown;
+    shown.reserve(cmbModuloAssegno->count());
+    for (int i = 0; i < cmbModuloAssegno->count(); ++i)
+        shown.append(cmbModuloAssegno->itemText(i));
+    if (shown == descriptions.value())
+        return;
+    // What is typed or chosen stays in the box, whether or not it is offered still.
+    const QString typed = cmbModuloAssegno->currentText();
+    const QSignalBlocker quiet(cmbModuloAssegno);
+    cmbModuloAssegno->clear();
+    cmbModuloAssegno->addItems(descriptions.value());
+    cmbModuloAssegno->setCurrentIndex(cmbModuloAssegno->findText(typed, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+    cmbModuloAssegno->setEditText(typed);
 }
 
 void frmAssegni::selectUsualLayout()

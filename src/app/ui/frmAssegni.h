@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+struct ArchiveChange;
 class ElidedLabel;
 class QAction;
 class QCheckBox;
@@ -10,6 +11,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 struct CheckRunRequest;
 
 // The main window: the user's current choices (layout, list, first-sheet count,
@@ -93,6 +95,8 @@ private:
     QPushButton *cmdRistampa;
     QPushButton *cmdEsci;
     ElidedLabel *lblArchivio; // the archive in use, in the status bar
+    QLabel *lblInStampa;      // the lists other desks are printing, in the status bar
+    QTimer *printingLook_;    // while a run is shown: one ended by force tells nobody
 
     QAction *mnuFile;
     QAction *mnuFileSetup;
@@ -121,6 +125,13 @@ private:
     void selectUsualLayout();
     // The description of the list in the box beside it; empty for none.
     void showListDescription(const QString &description);
+    // After another desk's write: the description of the list in the box and
+    // the layouts offered, as the archive holds them now, without a message.
+    void followChange(const ArchiveChange &change);
+    void followListDescription();
+    void followLayouts();
+    // The runs other desks have under way, in the status bar.
+    void followPrinting();
     // A new list made from this window: its code and description in the box.
     void showNewList(qint32 code);
     void openLanguageDialog();
@@ -159,4 +170,5 @@ private:
     CheckRunRequest runRequest() const;
 
     qint32 selectedLayoutKey_ = 0;
+    bool following_ = false;
 };

@@ -3,6 +3,8 @@
 #include "shell/Texts.h"
 
 #include <QFont>
+#include <QHash>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -93,6 +95,116 @@ void EntryGridModel::removeRenumbering(int row)
             --rows_[i].ordinale;
     if (row < rows_.size())
         Q_EMIT dataChanged(index(row, Ordinale), index(static_cast<int>(rows_.size()) - 1, Ordinale));
+}
+
+void EntryGridModel::refresh(QList<Row> fresh)
+{
+    // Between no checks and some, nothing chosen can be kept.
+    if (rows_.isEmpty() || fresh.isEmpty()) {
+        if (!rows_.isEmpty() || !fresh.isEmpty())
+            setRows(std::move(fresh));
+        return;
+    }
+    QHash<qint32, qsizetype> place;
+    place.reserve(fresh.size());
+    // Rows are told apart by their keys: one another program repeated (or
+    // one that cannot be read) leaves nothing to follow, and all are set anew.
+    for (qsizetype i = 0; i < fresh.size(); ++i) {
+        if (place.contains(fresh[i].key)) {
+            setRows(std::move(fresh));
+            return;
+        }
+        place.insert(fresh[i].key, i);
+    }
+    QSet<qint32> held;
+    held.reserve(rows_.size());
+    // Each removal or insertion of a run of rows moves the rows after it: a
+    // few runs are cheap, many would cost the square of a long list.
+    constexpr int MostRuns = 8;
+    int runs = 0;
+    qsizetype lastPlace = -1;
+    bool inRun = false;
+    for (const Row &r : std::as_const(rows_)) {
+        if (held.contains(r.key)) {
+            setRows(std::move(fresh));
+            return;
+        }
+        held.insert(r.key);
+        const auto found = place.constFind(r.key);
+        if (found == place.cend()) {
+            runs += inRun ? 0 : 1;
+            inRun = true;
+            continue;
+        }
+        inRun = false;
+        if (*found <= lastPlace) { // reordered: no insertions and removals say that
+            setRows(std::move(fresh));
+            return;
+        }
+        lastPlace = *found;
+    }
+    inRun = false;
+    for (const Row &r : std::as_const(fresh)) {
+        const bool added = !held.contains(r.key);
+        runs += added && !inRun ? 1 : 0;
+        inRun = added;
+    }
+    if (runs > MostRuns) {
+        setRows(std::move(fresh));
+        return;
+    }
+    // Removals from the end, so that the rows before keep their numbers.
+    for (qsizetype end = rows_.size(); end > 0;) {
+        if (place.contains(rows_[end - 1].key)) {
+            --end;
+            continue;
+        }
+        qsizetype begin = end - 1;
+        while (begin > 0 && !place.contains(rows_[begin - 1].key))
+            --begin;
+        beginRemoveRows({}, static_cast<int>(begin), static_cast<int>(end - 1));
+        rows_.remove(begin, end - begin);
+        endRemoveRows();
+        end = begin;
+    }
+    // What is left stands in `fresh` in the same order: the rows between are new.
+    qsizetype firstChanged = -1;
+    qsizetype lastChanged = -1;
+    qsizetype j = 0;
+    for (qsizetype i = 0; i < fresh.size();) {
+        if (j < rows_.size() && rows_[j].key == fresh[i].key) {
+            Row &r = rows_[j];
+            if (r.ordinale != fresh[i].ordinale || r.cells != fresh[i].cells || r.unreadable != fresh[i].unreadable) {
+                r = std::move(fresh[i]);
+                firstChanged = firstChanged < 0 ? j : firstChanged;
+                lastChanged = j;
+            }
+            ++i;
+            ++j;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < fresh.size() && !(j < rows_.size() && rows_[j].key == fresh[i].key))
+            ++i;
+        const qsizetype n = i - start;
+        beginInsertRows({}, static_cast<int>(j), static_cast<int>(j + n - 1));
+        rows_.insert(j, n, Row{});
+        for (qsizetype k = 0; k < n; ++k)
+            rows_[j + k] = std::move(fresh[start + k]);
+        endInsertRows();
+        j += n;
+    }
+    if (firstChanged >= 0)
+        Q_EMIT dataChanged(index(static_cast<int>(firstChanged), 0),
+                           index(static_cast<int>(lastChanged), ColumnCount - 1));
+}
+
+int EntryGridModel::rowOf(qint32 key) const
+{
+    for (qsizetype i = 0; i < rows_.size(); ++i)
+        if (rows_[i].key == key)
+            return static_cast<int>(i);
+    return -1;
 }
 
 QString EntryGridModel::lastRowText(Column column) const

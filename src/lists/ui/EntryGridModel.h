@@ -38,6 +38,12 @@ public:
     // Removes the row; the later rows whose order number was above its own
     // move down by one, as the archive's do (none when its own could not be read).
     void removeRenumbering(int row);
+    // The list as the archive holds it now, in order: rows gone are removed,
+    // new ones inserted, changed ones rewritten, so that the view keeps the
+    // row chosen and its place. Rows in another order than before are set anew.
+    void refresh(QList<Row> fresh);
+    // The grid row of the check with this key; -1 when it is not there.
+    int rowOf(qint32 key) const;
 
     // Whether the grid holds only the blank row.
     bool isBlank() const { return rows_.isEmpty(); }

@@ -1,5 +1,7 @@
 #include "lists/ui/frmCompilaElenco.h"
 
+#include "archive/ArchiveConnection.h"
+#include "archive/ArchiveWatch.h"
 #include "lists/EntryTexts.h"
 #include "lists/GridColumns.h"
 #include "lists/ListOperations.h"
@@ -30,6 +32,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -63,6 +66,26 @@ protected:
     }
 };
 
+// The grid's rows of the list, in order. One pass over its checks, each made
+// into its texts once; a row that cannot be read stands in its place among them.
+QList<EntryGridModel::Row> gridRows(const ListOperations::Contents &list)
+{
+    QList<EntryGridModel::Row> rows;
+    rows.reserve(list.entries.size() + list.unreadable.size());
+    auto unreadable = list.unreadable.cbegin();
+    const auto addUnreadableBefore = [&](qsizetype readableRows) {
+        for (; unreadable != list.unreadable.cend() && unreadable->before <= readableRows; ++unreadable)
+            rows.append(EntryGridModel::rowOf(*unreadable));
+    };
+    for (qsizetype i = 0; i < list.entries.size(); ++i) {
+        addUnreadableBefore(i);
+        const EntryRecord &e = list.entries[i];
+        rows.append({e.indice, e.ordinale, EntryTexts::of(e), {}});
+    }
+    addUnreadableBefore(list.entries.size());
+    return rows;
+}
+
 } // namespace
 
 frmCompilaElenco::frmCompilaElenco(QWidget *parent)
@@ -70,6 +93,11 @@ frmCompilaElenco::frmCompilaElenco(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmCompilaElenco"));
     setModal(true);
+    // Writes come in bursts (an import, a check run): they are read once.
+    refreshSoon_ = new QTimer(this);
+    refreshSoon_->setSingleShot(true);
+    refreshSoon_->setInterval(100);
+    connect(refreshSoon_, &QTimer::timeout, this, &frmCompilaElenco::refresh);
     buildWindow();
     localise();
 }
@@ -285,27 +313,56 @@ bool frmCompilaElenco::load(qint32 code)
     if (!list)
         return false;
     lblSottotitolo_->setText(list->description);
-    QList<EntryGridModel::Row> rows;
-    rows.reserve(list->entries.size() + list->unreadable.size());
-    // One pass over the list's checks, each made into its texts once; a row
-    // that cannot be read stands in its place among them.
-    auto unreadable = list->unreadable.cbegin();
-    const auto addUnreadableBefore = [&](qsizetype readableRows) {
-        for (; unreadable != list->unreadable.cend() && unreadable->before <= readableRows; ++unreadable)
-            rows.append(EntryGridModel::rowOf(*unreadable));
-    };
-    for (qsizetype i = 0; i < list->entries.size(); ++i) {
-        addUnreadableBefore(i);
-        const EntryRecord &e = list->entries[i];
-        rows.append({e.indice, e.ordinale, EntryTexts::of(e), {}});
-    }
-    addUnreadableBefore(list->entries.size());
-    model_->setRows(std::move(rows));
+    model_->setRows(gridRows(*list));
     setMode(Mode::Idle);
     CentreWindow(this);
+    if (!following_) {
+        following_ = true;
+        ArchiveWatch::instance().follow(this, [this](const ArchiveChange &change) {
+            if ((change.concerns(Archive::EntryTable, code_) || change.concerns(Archive::ListTable, code_)) &&
+                !refreshSoon_->isActive())
+                refreshSoon_->start();
+        });
+    }
     if (!list->unreadable.isEmpty())
         showMessage(EntryTexts::unreadableText(code, list->unreadable, 604), MsgTitle::Program, MsgIcon::Exclamation);
     return true;
+}
+
+void frmCompilaElenco::refresh()
+{
+    // Not under a question or message of this window: what it asks about
+    // stays as it was until it is answered.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this) {
+        refreshSoon_->start();
+        return;
+    }
+    StoreResult<ListOperations::Contents> list = ListOperations::RereadList(code_);
+    if (list.isNotFound()) {
+        refreshSoon_->stop();
+        showMessage(Texts::get(730).arg(code_), MsgTitle::Program, MsgIcon::Exclamation);
+        done(QDialog::Accepted);
+        return;
+    }
+    if (!list.isDone()) // shown as it was; read again at the next change
+        return;
+    const qint32 shownKey = shownRow_ >= 0 && shownRow_ < model_->checkCount() ? model_->at(shownRow_).key : 0;
+    lblSottotitolo_->setText(list.value().description);
+    model_->refresh(gridRows(list.value()));
+    // The check shown in the fields is found by its key; one being changed
+    // keeps what is typed, whatever moved around it.
+    shownRow_ = shownKey != 0 ? model_->rowOf(shownKey) : -1;
+    if (mode_ != Mode::Idle)
+        return;
+    Grid1_->setEnabled(!model_->isBlank());
+    if (shownRow_ < 0) {
+        if (shownKey != 0) // the check shown is gone
+            clearFields();
+        return;
+    }
+    if (!Grid1_->selectionModel()->isRowSelected(shownRow_, {}))
+        Grid1_->selectRow(shownRow_);
+    showRow(shownRow_);
 }
 
 void frmCompilaElenco::setMode(Mode mode, bool annullaStaysOn)
@@ -504,6 +561,10 @@ void frmCompilaElenco::onConferma()
         model_->append({stored->indice, stored->ordinale, EntryTexts::of(*stored), {}});
         Grid1_->scrollToBottom();
     } else {
+        if (shownRow_ < 0) { // deleted by another desk while it was changed here
+            showMessage(Texts::get(15) + u" 'DettaglioElenco'"_s, MsgTitle::Program, MsgIcon::Critical);
+            return;
+        }
         const EntryGridModel::Row &row = model_->at(shownRow_);
         entry.indice = row.key;
         entry.ordinale = static_cast<qint16>(row.ordinale);

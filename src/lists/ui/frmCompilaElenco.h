@@ -9,6 +9,7 @@ class QLineEdit;
 class QMenuBar;
 class QPushButton;
 class QTableView;
+class QTimer;
 
 // The checks of one list: a grid of them in their order, and the fields in
 // which one is added or changed. Opened modally by OpenCompilation; it closes
@@ -54,8 +55,12 @@ private:
     void onElimina();
     void onStampa();
     void onEsci();
+    // The list as the archive holds it now, after another desk's write.
+    void refresh();
 
     qint32 code_ = 0;
+    bool following_ = false;
+    QTimer *refreshSoon_;
     Mode mode_ = Mode::Idle;
     int shownRow_ = -1;       // the grid row shown in the fields; -1 when none
     QList<int> columnFloors_; // the least width of each shown column

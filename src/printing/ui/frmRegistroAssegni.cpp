@@ -1,6 +1,7 @@
 #include "printing/ui/frmRegistroAssegni.h"
 
 #include "archive/ArchiveConnection.h"
+#include "archive/ArchiveWatch.h"
 #include "printing/CheckRegister.h"
 #include "printing/RegisterText.h"
 #include "printing/ui/RegisterModel.h"
@@ -14,6 +15,7 @@
 #include "shell/ui/Mnemonics.h"
 #include "shell/ui/Named.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -143,6 +146,30 @@ frmRegistroAssegni::frmRegistroAssegni(QWidget *parent)
     Mnemonics::assign(this);
     CentreWindow(this);
     refresh();
+    // A run's sheets are recorded one after another: read once for them all.
+    followSoon_ = new QTimer(this);
+    followSoon_->setSingleShot(true);
+    followSoon_->setInterval(200);
+    connect(followSoon_, &QTimer::timeout, this, &frmRegistroAssegni::followRegister);
+    ArchiveWatch::instance().follow(this, [this](const ArchiveChange &change) {
+        if (change.concerns(Archive::RegisterTable) && !followSoon_->isActive())
+            followSoon_->start();
+    });
+}
+
+void frmRegistroAssegni::followRegister()
+{
+    // Not under a question of this window: the row it asks about stays in place.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this) {
+        followSoon_->start();
+        return;
+    }
+    const RegisterFilter filter = model_->filter();
+    const int keptRow = grdRegistro->currentIndex().row();
+    if (!model_->reload(filter))
+        return;
+    if (model_->rowCount() > 0 && keptRow >= 0)
+        grdRegistro->selectRow(std::clamp(keptRow, 0, model_->rowCount() - 1));
 }
 
 bool frmRegistroAssegni::refresh()

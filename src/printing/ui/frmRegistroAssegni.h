@@ -7,6 +7,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QTimer;
 class RegisterModel;
 
 // "Registro assegni": the checks that went out, filtered by list, days of
@@ -25,6 +26,8 @@ public:
 private:
     void voidSelected();
     void exportShown();
+    // The rows of the filter last applied, read again after a desk's write.
+    void followRegister();
 
     QLabel *lblElenco;
     QLineEdit *txtElenco;
@@ -38,6 +41,7 @@ private:
     QLineEdit *txtIntestazione;
     QLabel *lblStato;
     QComboBox *cmbStato;
+    QTimer *followSoon_;
     QPushButton *cmdCerca;
     QTableView *grdRegistro;
     QPushButton *cmdAnnullaAssegno;

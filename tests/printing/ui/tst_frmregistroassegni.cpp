@@ -1,6 +1,7 @@
 #include "app/ui/frmAssegni.h"
 #include "archive/ArchiveConnection.h"
 #include "printing/CheckRegister.h"
+#include "printing/RegisterText.h"
 #include "printing/ui/frmRegistroAssegni.h"
 #include "shell/AppState.h"
 #include "support/Controls.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
@@ -299,6 +301,25 @@ private Q_SLOTS:
         click(&window, "cmdEsporta");
         QVERIFY(archiveFile.open(QIODevice::ReadOnly));
         QCOMPARE(archiveFile.readAll(), before);
+    }
+
+    // Another program voids a row while the window is open: the grid follows,
+    // on the row the user had chosen.
+    void followsAnotherProgram()
+    {
+        ScriptedPrompt prompt;
+        frmRegistroAssegni window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        grid(&window)->selectRow(2);
+        QProcess cli;
+        cli.start(QStringLiteral(ASSEGNI_CLI), {u"register"_s, u"void"_s, u"--archive"_s, archive->path(), u"--id"_s,
+                                                QString::number(keys[1]), u"--reason"_s, u"strappato"_s});
+        QVERIFY(cli.waitForFinished(60000) && cli.exitStatus() == QProcess::NormalExit && cli.exitCode() == 0);
+        // A file archive is looked at every few seconds.
+        QTRY_COMPARE_WITH_TIMEOUT(cell(&window, 1, 1), RegisterText::stateWord(RegisterState::Void), 20000);
+        QCOMPARE(grid(&window)->currentIndex().row(), 2);
+        QCOMPARE(prompt.pendingCount(), 0);
     }
 };
 
