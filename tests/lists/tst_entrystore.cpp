@@ -52,9 +52,9 @@ private Q_SLOTS:
         const qint32 list = a.addList(QStringLiteral("Prova"), {TempArchive::entry(1, date, QStringLiteral("A"))});
         QCOMPARE(a.column(QStringLiteral("SELECT CAST(Data AS TEXT) FROM DettaglioElenco")), QVariantList{text});
         ArchiveConnection archive(a.path());
-        const StoreResult<QList<EntryRecord>> read = EntryStore::entriesOfList(archive, list);
+        const StoreResult<EntryStore::ListEntries> read = EntryStore::entriesOfList(archive, list);
         QVERIFY(read.isDone());
-        QCOMPARE(read.value().value(0).data, date);
+        QCOMPARE(read.value().entries.value(0).data, date);
     }
 
     // Appended checks go on from the list's last number; reading follows Ordinale.
