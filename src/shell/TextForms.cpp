@@ -36,7 +36,7 @@ Separators separatorPair(const QString &undefinedMessage)
     case AppState::English: return {u'.', u','};
     default: break;
     }
-    prompt().message(undefinedMessage, QString(), MsgIcon::None, MsgButtons::Ok);
+    showMessage(undefinedMessage, MsgTitle::None, MsgIcon::None);
     std::exit(EXIT_FAILURE);
 }
 
@@ -142,15 +142,19 @@ bool IsDateText(const QString &text)
 {
     if (text.size() != 6 && text.size() != 8 && text.size() != 10)
         return false;
-    QString date = text;
-    if (date.size() == 6)
-        date = date.left(2) + u'/' + date.mid(2, 2) + u'/' + date.mid(4, 2);
-    if (date.size() == 8 && IsAllDigits(date.mid(2, 1)) && IsAllDigits(date.mid(5, 1)))
-        date = date.left(2) + u'/' + date.mid(2, 2) + u'/' + date.mid(4, 4);
-    return TextForms::parseDate(date).has_value();
+    return TextForms::parseDate(TextForms::slashedDate(text)).has_value();
 }
 
 namespace TextForms {
+
+QString slashedDate(const QString &text)
+{
+    if (text.size() == 6)
+        return text.left(2) + u'/' + text.mid(2, 2) + u'/' + text.mid(4, 2);
+    if (text.size() == 8 && IsAllDigits(text.mid(2, 1)) && IsAllDigits(text.mid(5, 1)))
+        return text.left(2) + u'/' + text.mid(2, 2) + u'/' + text.mid(4, 4);
+    return text;
+}
 
 QChar decimalSeparator()
 {

@@ -250,6 +250,28 @@ private Q_SLOTS:
         QCOMPARE(IsDateText(text), expected);
     }
 
+    // The separators put into a date typed without them, and nothing else touched.
+    void slashedDate_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("slashed");
+        QTest::newRow("ddmmyy") << u"050397"_s << u"05/03/97"_s;
+        QTest::newRow("ddmmyyyy") << u"05031997"_s << u"05/03/1997"_s;
+        QTest::newRow("dd/mm/yy kept") << u"05/03/97"_s << u"05/03/97"_s;
+        QTest::newRow("dd/mm/yyyy kept") << u"05/03/1997"_s << u"05/03/1997"_s;
+        QTest::newRow("eight with a separator third kept") << u"05.03.97"_s << u"05.03.97"_s;
+        QTest::newRow("eight with a separator sixth kept") << u"05031.97"_s << u"05031.97"_s;
+        QTest::newRow("six letters too") << u"abcdef"_s << u"ab/cd/ef"_s;
+        QTest::newRow("seven kept") << u"5032997"_s << u"5032997"_s;
+        QTest::newRow("empty kept") << QString() << QString();
+    }
+    void slashedDate()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, slashed);
+        QCOMPARE(TextForms::slashedDate(text), slashed);
+    }
+
     void parseDate_data()
     {
         QTest::addColumn<QString>("region");
