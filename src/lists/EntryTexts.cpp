@@ -7,29 +7,39 @@
 
 using namespace Qt::StringLiterals;
 
+#include <QVarLengthArray>
+#include <algorithm>
+
 namespace {
 
 // Digits only, and at least one.
 bool isDigits(QStringView text)
 {
-    return !text.isEmpty() && IsAllDigits(text.toString());
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-// The whole part of an amount: plain digits, or groups of three after a first
-// group of one to three, joined by the thousands separator. Linear in its length.
-std::optional<QString> wholeDigits(QStringView whole, QChar thousands)
+// The digits of the whole part of an amount, into `digits`: plain digits, or
+// groups of three after a first group of one to three, joined by the
+// thousands separator. False for any other text. Linear in its length.
+bool wholeDigits(QStringView whole, QChar thousands, QVarLengthArray<QChar, 32> &digits)
 {
-    if (!whole.contains(thousands))
-        return isDigits(whole) ? std::optional<QString>(whole.toString()) : std::nullopt;
-    const QList<QStringView> groups = whole.split(thousands);
-    QString digits;
-    for (qsizetype i = 0; i < groups.size(); ++i) {
-        const QStringView g = groups[i];
-        if (!isDigits(g) || g.size() > 3 || (i > 0 && g.size() != 3))
-            return std::nullopt;
-        digits += g;
+    digits.clear();
+    qsizetype group = 0; // the group's digits so far
+    qsizetype groups = 1;
+    for (const QChar c : whole) {
+        if (c == thousands) {
+            if (group == 0 || group > 3 || (groups > 1 && group != 3))
+                return false;
+            group = 0;
+            ++groups;
+        } else if (c >= u'0' && c <= u'9') {
+            digits.append(c);
+            ++group;
+        } else {
+            return false;
+        }
     }
-    return digits;
+    return group > 0 && (groups == 1 || group == 3);
 }
 
 } // namespace
@@ -46,11 +56,11 @@ Cells of(const EntryRecord &e)
             e.firma.value_or(QString())};
 }
 
-std::optional<qint64> parseAmount(const QString &typed)
+std::optional<qint64> parseAmount(QStringView typed)
 {
     const QChar decimal = TextForms::decimalSeparator();
     const QChar thousands = decimal == u'.' ? u',' : u'.';
-    QStringView text = QStringView(typed).trimmed();
+    QStringView text = typed.trimmed();
     const bool negative = text.startsWith(u'-');
     if (negative)
         text = text.mid(1);
@@ -59,13 +69,13 @@ std::optional<qint64> parseAmount(const QString &typed)
     QStringView fraction = split < 0 ? QStringView() : text.mid(split + 1);
     if (whole.isEmpty() && fraction.isEmpty())
         return std::nullopt;
-    const std::optional<QString> digits =
-        whole.isEmpty() ? std::optional<QString>(QString()) : wholeDigits(whole, thousands);
-    if (!digits || (!fraction.isEmpty() && !isDigits(fraction)))
+    // On the stack for any amount the archive can hold: an import reads one a line.
+    QVarLengthArray<QChar, 32> digits;
+    if ((!whole.isEmpty() && !wholeDigits(whole, thousands, digits)) || (!fraction.isEmpty() && !isDigits(fraction)))
         return std::nullopt;
     while (fraction.endsWith(u'0'))
         fraction.chop(1);
-    return TextForms::tenThousandthsOf(*digits, fraction, negative);
+    return TextForms::tenThousandthsOf(QStringView(digits.constData(), digits.size()), fraction, negative);
 }
 
 QString rewrittenDate(const QString &typed)

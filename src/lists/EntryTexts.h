@@ -29,7 +29,7 @@ Cells of(const EntryRecord &entry);
 // three, a leading minus allowed. Empty optional for any other text and for
 // an amount the archive cannot hold exactly (more than four decimals, or
 // beyond the 64-bit range of its money type).
-std::optional<qint64> parseAmount(const QString &typed);
+std::optional<qint64> parseAmount(QStringView typed);
 
 // A typed date as the field shows it once left: an accepted ddmmyy becomes
 // dd/mm/yy and an accepted ddmmyyyy dd/mm/yyyy; any other text is kept.

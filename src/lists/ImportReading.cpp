@@ -218,7 +218,7 @@ std::optional<qint64> readAmount(QStringView text)
         if (t.isEmpty() || !(isDigit(t.front()) || t.front() == TextForms::decimalSeparator()))
             return std::nullopt;
     }
-    return EntryTexts::parseAmount(t.toString());
+    return EntryTexts::parseAmount(t);
 }
 
 std::optional<QDate> readDate(QStringView text, const TextForms::DateReader &dates)

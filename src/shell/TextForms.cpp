@@ -275,7 +275,10 @@ std::optional<qint64> tenThousandthsOf(QStringView whole, QStringView decimals, 
     for (const QChar c : whole)
         if (qMulOverflow(value, qint64(10), &value) || qAddOverflow(value, qint64(c.unicode() - u'0'), &value))
             return std::nullopt;
-    const qint64 fraction = decimals.toString().leftJustified(4, u'0').toLongLong();
+    // Its digits padded to four with zeros.
+    qint64 fraction = 0;
+    for (qsizetype i = 0; i < 4; ++i)
+        fraction = fraction * 10 + (i < decimals.size() ? decimals[i].unicode() - u'0' : 0);
     if (qMulOverflow(value, qint64(10000), &value) || qAddOverflow(value, fraction, &value))
         return std::nullopt;
     return negative ? -value : value;

@@ -25,6 +25,15 @@ private Q_SLOTS:
         QTest::newRow("it point as decimals") << u"it_IT"_s << u"1.5"_s << refused;
         QTest::newRow("it groups of two") << u"it_IT"_s << u"12.34.567"_s << refused;
         QTest::newRow("it five decimals") << u"it_IT"_s << u"0,00001"_s << refused;
+        QTest::newRow("it three groups") << u"it_IT"_s << u"12.345.678"_s << qint64(123456780000);
+        QTest::newRow("it first group of four") << u"it_IT"_s << u"1234.567"_s << refused;
+        QTest::newRow("it last group of four") << u"it_IT"_s << u"1.2345"_s << refused;
+        QTest::newRow("it separator first") << u"it_IT"_s << u".500"_s << refused;
+        QTest::newRow("it separator last") << u"it_IT"_s << u"1.,00"_s << refused;
+        QTest::newRow("it separators doubled") << u"it_IT"_s << u"1..500"_s << refused;
+        QTest::newRow("it decimals alone") << u"it_IT"_s << u",5"_s << qint64(5000);
+        QTest::newRow("it a letter among the decimals") << u"it_IT"_s << u"1,5x"_s << refused;
+        QTest::newRow("it 40 digits") << u"it_IT"_s << u"1"_s + QString(39, u'0') << refused;
         QTest::newRow("it blank inside") << u"it_IT"_s << u"1 000"_s << refused;
         QTest::newRow("it sign alone") << u"it_IT"_s << u"-"_s << refused;
         QTest::newRow("it beyond the money range") << u"it_IT"_s << u"922337203685477,5808"_s << refused;
