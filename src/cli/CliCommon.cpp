@@ -101,7 +101,7 @@ std::optional<qint32> listCode(const QString &text)
 {
     const std::optional<qint64> code = ReadWholeNumber(text.trimmed(), 0, std::numeric_limits<qint32>::max());
     if (!code) {
-        showMessage(Texts::get(13), MsgTitle::Program, MsgIcon::Critical);
+        showMessage(Texts::get(Text::CodiceInesistente), MsgTitle::Program, MsgIcon::Critical);
         return std::nullopt;
     }
     return static_cast<qint32>(*code);

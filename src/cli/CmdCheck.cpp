@@ -65,8 +65,8 @@ int remove(qint32 code, const QString &numberText)
     // Order numbers run 1..n: the check is found by its place, else not there.
     const qsizetype at = number.value_or(0) - 1;
     if (!number || at >= list->entries.size() || list->entries[at].ordinale != *number) {
-        showMessage(Texts::get(15) + u" 'DettaglioElenco' Ordinale = "_s + numberText.trimmed(), MsgTitle::Program,
-                    MsgIcon::Critical);
+        showMessage(Texts::get(Text::ErroreLetturaTabella) + u" 'DettaglioElenco' Ordinale = "_s + numberText.trimmed(),
+                    MsgTitle::Program, MsgIcon::Critical);
         return Stopped;
     }
     const EntryRecord &check = list->entries[at];

@@ -40,7 +40,7 @@ std::optional<QString> typed(const QString &description)
 {
     const QString trimmed = description.trimmed();
     if (trimmed.isEmpty()) {
-        showMessage(Texts::get(26), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::InserireDescrizione), MsgTitle::Program, MsgIcon::Exclamation);
         return std::nullopt;
     }
     // A line break or tab would split the list's line wherever it is written out.
@@ -79,13 +79,15 @@ FreeDescription freeDescription(ArchiveConnection &archive, const QString &typed
 
 void listNotFound(qint32 code)
 {
-    showMessage(Texts::get(15) + u" 'Elenchi' "_s + Texts::get(23) + u" = "_s + Texts::joinedNumber(code),
+    showMessage(Texts::get(Text::ErroreLetturaTabella) + u" 'Elenchi' "_s + Texts::get(Text::Codice) + u" = "_s +
+                    Texts::joinedNumber(code),
                 MsgTitle::Program, MsgIcon::Critical);
 }
 
 void listNotFoundForRename(qint32 code)
 {
-    showMessage(Texts::get(15) + u"'Elenchi'. "_s + Texts::get(23) + u'=' + Texts::joinedNumber(code),
+    showMessage(Texts::get(Text::ErroreLetturaTabella) + u"'Elenchi'. "_s + Texts::get(Text::Codice) + u'=' +
+                    Texts::joinedNumber(code),
                 MsgTitle::Program, MsgIcon::Critical);
 }
 
@@ -103,7 +105,7 @@ Result CreateList(const QString &typedDescription)
     if (key.failure() == StoreFailure::Statement)
         statementFailed(archive, u"Insert on Elenchi"_s);
     else // written, but its key cannot be read back
-        showMessage(Texts::get(15) + u" 'Elenchi'"_s, MsgTitle::Program, MsgIcon::Critical);
+        showMessage(Texts::get(Text::ErroreLetturaTabella) + u" 'Elenchi'"_s, MsgTitle::Program, MsgIcon::Critical);
     return outcome(Outcome::Failed);
 }
 
@@ -150,7 +152,7 @@ Result CopyList(qint32 source, const QString &typedDescription)
 {
     ArchiveConnection archive(AppState::databasePath);
     const auto copyFailed = [] {
-        showMessage(Texts::get(15) + u" 'Elenchi'!"_s, MsgTitle::Program, MsgIcon::Critical);
+        showMessage(Texts::get(Text::ErroreLetturaTabella) + u" 'Elenchi'!"_s, MsgTitle::Program, MsgIcon::Critical);
         return outcome(Outcome::Failed);
     };
     // The new list and its checks stand or fall together: no half copy is
@@ -166,7 +168,7 @@ Result CopyList(qint32 source, const QString &typedDescription)
     // A code that names no list has nothing to copy: saying the copy was made would mislead.
     const StoreResult<QString> sourceRow = EntryStore::listDescription(archive, source);
     if (sourceRow.status() == StoreStatus::NotFound) {
-        showMessage(Texts::get(13), MsgTitle::Program, MsgIcon::Critical);
+        showMessage(Texts::get(Text::CodiceInesistente), MsgTitle::Program, MsgIcon::Critical);
         return outcome(Outcome::NotFound);
     }
     if (!sourceRow.isDone())
@@ -255,7 +257,8 @@ std::optional<EntryRecord> AddEntry(const EntryRecord &entry)
     if (key.isDone() || key.failure() == StoreFailure::Statement)
         statementFailed(archive, u"Insert on DettaglioElenco"_s);
     else // written, but its key cannot be read back
-        showMessage(Texts::get(15) + u" 'DettaglioElenco'"_s, MsgTitle::Program, MsgIcon::Critical);
+        showMessage(Texts::get(Text::ErroreLetturaTabella) + u" 'DettaglioElenco'"_s, MsgTitle::Program,
+                    MsgIcon::Critical);
     return std::nullopt;
 }
 
@@ -265,7 +268,8 @@ bool ChangeEntry(const EntryRecord &entry)
     switch (ListStore::updateEntry(archive, entry).status()) {
     case StoreStatus::Done: return true;
     case StoreStatus::NotFound:
-        showMessage(Texts::get(15) + u" 'DettaglioElenco'"_s, MsgTitle::Program, MsgIcon::Critical);
+        showMessage(Texts::get(Text::ErroreLetturaTabella) + u" 'DettaglioElenco'"_s, MsgTitle::Program,
+                    MsgIcon::Critical);
         return false;
     case StoreStatus::Failed: break;
     }

@@ -266,14 +266,14 @@ void frmCompilaElenco::localise()
     lblFirma_->setText(Texts::get(77) + u':');
     cmdAggiungi_->setText(Texts::get(3));
     cmdModifica_->setText(Texts::get(24));
-    cmdConferma_->setText(Texts::get(4));
-    cmdAnnulla_->setText(Texts::get(5));
+    cmdConferma_->setText(Texts::get(Text::Conferma));
+    cmdAnnulla_->setText(Texts::get(Text::Annulla));
     cmdElimina_->setText(Texts::get(6));
     cmdStampa_->setText(Texts::get(27));
-    cmdEsci_->setText(Texts::get(2));
+    cmdEsci_->setText(Texts::get(Text::Esci));
     mnuFile_->setText(QStringLiteral("&File"));
     mnuFileImposta_->setText(Texts::get(11));
-    mnuFilefine_->setText(Texts::get(12));
+    mnuFilefine_->setText(Texts::get(Text::Fine));
     mnuManuale_->setText(Texts::get(857));
     Mnemonics::assign(this);
 }
@@ -374,7 +374,7 @@ void frmCompilaElenco::checkDateOnLeaving()
     if (typed.isEmpty())
         return;
     if (!IsDateText(typed)) {
-        showMessage(Texts::get(25), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::FormatoErrato), MsgTitle::Program, MsgIcon::Exclamation);
         txtData_->setFocus();
         return;
     }

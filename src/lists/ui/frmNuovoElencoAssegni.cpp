@@ -13,7 +13,7 @@ frmNuovoElencoAssegni::frmNuovoElencoAssegni(Then then, QWidget *parent)
     , then_(then)
 {
     lblTitolo_ = headingLabel(Texts::get(101), "lblTitolo");
-    lblDescri_ = new QLabel(Texts::get(26), this);
+    lblDescri_ = new QLabel(Texts::get(Text::InserireDescrizione), this);
     lblDescri_->setObjectName(QStringLiteral("lblDescri"));
     lblDescri_->setBuddy(box_);
     heading()->addWidget(lblTitolo_);
