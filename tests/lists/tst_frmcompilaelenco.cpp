@@ -9,6 +9,7 @@
 #include "support/TestMain.h"
 #include "support/Titles.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
@@ -17,6 +18,7 @@
 #include <QMouseEvent>
 #include <QTableView>
 #include <algorithm>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -58,6 +60,10 @@ struct Compilation {
     {
         Clock::setToday(QDate(2026, 12, 20));
         code = archive.addList(description, entries);
+        // Every change of the grid's rows, from the opening on, keeps the model's
+        // promises to its view.
+        modelCheck = std::make_unique<QAbstractItemModelTester>(grid()->model(),
+                                                                QAbstractItemModelTester::FailureReportingMode::QtTest);
         if (!window.load(code))
             qFatal("the list cannot be opened");
         window.show();
@@ -130,6 +136,7 @@ struct Compilation {
     ScriptedPrompt prompt;
     qint32 code = 0;
     frmCompilaElenco window;
+    std::unique_ptr<QAbstractItemModelTester> modelCheck;
 };
 
 // What is wrong with the grid's columns: one narrower than its heading or

@@ -8,6 +8,7 @@
 #include "support/TestMain.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemModelTester>
 #include <QDialog>
 #include <QFile>
 #include <QHeaderView>
@@ -39,6 +40,9 @@ void searchFor(QWidget *d, const QString &root)
 void inLookup(std::function<void(QWidget *)> action)
 {
     whenDialogOpens("frmHelp", [action](QWidget *d) {
+        // Every change of the grid's rows keeps the model's promises to its view.
+        const QAbstractItemModelTester modelCheck(control<QTableView>(d, "Griglia")->model(),
+                                                  QAbstractItemModelTester::FailureReportingMode::QtTest);
         action(d);
         if (d->isVisible())
             static_cast<QDialog *>(d)->reject();
@@ -221,8 +225,7 @@ private Q_SLOTS:
         QLineEdit target;
         QVERIFY(archive->remove());
         prompt.expectMessage(u"Attenzione - impossibile effettuare la ricerca nell' archivio - Impossibile eseguire "
-                             u"l' istruzione SQL"_s,
-                             u"Marvolt - Stampa assegni"_s, MsgIcon::Critical);
+                             u"l' istruzione SQL"_s, u"Marvolt - Stampa assegni"_s, MsgIcon::Critical);
         inLookup([](QWidget *d) {
             searchFor(d, u"a"_s);
             control<QPushButton>(d, "cmdAnnulla")->click();
