@@ -7,6 +7,7 @@
 #include "support/DialogSteps.h"
 #include "support/Keyboard.h"
 #include "support/Languages.h"
+#include "support/Messages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -290,15 +291,13 @@ private Q_SLOTS:
     {
         Catalogue c({QStringLiteral("Primo")});
         c.archive.exec(QStringLiteral("DROP TABLE TipiAssegni"));
-        const QString text835 = QStringLiteral("Attenzione - impossibile effettuare la ricerca nell' archivio - "
-                                               "Impossibile eseguire l' istruzione SQL");
         selector(c.main)->setEditText(QStringLiteral("Primo"));
-        c.prompt.expectMessage(text835, TitleMain, MsgIcon::Critical);
+        c.prompt.expectMessage(Expected::RicercaImpossibile, TitleMain, MsgIcon::Critical);
         control<QPushButton>(&c.main, "cmdModificaModello")->click();
 
         actInDialog("frmNuovoModello", [&](QWidget *dialog) {
             description(dialog)->setText(QStringLiteral("Secondo"));
-            c.prompt.expectMessage(text835, TitleMain, MsgIcon::Critical);
+            c.prompt.expectMessage(Expected::RicercaImpossibile, TitleMain, MsgIcon::Critical);
             click(dialog, "cmdConferma");
             QVERIFY(dialog->isVisible());
             click(dialog, "cmdAnnulla");

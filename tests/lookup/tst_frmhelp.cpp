@@ -3,6 +3,7 @@
 #include "shell/AppState.h"
 #include "support/Controls.h"
 #include "support/Keyboard.h"
+#include "support/Messages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -224,8 +225,7 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         QLineEdit target;
         QVERIFY(archive->remove());
-        prompt.expectMessage(u"Attenzione - impossibile effettuare la ricerca nell' archivio - Impossibile eseguire "
-                             u"l' istruzione SQL"_s, u"Marvolt - Stampa assegni"_s, MsgIcon::Critical);
+        prompt.expectMessage(Expected::RicercaImpossibile, u"Marvolt - Stampa assegni"_s, MsgIcon::Critical);
         inLookup([](QWidget *d) {
             searchFor(d, u"a"_s);
             control<QPushButton>(d, "cmdAnnulla")->click();
