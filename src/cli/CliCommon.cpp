@@ -64,7 +64,7 @@ std::optional<Options> parseOptions(const QStringList &args, const QStringList &
     // Only the "--name value" form is taken, each option once: the arguments
     // must be exactly the options found, written that way. This refuses
     // "--name=value", short options, "--" and words that belong to no option.
-    // One pass over the options found; each takes one or two arguments.
+    // Each option takes one or two arguments.
     Options out;
     QStringList written;
     for (const QString &name : parser.optionNames()) {
