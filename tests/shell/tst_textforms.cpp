@@ -287,6 +287,12 @@ private Q_SLOTS:
         QTest::newRow("four fields") << u"it_IT"_s << u"05/03/19/97"_s << QDate();
         QTest::newRow("doubled separator") << u"it_IT"_s << u"05//03/1997"_s << QDate();
         QTest::newRow("30 April only") << u"it_IT"_s << u"31/04/1997"_s << QDate();
+        QTest::newRow("blanks around") << u"it_IT"_s << u" 05 / 03 / 1997 "_s << QDate(1997, 3, 5);
+        QTest::newRow("text before") << u"it_IT"_s << u"il 05/03/1997"_s << QDate();
+        QTest::newRow("a separator after") << u"it_IT"_s << u"05/03/1997/"_s << QDate();
+        QTest::newRow("digits alone") << u"it_IT"_s << u"05031997"_s << QDate();
+        QTest::newRow("a letter for a separator") << u"it_IT"_s << u"05x03x1997"_s << QDate();
+        QTest::newRow("empty") << u"it_IT"_s << QString() << QDate();
         QTest::newRow("en: month first") << u"en_US"_s << u"3/5/97"_s << QDate(1997, 3, 5);
         QTest::newRow("es: two digits each") << u"es_ES"_s << u"05/03/1997"_s << QDate(1997, 3, 5);
         QTest::newRow("bg: quoted era mark") << u"bg_BG"_s << u"05.03.1997 г."_s << QDate(1997, 3, 5);
