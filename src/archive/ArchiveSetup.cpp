@@ -61,7 +61,8 @@ bool settingsFileCanHold(const QString &path)
 
 void showOpenFailure(const QString &path)
 {
-    showMessage(Texts::get(820) + u'<' + path + u'>' + Texts::get(821), MsgTitle::Main, MsgIcon::Critical);
+    showMessage(Texts::get(Text::ErroreAperturaDatabase) + u'<' + path + u'>' + Texts::get(Text::ControllareBlocco),
+                MsgTitle::Main, MsgIcon::Critical);
 }
 
 // The three tables, in their order; the first one the archive refuses ends the run,
@@ -73,7 +74,8 @@ bool createTables(ArchiveConnection &archive)
 
 void showTablesFailure(const QString &path)
 {
-    showMessage(Texts::get(844) + QStringLiteral(" <") + path + u'>', MsgTitle::Main, MsgIcon::Critical);
+    showMessage(Texts::get(Text::ErroreAccessoDati) + QStringLiteral(" <") + path + u'>', MsgTitle::Main,
+                MsgIcon::Critical);
 }
 
 // Makes `path` the archive in use once Assegni.ini names it; when the file
@@ -178,8 +180,8 @@ InUse openArchiveInUse(const QString &path)
     {
         ArchiveConnection archive(path);
         if (!archive.isOpen() || !archive.tableNames(tables)) {
-            showMessage(Texts::get(820) + QStringLiteral(" <") + ArchiveLocation::shown(path) + QStringLiteral("> ") +
-                            Texts::get(821),
+            showMessage(Texts::get(Text::ErroreAperturaDatabase) + QStringLiteral(" <") + ArchiveLocation::shown(path) +
+                            QStringLiteral("> ") + Texts::get(Text::ControllareBlocco),
                         MsgTitle::Main, MsgIcon::Exclamation);
             AppState::databasePath.clear();
             return InUse::CannotOpen;
@@ -211,7 +213,7 @@ bool makeArchiveFile(const QString &path)
     }
     if (!tablesMade) {
         QFile::remove(building);
-        return fail(Texts::get(844) + QStringLiteral(" <") + path + u'>');
+        return fail(Texts::get(Text::ErroreAccessoDati) + QStringLiteral(" <") + path + u'>');
     }
     // Only the zero-byte file the user agreed to overwrite is replaced, in one
     // step; a file that appeared meanwhile under a new name is left alone.
@@ -263,14 +265,16 @@ ServerTables makeServerTables(const QString &location)
     };
     ArchiveConnection archive(location);
     if (!archive.isOpen())
-        return fail(Texts::get(820) + u'<' + shown + u'>' + Texts::get(821));
+        return fail(Texts::get(Text::ErroreAperturaDatabase) + u'<' + shown + u'>' +
+                    Texts::get(Text::ControllareBlocco));
     bool kept = false;
     // The three in the create command's order; the first one refused ends the run.
     for (const QString &table : {Archive::LayoutTable, Archive::ListTable, Archive::EntryTable}) {
         switch (Schema::makeTable(archive, table)) {
         case Schema::TableMade::Made: break;
         case Schema::TableMade::Kept: kept = true; break;
-        case Schema::TableMade::Failed: return fail(Texts::get(844) + QStringLiteral(" <") + shown + u'>');
+        case Schema::TableMade::Failed:
+            return fail(Texts::get(Text::ErroreAccessoDati) + QStringLiteral(" <") + shown + u'>');
         }
     }
     return kept ? ServerTables::SomeKept : ServerTables::Made;
@@ -299,8 +303,8 @@ bool linkServer(const QString &location)
         }
     }
     if (!Schema::firstMissingTable(tables).isEmpty()) {
-        if (showMessage(Texts::get(903) + QStringLiteral(" (") + shown + QStringLiteral(")"), MsgTitle::Program,
-                        MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Yes)
+        if (showMessage(Texts::get(Text::TabelleServerMancanti) + QStringLiteral(" (") + shown + QStringLiteral(")"),
+                        MsgTitle::Program, MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Yes)
             return false;
         BusyPointer busy;
         if (makeServerTables(shown) == ServerTables::Failed)

@@ -31,8 +31,9 @@ std::optional<QString> withArchiveExtension(const QString &chosen);
 enum class InUse { Usable, CannotOpen, TablesMissing };
 
 // Sets AppState::databasePath to `path`, opens the file and checks its three
-// tables. A file that cannot be opened as an archive gives texts 820 and 821
-// around the path (title text 31, exclamation) and empties the path; a missing
+// tables. A file that cannot be opened as an archive gives
+// Text::ErroreAperturaDatabase and Text::ControllareBlocco around the path
+// (title text 31, exclamation) and empties the path; a missing
 // table gives text 51 (title text 39, exclamation) and keeps the path, but the
 // archive is not to be read.
 InUse openArchiveInUse(const QString &path);
@@ -54,14 +55,14 @@ enum class ServerTables {
 };
 
 // Makes the three tables in the database `location` names, asking before each
-// one that exists is replaced (texts 67 and 68), as the create command does
+// one that exists is replaced (Text::TabellaEsistente and Text::TabellaSostituita), as the create command does
 // in a file. The database itself must exist: making one is the office's
-// administrator's job. Texts 820 and 821 around the URI (without password)
+// administrator's job. Text::ErroreAperturaDatabase and Text::ControllareBlocco around the URI (without password)
 // when the server cannot be used, 844 when it refuses a table.
 ServerTables makeServerTables(const QString &location);
 
 // The link command for a server: the URI is tried; a database without the
-// three tables is offered them (text 903, then as makeServerTables); then
+// three tables is offered them (Text::TabelleServerMancanti, then as makeServerTables); then
 // Assegni.ini names the URI without its password and it is the archive in
 // use. A password typed into the URI is kept for the session only. True when
 // the archive in use changed; otherwise all is as it was, after a message.

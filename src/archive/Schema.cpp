@@ -140,7 +140,8 @@ Schema::TableMade createTable(ArchiveConnection &archive, const QString &table)
         return TableMade::Failed;
     const bool exists = names.contains(table, Qt::CaseSensitive);
     if (exists) {
-        const QString question = Texts::get(67) + QStringLiteral(" '") + table + QStringLiteral("' ") + Texts::get(68);
+        const QString question = Texts::get(Text::TabellaEsistente) + QStringLiteral(" '") + table +
+                                 QStringLiteral("' ") + Texts::get(Text::TabellaSostituita);
         if (showMessage(question, MsgTitle::Program, MsgIcon::None, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
             return TableMade::Kept;
     }

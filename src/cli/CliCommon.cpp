@@ -64,7 +64,7 @@ std::optional<Options> parseOptions(const QStringList &args, const QStringList &
     // Only the "--name value" form is taken, each option once: the arguments
     // must be exactly the options found, written that way. This refuses
     // "--name=value", short options, "--" and words that belong to no option.
-    // One pass over the options found; each takes one or two arguments.
+    // Each option takes one or two arguments.
     Options out;
     QStringList written;
     for (const QString &name : parser.optionNames()) {
@@ -101,7 +101,7 @@ std::optional<qint32> listCode(const QString &text)
 {
     const std::optional<qint64> code = ReadWholeNumber(text.trimmed(), 0, std::numeric_limits<qint32>::max());
     if (!code) {
-        showMessage(Texts::get(13), MsgTitle::Program, MsgIcon::Critical);
+        showMessage(Texts::get(Text::CodiceInesistente), MsgTitle::Program, MsgIcon::Critical);
         return std::nullopt;
     }
     return static_cast<qint32>(*code);

@@ -38,7 +38,7 @@ void applyLanguage(const Options &options);
 // Writes a line to standard output.
 void writeOutput(const QString &text);
 
-// The list code as the main window takes it: a whole number, else text 13.
+// The list code as the main window takes it: a whole number, else Text::CodiceInesistente.
 std::optional<qint32> listCode(const QString &text);
 
 // A text as one field of a tab-separated line: each control character (a tab,

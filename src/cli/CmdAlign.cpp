@@ -25,20 +25,21 @@ namespace {
 int printPage(const Options &options)
 {
     if (options.contains(u"pdf"_s)) {
-        if (PrinterAlignment::writeCalibrationPdf(options.value(u"pdf"_s), Texts::get(969)))
+        if (PrinterAlignment::writeCalibrationPdf(options.value(u"pdf"_s), Texts::get(Text::AllineamentoStampante)))
             return Done;
-        showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::ErroreAccessoDati), MsgTitle::None, MsgIcon::Exclamation);
         return Stopped;
     }
     const std::unique_ptr<QPrinter> printer = queuePrinter(options.value(u"printer"_s), options.value(u"paper"_s));
     if (!printer)
         return Stopped;
     PrinterPrintDevice device(printer.get());
-    device.setDocumentName(u"Assegni - "_s + Texts::get(969));
-    const bool printed = PrinterAlignment::printCalibrationPage(device, device.marginsMm(), Texts::get(969));
+    device.setDocumentName(u"Assegni - "_s + Texts::get(Text::AllineamentoStampante));
+    const bool printed =
+        PrinterAlignment::printCalibrationPage(device, device.marginsMm(), Texts::get(Text::AllineamentoStampante));
     device.finish();
     if (!printed || device.failed()) {
-        showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::ErroreAccessoDati), MsgTitle::None, MsgIcon::Exclamation);
         return Stopped;
     }
     return Done;
@@ -75,7 +76,7 @@ int measureScan(const Options &options)
     if (!tenths)
         return Stopped;
     if (!PrinterAlignment::store(printer->printerName(), *tenths)) {
-        showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::ErroreAccessoDati), MsgTitle::None, MsgIcon::Exclamation);
         return Stopped;
     }
     return Done;

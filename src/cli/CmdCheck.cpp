@@ -88,8 +88,8 @@ int remove(qint32 code, const QString &numberText)
             writeOutput(QString::number(row.readable.ordinale));
             return Done;
         }
-    showMessage(Texts::get(15) + u" 'DettaglioElenco' Ordinale = "_s + numberText.trimmed(), MsgTitle::Program,
-                MsgIcon::Critical);
+    showMessage(Texts::get(Text::ErroreLetturaTabella) + u" 'DettaglioElenco' Ordinale = "_s + numberText.trimmed(),
+                MsgTitle::Program, MsgIcon::Critical);
     return Stopped;
 }
 

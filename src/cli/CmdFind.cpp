@@ -29,7 +29,9 @@ int runFind(const QStringList &args, CliPrompt &)
     query.root = args.value(2);
     const StoreResult<Lookup::Rows> found = Lookup::search(query);
     switch (found.status()) {
-    case StoreStatus::Failed: showMessage(Texts::get(835), MsgTitle::Main, MsgIcon::Critical); return Stopped;
+    case StoreStatus::Failed:
+        showMessage(Texts::get(Text::RicercaImpossibile), MsgTitle::Main, MsgIcon::Critical);
+        return Stopped;
     case StoreStatus::NotFound: showMessage(Texts::get(878), MsgTitle::None, MsgIcon::None); return Stopped;
     case StoreStatus::Done: break;
     }

@@ -48,7 +48,7 @@ int runLayout(const QStringList &args, CliPrompt &)
         ArchiveConnection archive(AppState::databasePath);
         const StoreResult<QStringList> descriptions = LayoutStore::descriptions(archive);
         if (!descriptions.isDone()) {
-            showMessage(Texts::get(835), MsgTitle::Main, MsgIcon::Critical);
+            showMessage(Texts::get(Text::RicercaImpossibile), MsgTitle::Main, MsgIcon::Critical);
             return Stopped;
         }
         for (const QString &d : descriptions.value())

@@ -28,12 +28,12 @@ namespace {
 
 void formatError()
 {
-    showMessage(Texts::get(25), MsgTitle::Program, MsgIcon::Exclamation);
+    showMessage(Texts::get(Text::FormatoErrato), MsgTitle::Program, MsgIcon::Exclamation);
 }
 
 void dataError()
 {
-    showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
+    showMessage(Texts::get(Text::ErroreAccessoDati), MsgTitle::None, MsgIcon::Exclamation);
 }
 
 int show(const Options &options)

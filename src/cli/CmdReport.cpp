@@ -27,7 +27,7 @@ int runReport(const QStringList &args, CliPrompt &)
 
     const std::optional<qint32> list = ListReport::listCode(options->value(u"list"_s));
     if (!list) {
-        showMessage(Texts::get(13), MsgTitle::Program, MsgIcon::Critical);
+        showMessage(Texts::get(Text::CodiceInesistente), MsgTitle::Program, MsgIcon::Critical);
         return Stopped;
     }
     if (!useArchive(options->value(u"archive"_s)))

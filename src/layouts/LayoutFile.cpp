@@ -163,7 +163,7 @@ std::optional<Contents> loadLayout(const QString &description)
     ArchiveConnection archive(AppState::databasePath);
     const StoreResult<LayoutImage> scan = LayoutImageStore::load(archive, *key);
     if (scan.isFailed()) {
-        showMessage(Texts::get(835), MsgTitle::Main, MsgIcon::Critical);
+        showMessage(Texts::get(Text::RicercaImpossibile), MsgTitle::Main, MsgIcon::Critical);
         return std::nullopt;
     }
     if (scan.isDone())

@@ -17,7 +17,7 @@ StoreResult<LayoutRecord> LoadLayout(qint32 key)
         if (layout.failure() == StoreFailure::BadValue)
             showMessage(Texts::get(61), MsgTitle::Program, MsgIcon::Critical);
         else
-            showMessage(Texts::get(835), MsgTitle::Main, MsgIcon::Critical);
+            showMessage(Texts::get(Text::RicercaImpossibile), MsgTitle::Main, MsgIcon::Critical);
     }
     return layout;
 }

@@ -13,16 +13,17 @@
 // them as a query that could not be run (835).
 enum class UnreadableRows { AsQueryFailure, AsUnreadable };
 
+// The layout with this key in the archive in use, for a window that shows it.
+// A failure is reported here: text 61 (title text 39, critical stop) for a row
+// holding a value its column cannot, as the printing run refuses it, else
+// Text::RicercaImpossibile (title text 31). NotFound is left to the caller,
+// whose message differs.
+StoreResult<LayoutRecord> LoadLayout(qint32 key);
+
 // The keys of the layouts in the archive in use whose description is
 // `description` (letter case ignored), in key order: the lookup the layout
 // selector, the layout dialogs and assegni-cli share. Empty optional after the
 // failure message (title text 31, critical stop).
-// The layout with this key in the archive in use, for a window that shows it.
-// A failure is reported here: text 61 (title text 39, critical stop) for a row
-// holding a value its column cannot, as the printing run refuses it, else text
-// 835 (title text 31). NotFound is left to the caller, whose message differs.
-StoreResult<LayoutRecord> LoadLayout(qint32 key);
-
 std::optional<QList<qint32>> FindLayoutKeys(const QString &description,
                                             UnreadableRows unreadable = UnreadableRows::AsQueryFailure);
 

@@ -43,7 +43,7 @@ Result StoreLayout(const LayoutRecord &layout, const ScanChange &scan)
     if (key == 0) {
         const QString description = layout.descrizione.trimmed();
         if (description.isEmpty()) {
-            showMessage(Texts::get(26), MsgTitle::Program, MsgIcon::Exclamation);
+            showMessage(Texts::get(Text::InserireDescrizione), MsgTitle::Program, MsgIcon::Exclamation);
             return {Outcome::EmptyDescription, 0};
         }
         if (TextRules::hasControlCharacters(description)) {
@@ -85,7 +85,7 @@ Result RenameLayout(qint32 key, const QString &typedDescription)
 {
     const QString description = typedDescription.trimmed();
     if (description.isEmpty()) {
-        showMessage(Texts::get(26), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::InserireDescrizione), MsgTitle::Program, MsgIcon::Exclamation);
         return {Outcome::EmptyDescription, key};
     }
     if (TextRules::hasControlCharacters(description)) {

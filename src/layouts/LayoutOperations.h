@@ -16,7 +16,7 @@ namespace LayoutOperations {
 
 enum class Outcome {
     Done,
-    EmptyDescription, // text 26
+    EmptyDescription, // Text::InserireDescrizione
     DescriptionUsed,  // text 213 (a new layout) or 208 (a rename)
     NotFound,         // the layout named is not there
     Failed,           // the archive failed: text 154, or 983 for the scan

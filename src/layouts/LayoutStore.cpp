@@ -156,7 +156,6 @@ StoreResult<QStringList> descriptions(ArchiveConnection &archive)
     QSqlQuery q = archive.query();
     if (!archive.exec(q, QStringLiteral("SELECT \"Descrizione\" FROM \"TipiAssegni\" ORDER BY \"Indice\"")))
         return StoreResult<QStringList>::failed();
-    // One pass over the layouts.
     while (q.next()) {
         const std::optional<QString> d = StoredValue::text(q.value(0), 100, false);
         if (!d)

@@ -47,7 +47,7 @@ enum class Box { Intestazione, Importo, Citta, Data, Causa, Firma };
 
 // The typed texts as Conferma reads them: trimmed; payee, amount, city and
 // date required in that order (texts 81 to 84), then no text holding a control
-// character (text 342), then amount and date readable (text 25), the amount a
+// character (text 342), then amount and date readable (Text::FormatoErrato), the amount a
 // check's (above zero, at most two decimals). An empty cause or signature is
 // missing.
 struct Reading {

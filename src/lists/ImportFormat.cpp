@@ -34,7 +34,6 @@ std::optional<int> positionRefusal(const QString &typed)
 
 std::optional<QList<QStringView>> splitLine(QStringView line, QChar separator)
 {
-    // One pass over the line's characters.
     if (line.count(separator) >= MaxFields)
         return std::nullopt;
     return line.split(separator);
@@ -52,7 +51,6 @@ QStringView fieldValue(QStringView field)
 
 bool isBlankLine(const QString &line)
 {
-    // One pass, stopping at the first character that is not a blank.
     return std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.isSpace(); });
 }
 

@@ -200,8 +200,10 @@ bool showFailure(const Result &result, const QString &path)
     switch (result.outcome) {
     case Outcome::Written: return true;
     case Outcome::Refused: break;
-    case Outcome::NoList: showMessage(Texts::get(13), MsgTitle::Program, MsgIcon::Critical); break;
-    case Outcome::ReadFailed: showMessage(Texts::get(835), MsgTitle::Main, MsgIcon::Critical); break;
+    case Outcome::NoList: showMessage(Texts::get(Text::CodiceInesistente), MsgTitle::Program, MsgIcon::Critical); break;
+    case Outcome::ReadFailed:
+        showMessage(Texts::get(Text::RicercaImpossibile), MsgTitle::Main, MsgIcon::Critical);
+        break;
     case Outcome::Unreadable: showMessage(result.unreadable, MsgTitle::Program, MsgIcon::Exclamation); break;
     case Outcome::NotEncodable: showMessage(Texts::get(442), MsgTitle::Program, MsgIcon::Exclamation); break;
     case Outcome::WriteFailed:

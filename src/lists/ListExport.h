@@ -23,7 +23,7 @@ struct Request {
 
 enum class Outcome {
     Written,
-    NoList,       // no list of that code (text 13)
+    NoList,       // no list of that code (Text::CodiceInesistente)
     ReadFailed,   // the archive could not be read
     Unreadable,   // rows of the list cannot be read: nothing is written
     NotEncodable, // a text holds a character Windows-1252 has not

@@ -43,7 +43,7 @@ std::optional<QString> typed(const QString &description)
 {
     const QString trimmed = description.trimmed();
     if (trimmed.isEmpty()) {
-        showMessage(Texts::get(26), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::InserireDescrizione), MsgTitle::Program, MsgIcon::Exclamation);
         return std::nullopt;
     }
     // A line break or tab would split the list's line wherever it is written out.
@@ -82,13 +82,15 @@ FreeDescription freeDescription(ArchiveConnection &archive, const QString &typed
 
 void listNotFound(qint32 code)
 {
-    showMessage(Texts::get(15) + u" 'Elenchi' "_s + Texts::get(23) + u" = "_s + Texts::joinedNumber(code),
+    showMessage(Texts::get(Text::ErroreLetturaTabella) + u" 'Elenchi' "_s + Texts::get(Text::Codice) + u" = "_s +
+                    Texts::joinedNumber(code),
                 MsgTitle::Program, MsgIcon::Critical);
 }
 
 void listNotFoundForRename(qint32 code)
 {
-    showMessage(Texts::get(15) + u"'Elenchi'. "_s + Texts::get(23) + u'=' + Texts::joinedNumber(code),
+    showMessage(Texts::get(Text::ErroreLetturaTabella) + u"'Elenchi'. "_s + Texts::get(Text::Codice) + u'=' +
+                    Texts::joinedNumber(code),
                 MsgTitle::Program, MsgIcon::Critical);
 }
 
@@ -124,7 +126,7 @@ Result CreateList(const QString &typedDescription)
     if (key.failure() == StoreFailure::Statement)
         statementFailed(archive, u"Insert on Elenchi"_s);
     else // written, but its key cannot be read back
-        showMessage(Texts::get(15) + u" 'Elenchi'"_s, MsgTitle::Program, MsgIcon::Critical);
+        showMessage(Texts::get(Text::ErroreLetturaTabella) + u" 'Elenchi'"_s, MsgTitle::Program, MsgIcon::Critical);
     return outcome(Outcome::Failed);
 }
 
@@ -171,7 +173,7 @@ namespace {
 
 Result copyFailed()
 {
-    showMessage(Texts::get(15) + u" 'Elenchi'!"_s, MsgTitle::Program, MsgIcon::Critical);
+    showMessage(Texts::get(Text::ErroreLetturaTabella) + u" 'Elenchi'!"_s, MsgTitle::Program, MsgIcon::Critical);
     return outcome(Outcome::Failed);
 }
 
@@ -192,7 +194,7 @@ std::optional<Result> copyInTransaction(ArchiveConnection &archive, qint32 sourc
     // A code that names no list has nothing to copy: saying the copy was made would mislead.
     const StoreResult<QString> sourceRow = EntryStore::listDescription(archive, source);
     if (sourceRow.status() == StoreStatus::NotFound) {
-        showMessage(Texts::get(13), MsgTitle::Program, MsgIcon::Critical);
+        showMessage(Texts::get(Text::CodiceInesistente), MsgTitle::Program, MsgIcon::Critical);
         return outcome(Outcome::NotFound);
     }
     if (!sourceRow.isDone())
@@ -318,7 +320,8 @@ std::optional<EntryRecord> AddEntry(const EntryRecord &entry)
     if (key.isDone() || key.failure() == StoreFailure::Statement)
         statementFailed(archive, u"Insert on DettaglioElenco"_s);
     else // written, but its key cannot be read back
-        showMessage(Texts::get(15) + u" 'DettaglioElenco'"_s, MsgTitle::Program, MsgIcon::Critical);
+        showMessage(Texts::get(Text::ErroreLetturaTabella) + u" 'DettaglioElenco'"_s, MsgTitle::Program,
+                    MsgIcon::Critical);
     return std::nullopt;
 }
 
@@ -335,7 +338,8 @@ bool ChangeEntry(const EntryRecord &entry)
             return true;
         break;
     case StoreStatus::NotFound:
-        showMessage(Texts::get(15) + u" 'DettaglioElenco'"_s, MsgTitle::Program, MsgIcon::Critical);
+        showMessage(Texts::get(Text::ErroreLetturaTabella) + u" 'DettaglioElenco'"_s, MsgTitle::Program,
+                    MsgIcon::Critical);
         return false;
     case StoreStatus::Failed: break;
     }

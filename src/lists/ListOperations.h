@@ -14,7 +14,7 @@ namespace ListOperations {
 
 enum class Outcome {
     Done,
-    EmptyDescription, // text 26, or 342 for a control character in it
+    EmptyDescription, // Text::InserireDescrizione, or 342 for a control character in it
     DescriptionUsed,  // text 204 (rename) or 95 (copy)
     NotFound,         // the list named is not there
     Failed,           // the archive failed
@@ -28,7 +28,7 @@ struct Result {
 // A new list of the typed description (repeating another list's is allowed).
 Result CreateList(const QString &typedDescription);
 
-// The description of the list, for the rename dialog; text 15 naming the code
+// The description of the list, for the rename dialog; Text::ErroreLetturaTabella naming the code
 // when there is no such list.
 std::optional<QString> DescriptionToRename(qint32 code);
 
@@ -52,7 +52,7 @@ struct Contents {
     QList<EntryRecord> entries;        // in Ordinale order
     QList<UnreadableEntry> unreadable; // rows that cannot be read, named by each caller as it needs
 };
-// Text 15 naming the code when there is no such list.
+// Text::ErroreLetturaTabella naming the code when there is no such list.
 std::optional<Contents> ReadList(qint32 code);
 // The list read again for a window that shows it, without a message: not
 // found when another desk has deleted it.
@@ -61,7 +61,7 @@ StoreResult<Contents> RereadList(qint32 code);
 // One check stored as the compilation window adds it, at the end of its list
 // as the archive holds it now (another workstation may have added to it);
 // gives the check as stored, with its key and order number. Text 925 when
-// the list is full, text 15 naming the list when it is there no more.
+// the list is full, Text::ErroreLetturaTabella naming the list when it is there no more.
 std::optional<EntryRecord> AddEntry(const EntryRecord &entry);
 // A check rewritten but for its key, list and order number.
 bool ChangeEntry(const EntryRecord &entry);

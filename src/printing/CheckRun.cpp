@@ -49,10 +49,10 @@ LayoutLoad loadPrintLayout(ArchiveConnection &archive, qint32 key, PrintLayout &
 void reportLayoutLoad(LayoutLoad load, qint32 key, int queryFailedTitle, const QString &between)
 {
     if (load == LayoutLoad::QueryFailed)
-        showMessage(Texts::get(835), queryFailedTitle, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::RicercaImpossibile), queryFailedTitle, MsgIcon::Exclamation);
     else
-        showMessage(Texts::get(61) + between + Texts::get(23) + u" = "_s + Texts::joinedNumber(key), MsgTitle::Program,
-                    MsgIcon::Critical);
+        showMessage(Texts::get(61) + between + Texts::get(Text::Codice) + u" = "_s + Texts::joinedNumber(key),
+                    MsgTitle::Program, MsgIcon::Critical);
 }
 
 // The first-sheet count as typed: a whole number from 0 to 32767.
@@ -110,7 +110,7 @@ void reportOutputFailure(const PrintDevice &device)
     if (const QString file = device.outputFile(); !file.isEmpty())
         WriteGuard::showPdfNotWritten(file);
     else
-        showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::ErroreAccessoDati), MsgTitle::None, MsgIcon::Exclamation);
 }
 
 // The printer or the archive failed during the run: what was printed comes
@@ -122,7 +122,7 @@ RunResult stopOnFailure(PrintDevice &device, RunResult result = {})
     if (device.failed())
         reportOutputFailure(device);
     else
-        showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::ErroreAccessoDati), MsgTitle::None, MsgIcon::Exclamation);
     result.outcome = RunOutcome::Stopped;
     return result;
 }
@@ -268,16 +268,16 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
     if (const QString count = request.firstSheetCount.trimmed(); !count.isEmpty()) {
         firstSheetCount = sheetCount(count);
         if (!firstSheetCount)
-            return refuse(Texts::get(25), RunFocus::FirstSheetCount);
+            return refuse(Texts::get(Text::FormatoErrato), RunFocus::FirstSheetCount);
     }
     CheckRange range;
     if (!request.fromCheck.trimmed().isEmpty() || !request.toCheck.trimmed().isEmpty()) {
         const std::optional<qint32> from = checkNumber(request.fromCheck);
         if (!from)
-            return refuse(Texts::get(25), RunFocus::FromCheck);
+            return refuse(Texts::get(Text::FormatoErrato), RunFocus::FromCheck);
         const std::optional<qint32> to = checkNumber(request.toCheck);
         if (!to || *to < *from)
-            return refuse(Texts::get(25), RunFocus::ToCheck);
+            return refuse(Texts::get(Text::FormatoErrato), RunFocus::ToCheck);
         range = {*from, *to};
     }
     PrintDevice *const device = openDevice();

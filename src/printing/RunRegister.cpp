@@ -47,7 +47,7 @@ RunRegister::Start RunRegister::begin(const QString &archive, qint32 layout, con
     workstation_ = CheckRegister::workstation();
     user_ = CheckRegister::userName();
     const auto failed = [] {
-        showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::ErroreAccessoDati), MsgTitle::None, MsgIcon::Exclamation);
         return Start::Stopped;
     };
 
@@ -121,7 +121,7 @@ RunRegister::Start RunRegister::begin(const QString &archive, qint32 layout, con
     }
     const std::optional<qint64> first = CheckRegister::numberFromText(typed);
     if (!first) {
-        showMessage(Texts::get(25), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::FormatoErrato), MsgTitle::Program, MsgIcon::Exclamation);
         return Start::Stopped;
     }
     // The proposal taken as it stood: the layout's next number when the

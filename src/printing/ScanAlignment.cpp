@@ -262,14 +262,14 @@ ScanResult scanOf(const QByteArray &bytes)
 {
     const QString format = SheetScan::formatOf(bytes);
     if (format.isEmpty())
-        return {std::nullopt, Texts::get(980)};
+        return {std::nullopt, Texts::get(Text::ImmagineIllegibile)};
     const std::optional<double> widthMm = SheetScan::ownWidthMm(bytes, format);
     if (!widthMm || !(*widthMm > 0))
         return {std::nullopt, Texts::get(582)};
     const QImage picture = format == "pdf"_L1 ? SheetScan::firstPdfPage(bytes, PdfDpi)
                                               : QImage::fromData(bytes, format.toLatin1().constData());
     if (picture.isNull())
-        return {std::nullopt, Texts::get(980)};
+        return {std::nullopt, Texts::get(Text::ImmagineIllegibile)};
     const double pixelsPerMm = picture.width() / *widthMm;
     // A file's resolution is rounded as it is written: 150 dpi may read 149.99.
     if (pixelsPerMm * 25.4 < LeastDpi - 1)
@@ -281,12 +281,12 @@ ScanResult readScan(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, Texts::get(980)};
+        return {std::nullopt, Texts::get(Text::ImmagineIllegibile)};
     if (file.size() > LayoutImageStore::MaxBytes)
         return {std::nullopt, Texts::get(988)};
     const QByteArray bytes = file.read(LayoutImageStore::MaxBytes + 1);
     if (file.error() != QFileDevice::NoError || bytes.size() > LayoutImageStore::MaxBytes)
-        return {std::nullopt, Texts::get(980)};
+        return {std::nullopt, Texts::get(Text::ImmagineIllegibile)};
     return scanOf(bytes);
 }
 

@@ -61,7 +61,6 @@ QList<FormatPiece> formatPieces(const QString &format)
             pieces.append(FormatPiece{});
         return pieces.last().text;
     };
-    // One pass over the format: its length is a handful of characters.
     for (qsizetype i = 0; i < format.size(); ++i) {
         const QChar c = format[i];
         if (c == u'\'') {
@@ -128,7 +127,6 @@ QString AggiungiPunti(const QString &amount)
     QString grouped;
     grouped.reserve(whole.size() + whole.size() / 3 + rest.size() + 1);
     grouped += sign;
-    // One pass over the characters of the amount.
     for (qsizetype i = 0; i < whole.size(); ++i) {
         if (i > 0 && (whole.size() - i) % 3 == 0)
             grouped += pair.thousands;

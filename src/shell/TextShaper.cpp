@@ -58,7 +58,6 @@ bool TextShaper::takesFontGlyphs(const QString &text)
 {
     // Below the combining marks every character stands for one glyph of its
     // own; one the font lacks needs another font's, which full shaping finds.
-    // One pass over the text.
     const QRawFont &font = rawFont();
     return font.isValid() && std::all_of(text.cbegin(), text.cend(), [&font](QChar c) {
                return c.unicode() >= 0x20 && c.unicode() < 0x300 && (c.unicode() < 0x7f || c.unicode() > 0x9f) &&

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -25,6 +26,16 @@ bool unquote(QStringView field, QString &out)
         out.append(inner[i]);
     }
     return true;
+}
+
+// A name as the build makes an identifier of it: a capital, then letters and digits.
+bool isTextName(QStringView field)
+{
+    if (field.isEmpty() || field[0] < u'A' || field[0] > u'Z')
+        return false;
+    return std::all_of(field.begin(), field.end(), [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+    });
 }
 
 const QHash<int, QString> &table()
@@ -48,6 +59,7 @@ bool parse(const QByteArray &data, QHash<int, QString> &rows, QString *error)
 {
     const QString text = QString::fromUtf8(data);
     const auto lines = QStringView(text).split(u'\n');
+    QSet<QStringView> names;
     int lineNo = 0;
     for (QStringView line : lines) {
         ++lineNo;
@@ -55,8 +67,11 @@ bool parse(const QByteArray &data, QHash<int, QString> &rows, QString *error)
             line.chop(1);
         if (line.trimmed().isEmpty() || line.startsWith(u'#'))
             continue;
-        const auto fields = line.split(u'\t');
-        bool ok = fields.size() == 4;
+        auto fields = line.split(u'\t');
+        // A row the code asks for by name has it beside its number.
+        bool ok = fields.size() == 4 || (fields.size() == 5 && isTextName(fields[1]) && !names.contains(fields[1]));
+        if (ok && fields.size() == 5)
+            names.insert(fields.takeAt(1));
         const int n = ok ? fields[0].toInt(&ok) : 0;
         ok = ok && n >= 1 && n <= 999;
         QString it, en, es;

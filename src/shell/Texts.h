@@ -1,13 +1,21 @@
 #pragma once
 
+#include "shell/TextNames.h"
+
 #include <QString>
 
 // The numbered text table, three languages kept in resources/texts.tsv.
-// Row n is Italian, n + 1000 English, n + 4000 Spanish.
+// Row n is Italian, n + 1000 English, n + 4000 Spanish. A row may have a name
+// beside its number, which the build makes Text::Name (shell/TextNames.h).
 namespace Texts {
 
 // Text n of the current language (AppState::linguaCorrente + n).
 QString get(int n);
+// A text by its name in the table.
+inline QString get(Text text)
+{
+    return get(static_cast<int>(text));
+}
 
 // The row with this absolute number (e.g. 1067), or a null string when absent.
 QString row(int absoluteNumber);

@@ -9,6 +9,7 @@
 #include "support/DialogSteps.h"
 #include "support/Keyboard.h"
 #include "support/Languages.h"
+#include "support/Messages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -35,9 +36,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString Text835 = QStringLiteral("Attenzione - impossibile effettuare la ricerca nell' archivio - "
-                                       "Impossibile eseguire l' istruzione SQL");
 
 void storeLanguage(const QVariant &value)
 {
@@ -332,9 +330,7 @@ private Q_SLOTS:
         a.exec(QStringLiteral("CREATE TABLE TipiAssegni (Indice INTEGER)"));
         a.writeIni(a.path().toUtf8());
         ScriptedPrompt prompt;
-        prompt.expectMessage(QStringLiteral("Attenzione - impossibile effettuare la ricerca nell' archivio - "
-                                            "Impossibile eseguire l' istruzione SQL"),
-                             QString(), MsgIcon::Critical);
+        prompt.expectMessage(Expected::RicercaImpossibile, QString(), MsgIcon::Critical);
         frmAssegni w;
         w.load();
         QCOMPARE(control<QComboBox>(&w, "cmbModuloAssegno")->count(), 0);
@@ -354,7 +350,7 @@ private Q_SLOTS:
         // Every page added holds layouts; one in their second half is lost.
         a.damagePage(before + (a.pageCount() - before) * 2 / 3);
         ScriptedPrompt prompt;
-        prompt.expectMessage(Text835, QString(), MsgIcon::Critical);
+        prompt.expectMessage(Expected::RicercaImpossibile, QString(), MsgIcon::Critical);
         frmAssegni w;
         auto *cmbModuloAssegno = control<QComboBox>(&w, "cmbModuloAssegno");
         auto *txtPrimoFoglio = control<QLineEdit>(&w, "txtPrimoFoglio");
@@ -393,12 +389,12 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(AppState::databasePath, a.path());
 
-        prompt.expectMessage(Text835, TitleMain, MsgIcon::Critical);
+        prompt.expectMessage(Expected::RicercaImpossibile, TitleMain, MsgIcon::Critical);
         cmbModuloAssegno->setEditText(QStringLiteral("Banca"));
         leave(cmbModuloAssegno, txtPrimoFoglio);
         QCOMPARE(w.selectedLayoutKey(), 0);
 
-        prompt.expectMessage(Text835, TitleMain, MsgIcon::Critical);
+        prompt.expectMessage(Expected::RicercaImpossibile, TitleMain, MsgIcon::Critical);
         txtElencoAssegni->setText(QStringLiteral("1"));
         leave(txtElencoAssegni, txtPrimoFoglio);
         QCOMPARE(control<QLabel>(&w, "lblDecodElenco")->text(), QString());

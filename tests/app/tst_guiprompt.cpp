@@ -7,6 +7,7 @@
 #include "support/Controls.h"
 #include "support/CupsServer.h"
 #include "support/Keyboard.h"
+#include "support/Messages.h"
 #include "support/TestMain.h"
 
 #include <QAbstractButton>
@@ -271,14 +272,14 @@ private Q_SLOTS:
     {
         GuiPrompt prompt;
         onMessageBox([](QMessageBox *box) {
-            QCOMPARE(box->text(), QStringLiteral("Inserire un nuovo foglio!"));
+            QCOMPARE(box->text(), Expected::NuovoFoglio);
             QCOMPARE(box->windowTitle(), QStringLiteral("Stampa assegni"));
             QCOMPARE(box->icon(), QMessageBox::NoIcon);
             QCOMPARE(box->standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
             box->button(QMessageBox::Cancel)->click();
         });
-        QCOMPARE(prompt.message(QStringLiteral("Inserire un nuovo foglio!"), QStringLiteral("Stampa assegni"),
-                                MsgIcon::None, MsgButtons::OkCancel),
+        QCOMPARE(prompt.message(Expected::NuovoFoglio, QStringLiteral("Stampa assegni"), MsgIcon::None,
+                                MsgButtons::OkCancel),
                  MsgAnswer::Cancel);
 
         onMessageBox([](QMessageBox *box) {

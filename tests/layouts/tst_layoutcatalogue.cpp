@@ -7,6 +7,8 @@
 #include "support/DialogSteps.h"
 #include "support/Keyboard.h"
 #include "support/Languages.h"
+#include "support/MainWindowOnArchive.h"
+#include "support/Messages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -67,22 +69,6 @@ QVariantList descriptions(const TempArchive &a)
     return a.column(QStringLiteral("SELECT Descrizione FROM TipiAssegni ORDER BY Indice"));
 }
 
-// The main window over an archive holding these layouts, in this order, with
-// the selector filled.
-struct Catalogue {
-    explicit Catalogue(const QStringList &layouts)
-    {
-        for (const QString &d : layouts) // a few layouts
-            keys.append(archive.addLayout(TempArchive::sampleLayout(d)));
-        if (!main.refillLayoutSelector())
-            qFatal("the selector cannot be filled");
-    }
-    TempArchive archive;
-    ScriptedPrompt prompt;
-    frmAssegni main;
-    QList<qint32> keys;
-};
-
 } // namespace
 
 class TestLayoutCatalogue : public QObject {
@@ -107,7 +93,8 @@ private Q_SLOTS:
     // description is free again at once.
     void newLayoutCancelledThenCreated()
     {
-        Catalogue c({QStringLiteral("Primo")});
+        MainWindowOnArchive c;
+        c.addLayouts({QStringLiteral("Primo")});
 
         QString title;
         actInDialog("frmNuovoModello", [&](QWidget *dialog) {
@@ -137,7 +124,8 @@ private Q_SLOTS:
 
     void newLayoutRefusesAnEmptyOrUsedDescription()
     {
-        Catalogue c({QStringLiteral("Cassa d'Risparmio")});
+        MainWindowOnArchive c;
+        c.addLayouts({QStringLiteral("Cassa d'Risparmio")});
         actInDialog("frmNuovoModello", [&](QWidget *dialog) {
             QVERIFY(QTest::qWaitForWindowActive(dialog));
             QLineEdit *box = description(dialog);
@@ -180,8 +168,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, typed);
         QFETCH(QString, stored);
-        Catalogue c({QStringLiteral("Primo"), QStringLiteral("Cassa d'Risparmio")});
-        const qint32 key = c.keys[1];
+        MainWindowOnArchive c;
+        c.addLayouts({QStringLiteral("Primo"), QStringLiteral("Cassa d'Risparmio")});
+        const qint32 key = c.layoutKeys[1];
         selector(c.main)->setEditText(QStringLiteral(" cassa d'risparmio "));
         QString title;
         actInDialog("frmModificaModello", [&](QWidget *dialog) {
@@ -204,8 +193,9 @@ private Q_SLOTS:
 
     void renameRefusesAnotherLayoutsDescription()
     {
-        Catalogue c({QStringLiteral("Primo"), QStringLiteral("Secondo")});
-        const qint32 key = c.keys[1];
+        MainWindowOnArchive c;
+        c.addLayouts({QStringLiteral("Primo"), QStringLiteral("Secondo")});
+        const qint32 key = c.layoutKeys[1];
         actInDialog("frmModificaModello", [&](QWidget *dialog) {
             QVERIFY(QTest::qWaitForWindowActive(dialog));
             auto *confirm = control<QPushButton>(dialog, "cmdConferma");
@@ -228,8 +218,9 @@ private Q_SLOTS:
 
     void renamedLayoutIsConfirmedInTheEditor()
     {
-        Catalogue c({QStringLiteral("Primo")});
-        const qint32 key = c.keys[0];
+        MainWindowOnArchive c;
+        c.addLayouts({QStringLiteral("Primo")});
+        const qint32 key = c.layoutKeys[0];
         selector(c.main)->setEditText(QStringLiteral("Primo"));
         actInDialog("frmModificaModello", [&](QWidget *dialog) {
             description(dialog)->setText(QStringLiteral("L'ultimo"));
@@ -246,8 +237,9 @@ private Q_SLOTS:
 
     void modifyNeedsAStoredLayout()
     {
-        Catalogue c({QStringLiteral("Primo")});
-        const qint32 key = c.keys[0];
+        MainWindowOnArchive c;
+        c.addLayouts({QStringLiteral("Primo")});
+        const qint32 key = c.layoutKeys[0];
         c.main.show();
         QVERIFY(QTest::qWaitForWindowActive(&c.main));
         control<QLineEdit>(&c.main, "txtPrimoFoglio")->setFocus();
@@ -275,12 +267,13 @@ private Q_SLOTS:
     // offered for renaming: it is refused as the run refuses it.
     void aLayoutHoldingAnUnusableValueIsRefused()
     {
-        Catalogue c({QStringLiteral("Primo")});
+        MainWindowOnArchive c;
+        c.addLayouts({QStringLiteral("Primo")});
         c.archive.loosenTable(QStringLiteral("TipiAssegni"));
         c.archive.exec(QStringLiteral("UPDATE TipiAssegni SET NumeroAssegni = 40000"));
         c.prompt.expectMessage(QStringLiteral("Errore in lettura dei parametri di stampa per il modello scelto!"),
                                TitleProgram, MsgIcon::Critical);
-        frmModificaModello dialog(c.keys[0], &c.main);
+        frmModificaModello dialog(c.layoutKeys[0], &c.main);
         dialog.OpenLayoutRename();
         QVERIFY(!openDialog("frmModificaModello"));
         QCOMPARE(c.prompt.pendingCount(), 0);
@@ -288,17 +281,16 @@ private Q_SLOTS:
 
     void archiveThatCannotBeSearched()
     {
-        Catalogue c({QStringLiteral("Primo")});
+        MainWindowOnArchive c;
+        c.addLayouts({QStringLiteral("Primo")});
         c.archive.exec(QStringLiteral("DROP TABLE TipiAssegni"));
-        const QString text835 = QStringLiteral("Attenzione - impossibile effettuare la ricerca nell' archivio - "
-                                               "Impossibile eseguire l' istruzione SQL");
         selector(c.main)->setEditText(QStringLiteral("Primo"));
-        c.prompt.expectMessage(text835, TitleMain, MsgIcon::Critical);
+        c.prompt.expectMessage(Expected::RicercaImpossibile, TitleMain, MsgIcon::Critical);
         control<QPushButton>(&c.main, "cmdModificaModello")->click();
 
         actInDialog("frmNuovoModello", [&](QWidget *dialog) {
             description(dialog)->setText(QStringLiteral("Secondo"));
-            c.prompt.expectMessage(text835, TitleMain, MsgIcon::Critical);
+            c.prompt.expectMessage(Expected::RicercaImpossibile, TitleMain, MsgIcon::Critical);
             click(dialog, "cmdConferma");
             QVERIFY(dialog->isVisible());
             click(dialog, "cmdAnnulla");
@@ -308,7 +300,8 @@ private Q_SLOTS:
 
     void deleteAsksThenRefillsTheSelector()
     {
-        Catalogue c({QStringLiteral("Primo"), QStringLiteral("Banca d'Italia")});
+        MainWindowOnArchive c;
+        c.addLayouts({QStringLiteral("Primo"), QStringLiteral("Banca d'Italia")});
 
         selector(c.main)->setEditText(QStringLiteral(" banca d'italia "));
         c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
@@ -337,7 +330,8 @@ private Q_SLOTS:
 
     void deletingTheOnlyLayoutNamesTheEmptyTable()
     {
-        Catalogue c({QStringLiteral("L'unico")});
+        MainWindowOnArchive c;
+        c.addLayouts({QStringLiteral("L'unico")});
         c.main.setLayoutSelectorText(QStringLiteral("L'unico"));
         c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
@@ -351,7 +345,8 @@ private Q_SLOTS:
 
     void deleteThatTheArchiveRefuses()
     {
-        Catalogue c({QStringLiteral("Primo")});
+        MainWindowOnArchive c;
+        c.addLayouts({QStringLiteral("Primo")});
         c.main.setLayoutSelectorText(QStringLiteral("Primo"));
         c.archive.refuseRows(QStringLiteral("keep"), QStringLiteral("BEFORE DELETE"), QStringLiteral("TipiAssegni"));
         c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);

@@ -10,6 +10,7 @@
 #include "support/TestMain.h"
 #include "support/Titles.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
@@ -19,6 +20,7 @@
 #include <QTableView>
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -64,6 +66,10 @@ struct Compilation {
         code = archive.addList(description, entries);
         if (beforeOpening)
             beforeOpening(*this);
+        // Every change of the grid's rows, from the opening on, keeps the model's
+        // promises to its view.
+        modelCheck = std::make_unique<QAbstractItemModelTester>(grid()->model(),
+                                                                QAbstractItemModelTester::FailureReportingMode::QtTest);
         if (!window.load(code))
             qFatal("the list cannot be opened");
         window.show();
@@ -136,6 +142,7 @@ struct Compilation {
     ScriptedPrompt prompt;
     qint32 code = 0;
     frmCompilaElenco window;
+    std::unique_ptr<QAbstractItemModelTester> modelCheck;
 };
 
 // What is wrong with the grid's columns: one narrower than its heading or

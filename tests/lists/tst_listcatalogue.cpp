@@ -4,6 +4,7 @@
 #include "shell/AppState.h"
 #include "support/DialogSteps.h"
 #include "support/Keyboard.h"
+#include "support/MainWindowOnArchive.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -48,26 +49,11 @@ QList<EntryRecord> threeChecks()
     return {a, b, TempArchive::entry(-10000, QDate(2026, 3, 3), QString(), QString())};
 }
 
-// The main window over an archive, shown and active, its list code box set.
-struct Catalogue {
-    Catalogue()
-    {
-        w.show();
-        if (!QTest::qWaitForWindowActive(&w))
-            qFatal("the main window never became active");
-    }
-    void setCode(const QString &code)
-    {
-        auto *listCode = control<QLineEdit>(&w, "txtElencoAssegni");
-        listCode->setFocus();
-        listCode->setText(code);
-        control<QLineEdit>(&w, "txtPrimoFoglio")->setFocus(); // leaving the box looks the list up
-    }
-    QVariantList descriptions() const { return archive.column(u"SELECT Descrizione FROM Elenchi ORDER BY Indice"_s); }
-    TempArchive archive;
-    ScriptedPrompt prompt;
-    frmAssegni w;
-};
+// The descriptions of the archive's lists, in key order.
+QVariantList listDescriptions(const TempArchive &archive)
+{
+    return archive.column(u"SELECT Descrizione FROM Elenchi ORDER BY Indice"_s);
+}
 
 QString checksOf(const TempArchive &a, qint32 list)
 {
@@ -92,9 +78,10 @@ private Q_SLOTS:
     // and the dialog closes once that window has.
     void newListOpensTheCompilationWindow()
     {
-        Catalogue c;
+        MainWindowOnArchive c;
+        c.showActive();
         c.archive.addList(u"Fornitori d'Italia"_s);
-        c.setCode(u"1"_s);
+        c.setListCode(u"1"_s);
         bool compiled = false;
         actInDialog("frmNuovoElencoAssegni", [&](QWidget *dialog) {
             QCOMPARE(dialog->windowTitle(), u"Creazione nuovo elenco"_s);
@@ -108,7 +95,7 @@ private Q_SLOTS:
             c.prompt.expectMessage(EmptyDescription, TitleProgram, MsgIcon::Exclamation);
             QTest::keyClick(box(dialog), Qt::Key_Return); // Enter is Conferma
             QVERIFY(focusIn(box(dialog)));
-            QCOMPARE(c.descriptions().size(), 1);
+            QCOMPARE(listDescriptions(c.archive).size(), 1);
 
             box(dialog)->setText(u" fornitori D'ITALIA "_s);
             actInDialog("frmCompilaElenco", [&](QWidget *compilation) {
@@ -121,25 +108,26 @@ private Q_SLOTS:
             click(dialog, "cmdConferma");
             QVERIFY(!dialog->isVisible());
         });
-        control<QPushButton>(&c.w, "cmdNuovoElenco")->click();
+        control<QPushButton>(&c.main, "cmdNuovoElenco")->click();
         QVERIFY(compiled);
-        QCOMPARE(c.descriptions(), (QVariantList{u"Fornitori d'Italia"_s, u"fornitori D'ITALIA"_s}));
+        QCOMPARE(listDescriptions(c.archive), (QVariantList{u"Fornitori d'Italia"_s, u"fornitori D'ITALIA"_s}));
         // The list just filled in is the one to print next.
-        QCOMPARE(control<QLineEdit>(&c.w, "txtElencoAssegni")->text(), u"2"_s);
-        QCOMPARE(control<QLabel>(&c.w, "lblDecodElenco")->text(), u"fornitori D'ITALIA"_s);
+        QCOMPARE(control<QLineEdit>(&c.main, "txtElencoAssegni")->text(), u"2"_s);
+        QCOMPARE(control<QLabel>(&c.main, "lblDecodElenco")->text(), u"fornitori D'ITALIA"_s);
     }
 
     // A new list cancelled leaves the box as it was; a new one replaces a code
     // typed there, its description cut as the lookup cuts it.
     void newListIsNamedInTheCodeBox()
     {
-        Catalogue c;
+        MainWindowOnArchive c;
+        c.showActive();
         c.archive.addList(u"Affitti"_s);
-        c.setCode(u"1"_s);
+        c.setListCode(u"1"_s);
         actInDialog("frmNuovoElencoAssegni", [](QWidget *dialog) { click(dialog, "cmdAnnulla"); });
-        control<QPushButton>(&c.w, "cmdNuovoElenco")->click();
-        QCOMPARE(control<QLineEdit>(&c.w, "txtElencoAssegni")->text(), u"1"_s);
-        QCOMPARE(control<QLabel>(&c.w, "lblDecodElenco")->text(), u"Affitti"_s);
+        control<QPushButton>(&c.main, "cmdNuovoElenco")->click();
+        QCOMPARE(control<QLineEdit>(&c.main, "txtElencoAssegni")->text(), u"1"_s);
+        QCOMPARE(control<QLabel>(&c.main, "lblDecodElenco")->text(), u"Affitti"_s);
 
         const QString longDescription = u"Pagamenti ai fornitori del secondo semestre, sede di Bologna"_s;
         actInDialog("frmNuovoElencoAssegni", [&](QWidget *dialog) {
@@ -147,31 +135,32 @@ private Q_SLOTS:
             actInDialog("frmCompilaElenco", [](QWidget *compilation) { click(compilation, "cmdEsci"); });
             click(dialog, "cmdConferma");
         });
-        control<QPushButton>(&c.w, "cmdNuovoElenco")->click();
-        QCOMPARE(control<QLineEdit>(&c.w, "txtElencoAssegni")->text(), u"2"_s);
-        QCOMPARE(control<QLabel>(&c.w, "lblDecodElenco")->text(), longDescription.left(40));
+        control<QPushButton>(&c.main, "cmdNuovoElenco")->click();
+        QCOMPARE(control<QLineEdit>(&c.main, "txtElencoAssegni")->text(), u"2"_s);
+        QCOMPARE(control<QLabel>(&c.main, "lblDecodElenco")->text(), longDescription.left(40));
     }
 
     // File ▸ "Compila elenco" opens the compilation of the list in the box, with its
     // checks; an empty box opens nothing and says what is missing.
     void compilationOfTheListInTheBox()
     {
-        Catalogue c;
+        MainWindowOnArchive c;
+        c.showActive();
         const qint32 code = c.archive.addList(u"Tre assegni"_s, threeChecks());
-        c.setCode(QString::number(code));
+        c.setListCode(QString::number(code));
         int seen = -1;
         actInDialog("frmCompilaElenco", [&](QWidget *compilation) {
             QCOMPARE(subtitle(compilation), u"Tre assegni"_s);
             seen = gridChecks(compilation);
             click(compilation, "cmdEsci");
         });
-        control<QAction>(&c.w, "mnuFileCompilaElenco")->trigger();
+        control<QAction>(&c.main, "mnuFileCompilaElenco")->trigger();
         QCOMPARE(seen, 3);
 
-        c.setCode(u"   "_s);
+        c.setListCode(u"   "_s);
         c.prompt.expectMessage(u"Indicare un elenco!"_s, TitleProgram, MsgIcon::Exclamation);
-        control<QAction>(&c.w, "mnuFileCompilaElenco")->trigger();
-        QVERIFY(focusIn(control<QLineEdit>(&c.w, "txtElencoAssegni")));
+        control<QAction>(&c.main, "mnuFileCompilaElenco")->trigger();
+        QVERIFY(focusIn(control<QLineEdit>(&c.main, "txtElencoAssegni")));
         QCOMPARE(c.prompt.pendingCount(), 0);
     }
 
@@ -179,17 +168,18 @@ private Q_SLOTS:
     // cancelling gives nothing, and the next new list compiles again.
     void newListForTheImport()
     {
-        Catalogue c;
+        MainWindowOnArchive c;
+        c.showActive();
         actInDialog("frmNuovoElencoAssegni", [](QWidget *dialog) { click(dialog, "cmdAnnulla"); });
-        QCOMPARE(NewListForImport(&c.w), std::nullopt);
-        QCOMPARE(c.descriptions(), QVariantList());
+        QCOMPARE(NewListForImport(&c.main), std::nullopt);
+        QCOMPARE(listDescriptions(c.archive), QVariantList());
 
         actInDialog("frmNuovoElencoAssegni", [](QWidget *dialog) {
             box(dialog)->setText(u"Importato"_s);
             click(dialog, "cmdConferma");
         });
-        QCOMPARE(NewListForImport(&c.w), std::optional<qint32>(1));
-        QCOMPARE(c.descriptions(), QVariantList{u"Importato"_s});
+        QCOMPARE(NewListForImport(&c.main), std::optional<qint32>(1));
+        QCOMPARE(listDescriptions(c.archive), QVariantList{u"Importato"_s});
 
         bool compiled = false;
         actInDialog("frmNuovoElencoAssegni", [&](QWidget *dialog) {
@@ -200,7 +190,7 @@ private Q_SLOTS:
             });
             click(dialog, "cmdConferma");
         });
-        control<QPushButton>(&c.w, "cmdNuovoElenco")->click();
+        control<QPushButton>(&c.main, "cmdNuovoElenco")->click();
         QVERIFY(compiled);
     }
 
@@ -219,9 +209,10 @@ private Q_SLOTS:
         QFETCH(QString, button);
         QFETCH(QString, dialog);
         QFETCH(QString, box);
-        Catalogue c;
+        MainWindowOnArchive c;
+        c.showActive();
         c.archive.addList(u"Uno"_s);
-        c.setCode(u"1"_s);
+        c.setListCode(u"1"_s);
         const QByteArray dialogName = dialog.toUtf8();
         const QByteArray boxName = box.toUtf8();
         actInDialog(dialogName.constData(), [&](QWidget *d) {
@@ -235,18 +226,19 @@ private Q_SLOTS:
             QVERIFY(!b->text().contains(u'y'));
             click(d, "cmdAnnulla");
         });
-        c.w.findChild<QPushButton *>(button)->click();
-        QCOMPARE(c.descriptions(), QVariantList{u"Uno"_s});
+        c.main.findChild<QPushButton *>(button)->click();
+        QCOMPARE(listDescriptions(c.archive), QVariantList{u"Uno"_s});
     }
 
     // Letter case does not make another description, accented letters included.
     void renameRefusesAnotherListsDescription()
     {
-        Catalogue c;
+        MainWindowOnArchive c;
+        c.showActive();
         c.archive.addList(u"Società Alfa"_s);
         c.archive.addList(u"Beta"_s);
-        c.setCode(u" 2 "_s);
-        QCOMPARE(control<QLabel>(&c.w, "lblDecodElenco")->text(), u"Beta"_s);
+        c.setListCode(u" 2 "_s);
+        QCOMPARE(control<QLabel>(&c.main, "lblDecodElenco")->text(), u"Beta"_s);
         actInDialog("frmModificaElencoAssegni", [&](QWidget *dialog) {
             QCOMPARE(dialog->windowTitle(), u"Modifica elenco assegni"_s);
             QCOMPARE(control<QLabel>(dialog, "lblElenco")->text(), u"Descrizione:"_s);
@@ -263,17 +255,18 @@ private Q_SLOTS:
             QVERIFY(dialog->isVisible());
             click(dialog, "cmdAnnulla");
         });
-        control<QPushButton>(&c.w, "cmdModificaElenco")->click();
-        QCOMPARE(c.descriptions(), (QVariantList{u"Società Alfa"_s, u"Beta"_s}));
+        control<QPushButton>(&c.main, "cmdModificaElenco")->click();
+        QCOMPARE(listDescriptions(c.archive), (QVariantList{u"Società Alfa"_s, u"Beta"_s}));
     }
 
     // A list may keep its own description in other letters; the compilation
     // window follows, and the main window's label shows the new description.
     void renameToItsOwnDescriptionThenCompile()
     {
-        Catalogue c;
+        MainWindowOnArchive c;
+        c.showActive();
         c.archive.addList(u"Società Alfa"_s, threeChecks());
-        c.setCode(u"1"_s);
+        c.setListCode(u"1"_s);
         bool compiled = false;
         actInDialog("frmModificaElencoAssegni", [&](QWidget *dialog) {
             box(dialog, "txtElenco")->setText(u"  SOCIETÀ alfa "_s);
@@ -285,19 +278,20 @@ private Q_SLOTS:
             });
             click(dialog, "cmdConferma");
         });
-        control<QPushButton>(&c.w, "cmdModificaElenco")->click();
+        control<QPushButton>(&c.main, "cmdModificaElenco")->click();
         QVERIFY(compiled);
-        QCOMPARE(c.descriptions(), QVariantList{u"SOCIETÀ alfa"_s});
-        QCOMPARE(control<QLabel>(&c.w, "lblDecodElenco")->text(), u"SOCIETÀ alfa"_s);
+        QCOMPARE(listDescriptions(c.archive), QVariantList{u"SOCIETÀ alfa"_s});
+        QCOMPARE(control<QLabel>(&c.main, "lblDecodElenco")->text(), u"SOCIETÀ alfa"_s);
     }
 
     void renameOfAMissingListShowsNoDialog()
     {
-        Catalogue c;
-        control<QLineEdit>(&c.w, "txtElencoAssegni")->setText(u"7"_s);
+        MainWindowOnArchive c;
+        c.showActive();
+        control<QLineEdit>(&c.main, "txtElencoAssegni")->setText(u"7"_s);
         c.prompt.expectMessage(u"Errore in fase di lettura dalla tabella'Elenchi'. Codice= 7"_s, TitleProgram,
                                MsgIcon::Critical);
-        control<QPushButton>(&c.w, "cmdModificaElenco")->click();
+        control<QPushButton>(&c.main, "cmdModificaElenco")->click();
         QVERIFY(!openDialog("frmModificaElencoAssegni"));
     }
 
@@ -314,24 +308,26 @@ private Q_SLOTS:
     {
         QFETCH(QString, button);
         QFETCH(QString, code);
-        Catalogue c;
+        MainWindowOnArchive c;
+        c.showActive();
         c.archive.addList(u"Uno"_s);
-        control<QLineEdit>(&c.w, "txtElencoAssegni")->setText(code);
-        control<QComboBox>(&c.w, "cmbModuloAssegno")->setFocus();
+        control<QLineEdit>(&c.main, "txtElencoAssegni")->setText(code);
+        control<QComboBox>(&c.main, "cmbModuloAssegno")->setFocus();
         c.prompt.expectMessage(u"Codice inesistente!"_s, TitleProgram, MsgIcon::Critical);
-        c.w.findChild<QPushButton *>(button)->click();
-        QVERIFY(focusIn(control<QLineEdit>(&c.w, "txtElencoAssegni")));
-        QCOMPARE(c.descriptions(), QVariantList{u"Uno"_s});
+        c.main.findChild<QPushButton *>(button)->click();
+        QVERIFY(focusIn(control<QLineEdit>(&c.main, "txtElencoAssegni")));
+        QCOMPARE(listDescriptions(c.archive), QVariantList{u"Uno"_s});
     }
 
     // The copy has every check with its order number; the source stays the
     // main window's list. Any list's description is refused, the source's too.
     void copyTakesEveryCheck()
     {
-        Catalogue c;
+        MainWindowOnArchive c;
+        c.showActive();
         const qint32 source = c.archive.addList(u"Società Alfa"_s, threeChecks());
         c.archive.addList(u"Altro"_s, {TempArchive::entry(1, QDate(2026, 1, 1), u"X"_s)});
-        c.setCode(u"1"_s);
+        c.setListCode(u"1"_s);
         actInDialog("frmCopiaElenco", [&](QWidget *dialog) {
             QCOMPARE(dialog->windowTitle(), u"Duplicazione elenco"_s);
             QCOMPARE(control<QLabel>(dialog, "lblTitolo")->text(), u"Duplicazione elenco"_s);
@@ -353,26 +349,27 @@ private Q_SLOTS:
             click(dialog, "cmdConferma");
             QVERIFY(!dialog->isVisible());
         });
-        control<QPushButton>(&c.w, "cmdCopiaElenco")->click();
-        QCOMPARE(c.descriptions(), (QVariantList{u"Società Alfa"_s, u"Altro"_s, u"Copia d'Alfa"_s}));
+        control<QPushButton>(&c.main, "cmdCopiaElenco")->click();
+        QCOMPARE(listDescriptions(c.archive), (QVariantList{u"Società Alfa"_s, u"Altro"_s, u"Copia d'Alfa"_s}));
         QCOMPARE(checksOf(c.archive, 3), checksOf(c.archive, source));
         QCOMPARE(checksOf(c.archive, 3).count(u'\n'), 2);
-        QCOMPARE(control<QLineEdit>(&c.w, "txtElencoAssegni")->text(), u"1"_s);
-        QCOMPARE(control<QLabel>(&c.w, "lblDecodElenco")->text(), u"Società Alfa"_s);
+        QCOMPARE(control<QLineEdit>(&c.main, "txtElencoAssegni")->text(), u"1"_s);
+        QCOMPARE(control<QLabel>(&c.main, "lblDecodElenco")->text(), u"Società Alfa"_s);
     }
 
     void copyOfAnEmptyListIsAnEmptyList()
     {
-        Catalogue c;
+        MainWindowOnArchive c;
+        c.showActive();
         c.archive.addList(u"Vuoto"_s);
-        c.setCode(u"1"_s);
+        c.setListCode(u"1"_s);
         actInDialog("frmCopiaElenco", [&](QWidget *dialog) {
             box(dialog)->setText(u"Vuoto 2"_s);
             c.prompt.expectMessage(u"La duplicazione è stata eseguita correttamente!"_s, TitleProgram, MsgIcon::None);
             click(dialog, "cmdConferma");
         });
-        control<QPushButton>(&c.w, "cmdCopiaElenco")->click();
-        QCOMPARE(c.descriptions(), (QVariantList{u"Vuoto"_s, u"Vuoto 2"_s}));
+        control<QPushButton>(&c.main, "cmdCopiaElenco")->click();
+        QCOMPARE(listDescriptions(c.archive), (QVariantList{u"Vuoto"_s, u"Vuoto 2"_s}));
         QCOMPARE(checksOf(c.archive, 2), QString());
     }
 
@@ -389,13 +386,14 @@ private Q_SLOTS:
         QFETCH(bool, lost);
         if (lost)
             SERVER_ARCHIVE_ONLY("only a server's connection can be lost");
-        Catalogue c;
+        MainWindowOnArchive c;
+        c.showActive();
         c.archive.addList(u"Alfa"_s, threeChecks());
         if (lost)
             c.archive.loseConnectionAt(u"lose"_s, u"BEFORE INSERT"_s, u"DettaglioElenco"_s, u"NEW.Ordinale = 2"_s);
         else
             c.archive.refuseRows(u"no_copy"_s, u"BEFORE INSERT"_s, u"DettaglioElenco"_s);
-        c.setCode(u"1"_s);
+        c.setListCode(u"1"_s);
         actInDialog("frmCopiaElenco", [&](QWidget *dialog) {
             box(dialog)->setText(u"Copia"_s);
             c.prompt.expectMessage(u"Errore in fase di lettura dalla tabella 'Elenchi'!"_s, TitleProgram,
@@ -404,44 +402,46 @@ private Q_SLOTS:
             QVERIFY(dialog->isVisible());
             click(dialog, "cmdAnnulla");
         });
-        control<QPushButton>(&c.w, "cmdCopiaElenco")->click();
-        QCOMPARE(c.descriptions(), QVariantList{u"Alfa"_s});
+        control<QPushButton>(&c.main, "cmdCopiaElenco")->click();
+        QCOMPARE(listDescriptions(c.archive), QVariantList{u"Alfa"_s});
         QCOMPARE(c.archive.column(u"SELECT count(*) FROM DettaglioElenco"_s), QVariantList{3});
     }
 
     void copyOfAMissingListIsRefused()
     {
-        Catalogue c;
-        control<QLineEdit>(&c.w, "txtElencoAssegni")->setText(u"4"_s);
+        MainWindowOnArchive c;
+        c.showActive();
+        control<QLineEdit>(&c.main, "txtElencoAssegni")->setText(u"4"_s);
         actInDialog("frmCopiaElenco", [&](QWidget *dialog) {
             box(dialog)->setText(u"Copia"_s);
             c.prompt.expectMessage(u"Codice inesistente!"_s, TitleProgram, MsgIcon::Critical);
             click(dialog, "cmdConferma");
         });
-        control<QPushButton>(&c.w, "cmdCopiaElenco")->click();
-        QCOMPARE(c.descriptions(), QVariantList());
+        control<QPushButton>(&c.main, "cmdCopiaElenco")->click();
+        QCOMPARE(listDescriptions(c.archive), QVariantList());
     }
 
     void deleteAsksFirst()
     {
-        Catalogue c;
+        MainWindowOnArchive c;
+        c.showActive();
         const qint32 kept = c.archive.addList(u"Resta"_s, threeChecks());
         const qint32 gone = c.archive.addList(u"Va"_s, threeChecks());
-        c.setCode(QString::number(gone));
+        c.setListCode(QString::number(gone));
         const QString question = u"L'elenco indicato verrà definitivamente eliminato dall'archivio! Scegliere 'Sì' "
                                  "per continuare , 'No' per interrompere"_s;
         c.prompt.expectMessage(question, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
-        control<QPushButton>(&c.w, "cmdCancellaElenco")->click();
-        QCOMPARE(c.descriptions().size(), 2);
-        QCOMPARE(control<QLabel>(&c.w, "lblDecodElenco")->text(), u"Va"_s);
+        control<QPushButton>(&c.main, "cmdCancellaElenco")->click();
+        QCOMPARE(listDescriptions(c.archive).size(), 2);
+        QCOMPARE(control<QLabel>(&c.main, "lblDecodElenco")->text(), u"Va"_s);
 
         c.prompt.expectMessage(question, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(u"La cancellazione è stata eseguita correttamente!"_s, TitleProgram, MsgIcon::None);
-        control<QPushButton>(&c.w, "cmdCancellaElenco")->click();
-        QCOMPARE(c.descriptions(), QVariantList{u"Resta"_s});
+        control<QPushButton>(&c.main, "cmdCancellaElenco")->click();
+        QCOMPARE(listDescriptions(c.archive), QVariantList{u"Resta"_s});
         QCOMPARE(c.archive.column(u"SELECT DISTINCT Elenco FROM DettaglioElenco"_s), QVariantList{kept});
-        QCOMPARE(control<QLineEdit>(&c.w, "txtElencoAssegni")->text(), QString());
-        QCOMPARE(control<QLabel>(&c.w, "lblDecodElenco")->text(), QString());
+        QCOMPARE(control<QLineEdit>(&c.main, "txtElencoAssegni")->text(), QString());
+        QCOMPARE(control<QLabel>(&c.main, "lblDecodElenco")->text(), QString());
     }
 
     // Either statement failing leaves the list whole, and says which failed.
@@ -463,37 +463,39 @@ private Q_SLOTS:
         QFETCH(bool, lost);
         if (lost)
             SERVER_ARCHIVE_ONLY("only a server's connection can be lost");
-        Catalogue c;
+        MainWindowOnArchive c;
+        c.showActive();
         c.archive.addList(u"Alfa"_s, threeChecks());
         if (lost)
             c.archive.loseConnectionAt(u"lose"_s, u"BEFORE DELETE"_s, table);
         else
             c.archive.refuseRows(u"no_delete"_s, u"BEFORE DELETE"_s, table);
-        c.setCode(u"1"_s);
+        c.setListCode(u"1"_s);
         c.prompt.expectMessage(u"L'elenco indicato verrà definitivamente eliminato dall'archivio! Scegliere 'Sì' "
                                "per continuare , 'No' per interrompere"_s,
                                TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(u"Errore di accesso ai dati - Impossibile eseguire l' istruzione SQL"_s + suffix,
                                TitleMain, MsgIcon::None);
-        control<QPushButton>(&c.w, "cmdCancellaElenco")->click();
-        QCOMPARE(c.descriptions(), QVariantList{u"Alfa"_s});
+        control<QPushButton>(&c.main, "cmdCancellaElenco")->click();
+        QCOMPARE(listDescriptions(c.archive), QVariantList{u"Alfa"_s});
         QCOMPARE(c.archive.column(u"SELECT count(*) FROM DettaglioElenco"_s), QVariantList{3});
-        QCOMPARE(control<QLineEdit>(&c.w, "txtElencoAssegni")->text(), u"1"_s);
-        QCOMPARE(control<QLabel>(&c.w, "lblDecodElenco")->text(), u"Alfa"_s);
+        QCOMPARE(control<QLineEdit>(&c.main, "txtElencoAssegni")->text(), u"1"_s);
+        QCOMPARE(control<QLabel>(&c.main, "lblDecodElenco")->text(), u"Alfa"_s);
     }
 
     // A code that names no list deletes nothing and is done.
     void deleteOfAMissingListSucceeds()
     {
-        Catalogue c;
+        MainWindowOnArchive c;
+        c.showActive();
         c.archive.addList(u"Alfa"_s);
-        control<QLineEdit>(&c.w, "txtElencoAssegni")->setText(u"9"_s);
+        control<QLineEdit>(&c.main, "txtElencoAssegni")->setText(u"9"_s);
         c.prompt.expectMessage(u"L'elenco indicato verrà definitivamente eliminato dall'archivio! Scegliere 'Sì' "
                                "per continuare , 'No' per interrompere"_s,
                                TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(u"La cancellazione è stata eseguita correttamente!"_s, TitleProgram, MsgIcon::None);
-        control<QPushButton>(&c.w, "cmdCancellaElenco")->click();
-        QCOMPARE(c.descriptions(), QVariantList{u"Alfa"_s});
+        control<QPushButton>(&c.main, "cmdCancellaElenco")->click();
+        QCOMPARE(listDescriptions(c.archive), QVariantList{u"Alfa"_s});
     }
 };
 

@@ -3,11 +3,13 @@
 #include "shell/AppState.h"
 #include "support/Controls.h"
 #include "support/Keyboard.h"
+#include "support/Messages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemModelTester>
 #include <QDialog>
 #include <QFile>
 #include <QHeaderView>
@@ -39,6 +41,9 @@ void searchFor(QWidget *d, const QString &root)
 void inLookup(std::function<void(QWidget *)> action)
 {
     whenDialogOpens("frmHelp", [action](QWidget *d) {
+        // Every change of the grid's rows keeps the model's promises to its view.
+        const QAbstractItemModelTester modelCheck(control<QTableView>(d, "Griglia")->model(),
+                                                  QAbstractItemModelTester::FailureReportingMode::QtTest);
         action(d);
         if (d->isVisible())
             static_cast<QDialog *>(d)->reject();
@@ -220,9 +225,7 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         QLineEdit target;
         QVERIFY(archive->remove());
-        prompt.expectMessage(u"Attenzione - impossibile effettuare la ricerca nell' archivio - Impossibile eseguire "
-                             u"l' istruzione SQL"_s,
-                             u"Marvolt - Stampa assegni"_s, MsgIcon::Critical);
+        prompt.expectMessage(Expected::RicercaImpossibile, u"Marvolt - Stampa assegni"_s, MsgIcon::Critical);
         inLookup([](QWidget *d) {
             searchFor(d, u"a"_s);
             control<QPushButton>(d, "cmdAnnulla")->click();

@@ -3,6 +3,7 @@
 #include "printing/CheckRun.h"
 #include "printing/PreviewPrintDevice.h"
 #include "shell/AppState.h"
+#include "support/Messages.h"
 #include "support/PdfInk.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
@@ -21,7 +22,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString NewSheet = u"Inserire un nuovo foglio!"_s;
+const QString NewSheet = Expected::NuovoFoglio;
 
 double dotsPerMm()
 {

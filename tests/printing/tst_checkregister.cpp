@@ -4,6 +4,7 @@
 #include "printing/CheckRun.h"
 #include "shell/AppState.h"
 #include "support/CupsServer.h"
+#include "support/Messages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -19,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString NewSheet = u"Inserire un nuovo foglio!"_s;
+const QString NewSheet = Expected::NuovoFoglio;
 const QString AgainQuestion = u"Stamparli di nuovo? Ogni beneficiario verrebbe pagato due volte."_s;
 const QString SpoiledQuestion =
     u"Erano rovinati? Sì: vengono annullati con il motivo \"ristampato\" e stampati di nuovo."_s;

@@ -2,6 +2,7 @@
 #include "shell/AppState.h"
 #include "shell/TextForms.h"
 #include "support/Files.h"
+#include "support/Messages.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
@@ -16,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString NewSheet = QStringLiteral("Inserire un nuovo foglio!");
+const QString NewSheet = Expected::NuovoFoglio;
 const QString DataError = QStringLiteral("Errore generico di accesso ai dati");
 const QString PdfFailure =
     QStringLiteral("Impossibile scrivere il file PDF; il file precedente, se c'era, è rimasto com'era: <%1>");
@@ -151,10 +152,7 @@ private Q_SLOTS:
             << QStringLiteral("Errore in lettura dei parametri di stampa per il modello scelto!Codice =  99")
             << TitleProgram << int(MsgIcon::Critical);
         QTest::newRow("layouts cannot be read")
-            << QStringLiteral("layouts")
-            << QStringLiteral("Attenzione - impossibile effettuare la ricerca nell' archivio - Impossibile eseguire "
-                              "l' istruzione SQL")
-            << TitleMain << int(MsgIcon::Exclamation);
+            << QStringLiteral("layouts") << Expected::RicercaImpossibile << TitleMain << int(MsgIcon::Exclamation);
         QTest::newRow("list code no number")
             << QStringLiteral("code") << DataError << QString() << int(MsgIcon::Exclamation);
         QTest::newRow("checks cannot be read")

@@ -1,6 +1,7 @@
 #include "printing/CheckRun.h"
 #include "printing/PdfPrintDevice.h"
 #include "shell/AppState.h"
+#include "support/Messages.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
@@ -74,10 +75,7 @@ private Q_SLOTS:
             << QStringLiteral("Errore in lettura dei parametri di stampa per il modello scelto! Codice =  99")
             << TitleProgram << int(MsgIcon::Critical);
         QTest::newRow("layouts cannot be read")
-            << QStringLiteral("layouts")
-            << QStringLiteral("Attenzione - impossibile effettuare la ricerca nell' archivio - Impossibile eseguire "
-                              "l' istruzione SQL")
-            << QString() << int(MsgIcon::Exclamation);
+            << QStringLiteral("layouts") << Expected::RicercaImpossibile << QString() << int(MsgIcon::Exclamation);
         QTest::newRow("the PDF cannot be written")
             << QStringLiteral("printer")
             << QStringLiteral("Impossibile scrivere il file PDF; il file precedente, se c'era, è rimasto com'era: <%1>")

@@ -1,6 +1,7 @@
 #include "app/ui/frmAssegni.h"
 #include "shell/AppState.h"
 #include "support/Controls.h"
+#include "support/Messages.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
@@ -108,8 +109,7 @@ private Q_SLOTS:
         control<QCheckBox>(window.get(), "chkPretestata")->setChecked(true);
         control<QCheckBox>(window.get(), "chkStampaData")->setChecked(false);
         prompt.expectPrinter(pdf);
-        prompt.expectMessage(QStringLiteral("Inserire un nuovo foglio!"), TitleProgram, MsgIcon::None,
-                             MsgButtons::OkCancel);
+        prompt.expectMessage(Expected::NuovoFoglio, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
         click("cmdStampa");
         const PdfContent content = readPdf(pdf);
         QCOMPARE(content.pageCount(), 2);

@@ -145,6 +145,17 @@ private Q_SLOTS:
         QTest::newRow("lone quote") << QByteArray("2\t\"a\"b\"\t\"Exit\"\t\"Salir\"\n") << false;
         QTest::newRow("number out of range") << QByteArray("1000\t\"a\"\t\"b\"\t\"c\"\n") << false;
         QTest::newRow("repeated") << QByteArray("2\t\"a\"\t\"b\"\t\"c\"\n2\t\"a\"\t\"b\"\t\"c\"\n") << false;
+        QTest::newRow("named") << QByteArray("4\tConferma2\t\"a\"\t\"b\"\t\"c\"\n") << true;
+        QTest::newRow("named and not") << QByteArray("4\tConferma\t\"a\"\t\"b\"\t\"c\"\n5\t\"d\"\t\"e\"\t\"f\"\n")
+                                       << true;
+        QTest::newRow("name in small letters") << QByteArray("4\tconferma\t\"a\"\t\"b\"\t\"c\"\n") << false;
+        QTest::newRow("name with a blank") << QByteArray("4\tCon ferma\t\"a\"\t\"b\"\t\"c\"\n") << false;
+        QTest::newRow("name with an accent") << QByteArray("4\tCittà\t\"a\"\t\"b\"\t\"c\"\n") << false;
+        QTest::newRow("name quoted") << QByteArray("4\t\"Conferma\"\t\"a\"\t\"b\"\t\"c\"\n") << false;
+        QTest::newRow("name empty") << QByteArray("4\t\t\"a\"\t\"b\"\t\"c\"\n") << false;
+        QTest::newRow("name after the texts") << QByteArray("4\t\"a\"\t\"b\"\t\"c\"\tConferma\n") << false;
+        QTest::newRow("name given twice")
+            << QByteArray("4\tConferma\t\"a\"\t\"b\"\t\"c\"\n5\tConferma\t\"d\"\t\"e\"\t\"f\"\n") << false;
     }
     void parserRefusesMalformedLines()
     {
@@ -154,6 +165,12 @@ private Q_SLOTS:
         QCOMPARE(Texts::parse(data, rows, nullptr), ok);
         if (QTest::currentDataTag() == QByteArray("quote inside"))
             QCOMPARE(rows.value(5), QStringLiteral("a \"b\" "));
+        // A name is no text: the row's three texts stay where they belong.
+        if (QTest::currentDataTag() == QByteArray("named and not")) {
+            QCOMPARE(rows.value(AppState::Italian + 4), u"a"_s);
+            QCOMPARE(rows.value(AppState::Spanish + 4), u"c"_s);
+            QCOMPARE(rows.value(AppState::English + 5), u"e"_s);
+        }
     }
 };
 

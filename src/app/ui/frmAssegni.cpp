@@ -362,7 +362,7 @@ void frmAssegni::localise()
     cmdStampa->setText(QString(11, u' ') + Texts::get(41));
     cmdAnteprima->setText(Texts::get(961));
     cmdRistampa->setText(Texts::get(962));
-    cmdEsci->setText(Texts::get(2));
+    cmdEsci->setText(Texts::get(Text::Esci));
     mnuFileCompilaElenco->setText(Texts::get(500));
     mnuFileEsportaElenco->setText(Texts::get(445));
     mnuFileCrea->setText(Texts::get(7));
@@ -370,9 +370,9 @@ void frmAssegni::localise()
     mnuFileCollegaServer->setText(Texts::get(990));
     mnuFileSelezionaLingua->setText(Texts::get(9));
     mnuFileImpostaStampante->setText(Texts::get(11));
-    mnuFileAllineamentoStampante->setText(Texts::get(969));
+    mnuFileAllineamentoStampante->setText(Texts::get(Text::AllineamentoStampante));
     mnuFileRegistro->setText(Texts::get(380));
-    mnuFileFine->setText(Texts::get(12));
+    mnuFileFine->setText(Texts::get(Text::Fine));
     mnuAbout->setText(Texts::get(867));
     mnuManuale->setText(Texts::get(857));
     Mnemonics::assign(this);
@@ -529,7 +529,7 @@ bool frmAssegni::fillLayoutSelector(int failureTitle)
 {
     cmbModuloAssegno->clear();
     if (!AppState::archiveConnected) {
-        showMessage(Texts::get(835), failureTitle, MsgIcon::Critical);
+        showMessage(Texts::get(Text::RicercaImpossibile), failureTitle, MsgIcon::Critical);
         return false;
     }
     StoreResult<QStringList> descriptions = StoreResult<QStringList>::notFound();
@@ -538,7 +538,7 @@ bool frmAssegni::fillLayoutSelector(int failureTitle)
         descriptions = LayoutStore::descriptions(archive);
     }
     if (!descriptions.isDone()) {
-        showMessage(Texts::get(835), failureTitle, MsgIcon::Critical);
+        showMessage(Texts::get(Text::RicercaImpossibile), failureTitle, MsgIcon::Critical);
         return false;
     }
     cmbModuloAssegno->addItems(descriptions.value());
@@ -596,7 +596,7 @@ void frmAssegni::lookUpLayout()
     if (description.isEmpty())
         return;
     if (!AppState::archiveConnected) {
-        showMessage(Texts::get(835), MsgTitle::Main, MsgIcon::Critical);
+        showMessage(Texts::get(Text::RicercaImpossibile), MsgTitle::Main, MsgIcon::Critical);
         return;
     }
     const std::optional<QList<qint32>> keys = FindLayoutKeys(description, UnreadableRows::AsUnreadable);
@@ -619,7 +619,7 @@ void frmAssegni::lookUpList()
     // The label shows only what this lookup finds: a list gone since the last one loses it.
     showListDescription(QString());
     if (!AppState::archiveConnected) {
-        showMessage(Texts::get(835), MsgTitle::Main, MsgIcon::Critical);
+        showMessage(Texts::get(Text::RicercaImpossibile), MsgTitle::Main, MsgIcon::Critical);
         return;
     }
     // A code that is no number, or beyond the keys' 32 bits, names no list and
@@ -631,7 +631,7 @@ void frmAssegni::lookUpList()
         description = EntryStore::listDescription(archive, static_cast<qint32>(*key));
     }
     if (description.isNotFound()) {
-        showMessage(Texts::get(13), MsgTitle::Program, MsgIcon::Critical);
+        showMessage(Texts::get(Text::CodiceInesistente), MsgTitle::Program, MsgIcon::Critical);
         return;
     }
     if (description.isFailed()) {

@@ -40,7 +40,7 @@ public:
     void setLayoutSelectorText(const QString &description);
 
     // Empties the selector and fills it with every layout description of the
-    // archive in use; false (after text 835) when they cannot be read.
+    // archive in use; false (after Text::RicercaImpossibile) when they cannot be read.
     bool refillLayoutSelector();
 
     // Empties the list code box and its description label.

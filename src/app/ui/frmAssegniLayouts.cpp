@@ -45,7 +45,8 @@ void frmAssegni::onModificaModello()
     if (!keys)
         return;
     if (keys->isEmpty()) {
-        showMessage(Texts::get(15) + QStringLiteral("'TipiAssegni'."), MsgTitle::Program, MsgIcon::Critical);
+        showMessage(Texts::get(Text::ErroreLetturaTabella) + QStringLiteral("'TipiAssegni'."), MsgTitle::Program,
+                    MsgIcon::Critical);
         return;
     }
     frmModificaModello dialog(keys->first(), this);
@@ -85,6 +86,7 @@ bool frmAssegni::refillLayoutSelectorNamingEmptyTable()
     if (!refillLayoutSelector())
         return false;
     if (cmbModuloAssegno->count() == 0)
-        showMessage(Texts::get(15) + QStringLiteral(" 'TipiAssegni'"), MsgTitle::Program, MsgIcon::Critical);
+        showMessage(Texts::get(Text::ErroreLetturaTabella) + QStringLiteral(" 'TipiAssegni'"), MsgTitle::Program,
+                    MsgIcon::Critical);
     return true;
 }

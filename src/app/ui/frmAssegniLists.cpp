@@ -22,7 +22,7 @@ std::optional<qint32> frmAssegni::requireListKey()
         return std::nullopt;
     const std::optional<qint64> key = ReadWholeNumber(*code, 0, std::numeric_limits<qint32>::max());
     if (!key) {
-        showMessage(Texts::get(13), MsgTitle::Program, MsgIcon::Critical);
+        showMessage(Texts::get(Text::CodiceInesistente), MsgTitle::Program, MsgIcon::Critical);
         txtElencoAssegni->setFocus();
         return std::nullopt;
     }

@@ -110,16 +110,17 @@ void frmAssegni::onAllineamentoStampante()
         showMessage(Texts::get(973), MsgTitle::Program, MsgIcon::Exclamation);
         return;
     }
-    device->setDocumentName(u"Assegni - "_s + Texts::get(969));
+    device->setDocumentName(u"Assegni - "_s + Texts::get(Text::AllineamentoStampante));
     bool printed = false;
     {
         BusyPointer busy;
-        printed = PrinterAlignment::printCalibrationPage(*printer, printer->marginsMm(), Texts::get(969));
+        printed = PrinterAlignment::printCalibrationPage(*printer, printer->marginsMm(),
+                                                         Texts::get(Text::AllineamentoStampante));
         device->finish();
         printed = printed && !device->failed();
     }
     if (!printed) {
-        showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::ErroreAccessoDati), MsgTitle::None, MsgIcon::Exclamation);
         return;
     }
     frmAllineamentoStampante dialog(printer->printerName(), printer->marginsMm(), this);

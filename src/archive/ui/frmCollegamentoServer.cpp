@@ -44,7 +44,7 @@ frmCollegamentoServer::frmCollegamentoServer(QWidget *parent)
 
     cmdCollega = named(new QPushButton(Texts::get(996), this), "cmdCollega");
     cmdCollega->setDefault(true);
-    cmdAnnulla = named(new QPushButton(Texts::get(5), this), "cmdAnnulla");
+    cmdAnnulla = named(new QPushButton(Texts::get(Text::Annulla), this), "cmdAnnulla");
     cmdAnnulla->setAutoDefault(false);
 
     auto *buttons = new QHBoxLayout;

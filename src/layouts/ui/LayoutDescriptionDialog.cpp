@@ -61,7 +61,7 @@ std::optional<LayoutDescriptionDialog::TypedDescription> LayoutDescriptionDialog
 {
     const QString description = txtDescri->text().trimmed();
     if (description.isEmpty()) {
-        showMessage(Texts::get(26), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::InserireDescrizione), MsgTitle::Program, MsgIcon::Exclamation);
         txtDescri->setFocus();
         return std::nullopt;
     }

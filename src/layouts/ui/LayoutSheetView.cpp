@@ -150,7 +150,7 @@ void LayoutSheetView::chooseScan()
         return;
     QFile file(*path);
     if (!file.open(QIODevice::ReadOnly)) {
-        showMessage(Texts::get(980), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::ImmagineIllegibile), MsgTitle::Program, MsgIcon::Exclamation);
         return;
     }
     if (file.size() > LayoutImageStore::MaxBytes) {
@@ -162,7 +162,7 @@ void LayoutSheetView::chooseScan()
     image.format = SheetScan::formatOf(image.bytes);
     const QImage picture = image.picture();
     if (file.error() != QFileDevice::NoError || image.bytes.size() > LayoutImageStore::MaxBytes || picture.isNull()) {
-        showMessage(Texts::get(980), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::ImmagineIllegibile), MsgTitle::Program, MsgIcon::Exclamation);
         return;
     }
     const std::optional<double> own = SheetScan::ownWidthMm(image.bytes, image.format);

@@ -34,8 +34,8 @@ void frmModificaModello::OpenLayoutRename()
         return;
     if (!layout.isDone()) {
         // Two blanks follow the equals sign for a number not negative: its own and the number's.
-        showMessage(Texts::get(15) + QStringLiteral(" 'TipiAssegni'.") + Texts::get(23) + QStringLiteral(" = ") +
-                        Texts::joinedNumber(key_),
+        showMessage(Texts::get(Text::ErroreLetturaTabella) + QStringLiteral(" 'TipiAssegni'.") +
+                        Texts::get(Text::Codice) + QStringLiteral(" = ") + Texts::joinedNumber(key_),
                     MsgTitle::Program, MsgIcon::Critical);
         return;
     }

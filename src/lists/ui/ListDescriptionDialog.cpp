@@ -19,9 +19,9 @@ ListDescriptionDialog::ListDescriptionDialog(const char *objectName, const char 
     box_ = new DescriptionBox(this);
     box_->setObjectName(QString::fromLatin1(boxName));
     buttons_ = new ConfirmRow(this);
-    cmdConferma_ = buttons_->conferma();
-    cmdConferma_->setDefault(true);
-    cmdAnnulla_ = buttons_->annulla();
+    cmdConferma = buttons_->conferma();
+    cmdConferma->setDefault(true);
+    cmdAnnulla = buttons_->annulla();
     heading_ = new QVBoxLayout;
 
     auto *layout = new QVBoxLayout(this);
@@ -30,8 +30,8 @@ ListDescriptionDialog::ListDescriptionDialog(const char *objectName, const char 
     layout->addSpacing(8);
     layout->addLayout(buttons_);
 
-    connect(cmdConferma_, &QPushButton::clicked, this, [this] { confirm(); });
-    connect(cmdAnnulla_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdConferma, &QPushButton::clicked, this, [this] { confirm(); });
+    connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QLabel *ListDescriptionDialog::headingLabel(const QString &text, const char *name)
@@ -48,8 +48,8 @@ QLabel *ListDescriptionDialog::headingLabel(const QString &text, const char *nam
 void ListDescriptionDialog::finish()
 {
     buttons_->localise();
-    setTabOrder(box_, cmdConferma_);
-    setTabOrder(cmdConferma_, cmdAnnulla_);
+    setTabOrder(box_, cmdConferma);
+    setTabOrder(cmdConferma, cmdAnnulla);
     box_->setFocus();
     Mnemonics::assign(this);
     CentreWindow(this);

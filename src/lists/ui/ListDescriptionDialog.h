@@ -25,8 +25,8 @@ protected:
     virtual void confirm() = 0;
 
     DescriptionBox *box_;
-    QPushButton *cmdConferma_;
-    QPushButton *cmdAnnulla_;
+    QPushButton *cmdConferma;
+    QPushButton *cmdAnnulla;
 
 private:
     QVBoxLayout *heading_;

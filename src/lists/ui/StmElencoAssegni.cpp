@@ -63,10 +63,10 @@ StmElencoAssegni::StmElencoAssegni(qint32 list, QWidget *parent)
     lblTitolo->setText(Texts::get(216));
     cmdAnteprima->setText(Texts::get(28));
     cmdStampa->setText(Texts::get(27));
-    cmdAnnulla->setText(Texts::get(5));
+    cmdAnnulla->setText(Texts::get(Text::Annulla));
     mnuFile->setText(Texts::get(845));
     mnuFileImposta->setText(Texts::get(11));
-    mnuFileFine->setText(Texts::get(12));
+    mnuFileFine->setText(Texts::get(Text::Fine));
 
     connect(cmdAnteprima, &QPushButton::clicked, this, [this] { runReport(false); });
     connect(cmdStampa, &QPushButton::clicked, this, [this] { runReport(true); });

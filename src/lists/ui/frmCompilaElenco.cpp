@@ -106,68 +106,68 @@ void frmCompilaElenco::buildWindow()
 {
     menuBar_ = new QMenuBar(this);
     QMenu *file = menuBar_->addMenu(QString());
-    mnuFile_ = file->menuAction();
-    mnuFile_->setObjectName(QStringLiteral("mnuFile"));
-    mnuFileImposta_ = named(new QAction(this), "mnuFileImposta");
-    mnuFilefine_ = named(new QAction(this), "mnuFilefine");
-    file->addAction(mnuFileImposta_);
+    mnuFile = file->menuAction();
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuFileImposta = named(new QAction(this), "mnuFileImposta");
+    mnuFilefine = named(new QAction(this), "mnuFilefine");
+    file->addAction(mnuFileImposta);
     file->addSeparator();
-    file->addAction(mnuFilefine_);
-    mnuManuale_ = named(new QAction(this), "mnuManuale");
-    menuBar_->addAction(mnuManuale_);
+    file->addAction(mnuFilefine);
+    mnuManuale = named(new QAction(this), "mnuManuale");
+    menuBar_->addAction(mnuManuale);
 
-    lblTitolo_ = named(new QLabel(this), "lblTitolo");
-    QFont heading = lblTitolo_->font();
+    lblTitolo = named(new QLabel(this), "lblTitolo");
+    QFont heading = lblTitolo->font();
     heading.setBold(true);
     heading.setPointSizeF(heading.pointSizeF() * 1.3);
-    lblTitolo_->setFont(heading);
-    lblSottotitolo_ = named(new QLabel(this), "lblSottotitolo");
-    lblSottotitolo_->setTextFormat(Qt::PlainText); // a description is shown as typed
-    QFont sub = lblSottotitolo_->font();
+    lblTitolo->setFont(heading);
+    lblSottotitolo = named(new QLabel(this), "lblSottotitolo");
+    lblSottotitolo->setTextFormat(Qt::PlainText); // a description is shown as typed
+    QFont sub = lblSottotitolo->font();
     sub.setBold(true);
-    lblSottotitolo_->setFont(sub);
+    lblSottotitolo->setFont(sub);
 
     model_ = new EntryGridModel(this);
     auto *grid = new EntryGrid(this);
-    Grid1_ = named(grid, "Grid1");
-    Grid1_->setModel(model_);
-    Grid1_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grid1_->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid1_->setTabKeyNavigation(false);
-    Grid1_->setWordWrap(false);
-    Grid1_->verticalHeader()->hide();
+    Grid1 = named(grid, "Grid1");
+    Grid1->setModel(model_);
+    Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid1->setTabKeyNavigation(false);
+    Grid1->setWordWrap(false);
+    Grid1->verticalHeader()->hide();
     // Rows of one height: the view never measures the rows it does not show.
-    Grid1_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Grid1_->verticalHeader()->setDefaultSectionSize(Grid1_->fontMetrics().height() + 6);
-    Grid1_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    Grid1_->horizontalHeader()->setHighlightSections(false);
+    Grid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Grid1->verticalHeader()->setDefaultSectionSize(Grid1->fontMetrics().height() + 6);
+    Grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    Grid1->horizontalHeader()->setHighlightSections(false);
     // The widths in twips were made for a smaller type than today's: they grow
     // with the average character, so that a city or a date still shows whole.
-    const double scale = std::max(1.0, Grid1_->fontMetrics().averageCharWidth() / TwipsTypeCharWidth);
+    const double scale = std::max(1.0, Grid1->fontMetrics().averageCharWidth() / TwipsTypeCharWidth);
     const auto scaled = [scale](int twips) { return static_cast<int>(ScreenTwips::toPixels(twips) * scale); };
     // A date shows whole in any regional form.
-    const int dateWidth = Grid1_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 12;
+    const int dateWidth = Grid1->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 12;
     int width = 0;
     for (int c = 0; c < EntryGridModel::ColumnCount; ++c) {
         const int w = c == EntryGridModel::Data ? std::max(dateWidth, scaled(ColumnTwips[c])) : scaled(ColumnTwips[c]);
-        Grid1_->setColumnWidth(c, w);
+        Grid1->setColumnWidth(c, w);
         if (c < EntryGridModel::Indice) {
             width += w + scaled(20);
             columnFloors_.append(w);
         }
     }
-    Grid1_->setColumnHidden(EntryGridModel::Indice, true);
+    Grid1->setColumnHidden(EntryGridModel::Indice, true);
     // The columns follow what they show: a longer city or payee widens its
     // column out of the room the others leave, and the grid is filled.
-    Grid1_->viewport()->installEventFilter(this);
+    Grid1->viewport()->installEventFilter(this);
     connect(model_, &QAbstractItemModel::modelReset, this, &frmCompilaElenco::fitColumns);
     connect(model_, &QAbstractItemModel::dataChanged, this, &frmCompilaElenco::fitColumns);
     connect(model_, &QAbstractItemModel::rowsInserted, this, &frmCompilaElenco::fitColumns);
     connect(model_, &QAbstractItemModel::rowsRemoved, this, &frmCompilaElenco::fitColumns);
     // The columns' widths plus 20 twips for each column, and the scroll bar.
-    Grid1_->setFixedWidth(width + scaled(20) + Grid1_->verticalScrollBar()->sizeHint().width());
-    Grid1_->setMinimumHeight(ScreenTwips::toPixels(3600));
+    Grid1->setFixedWidth(width + scaled(20) + Grid1->verticalScrollBar()->sizeHint().width());
+    Grid1->setMinimumHeight(ScreenTwips::toPixels(3600));
 
     const auto field = [this](const char *name, int maxLength) {
         auto *box = named(new QLineEdit(this), name);
@@ -175,34 +175,34 @@ void frmCompilaElenco::buildWindow()
             limitToCharacters(box, maxLength);
         return box;
     };
-    txtCitta_ = field("txtCittà", 30);
-    txtData_ = field("txtData", 10);
-    txtIntestazione_ = field("txtIntestazione", 50);
-    txtImporto_ = field("txtImporto", 0);
-    txtCausale_ = field("txtCausale", 20);
-    txtFirma_ = field("txtFirma", 30);
-    txtImporto_->setAlignment(Qt::AlignRight);
-    lblCitta_ = named(new QLabel(this), "lblCittà");
-    lblData_ = named(new QLabel(this), "lblData");
-    lblIntestazione_ = named(new QLabel(this), "lblIntestazione");
-    lblImporto_ = named(new QLabel(this), "lblImporto");
-    lblCausa_ = named(new QLabel(this), "lblCausa");
-    lblFirma_ = named(new QLabel(this), "lblFirma");
+    txtCitta = field("txtCittà", 30);
+    txtData = field("txtData", 10);
+    txtIntestazione = field("txtIntestazione", 50);
+    txtImporto = field("txtImporto", 0);
+    txtCausale = field("txtCausale", 20);
+    txtFirma = field("txtFirma", 30);
+    txtImporto->setAlignment(Qt::AlignRight);
+    lblCitta = named(new QLabel(this), "lblCittà");
+    lblData = named(new QLabel(this), "lblData");
+    lblIntestazione = named(new QLabel(this), "lblIntestazione");
+    lblImporto = named(new QLabel(this), "lblImporto");
+    lblCausa = named(new QLabel(this), "lblCausa");
+    lblFirma = named(new QLabel(this), "lblFirma");
     const QList<std::pair<QLabel *, QLineEdit *>> pairs{
-        {lblCitta_, txtCitta_},     {lblData_, txtData_},     {lblIntestazione_, txtIntestazione_},
-        {lblImporto_, txtImporto_}, {lblCausa_, txtCausale_}, {lblFirma_, txtFirma_}};
+        {lblCitta, txtCitta},     {lblData, txtData},     {lblIntestazione, txtIntestazione},
+        {lblImporto, txtImporto}, {lblCausa, txtCausale}, {lblFirma, txtFirma}};
     for (const auto &[label, box] : pairs)
         label->setBuddy(box);
 
-    cmdAggiungi_ = named(new QPushButton(this), "cmdAggiungi");
-    cmdModifica_ = named(new QPushButton(this), "cmdModifica");
-    cmdConferma_ = named(new QPushButton(this), "cmdConferma");
-    cmdAnnulla_ = named(new QPushButton(this), "cmdAnnulla");
-    cmdElimina_ = named(new QPushButton(this), "cmdElimina");
-    cmdStampa_ = named(new QPushButton(this), "cmdStampa");
-    cmdEsci_ = named(new QPushButton(this), "cmdEsci");
-    const QList<QPushButton *> buttons{cmdAggiungi_, cmdModifica_, cmdConferma_, cmdAnnulla_,
-                                       cmdElimina_,  cmdStampa_,   cmdEsci_};
+    cmdAggiungi = named(new QPushButton(this), "cmdAggiungi");
+    cmdModifica = named(new QPushButton(this), "cmdModifica");
+    cmdConferma = named(new QPushButton(this), "cmdConferma");
+    cmdAnnulla = named(new QPushButton(this), "cmdAnnulla");
+    cmdElimina = named(new QPushButton(this), "cmdElimina");
+    cmdStampa = named(new QPushButton(this), "cmdStampa");
+    cmdEsci = named(new QPushButton(this), "cmdEsci");
+    const QList<QPushButton *> buttons{cmdAggiungi, cmdModifica, cmdConferma, cmdAnnulla,
+                                       cmdElimina,  cmdStampa,   cmdEsci};
     // Enter belongs to the fields (it moves on, and confirms in the last one),
     // never to whichever button was last pressed.
     for (QPushButton *b : buttons) {
@@ -214,35 +214,35 @@ void frmCompilaElenco::buildWindow()
     // and cause, signature.
     auto *fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
-    fields->addWidget(lblCitta_, 0, 0);
-    fields->addWidget(txtCitta_, 0, 1);
-    fields->addWidget(lblData_, 0, 2);
-    fields->addWidget(txtData_, 0, 3);
-    fields->addWidget(lblIntestazione_, 1, 0);
-    fields->addWidget(txtIntestazione_, 1, 1, 1, 3);
-    fields->addWidget(lblImporto_, 2, 0);
-    fields->addWidget(txtImporto_, 2, 1);
-    fields->addWidget(lblCausa_, 2, 2);
-    fields->addWidget(txtCausale_, 2, 3);
-    fields->addWidget(lblFirma_, 3, 0);
-    fields->addWidget(txtFirma_, 3, 1);
+    fields->addWidget(lblCitta, 0, 0);
+    fields->addWidget(txtCitta, 0, 1);
+    fields->addWidget(lblData, 0, 2);
+    fields->addWidget(txtData, 0, 3);
+    fields->addWidget(lblIntestazione, 1, 0);
+    fields->addWidget(txtIntestazione, 1, 1, 1, 3);
+    fields->addWidget(lblImporto, 2, 0);
+    fields->addWidget(txtImporto, 2, 1);
+    fields->addWidget(lblCausa, 2, 2);
+    fields->addWidget(txtCausale, 2, 3);
+    fields->addWidget(lblFirma, 3, 0);
+    fields->addWidget(txtFirma, 3, 1);
     fields->setColumnStretch(1, 3);
     fields->setColumnStretch(3, 2);
 
     auto *left = new QVBoxLayout;
-    left->addWidget(lblTitolo_);
-    left->addWidget(lblSottotitolo_);
-    left->addWidget(Grid1_, 1);
+    left->addWidget(lblTitolo);
+    left->addWidget(lblSottotitolo);
+    left->addWidget(Grid1, 1);
     left->addSpacing(6);
     left->addLayout(fields);
     auto *right = new QVBoxLayout;
-    right->addSpacing(lblTitolo_->sizeHint().height() * 2);
-    for (QPushButton *b : {cmdAggiungi_, cmdModifica_, cmdConferma_, cmdAnnulla_, cmdElimina_})
+    right->addSpacing(lblTitolo->sizeHint().height() * 2);
+    for (QPushButton *b : {cmdAggiungi, cmdModifica, cmdConferma, cmdAnnulla, cmdElimina})
         right->addWidget(b);
     right->addSpacing(12);
-    right->addWidget(cmdStampa_);
+    right->addWidget(cmdStampa);
     right->addStretch();
-    right->addWidget(cmdEsci_);
+    right->addWidget(cmdEsci);
     auto *outer = new QHBoxLayout(this);
     outer->setMenuBar(menuBar_);
     outer->addLayout(left, 1);
@@ -250,59 +250,59 @@ void frmCompilaElenco::buildWindow()
     outer->addLayout(right);
 
     // Tab follows the window: the grid, the fields as they stand, the buttons.
-    QWidget *previous = Grid1_;
-    for (QWidget *w : std::initializer_list<QWidget *>{txtCitta_, txtData_, txtIntestazione_, txtImporto_, txtCausale_,
-                                                       txtFirma_, cmdAggiungi_, cmdModifica_, cmdConferma_, cmdAnnulla_,
-                                                       cmdElimina_, cmdStampa_, cmdEsci_}) {
+    QWidget *previous = Grid1;
+    for (QWidget *w : std::initializer_list<QWidget *>{txtCitta, txtData, txtIntestazione, txtImporto, txtCausale,
+                                                       txtFirma, cmdAggiungi, cmdModifica, cmdConferma, cmdAnnulla,
+                                                       cmdElimina, cmdStampa, cmdEsci}) {
         setTabOrder(previous, w);
         previous = w;
     }
 
-    txtCitta_->installEventFilter(this);
-    txtData_->installEventFilter(this);
-    for (QLineEdit *box : {txtCitta_, txtData_, txtIntestazione_, txtImporto_, txtCausale_})
+    txtCitta->installEventFilter(this);
+    txtData->installEventFilter(this);
+    for (QLineEdit *box : {txtCitta, txtData, txtIntestazione, txtImporto, txtCausale})
         connect(box, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
-    connect(txtFirma_, &QLineEdit::returnPressed, this, &frmCompilaElenco::onConferma);
+    connect(txtFirma, &QLineEdit::returnPressed, this, &frmCompilaElenco::onConferma);
 
     // The fields, Modifica and Elimina follow the highlighted row, however it
     // came to be highlighted (a click, a drag, Ctrl and a click, the keys) or
     // lost (a click on the empty part of the grid).
-    connect(Grid1_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &frmCompilaElenco::followSelection);
-    connect(cmdAggiungi_, &QPushButton::clicked, this, &frmCompilaElenco::onAggiungi);
-    connect(cmdModifica_, &QPushButton::clicked, this, &frmCompilaElenco::onModifica);
-    connect(cmdConferma_, &QPushButton::clicked, this, &frmCompilaElenco::onConferma);
-    connect(cmdAnnulla_, &QPushButton::clicked, this, &frmCompilaElenco::onAnnulla);
-    connect(cmdElimina_, &QPushButton::clicked, this, &frmCompilaElenco::onElimina);
-    connect(cmdStampa_, &QPushButton::clicked, this, &frmCompilaElenco::onStampa);
-    connect(cmdEsci_, &QPushButton::clicked, this, &frmCompilaElenco::onEsci);
-    connect(mnuFilefine_, &QAction::triggered, this, &frmCompilaElenco::onEsci);
-    connect(mnuFileImposta_, &QAction::triggered, this, [] { prompt().setupPrinter(); });
-    connect(mnuManuale_, &QAction::triggered, this,
+    connect(Grid1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &frmCompilaElenco::followSelection);
+    connect(cmdAggiungi, &QPushButton::clicked, this, &frmCompilaElenco::onAggiungi);
+    connect(cmdModifica, &QPushButton::clicked, this, &frmCompilaElenco::onModifica);
+    connect(cmdConferma, &QPushButton::clicked, this, &frmCompilaElenco::onConferma);
+    connect(cmdAnnulla, &QPushButton::clicked, this, &frmCompilaElenco::onAnnulla);
+    connect(cmdElimina, &QPushButton::clicked, this, &frmCompilaElenco::onElimina);
+    connect(cmdStampa, &QPushButton::clicked, this, &frmCompilaElenco::onStampa);
+    connect(cmdEsci, &QPushButton::clicked, this, &frmCompilaElenco::onEsci);
+    connect(mnuFilefine, &QAction::triggered, this, &frmCompilaElenco::onEsci);
+    connect(mnuFileImposta, &QAction::triggered, this, [] { prompt().setupPrinter(); });
+    connect(mnuManuale, &QAction::triggered, this,
             [] { prompt().showHelp(HelpFiles::forCurrentLanguage(), HelpFiles::Context, 6); });
 }
 
 void frmCompilaElenco::localise()
 {
     setWindowTitle(Texts::get(78));
-    Grid1_->setAccessibleName(Texts::get(78));
-    lblTitolo_->setText(Texts::get(78));
-    lblCitta_->setText(Texts::get(72) + u':');
-    lblData_->setText(Texts::get(73) + u':');
-    lblIntestazione_->setText(Texts::get(74) + u':');
-    lblImporto_->setText(Texts::get(75) + u':');
-    lblCausa_->setText(Texts::get(76) + u':');
-    lblFirma_->setText(Texts::get(77) + u':');
-    cmdAggiungi_->setText(Texts::get(3));
-    cmdModifica_->setText(Texts::get(24));
-    cmdConferma_->setText(Texts::get(4));
-    cmdAnnulla_->setText(Texts::get(5));
-    cmdElimina_->setText(Texts::get(6));
-    cmdStampa_->setText(Texts::get(27));
-    cmdEsci_->setText(Texts::get(2));
-    mnuFile_->setText(QStringLiteral("&File"));
-    mnuFileImposta_->setText(Texts::get(11));
-    mnuFilefine_->setText(Texts::get(12));
-    mnuManuale_->setText(Texts::get(857));
+    Grid1->setAccessibleName(Texts::get(78));
+    lblTitolo->setText(Texts::get(78));
+    lblCitta->setText(Texts::get(72) + u':');
+    lblData->setText(Texts::get(73) + u':');
+    lblIntestazione->setText(Texts::get(74) + u':');
+    lblImporto->setText(Texts::get(75) + u':');
+    lblCausa->setText(Texts::get(76) + u':');
+    lblFirma->setText(Texts::get(77) + u':');
+    cmdAggiungi->setText(Texts::get(3));
+    cmdModifica->setText(Texts::get(24));
+    cmdConferma->setText(Texts::get(Text::Conferma));
+    cmdAnnulla->setText(Texts::get(Text::Annulla));
+    cmdElimina->setText(Texts::get(6));
+    cmdStampa->setText(Texts::get(27));
+    cmdEsci->setText(Texts::get(Text::Esci));
+    mnuFile->setText(QStringLiteral("&File"));
+    mnuFileImposta->setText(Texts::get(11));
+    mnuFilefine->setText(Texts::get(Text::Fine));
+    mnuManuale->setText(Texts::get(857));
     Mnemonics::assign(this);
 }
 
@@ -312,7 +312,7 @@ bool frmCompilaElenco::load(qint32 code)
     std::optional<ListOperations::Contents> list = ListOperations::ReadList(code);
     if (!list)
         return false;
-    lblSottotitolo_->setText(list->description);
+    lblSottotitolo->setText(list->description);
     model_->setRows(gridRows(*list));
     setMode(Mode::Idle);
     CentreWindow(this);
@@ -347,21 +347,21 @@ void frmCompilaElenco::refresh()
     if (!list.isDone()) // shown as it was; read again at the next change
         return;
     const qint32 shownKey = shownRow_ >= 0 && shownRow_ < model_->checkCount() ? model_->at(shownRow_).key : 0;
-    lblSottotitolo_->setText(list.value().description);
+    lblSottotitolo->setText(list.value().description);
     model_->refresh(gridRows(list.value()));
     // The check shown in the fields is found by its key; one being changed
     // keeps what is typed, whatever moved around it.
     shownRow_ = shownKey != 0 ? model_->rowOf(shownKey) : -1;
     if (mode_ != Mode::Idle)
         return;
-    Grid1_->setEnabled(!model_->isBlank());
+    Grid1->setEnabled(!model_->isBlank());
     if (shownRow_ < 0) {
         if (shownKey != 0) // the check shown is gone
             clearFields();
         return;
     }
-    if (!Grid1_->selectionModel()->isRowSelected(shownRow_, {}))
-        Grid1_->selectRow(shownRow_);
+    if (!Grid1->selectionModel()->isRowSelected(shownRow_, {}))
+        Grid1->selectRow(shownRow_);
     showRow(shownRow_);
 }
 
@@ -369,23 +369,23 @@ void frmCompilaElenco::setMode(Mode mode, bool annullaStaysOn)
 {
     mode_ = mode;
     const bool idle = mode == Mode::Idle;
-    cmdAggiungi_->setEnabled(idle);
-    cmdModifica_->setEnabled(idle);
-    cmdConferma_->setEnabled(!idle);
-    cmdAnnulla_->setEnabled(!idle || annullaStaysOn);
-    cmdElimina_->setEnabled(idle);
-    for (QLineEdit *box : {txtCitta_, txtData_, txtIntestazione_, txtImporto_, txtCausale_, txtFirma_})
+    cmdAggiungi->setEnabled(idle);
+    cmdModifica->setEnabled(idle);
+    cmdConferma->setEnabled(!idle);
+    cmdAnnulla->setEnabled(!idle || annullaStaysOn);
+    cmdElimina->setEnabled(idle);
+    for (QLineEdit *box : {txtCitta, txtData, txtIntestazione, txtImporto, txtCausale, txtFirma})
         box->setEnabled(!idle);
     // A grid holding only its blank row offers nothing to pick.
-    Grid1_->setEnabled(idle && !model_->isBlank());
+    Grid1->setEnabled(idle && !model_->isBlank());
 }
 
 void frmCompilaElenco::clearFields()
 {
-    for (QLineEdit *box : {txtCitta_, txtData_, txtIntestazione_, txtImporto_, txtCausale_, txtFirma_})
+    for (QLineEdit *box : {txtCitta, txtData, txtIntestazione, txtImporto, txtCausale, txtFirma})
         box->clear();
     // No row stays highlighted that the fields no longer show.
-    Grid1_->selectionModel()->clearSelection();
+    Grid1->selectionModel()->clearSelection();
     shownRow_ = -1;
 }
 
@@ -394,14 +394,14 @@ void frmCompilaElenco::followSelection()
     if (mode_ != Mode::Idle)
         return;
     // Whole rows, one at most: the indexes of one row, a handful of columns.
-    const QModelIndexList selected = Grid1_->selectionModel()->selectedIndexes();
+    const QModelIndexList selected = Grid1->selectionModel()->selectedIndexes();
     const int row = selected.isEmpty() ? -1 : selected.first().row();
     if (row >= 0 && std::all_of(selected.cbegin(), selected.cend(),
                                 [row](const QModelIndex &index) { return index.row() == row; })) {
         showRow(row);
         return;
     }
-    for (QLineEdit *box : {txtCitta_, txtData_, txtIntestazione_, txtImporto_, txtCausale_, txtFirma_})
+    for (QLineEdit *box : {txtCitta, txtData, txtIntestazione, txtImporto, txtCausale, txtFirma})
         box->clear();
     shownRow_ = -1;
 }
@@ -411,74 +411,74 @@ void frmCompilaElenco::showRow(int row)
     if (mode_ != Mode::Idle || model_->isBlank() || row < 0 || row >= model_->checkCount())
         return;
     const EntryTexts::Cells &cells = model_->at(row).cells;
-    txtCitta_->setText(cells.citta);
-    txtData_->setText(cells.data);
-    txtIntestazione_->setText(cells.intestazione);
-    txtImporto_->setText(cells.importo);
-    txtCausale_->setText(cells.causa);
-    txtFirma_->setText(cells.firma);
+    txtCitta->setText(cells.citta);
+    txtData->setText(cells.data);
+    txtIntestazione->setText(cells.intestazione);
+    txtImporto->setText(cells.importo);
+    txtCausale->setText(cells.causa);
+    txtFirma->setText(cells.firma);
     shownRow_ = row;
 }
 
 void frmCompilaElenco::proposeCity()
 {
-    if (mode_ == Mode::Adding && txtCitta_->text().isEmpty())
-        txtCitta_->setText(model_->lastRowText(EntryGridModel::Citta));
+    if (mode_ == Mode::Adding && txtCitta->text().isEmpty())
+        txtCitta->setText(model_->lastRowText(EntryGridModel::Citta));
 }
 
 void frmCompilaElenco::proposeDate()
 {
-    if (mode_ != Mode::Adding || !txtData_->text().isEmpty())
+    if (mode_ != Mode::Adding || !txtData->text().isEmpty())
         return;
     const QString last = model_->lastRowText(EntryGridModel::Data);
-    txtData_->setText(EntryTexts::proposedDate(last));
+    txtData->setText(EntryTexts::proposedDate(last));
 }
 
 void frmCompilaElenco::checkDateOnLeaving()
 {
     // Annulla throws the typing away: nothing to check on the way there.
-    if (mode_ == Mode::Idle || QApplication::focusWidget() == cmdAnnulla_)
+    if (mode_ == Mode::Idle || QApplication::focusWidget() == cmdAnnulla)
         return;
-    const QString typed = txtData_->text().trimmed();
+    const QString typed = txtData->text().trimmed();
     if (typed.isEmpty())
         return;
     if (!IsDateText(typed)) {
-        showMessage(Texts::get(25), MsgTitle::Program, MsgIcon::Exclamation);
-        txtData_->setFocus();
+        showMessage(Texts::get(Text::FormatoErrato), MsgTitle::Program, MsgIcon::Exclamation);
+        txtData->setFocus();
         return;
     }
     const QString rewritten = EntryTexts::rewrittenDate(typed);
     if (rewritten != typed)
-        txtData_->setText(rewritten);
+        txtData->setText(rewritten);
 }
 
 void frmCompilaElenco::fitColumns()
 {
     // The view measures at most a thousand rows a column: the cost does not
     // grow with a long list.
-    const QAbstractItemView *view = Grid1_;
+    const QAbstractItemView *view = Grid1;
     QList<int> contents;
     for (int c = 0; c < columnFloors_.size(); ++c)
-        contents.append(std::max(view->sizeHintForColumn(c), Grid1_->horizontalHeader()->sectionSizeHint(c)));
-    const QList<int> widths = GridColumns::share(columnFloors_, contents, Grid1_->viewport()->width());
+        contents.append(std::max(view->sizeHintForColumn(c), Grid1->horizontalHeader()->sectionSizeHint(c)));
+    const QList<int> widths = GridColumns::share(columnFloors_, contents, Grid1->viewport()->width());
     for (int c = 0; c < widths.size(); ++c)
-        if (Grid1_->columnWidth(c) != widths[c])
-            Grid1_->setColumnWidth(c, widths[c]);
+        if (Grid1->columnWidth(c) != widths[c])
+            Grid1->setColumnWidth(c, widths[c]);
 }
 
 bool frmCompilaElenco::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Grid1_->viewport()) {
+    if (watched == Grid1->viewport()) {
         if (event->type() == QEvent::Resize)
             fitColumns();
         return QDialog::eventFilter(watched, event);
     }
     if (event->type() == QEvent::FocusIn) {
-        if (watched == txtCitta_)
+        if (watched == txtCitta)
             proposeCity();
-        else if (watched == txtData_)
+        else if (watched == txtData)
             proposeDate();
-    } else if (watched == txtData_ && LeavingBox::isLeave(event)) {
+    } else if (watched == txtData && LeavingBox::isLeave(event)) {
         LeavingBox::check(event, [this] { checkDateOnLeaving(); });
     }
     return QDialog::eventFilter(watched, event);
@@ -514,7 +514,7 @@ void frmCompilaElenco::onAggiungi()
         return;
     clearFields();
     setMode(Mode::Adding);
-    txtCitta_->setFocus();
+    txtCitta->setFocus();
     proposeCity(); // also when the window is not active and no focus event comes
 }
 
@@ -529,24 +529,24 @@ void frmCompilaElenco::onModifica()
         return;
     }
     setMode(Mode::Changing);
-    txtCitta_->setFocus();
+    txtCitta->setFocus();
 }
 
 void frmCompilaElenco::onConferma()
 {
     if (mode_ == Mode::Idle)
         return;
-    const EntryTexts::Reading reading = EntryTexts::read({txtCitta_->text(), txtData_->text(), txtIntestazione_->text(),
-                                                          txtImporto_->text(), txtCausale_->text(), txtFirma_->text()});
+    const EntryTexts::Reading reading = EntryTexts::read({txtCitta->text(), txtData->text(), txtIntestazione->text(),
+                                                          txtImporto->text(), txtCausale->text(), txtFirma->text()});
     if (reading.refusal != 0) {
         showMessage(Texts::get(reading.refusal), MsgTitle::Program, MsgIcon::Exclamation);
         switch (reading.box) {
-        case EntryTexts::Box::Intestazione: txtIntestazione_->setFocus(); break;
-        case EntryTexts::Box::Importo: txtImporto_->setFocus(); break;
-        case EntryTexts::Box::Citta: txtCitta_->setFocus(); break;
-        case EntryTexts::Box::Data: txtData_->setFocus(); break;
-        case EntryTexts::Box::Causa: txtCausale_->setFocus(); break;
-        case EntryTexts::Box::Firma: txtFirma_->setFocus(); break;
+        case EntryTexts::Box::Intestazione: txtIntestazione->setFocus(); break;
+        case EntryTexts::Box::Importo: txtImporto->setFocus(); break;
+        case EntryTexts::Box::Citta: txtCitta->setFocus(); break;
+        case EntryTexts::Box::Data: txtData->setFocus(); break;
+        case EntryTexts::Box::Causa: txtCausale->setFocus(); break;
+        case EntryTexts::Box::Firma: txtFirma->setFocus(); break;
         }
         return;
     }
@@ -559,7 +559,7 @@ void frmCompilaElenco::onConferma()
         if (!stored)
             return;
         model_->append({stored->indice, stored->ordinale, EntryTexts::of(*stored), {}});
-        Grid1_->scrollToBottom();
+        Grid1->scrollToBottom();
     } else {
         if (shownRow_ < 0) { // deleted by another desk while it was changed here
             showMessage(Texts::get(15) + u" 'DettaglioElenco'"_s, MsgTitle::Program, MsgIcon::Critical);
@@ -577,14 +577,14 @@ void frmCompilaElenco::onConferma()
     }
     clearFields();
     setMode(Mode::Idle, true);
-    cmdAggiungi_->setFocus();
+    cmdAggiungi->setFocus();
 }
 
 void frmCompilaElenco::onAnnulla()
 {
     clearFields();
     setMode(Mode::Idle);
-    cmdAggiungi_->setFocus();
+    cmdAggiungi->setFocus();
 }
 
 void frmCompilaElenco::onElimina()
@@ -618,7 +618,7 @@ void frmCompilaElenco::onElimina()
     // The row taking the deleted one's place is not shown until the user picks it.
     model_->removeRenumbering(row);
     clearFields();
-    setMode(Mode::Idle, cmdAnnulla_->isEnabled());
+    setMode(Mode::Idle, cmdAnnulla->isEnabled());
     showMessage(Texts::get(14), MsgTitle::Program, MsgIcon::None);
 }
 

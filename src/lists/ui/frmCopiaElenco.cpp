@@ -13,20 +13,20 @@ frmCopiaElenco::frmCopiaElenco(qint32 source, QWidget *parent)
     : ListDescriptionDialog("frmCopiaElenco", "txtDescri", parent)
     , source_(source)
 {
-    lblTitolo_ = headingLabel(Texts::get(91), "lblTitolo");
+    lblTitolo = headingLabel(Texts::get(91), "lblTitolo");
     Frame1_ = new QGroupBox(this);
     Frame1_->setObjectName(QStringLiteral("Frame1"));
-    lblIstruzioni_ = new QLabel(Texts::get(92), Frame1_);
-    lblIstruzioni_->setObjectName(QStringLiteral("lblIstruzioni"));
-    lblIstruzioni_->setWordWrap(true);
-    (new QVBoxLayout(Frame1_))->addWidget(lblIstruzioni_);
-    lblDescri_ = new QLabel(Texts::get(93), this);
-    lblDescri_->setObjectName(QStringLiteral("lblDescri"));
-    lblDescri_->setBuddy(box_);
-    heading()->addWidget(lblTitolo_);
+    lblIstruzioni = new QLabel(Texts::get(92), Frame1_);
+    lblIstruzioni->setObjectName(QStringLiteral("lblIstruzioni"));
+    lblIstruzioni->setWordWrap(true);
+    (new QVBoxLayout(Frame1_))->addWidget(lblIstruzioni);
+    lblDescri = new QLabel(Texts::get(93), this);
+    lblDescri->setObjectName(QStringLiteral("lblDescri"));
+    lblDescri->setBuddy(box_);
+    heading()->addWidget(lblTitolo);
     heading()->addWidget(Frame1_);
     heading()->addSpacing(6);
-    heading()->addWidget(lblDescri_);
+    heading()->addWidget(lblDescri);
     setWindowTitle(Texts::get(91));
     finish();
 }

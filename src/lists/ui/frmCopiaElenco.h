@@ -22,9 +22,9 @@ protected:
 private:
     qint32 source_;
     QGroupBox *Frame1_;
-    QLabel *lblIstruzioni_;
-    QLabel *lblTitolo_;
-    QLabel *lblDescri_;
+    QLabel *lblIstruzioni;
+    QLabel *lblTitolo;
+    QLabel *lblDescri;
 };
 
 // Shows the copy dialog for the list modally, its description box empty;

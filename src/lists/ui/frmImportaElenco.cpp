@@ -107,7 +107,7 @@ void frmImportaElenco::buildWindow()
     QMenu *file = menuBar->addMenu(Texts::get(845));
     mnuFile = file->menuAction();
     mnuFile->setObjectName(u"mnuFile"_s);
-    mnuFine = named(new QAction(Texts::get(12), this), "mnuFine");
+    mnuFine = named(new QAction(Texts::get(Text::Fine), this), "mnuFine");
     file->addAction(mnuFine);
     mnuManuale = named(new QAction(Texts::get(857), this), "mnuManuale");
     // The "?" button takes Alt+?; the help is F1.

@@ -12,10 +12,10 @@ frmModificaElencoAssegni::frmModificaElencoAssegni(qint32 code, const QString &d
     : ListDescriptionDialog("frmModificaElencoAssegni", "txtElenco", parent)
     , code_(code)
 {
-    lblElenco_ = new QLabel(Texts::get(203), this);
-    lblElenco_->setObjectName(QStringLiteral("lblElenco"));
-    lblElenco_->setBuddy(box_);
-    heading()->addWidget(lblElenco_);
+    lblElenco = new QLabel(Texts::get(203), this);
+    lblElenco->setObjectName(QStringLiteral("lblElenco"));
+    lblElenco->setBuddy(box_);
+    heading()->addWidget(lblElenco);
     setWindowTitle(Texts::get(202));
     box_->setText(description);
     finish();

@@ -21,7 +21,7 @@ protected:
 
 private:
     qint32 code_;
-    QLabel *lblElenco_;
+    QLabel *lblElenco;
 };
 
 // Reads the list's description into the rename dialog and shows it modally;

@@ -12,13 +12,13 @@ frmNuovoElencoAssegni::frmNuovoElencoAssegni(Then then, QWidget *parent)
     : ListDescriptionDialog("frmNuovoElencoAssegni", "txtDescri", parent)
     , then_(then)
 {
-    lblTitolo_ = headingLabel(Texts::get(101), "lblTitolo");
-    lblDescri_ = new QLabel(Texts::get(26), this);
-    lblDescri_->setObjectName(QStringLiteral("lblDescri"));
-    lblDescri_->setBuddy(box_);
-    heading()->addWidget(lblTitolo_);
+    lblTitolo = headingLabel(Texts::get(101), "lblTitolo");
+    lblDescri = new QLabel(Texts::get(Text::InserireDescrizione), this);
+    lblDescri->setObjectName(QStringLiteral("lblDescri"));
+    lblDescri->setBuddy(box_);
+    heading()->addWidget(lblTitolo);
     heading()->addSpacing(6);
-    heading()->addWidget(lblDescri_);
+    heading()->addWidget(lblDescri);
     setWindowTitle(Texts::get(101));
     finish();
 }

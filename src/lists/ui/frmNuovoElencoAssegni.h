@@ -27,8 +27,8 @@ protected:
 
 private:
     Then then_;
-    QLabel *lblTitolo_;
-    QLabel *lblDescri_;
+    QLabel *lblTitolo;
+    QLabel *lblDescri;
 };
 
 // The new-list dialog for the import window: the code of the list made, or an

@@ -72,7 +72,7 @@ frmHelp::frmHelp(Request request, QWidget *parent)
 
     cmdOk = named(new QPushButton(u"O.K."_s, this), "cmdOk");
     cmdOk->setEnabled(false);
-    cmdAnnulla = named(new QPushButton(Texts::get(5), this), "cmdAnnulla");
+    cmdAnnulla = named(new QPushButton(Texts::get(Text::Annulla), this), "cmdAnnulla");
     // Enter belongs to the root box and the grid, never to a default button.
     for (QPushButton *b : {cmdAvvia, cmdOk, cmdAnnulla}) {
         b->setAutoDefault(false);
@@ -165,7 +165,9 @@ void frmHelp::search()
     BusyPointer busy;
     StoreResult<Lookup::Rows> found = Lookup::search(query);
     switch (found.status()) {
-    case StoreStatus::Failed: showMessage(Texts::get(835), MsgTitle::Main, MsgIcon::Critical); return;
+    case StoreStatus::Failed:
+        showMessage(Texts::get(Text::RicercaImpossibile), MsgTitle::Main, MsgIcon::Critical);
+        return;
     case StoreStatus::NotFound: showMessage(Texts::get(878), MsgTitle::None, MsgIcon::None); return;
     case StoreStatus::Done: break;
     }

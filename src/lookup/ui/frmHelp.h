@@ -9,7 +9,8 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
-// The code lookup: the user types part of a row's text, starts the search,
+// The code lookup, not the manual (that is shell/ui/HelpWindow), though its
+// name says help: the user types part of a row's text, starts the search,
 // and chooses one of the rows found; the window then tells its caller the
 // row's code and closes. Cancelling tells nothing.
 class frmHelp : public QDialog {

@@ -36,7 +36,7 @@ frmAllineamentoStampante::frmAllineamentoStampante(const QString &printerName, c
     , marginsMm_(marginsMm)
 {
     setObjectName(QStringLiteral("frmAllineamentoStampante"));
-    setWindowTitle(Texts::get(969));
+    setWindowTitle(Texts::get(Text::AllineamentoStampante));
     const QPoint measured = PrinterAlignment::measured(printerName);
     lblStampante = named(new QLabel(printerName, this), "lblStampante");
     QFont bold = lblStampante->font();
@@ -119,7 +119,7 @@ void frmAllineamentoStampante::confirm()
     }
     const QPoint tenths(*across, *down);
     if (!PrinterAlignment::store(printerName_, tenths)) {
-        showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::ErroreAccessoDati), MsgTitle::None, MsgIcon::Exclamation);
         return;
     }
     lblInUso->setText(alignmentInForceText(printerName_));

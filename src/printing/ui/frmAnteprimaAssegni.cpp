@@ -55,7 +55,7 @@ frmAnteprimaAssegni::frmAnteprimaAssegni(const QList<QImage> &sheets, QWidget *p
     cmdSeguente->setObjectName(QStringLiteral("cmdSeguente"));
     cmdStampa = new QPushButton(Texts::get(41), this);
     cmdStampa->setObjectName(QStringLiteral("cmdStampa"));
-    cmdChiudi = new QPushButton(Texts::get(2), this);
+    cmdChiudi = new QPushButton(Texts::get(Text::Esci), this);
     cmdChiudi->setObjectName(QStringLiteral("cmdChiudi"));
 
     auto *buttons = new QHBoxLayout;

@@ -98,7 +98,7 @@ frmRegistroAssegni::frmRegistroAssegni(QWidget *parent)
 
     cmdAnnullaAssegno = named(new QPushButton(Texts::get(408), this), "cmdAnnullaAssegno");
     cmdEsporta = named(new QPushButton(Texts::get(409), this), "cmdEsporta");
-    cmdEsci = named(new QPushButton(Texts::get(2), this), "cmdEsci");
+    cmdEsci = named(new QPushButton(Texts::get(Text::Esci), this), "cmdEsci");
     LeavingBox::markLeaveOnly(cmdEsci);
 
     auto *filters = new QGridLayout;
@@ -131,7 +131,7 @@ frmRegistroAssegni::frmRegistroAssegni(QWidget *parent)
     connect(cmdEsporta, &QPushButton::clicked, this, &frmRegistroAssegni::exportShown);
     connect(cmdEsci, &QPushButton::clicked, this, &QDialog::reject);
     connect(model_, &RegisterModel::readFailed, this,
-            [] { showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation); });
+            [] { showMessage(Texts::get(Text::ErroreAccessoDati), MsgTitle::None, MsgIcon::Exclamation); });
     setTabOrder(txtElenco, txtDallaData);
     setTabOrder(txtDallaData, txtAllaData);
     setTabOrder(txtAllaData, txtNumero);
@@ -204,7 +204,7 @@ bool frmRegistroAssegni::refresh()
         filter.state = RegisterState(state.toInt());
     const int keptRow = grdRegistro->currentIndex().row();
     if (!model_->reload(filter)) {
-        showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::ErroreAccessoDati), MsgTitle::None, MsgIcon::Exclamation);
         return false;
     }
     grdRegistro->resizeColumnsToContents();
@@ -246,7 +246,7 @@ void frmRegistroAssegni::voidSelected()
     if (voided.isNotFound())
         registerMessage(Texts::get(397).arg(row.indice));
     else if (!voided.isDone())
-        showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::ErroreAccessoDati), MsgTitle::None, MsgIcon::Exclamation);
     else if (!voided.value())
         registerMessage(Texts::get(398).arg(row.indice));
     refresh();
@@ -277,7 +277,7 @@ void frmRegistroAssegni::exportShown()
     }
     if (!read.isDone()) {
         file.cancelWriting();
-        showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::ErroreAccessoDati), MsgTitle::None, MsgIcon::Exclamation);
         return;
     }
     if (!written || !file.commit())

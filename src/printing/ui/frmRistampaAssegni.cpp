@@ -32,7 +32,7 @@ frmRistampaAssegni::frmRistampaAssegni(const QString &firstSheetCount, QWidget *
     lblAlNumero->setBuddy(txtAlNumero);
     lblPrimoFoglio->setBuddy(txtPrimoFoglio);
     cmdStampa = named(new QPushButton(Texts::get(41), this), "cmdStampa");
-    cmdAnnulla = named(new QPushButton(Texts::get(5), this), "cmdAnnulla");
+    cmdAnnulla = named(new QPushButton(Texts::get(Text::Annulla), this), "cmdAnnulla");
     cmdStampa->setDefault(true);
 
     auto *boxes = new QGridLayout;

@@ -17,6 +17,6 @@ ConfirmRow::ConfirmRow(QWidget *dialog)
 
 void ConfirmRow::localise()
 {
-    conferma_->setText(Texts::get(4));
-    annulla_->setText(Texts::get(5));
+    conferma_->setText(Texts::get(Text::Conferma));
+    annulla_->setText(Texts::get(Text::Annulla));
 }

@@ -4,8 +4,8 @@
 
 class QPushButton;
 
-// The row that closes a dialog: Conferma and Annulla at its right (texts 4
-// and 5), named cmdConferma and cmdAnnulla. What else the row shows goes in
+// The row that closes a dialog: Conferma and Annulla at its right (Text::Conferma
+// and Text::Annulla), named cmdConferma and cmdAnnulla. What else the row shows goes in
 // front of them, at its left. The dialog connects the buttons and chooses its
 // default one.
 class ConfirmRow : public QHBoxLayout {

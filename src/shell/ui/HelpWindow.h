@@ -4,8 +4,8 @@
 
 class QTextBrowser;
 
-// The help of the program, one page per language; it stays open beside the
-// windows, as a help viewer does.
+// The manual of the program, one page per language (the code lookup is
+// frmHelp); it stays open beside the windows, as a help viewer does.
 class HelpWindow : public QWidget {
     Q_OBJECT
 public:

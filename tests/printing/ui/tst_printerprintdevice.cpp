@@ -3,6 +3,7 @@
 #include "printing/ui/PrinterPrintDevice.h"
 #include "shell/AppState.h"
 #include "support/CupsServer.h"
+#include "support/Messages.h"
 #include "support/PdfInk.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
@@ -105,7 +106,7 @@ class TestPrinterPrintDevice : public QObject {
         const QString path = archive->filePath(u"reference.pdf"_s);
         ScriptedPrompt prompt;
         prompt.expectPrinter(path);
-        prompt.expectMessage(u"Inserire un nuovo foglio!"_s, Title39, MsgIcon::None, MsgButtons::OkCancel);
+        prompt.expectMessage(Expected::NuovoFoglio, Title39, MsgIcon::None, MsgButtons::OkCancel);
         PrintChecks(request());
         return path;
     }
@@ -170,7 +171,7 @@ private Q_SLOTS:
             else
                 prompt.expectPrinterQueue(queue);
             if (!mask)
-                prompt.expectMessage(u"Inserire un nuovo foglio!"_s, Title39, MsgIcon::None, MsgButtons::OkCancel);
+                prompt.expectMessage(Expected::NuovoFoglio, Title39, MsgIcon::None, MsgButtons::OkCancel);
             return (mask ? PrintMask(u"Carta"_s, layoutKey) : PrintChecks(request())).outcome;
         };
         // The first sheet on paper, as the printer has it.
@@ -268,7 +269,7 @@ private Q_SLOTS:
             prompt.expectPrinterQueue(QString::fromLatin1(CupsServer::Generic), u"A4"_s);
             // 297 mm less the two edges of 4.23 mm: 288.53 mm can be printed on.
             prompt.expectMessage(warning(3, u"28,85"_s), Title31, MsgIcon::Exclamation);
-            prompt.expectMessage(u"Inserire un nuovo foglio!"_s, Title39, MsgIcon::None, MsgButtons::OkCancel);
+            prompt.expectMessage(Expected::NuovoFoglio, Title39, MsgIcon::None, MsgButtons::OkCancel);
             QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Printed);
         }
         const QList<CupsServer::Job> jobs = cups->waitForJobs(QString::fromLatin1(CupsServer::Generic), 2);
@@ -313,7 +314,7 @@ private Q_SLOTS:
         {
             ScriptedPrompt prompt;
             prompt.expectPrinterQueue(QString::fromLatin1(CupsServer::VirtualPdf));
-            prompt.expectMessage(u"Inserire un nuovo foglio!"_s, Title39, MsgIcon::None, MsgButtons::OkCancel);
+            prompt.expectMessage(Expected::NuovoFoglio, Title39, MsgIcon::None, MsgButtons::OkCancel);
             QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Printed);
         }
         const QList<CupsServer::Job> jobs = cups->waitForJobs(QString::fromLatin1(CupsServer::VirtualPdf), 2);
@@ -340,7 +341,7 @@ private Q_SLOTS:
             ScriptedPrompt prompt;
             prompt.expectPrinterQueue(QString::fromLatin1(CupsServer::LimitedCustom));
             prompt.expectMessage(warning(3, u"29,7"_s), Title31, MsgIcon::Exclamation);
-            prompt.expectMessage(u"Inserire un nuovo foglio!"_s, Title39, MsgIcon::None, MsgButtons::OkCancel);
+            prompt.expectMessage(Expected::NuovoFoglio, Title39, MsgIcon::None, MsgButtons::OkCancel);
             QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Printed);
         }
         const QList<CupsServer::Job> jobs = cups->waitForJobs(QString::fromLatin1(CupsServer::LimitedCustom), 2);

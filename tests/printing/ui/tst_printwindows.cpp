@@ -7,6 +7,7 @@
 #include "support/Controls.h"
 #include "support/CupsServer.h"
 #include "support/Keyboard.h"
+#include "support/Messages.h"
 #include "support/PdfInk.h"
 #include "support/PdfText.h"
 #include "support/SaneTestScanner.h"
@@ -28,7 +29,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString NewSheet = u"Inserire un nuovo foglio!"_s;
+const QString NewSheet = Expected::NuovoFoglio;
 
 QStringList payeesByPage(const PdfContent &pdf)
 {

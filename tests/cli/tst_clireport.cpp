@@ -1,0 +1,273 @@
+#include "CliRun.h"
+
+// The report of a list, and the register of the runs, through assegni-cli as a user runs it.
+class TestCliReport : public QObject, public CliFixture {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { setUp(); }
+    void init() { clearSettings(); }
+
+    // The list report: the same PDF the preview shows, by --lang and the region.
+    void reportOfAList_data()
+    {
+        QTest::addColumn<QStringList>("lang");
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("totals");
+        QTest::newRow("it") << QStringList() << u"it_IT.UTF-8"_s << u"Elenco assegni n."_s
+                            << u"Numero di assegni: 7 Totale: 10.503,50"_s;
+        QTest::newRow("en") << QStringList{u"--lang"_s, u"en"_s} << u"en_US.UTF-8"_s << u"Check list no."_s
+                            << u"Number of checks: 7 Total: 10,503.50"_s;
+        QTest::newRow("es") << QStringList{u"--lang"_s, u"es"_s} << u"es_ES.UTF-8"_s << u"Lista de cheques n."_s
+                            << u"Número de cheques: 7 Total: 10.503,50"_s;
+    }
+    void reportOfAList()
+    {
+        QFETCH(QStringList, lang);
+        QFETCH(QString, region);
+        QFETCH(QString, heading);
+        QFETCH(QString, totals);
+        const QString out = pdf("elenco.pdf");
+        const Outcome o = runCli(QStringList{u"report"_s, u"--archive"_s, archive->path(), u"--list"_s,
+                                             QString::number(fullList), u"--pdf"_s, out} +
+                                     lang,
+                                 region);
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        const PdfContent pdf = readPdf(out);
+        QCOMPARE(pdf.pageCount(), 1);
+        QCOMPARE(pdf.lineAt(0, pdf.find(0, heading.section(u' ', 0, 0)).y), heading + u' ' + QString::number(fullList));
+        QCOMPARE(pdf.lineAt(0, pdf.find(0, totals.section(u' ', 0, 0)).y), totals);
+        // The payees in their order.
+        double y = 0;
+        for (const QString &payee : Payees) {
+            const PdfWord w = pdf.find(0, payee);
+            QCOMPARE(w.page, 0);
+            QVERIFY(w.y > y);
+            y = w.y;
+        }
+    }
+
+    void reportRefusals_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QByteArray>("startFolderTemplate"); // an ElAsse.html of the user's own
+        QTest::addColumn<QString>("message");
+        QTest::newRow("code not a number") << u"12a"_s << QByteArray() << u"Stampa assegni: Codice inesistente!"_s;
+        QTest::newRow("broken template")
+            << u"1"_s << QByteArray("<html>\n<body>\n</html>\n")
+            << u"Marvolt - Stampa assegni: Errore in fase di stampa. Probabile report mancante:ElAsse.html\n"
+               "Il modello del report non è valido alla riga 3"_s;
+    }
+    void reportRefusals()
+    {
+        QFETCH(QString, list);
+        QFETCH(QByteArray, startFolderTemplate);
+        QFETCH(QString, message);
+        const QString own = archive->filePath(u"ElAsse.html"_s);
+        if (!startFolderTemplate.isEmpty()) {
+            QFile f(own);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(startFolderTemplate);
+        }
+        // A file already there stays as it was.
+        const QString out = pdf("rifiuto.pdf");
+        {
+            QFile f(out);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("before");
+        }
+        const Outcome o = runCli({u"report"_s, u"--archive"_s, archive->path(), u"--list"_s, list, u"--pdf"_s, out});
+        QFile::remove(own);
+        QCOMPARE(o.err, message + u'\n');
+        QCOMPARE(o.exitCode, 1);
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("before"));
+    }
+
+    // The register through the command line: a run recorded, its repeat
+    // refused with the question's text and exit 1 unless told --again, a
+    // reprint of spoiled checks, and the rows shown in the language in use.
+    void registerOfRuns()
+    {
+        const qint32 list =
+            archive->addList(u"Registro"_s, {TempArchive::entry(1000000, QDate(1997, 3, 5), u"Rossi, \"Mario\""_s),
+                                             TempArchive::entry(2000000, QDate(1997, 3, 5), u"Bianchi"_s)});
+        const QStringList print{u"print"_s,       u"--archive"_s, archive->path(),       u"--layout"_s,
+                                u"Tre assegni"_s, u"--list"_s,    QString::number(list), u"--pdf"_s};
+        const QString first = pdf("registro-1.pdf");
+        Outcome o = runCli(print + QStringList{first});
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        const QString show = u"register"_s;
+        const QStringList showList{
+            show, u"show"_s, u"--archive"_s, archive->path(), u"--list"_s, QString::number(list)};
+        o = runCli(showList);
+        QCOMPARE(o.exitCode, 0);
+        QStringList lines = o.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0],
+                 u"Indice\tStato\tElenco\tOrdinale\tNumeroAssegno\tData\tCittà\tIntestazione\tImporto\tCausa\t"
+                 u"Modulo\tDestinazione\tFoglio\tPosizione\tStampatoIl\tPostazione\tUtente\tMotivo\t"
+                 u"SostituitoDa"_s);
+        const QStringList row = lines[1].split(u'\t');
+        QCOMPARE(row.size(), 19);
+        const QString id = row[0];
+        QCOMPARE(row.mid(1, 4), (QStringList{u"stampato"_s, QString::number(list), u"1"_s, QString()}));
+        QCOMPARE(row.mid(5, 4), (QStringList{u"05/03/1997"_s, u"Bologna"_s, u"Rossi, \"Mario\""_s, u"100,00"_s}));
+        QCOMPARE(row.mid(11, 3), (QStringList{first, u"1"_s, u"1"_s}));
+        QVERIFY(QDateTime::fromString(row[14], u"dd/MM/yyyy HH:mm:ss"_s).isValid());
+
+        // Again: refused, the question written, nothing printed.
+        const QString second = pdf("registro-2.pdf");
+        o = runCli(print + QStringList{second});
+        QCOMPARE(o.exitCode, 1);
+        QVERIFY2(o.err.startsWith(u"Stampa assegni: 2 dei 2 assegni di questa stampa risultano già stampati:\n"
+                                  u"n. 1 Rossi, \"Mario\" 100,00: stampato il "_s),
+                 qPrintable(o.err));
+        QVERIFY(o.err.endsWith(u"\n\nStamparli di nuovo? Ogni beneficiario verrebbe pagato due volte.\n"_s));
+        QVERIFY(!QFileInfo::exists(second));
+        o = runCli(print + QStringList{second, u"--again"_s});
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        QVERIFY(QFileInfo::exists(second));
+        QCOMPARE(runCli(showList).out.count(u'\n'), 5);
+
+        // A reprint of the second check told --again: its last row replaced by the new one.
+        o = runCli(print + QStringList{pdf("registro-3.pdf"), u"--from"_s, u"2"_s, u"--to"_s, u"2"_s, u"--again"_s});
+        QCOMPARE(o.exitCode, 0);
+        lines = runCli(showList + QStringList{u"--lang"_s, u"en"_s}).out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 6);
+        const QStringList replaced = lines[4].split(u'\t');
+        const QStringList reprinted = lines[5].split(u'\t');
+        QCOMPARE(replaced[1], u"replaced"_s);
+        QCOMPARE(replaced[17], u"ristampato"_s); // in the language of the run
+        QCOMPARE(replaced[18], reprinted[0]);
+        QCOMPARE(reprinted[1], u"printed"_s);
+        QCOMPARE(reprinted[3], u"2"_s);
+
+        // CSV: quoted where a field needs it, records ending in CR LF.
+        o = runCli(showList + QStringList{u"--csv"_s});
+        QCOMPARE(o.exitCode, 0);
+        const QStringList records = o.out.split(u"\r\n"_s);
+        QCOMPARE(records.size(), 6 + 1);
+        QVERIFY(records.constLast().isEmpty());
+        QVERIFY2(records[1].startsWith(id + u",stampato,"_s + QString::number(list) +
+                                       u",1,,05/03/1997,Bologna,\"Rossi, \"\"Mario\"\"\",\"100,00\",,"_s),
+                 qPrintable(records[1]));
+    }
+
+    // Voiding a row, and what is refused: a row not there, one no longer
+    // printed, a reason missing or too long.
+    void registerVoid()
+    {
+        const qint32 list =
+            archive->addList(u"Da annullare"_s, {TempArchive::entry(1000000, QDate(1997, 3, 5), u"Verdi"_s)});
+        QCOMPARE(runCli({u"print"_s, u"--archive"_s, archive->path(), u"--layout"_s, u"Tre assegni"_s, u"--list"_s,
+                         QString::number(list), u"--pdf"_s, pdf("annullo.pdf")})
+                     .exitCode,
+                 0);
+        const QStringList showList{u"register"_s,   u"show"_s,   u"--archive"_s,
+                                   archive->path(), u"--list"_s, QString::number(list)};
+        const QString id = runCli(showList).out.split(u'\n').value(1).section(u'\t', 0, 0);
+        const auto voidIt = [&](const QString &key, const QString &reason) {
+            return runCli(
+                {u"register"_s, u"void"_s, u"--archive"_s, archive->path(), u"--id"_s, key, u"--reason"_s, reason});
+        };
+        Outcome o = voidIt(id, u"inceppato"_s);
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        const QStringList row = runCli(showList).out.split(u'\n').value(1).split(u'\t');
+        QCOMPARE(row.value(1), u"annullato"_s);
+        QCOMPARE(row.value(17), u"inceppato"_s);
+        const QString missing = QString::number(id.toInt() + 1000);
+        struct Refusal {
+            QString key, reason, err;
+        };
+        const QList<Refusal> refusals{
+            {id, u"di nuovo"_s,
+             u"Stampa assegni: La riga %1 del registro non risulta stampata: non viene annullata.\n"_s.arg(id)},
+            {missing, u"x"_s, u"Stampa assegni: Nel registro degli assegni non c'è la riga %1.\n"_s.arg(missing)},
+            {id, u"  "_s, u"Stampa assegni: Indicare il motivo dell'annullamento (al massimo 100 caratteri).\n"_s},
+            {id, QString(101, u'x'),
+             u"Stampa assegni: Indicare il motivo dell'annullamento (al massimo 100 caratteri).\n"_s},
+        };
+        for (const Refusal &r : refusals) {
+            o = voidIt(r.key, r.reason);
+            QCOMPARE(o.err, r.err);
+            QCOMPARE(o.exitCode, 1);
+        }
+        QCOMPARE(runCli({u"register"_s, u"void"_s, u"--archive"_s, archive->path(), u"--id"_s, id}).exitCode, 2);
+    }
+
+    // --first-number gives the first check's number and makes the layout one
+    // of numbered checks: the next run starts where the last stopped; the
+    // register finds a check by its number.
+    void firstNumberAndNumberedLayouts()
+    {
+        LayoutRecord layout = TempArchive::sampleLayout(u"Numerati"_s);
+        archive->addLayout(layout);
+        const qint32 one =
+            archive->addList(u"Primo blocchetto"_s, {TempArchive::entry(1000000, QDate(1997, 3, 5), u"A"_s),
+                                                     TempArchive::entry(1000000, QDate(1997, 3, 5), u"B"_s)});
+        const qint32 two =
+            archive->addList(u"Secondo blocchetto"_s, {TempArchive::entry(1000000, QDate(1997, 3, 5), u"C"_s)});
+        const auto print = [&](qint32 list, const QStringList &more) {
+            return runCli(QStringList{u"print"_s, u"--archive"_s, archive->path(), u"--layout"_s, u"Numerati"_s,
+                                      u"--list"_s, QString::number(list), u"--pdf"_s, pdf("numerati.pdf")} +
+                          more);
+        };
+        Outcome o = print(one, {u"--first-number"_s, u"4711"_s});
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        QCOMPARE(print(two, {}).exitCode, 0);
+        const QStringList showNumber{u"register"_s, u"show"_s, u"--archive"_s, archive->path(), u"--number"_s};
+        for (const auto &[number, payee] :
+             {std::pair{u"4711"_s, u"A"_s}, std::pair{u"4712"_s, u"B"_s}, std::pair{u"4713"_s, u"C"_s}}) {
+            const QStringList lines = runCli(showNumber + QStringList{number}).out.split(u'\n', Qt::SkipEmptyParts);
+            QCOMPARE(lines.size(), 2);
+            QCOMPARE(lines[1].section(u'\t', 7, 7), payee);
+        }
+        for (const QString &bad : {u"0"_s, u"12a"_s, u"-3"_s, u"1000000000000"_s}) {
+            o = print(two, {u"--again"_s, u"--first-number"_s, bad});
+            QCOMPARE(o.err, u"Stampa assegni: Formato errato!\n"_s);
+            QCOMPARE(o.exitCode, 1);
+        }
+    }
+
+    // A PDF that cannot be written is what failed, not the template.
+    void reportThatCannotBeWritten_data()
+    {
+        QTest::addColumn<QString>("out");
+        QTest::newRow("a folder that does not exist") << u"no-such-folder/elenco.pdf"_s;
+        QTest::newRow("a full disk") << u"/dev/full"_s;
+    }
+    void reportThatCannotBeWritten()
+    {
+        QFETCH(QString, out);
+        if (QDir::isRelativePath(out))
+            out = archive->filePath(out);
+        const Outcome o = runCli(
+            {u"report"_s, u"--archive"_s, archive->path(), u"--list"_s, QString::number(fullList), u"--pdf"_s, out});
+        QCOMPARE(o.err, u"Marvolt - Stampa assegni: Impossibile scrivere il file PDF; il file precedente, se c'era, è "
+                        "rimasto com'era: <%1>\n"_s.arg(out));
+        QCOMPARE(o.exitCode, 1);
+        if (out.startsWith(archive->dir()))
+            QVERIFY(!QFileInfo::exists(out));
+    }
+
+    void reportOfAListWithoutChecks()
+    {
+        const QString out = pdf("vuoto.pdf");
+        const Outcome o = runCli(
+            {u"report"_s, u"--archive"_s, archive->path(), u"--list"_s, QString::number(emptyList), u"--pdf"_s, out});
+        QCOMPARE(o.exitCode, 0);
+        const PdfContent pdf = readPdf(out);
+        QCOMPARE(pdf.lineAt(0, pdf.find(0, u"Questo"_s).y), u"Questo elenco non contiene assegni."_s);
+        QCOMPARE(pdf.lineAt(0, pdf.find(0, u"Numero"_s).y), u"Numero di assegni: 0 Totale: 0,00"_s);
+    }
+};
+
+ASSEGNI_TEST_MAIN(TestCliReport)
+#include "tst_clireport.moc"
