@@ -61,6 +61,9 @@ std::optional<Fingerprint> fingerprintOf(QIODevice &device, const QString &path)
 
 std::optional<Fingerprint> fingerprintOf(const QString &path)
 {
+    // Only a regular file has bytes to tell again: a device or a pipe may never end.
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

@@ -28,7 +28,8 @@ struct Fingerprint {
 };
 
 // The fingerprint of a file's bytes now; empty optional when it cannot be
-// read through. The device is read from its start and left at its end.
+// read through, or (by its path) is no regular file. The device is read from
+// its start and left at its end.
 std::optional<Fingerprint> fingerprintOf(QIODevice &device, const QString &path);
 std::optional<Fingerprint> fingerprintOf(const QString &path);
 

@@ -412,8 +412,9 @@ Result run(const Request &request, Observer *observer)
     // (one more pass over them): also one stopped or failed part way, whose
     // kept checks the same file would give twice. A file that is no longer the
     // bytes read is no import of them: a run that failed for it keeps its
-    // lines unremembered, one that read it whole keeps nothing.
-    if (written > 0) {
+    // lines unremembered, one that read it whole keeps nothing. Only a
+    // regular file is remembered: a device's bytes are not there to read again.
+    if (written > 0 && start) {
         const std::optional<ImportMemory::Fingerprint> read = ImportMemory::fingerprintOf(file, request.path);
         const bool same = read && (!start || stateOf(file) == start);
         if (!same && result.outcome == Outcome::Completed)

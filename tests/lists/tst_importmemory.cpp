@@ -208,6 +208,15 @@ private Q_SLOTS:
         QVERIFY(archive->intact());
     }
 
+    // A device is never read to its end for its fingerprint: it may have none.
+    void aDeviceIsNoFileToRemember()
+    {
+        ScriptedPrompt prompt;
+        QCOMPARE(ImportRun::mayImport(u"/dev/zero"_s, list), ImportRun::Again::Go);
+        QVERIFY(!ImportMemory::fingerprintOf(u"/dev/zero"_s));
+        QVERIFY(!ImportMemory::fingerprintOf(archive->dir()));
+    }
+
     // The check reads the table as outside input, and makes no table of its own.
     void theCheckBeforeARun_data()
     {
