@@ -10,21 +10,33 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The row as the archive holds it, each value checked against its column.
-std::optional<EntryRecord> readEntry(const QSqlQuery &q)
+// The row as the archive holds it, each value checked against its column;
+// the columns whose value is not of their type or range are named.
+struct ReadRow {
+    EntryRecord record;
+    QStringList unreadable;
+};
+
+ReadRow readEntry(const QSqlQuery &q)
 {
-    const auto indice = StoredValue::integer32(q.value(0));
-    const auto elenco = StoredValue::integer32(q.value(1));
-    const auto ordinale = StoredValue::integer16(q.value(2));
-    const auto importo = StoredValue::currency(q.value(3));
-    const auto data = StoredValue::date(q.value(4));
-    const auto citta = StoredValue::text(q.value(5), 30, true);
-    const auto intestazione = StoredValue::text(q.value(6), 50, true);
-    const auto firma = StoredValue::optionalText(q.value(7), 30);
-    const auto causa = StoredValue::optionalText(q.value(8), 20);
-    if (!indice || !elenco || !ordinale || !importo || !data || !citta || !intestazione || !firma || !causa)
-        return std::nullopt;
-    return EntryRecord{*indice, *elenco, *ordinale, *importo, *data, *citta, *intestazione, *firma, *causa};
+    ReadRow row;
+    EntryRecord &e = row.record;
+    const auto take = [&row](const auto &value, auto &into, QString column) {
+        if (value)
+            into = *value;
+        else
+            row.unreadable.append(std::move(column));
+    };
+    take(StoredValue::integer32(q.value(0)), e.indice, u"Indice"_s);
+    take(StoredValue::integer32(q.value(1)), e.elenco, u"Elenco"_s);
+    take(StoredValue::integer16(q.value(2)), e.ordinale, u"Ordinale"_s);
+    take(StoredValue::currency(q.value(3)), e.importo, u"Importo"_s);
+    take(StoredValue::date(q.value(4)), e.data, u"Data"_s);
+    take(StoredValue::text(q.value(5), 30, true), e.citta, u"Città"_s);
+    take(StoredValue::text(q.value(6), 50, true), e.intestazione, u"Intestazione"_s);
+    take(StoredValue::optionalText(q.value(7), 30), e.firma, u"Firma"_s);
+    take(StoredValue::optionalText(q.value(8), 20), e.causa, u"Causa"_s);
+    return row;
 }
 
 } // namespace
@@ -47,10 +59,10 @@ StoreResult<QString> listDescription(ArchiveConnection &archive, qint32 list)
     return StoreResult<QString>::done(*description);
 }
 
-StoreResult<QList<EntryRecord>> entriesOfList(ArchiveConnection &archive, qint32 list)
+StoreResult<ListEntries> entriesOfList(ArchiveConnection &archive, qint32 list)
 {
-    using Result = StoreResult<QList<EntryRecord>>;
-    QList<EntryRecord> out;
+    using Result = StoreResult<ListEntries>;
+    ListEntries out;
     QSqlQuery q = archive.query();
     if (!archive.exec(
             q,
@@ -61,10 +73,11 @@ StoreResult<QList<EntryRecord>> entriesOfList(ArchiveConnection &archive, qint32
         return Result::failed();
     // One pass over the list's rows.
     while (q.next()) {
-        std::optional<EntryRecord> e = readEntry(q);
-        if (!e)
-            return Result::failed(StoreFailure::BadValue);
-        out.append(std::move(*e));
+        ReadRow row = readEntry(q);
+        if (row.unreadable.isEmpty())
+            out.entries.append(std::move(row.record));
+        else
+            out.unreadable.append({std::move(row.record), std::move(row.unreadable), out.entries.size()});
     }
     // A walk that stopped on an error is not the end of the rows.
     if (q.lastError().isValid())

@@ -18,8 +18,15 @@ namespace EntryStore {
 // The description of the list with this key; NotFound when there is none.
 [[nodiscard]] StoreResult<QString> listDescription(ArchiveConnection &archive, qint32 list);
 
-// The checks of a list in Ordinale order.
-[[nodiscard]] StoreResult<QList<EntryRecord>> entriesOfList(ArchiveConnection &archive, qint32 list);
+// The rows of a list: the checks that can be read, and apart from them the
+// rows holding a value their column cannot; each kind in Ordinale order.
+struct ListEntries {
+    QList<EntryRecord> entries;
+    QList<UnreadableEntry> unreadable;
+};
+// A row that cannot be read does not fail the list: each caller decides what
+// it may do without that row.
+[[nodiscard]] StoreResult<ListEntries> entriesOfList(ArchiveConnection &archive, qint32 list);
 
 // A new list; gives the key the archive assigned.
 [[nodiscard]] StoreResult<qint32> insertList(ArchiveConnection &archive, const QString &description);

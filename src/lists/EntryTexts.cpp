@@ -3,6 +3,9 @@
 #include "shell/Clock.h"
 #include "shell/TextForms.h"
 #include "shell/TextRules.h"
+#include "shell/Texts.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -133,6 +136,23 @@ Reading read(const Cells &typed)
     if (!signature.isEmpty())
         entry.firma = signature;
     return r;
+}
+
+QString unreadableText(qint32 list, const QList<UnreadableEntry> &rows, int followedBy)
+{
+    const UnreadableEntry &first = rows.constFirst();
+    QStringList which;
+    if (first.canRead(u"Indice"_s))
+        which.append(u"Indice "_s + QString::number(first.readable.indice));
+    if (first.canRead(u"Ordinale"_s))
+        which.append(u"Ordinale "_s + QString::number(first.readable.ordinale));
+    QString text = Texts::get(600).arg(QString::number(list), which.isEmpty() ? u"?"_s : which.join(u", "_s),
+                                       first.columns.join(u", "_s));
+    if (rows.size() > 1)
+        text += u' ' + Texts::get(601).arg(rows.size());
+    if (followedBy != 0)
+        text += u'\n' + Texts::get(followedBy);
+    return text;
 }
 
 } // namespace EntryTexts

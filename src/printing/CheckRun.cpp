@@ -4,6 +4,7 @@
 #include "layouts/LayoutImageStore.h"
 #include "layouts/LayoutStore.h"
 #include "lists/EntryStore.h"
+#include "lists/EntryTexts.h"
 #include "printing/CheckPrinting.h"
 #include "printing/NumberWords.h"
 #include "printing/PreviewPrintDevice.h"
@@ -221,6 +222,8 @@ struct RunData {
     LayoutLoad load = LayoutLoad::Loaded;
     PrintLayout layout;
     std::optional<QList<EntryRecord>> entries; // empty when they could not be read
+    qint32 list = 0;
+    QList<UnreadableEntry> unreadable; // rows of the list that cannot be read
 };
 
 // The layout and the list's checks, on one connection closed before anything
@@ -236,9 +239,13 @@ RunData readRun(const CheckRunRequest &request)
         ReadWholeNumber(request.listCode.trimmed(), 0, std::numeric_limits<qint32>::max());
     if (!list)
         return data;
-    StoreResult<QList<EntryRecord>> read = EntryStore::entriesOfList(archive, static_cast<qint32>(*list));
-    if (read.isDone())
-        data.entries = std::move(read).value();
+    data.list = static_cast<qint32>(*list);
+    StoreResult<EntryStore::ListEntries> read = EntryStore::entriesOfList(archive, data.list);
+    if (read.isDone()) {
+        EntryStore::ListEntries rows = std::move(read).value();
+        data.entries = std::move(rows.entries);
+        data.unreadable = std::move(rows.unreadable);
+    }
     return data;
 }
 
@@ -301,6 +308,14 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
     }
     if (!data.entries)
         return stopOnFailure(*device, busy);
+    // A payment the archive holds is never left out in silence, nor are the
+    // run's numbers of the others shifted: nothing prints until the row is mended.
+    if (!data.unreadable.isEmpty()) {
+        busy.release();
+        showMessage(EntryTexts::unreadableText(data.list, data.unreadable, 602), MsgTitle::Program,
+                    MsgIcon::Exclamation);
+        return {RunOutcome::Stopped, RunFocus::None};
+    }
     PrintLayout &layout = data.layout;
     QList<EntryRecord> &entries = *data.entries;
     if (entries.isEmpty()) {

@@ -290,13 +290,25 @@ bool frmCompilaElenco::load(qint32 code)
         return false;
     lblSottotitolo_->setText(list->description);
     QList<EntryGridModel::Row> rows;
-    rows.reserve(list->entries.size());
-    // One pass over the list's checks, each made into its texts once.
-    for (const EntryRecord &e : std::as_const(list->entries))
-        rows.append({e.indice, e.ordinale, EntryTexts::of(e)});
+    rows.reserve(list->entries.size() + list->unreadable.size());
+    // One pass over the list's checks, each made into its texts once; a row
+    // that cannot be read stands in its place among them.
+    auto unreadable = list->unreadable.cbegin();
+    const auto addUnreadableBefore = [&](qsizetype readableRows) {
+        for (; unreadable != list->unreadable.cend() && unreadable->before <= readableRows; ++unreadable)
+            rows.append(EntryGridModel::rowOf(*unreadable));
+    };
+    for (qsizetype i = 0; i < list->entries.size(); ++i) {
+        addUnreadableBefore(i);
+        const EntryRecord &e = list->entries[i];
+        rows.append({e.indice, e.ordinale, EntryTexts::of(e), {}});
+    }
+    addUnreadableBefore(list->entries.size());
     model_->setRows(std::move(rows));
     setMode(Mode::Idle);
     CentreWindow(this);
+    if (!list->unreadable.isEmpty())
+        showMessage(EntryTexts::unreadableText(code, list->unreadable, 604), MsgTitle::Program, MsgIcon::Exclamation);
     return true;
 }
 
@@ -459,6 +471,10 @@ void frmCompilaElenco::onModifica()
         showMessage(Texts::get(85), MsgTitle::Program, MsgIcon::Exclamation);
         return;
     }
+    if (!model_->at(shownRow_).readable()) {
+        showMessage(Texts::get(606), MsgTitle::Program, MsgIcon::Exclamation);
+        return;
+    }
     setMode(Mode::Changing);
     txtCitta_->setFocus();
 }
@@ -489,7 +505,7 @@ void frmCompilaElenco::onConferma()
         const std::optional<EntryRecord> stored = ListOperations::AddEntry(entry);
         if (!stored)
             return;
-        model_->append({stored->indice, stored->ordinale, EntryTexts::of(*stored)});
+        model_->append({stored->indice, stored->ordinale, EntryTexts::of(*stored), {}});
         Grid1_->scrollToBottom();
     } else {
         const EntryGridModel::Row &row = model_->at(shownRow_);
@@ -522,10 +538,21 @@ void frmCompilaElenco::onElimina()
     }
     const int row = shownRow_;
     const EntryGridModel::Row &check = model_->at(row);
-    // The question names the check, so that the one answered for is the one deleted.
-    const QString payee = check.cells.intestazione;
-    const QString which = Texts::get(302) + u' ' + QString::number(check.ordinale) +
-                          (payee.isEmpty() ? QString() : u" ("_s + payee + u')');
+    // Without its key the row cannot be told from the others in the archive.
+    if (check.unreadable.contains(u"Indice"_s)) {
+        showMessage(Texts::get(607), MsgTitle::Program, MsgIcon::Exclamation);
+        return;
+    }
+    // The question names the check, so that the one answered for is the one
+    // deleted: by its key too where its order number cannot be read.
+    const bool numbered = !check.unreadable.contains(u"Ordinale"_s);
+    QStringList names;
+    if (!check.cells.intestazione.isEmpty() && !check.unreadable.contains(u"Intestazione"_s))
+        names.append(check.cells.intestazione);
+    if (!numbered)
+        names.append(u"Indice "_s + QString::number(check.key));
+    const QString which = Texts::get(302) + u' ' + (numbered ? QString::number(check.ordinale) : u"?"_s) +
+                          (names.isEmpty() ? QString() : u" ("_s + names.join(u", "_s) + u')');
     if (showMessage(Texts::get(86) + u'\n' + which, MsgTitle::Program, MsgIcon::None, MsgButtons::YesNoDefaultNo) !=
         MsgAnswer::Yes)
         return;
