@@ -120,14 +120,12 @@ StoreOutcome remember(ArchiveConnection &archive, const Fingerprint &file, qint3
         return StoreOutcome::failed(StoreFailure::BadValue);
     if (!archive.isOpen())
         return StoreOutcome::failed();
-    QSqlQuery q = archive.query();
-    if (!archive.hasTable(Table)) {
-        if (!archive.exec(q, createStatement(archive.kind())) ||
-            !archive.exec(q, u"CREATE INDEX \"FileImportatiImpronta\" ON \"FileImportati\" (\"Impronta\")"_s))
-            return StoreOutcome::failed();
-    }
-    if (!archive.keysFollowRows(Table))
+    if (!archive.ensureTable(Table,
+                             {createStatement(archive.kind()),
+                              u"CREATE INDEX \"FileImportatiImpronta\" ON \"FileImportati\" (\"Impronta\")"_s}) ||
+        !archive.keysFollowRows(Table))
         return StoreOutcome::failed();
+    QSqlQuery q = archive.query();
     if (!archive.exec(q,
                       u"INSERT INTO \"FileImportati\" (\"NomeFile\", \"Dimensione\", \"Impronta\", \"Elenco\", "
                       u"\"Righe\", \"ImportatoIl\") VALUES (?, ?, ?, ?, ?, ?)"_s,
