@@ -197,6 +197,8 @@ void frmImportaElenco::buildWindow()
                                    2 * grdAnteprima->frameWidth());
     grdAnteprima->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     lblAnteprima->setBuddy(grdAnteprima);
+    // A screen reader names a grid by its own name, not by a label's.
+    grdAnteprima->setAccessibleName(lblAnteprima->text());
     Gauge1 = named(new QProgressBar(this), "Gauge1");
     Gauge1->setRange(0, ImportRun::GaugeSteps::Maximum);
     Gauge1->setValue(0);
