@@ -70,13 +70,7 @@ std::optional<qint64> parseAmount(const QString &typed)
 
 QString rewrittenDate(const QString &typed)
 {
-    if (!IsDateText(typed))
-        return typed;
-    if (typed.size() == 6)
-        return typed.left(2) + u'/' + typed.mid(2, 2) + u'/' + typed.mid(4, 2);
-    if (typed.size() == 8 && IsAllDigits(typed.mid(2, 1)) && IsAllDigits(typed.mid(5, 1)))
-        return typed.left(2) + u'/' + typed.mid(2, 2) + u'/' + typed.mid(4, 4);
-    return typed;
+    return IsDateText(typed) ? TextForms::slashedDate(typed) : typed;
 }
 
 std::optional<QDate> parseDate(const QString &typed)

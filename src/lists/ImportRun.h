@@ -3,6 +3,7 @@
 #include "lists/ImportFormat.h"
 #include "shell/Prompt.h"
 
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -70,6 +71,12 @@ public:
 // it or after it. A run that keeps checks is remembered with them
 // (ImportMemory), or keeps none. The archive is that of AppState::databasePath.
 Result run(const Request &request, Observer *observer = nullptr);
+// The same run over a device open for reading instead of the file at
+// request.path: it is read from its start twice (the first time for its
+// encoding), so it must be able to seek back. The checks of a file that
+// changes while it is read are made when the device is a file. A read that
+// fails before the encoding is known names its line and writes nothing.
+Result run(const Request &request, QIODevice &device, Observer *observer = nullptr);
 
 // One record of a file as the import reads it (a line, or the lines a quoted
 // field spans), blank ones left out.

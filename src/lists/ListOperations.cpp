@@ -23,12 +23,6 @@ Result outcome(Outcome o, qint32 code = 0)
     return {o, code};
 }
 
-// A number joined into a message: one leading blank when it is not negative.
-QString joinedNumber(qint32 n)
-{
-    return (n >= 0 ? u" "_s : QString()) + QString::number(n);
-}
-
 // A statement that failed, named by what it did; one that gave up waiting for
 // another program's lock says so, for the user may try again once it is done.
 void statementFailed(const ArchiveConnection &archive, const QString &statement)
@@ -88,14 +82,14 @@ FreeDescription freeDescription(ArchiveConnection &archive, const QString &typed
 
 void listNotFound(qint32 code)
 {
-    showMessage(Texts::get(15) + u" 'Elenchi' "_s + Texts::get(23) + u" = "_s + joinedNumber(code), MsgTitle::Program,
-                MsgIcon::Critical);
+    showMessage(Texts::get(15) + u" 'Elenchi' "_s + Texts::get(23) + u" = "_s + Texts::joinedNumber(code),
+                MsgTitle::Program, MsgIcon::Critical);
 }
 
 void listNotFoundForRename(qint32 code)
 {
-    showMessage(Texts::get(15) + u"'Elenchi'. "_s + Texts::get(23) + u'=' + joinedNumber(code), MsgTitle::Program,
-                MsgIcon::Critical);
+    showMessage(Texts::get(15) + u"'Elenchi'. "_s + Texts::get(23) + u'=' + Texts::joinedNumber(code),
+                MsgTitle::Program, MsgIcon::Critical);
 }
 
 // Names the list's rows that cannot be read, those `which` picks, followed by

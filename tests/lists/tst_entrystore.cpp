@@ -32,6 +32,31 @@ private Q_SLOTS:
         QCOMPARE(read[1].data, QDate(2024, 3, 1));
     }
 
+    // A date is written as its ISO text, a year before 1000 with its zeros,
+    // and reads back as the same day.
+    void datesAreWrittenAsTheirText_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("the zero date") << QDate(1899, 12, 30) << QStringLiteral("1899-12-30");
+        QTest::newRow("the first day") << QDate(1, 1, 1) << QStringLiteral("0001-01-01");
+        QTest::newRow("before 1000") << QDate(999, 12, 31) << QStringLiteral("0999-12-31");
+        QTest::newRow("a leap day") << QDate(2024, 2, 29) << QStringLiteral("2024-02-29");
+        QTest::newRow("the last day") << QDate(9999, 12, 31) << QStringLiteral("9999-12-31");
+    }
+    void datesAreWrittenAsTheirText()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, text);
+        TempArchive a;
+        const qint32 list = a.addList(QStringLiteral("Prova"), {TempArchive::entry(1, date, QStringLiteral("A"))});
+        QCOMPARE(a.column(QStringLiteral("SELECT CAST(Data AS TEXT) FROM DettaglioElenco")), QVariantList{text});
+        ArchiveConnection archive(a.path());
+        const StoreResult<EntryStore::ListEntries> read = EntryStore::entriesOfList(archive, list);
+        QVERIFY(read.isDone());
+        QCOMPARE(read.value().entries.value(0).data, date);
+    }
+
     // Appended checks go on from the list's last number; reading follows Ordinale.
     void appendingNumbersOnAndReadsInOrder()
     {

@@ -12,9 +12,11 @@
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
 #include "shell/ui/CharacterLimit.h"
+#include "shell/ui/FontSizes.h"
 #include "shell/ui/LeavingBox.h"
 #include "shell/ui/Mnemonics.h"
 #include "shell/ui/Named.h"
+#include "shell/ui/ScreenTwips.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -34,12 +36,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Twips to pixels of a 96-dpi screen.
-constexpr int pixels(int twips)
-{
-    return twips / 15;
-}
 
 // The average character width, in pixels, of the type the twips widths fit.
 constexpr double TwipsTypeCharWidth = 5.0;
@@ -121,7 +117,7 @@ void frmCompilaElenco::buildWindow()
     // The widths in twips were made for a smaller type than today's: they grow
     // with the average character, so that a city or a date still shows whole.
     const double scale = std::max(1.0, Grid1_->fontMetrics().averageCharWidth() / TwipsTypeCharWidth);
-    const auto scaled = [scale](int twips) { return static_cast<int>(pixels(twips) * scale); };
+    const auto scaled = [scale](int twips) { return static_cast<int>(ScreenTwips::toPixels(twips) * scale); };
     // A date shows whole in any regional form.
     const int dateWidth = Grid1_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 12;
     int width = 0;
@@ -143,7 +139,7 @@ void frmCompilaElenco::buildWindow()
     connect(model_, &QAbstractItemModel::rowsRemoved, this, &frmCompilaElenco::fitColumns);
     // The columns' widths plus 20 twips for each column, and the scroll bar.
     Grid1_->setFixedWidth(width + scaled(20) + Grid1_->verticalScrollBar()->sizeHint().width());
-    Grid1_->setMinimumHeight(pixels(3600));
+    Grid1_->setMinimumHeight(ScreenTwips::toPixels(3600));
 
     const auto field = [this](const char *name, int maxLength) {
         auto *box = named(new QLineEdit(this), name);
@@ -183,7 +179,7 @@ void frmCompilaElenco::buildWindow()
     // never to whichever button was last pressed.
     for (QPushButton *b : buttons) {
         b->setAutoDefault(false);
-        b->setMinimumWidth(96);
+        b->setMinimumWidth(FontSizes::buttonWidth(b));
     }
 
     // The fields below the grid, two to a line: city and date, payee, amount
