@@ -3,6 +3,7 @@
 
 #include "cli/CliCommon.h"
 
+#include "cli/CliPrompt.h"
 #include "lists/ImportRun.h"
 #include "shell/AppState.h"
 #include "shell/Texts.h"
@@ -16,7 +17,7 @@ namespace Cli {
 QString importUsage()
 {
     return u"  assegni-cli import --archive A --list CODE --file F [--separator comma|tab|pipe|CHAR] [--amount N] "
-           u"[--date N] [--city N] [--payee N] [--signature N] [--cause N] [--header] [--no-quotes] [--lang it|en|es]"_s;
+           u"[--date N] [--city N] [--payee N] [--signature N] [--cause N] [--header] [--no-quotes] [--again] [--dry-run] [--lang it|en|es]"_s;
 }
 
 namespace {
@@ -24,13 +25,39 @@ namespace {
 // The options of the six fields, in the order of ImportFormat::Field.
 const QStringList FieldOptions{u"amount"_s, u"date"_s, u"city"_s, u"payee"_s, u"signature"_s, u"cause"_s};
 
+// The whole file read as the import would read it, one line of output for
+// each record, every failing line named; nothing is written. The checks the
+// import would write are those before its first failing line. Done when
+// every line would be imported.
+int tryImport(const ImportRun::Request &request, bool mayGo)
+{
+    int written = 0;
+    bool failed = false;
+    const ImportRun::PreviewSummary summary = ImportRun::preview(request, 0, [&](const ImportRun::PreviewLine &line) {
+        failed = failed || line.kind == ImportRun::PreviewLine::Kind::Fault;
+        if (!failed && line.kind == ImportRun::PreviewLine::Kind::Check)
+            ++written;
+        QString text;
+        switch (line.kind) {
+        case ImportRun::PreviewLine::Kind::Check: text = ImportRun::checkText(*line.entry, request.positions); break;
+        case ImportRun::PreviewLine::Kind::Header: text = u'(' + Texts::get(666) + u')'; break;
+        case ImportRun::PreviewLine::Kind::Fault: text = ImportRun::faultText(line.fault) + u'.'; break;
+        }
+        writeOutput(Texts::get(303) + u' ' + QString::number(line.line) + u": "_s + recordField(text));
+    });
+    writeOutput(Texts::get(667) + u' ' + QString::number(written));
+    if (summary.faults > 0)
+        writeOutput(Texts::get(668) + u' ' + QString::number(summary.faults));
+    return summary.faults == 0 && mayGo ? Done : Stopped;
+}
+
 } // namespace
 
 int runImport(const QStringList &args, CliPrompt &)
 {
     const std::optional<Options> options =
         parseOptions(args, {u"archive"_s, u"list"_s, u"file"_s}, FieldOptions + QStringList{u"separator"_s, u"lang"_s},
-                     {u"header"_s, u"no-quotes"_s});
+                     {u"header"_s, u"no-quotes"_s, u"again"_s, u"dry-run"_s});
     if (!options)
         return usage();
     std::optional<QChar> separator;
@@ -108,6 +135,20 @@ int runImport(const QStringList &args, CliPrompt &)
     request.header = header;
     for (int i = 0; i < ImportFormat::FieldCount; ++i)
         request.positions.at[i] = typed.positions[i] ? typed.positions[i]->trimmed().toInt() : 0;
+    // The same bytes into the same list again only when told so; a trial says so too.
+    const bool dryRun = options->contains(u"dry-run"_s);
+    ImportRun::Again again = ImportRun::Again::Go;
+    if (!options->contains(u"again"_s)) {
+        again = ImportRun::mayImport(request.path, request.list);
+        if (again == ImportRun::Again::Failed)
+            return Stopped;
+        if (again == ImportRun::Again::Declined)
+            CliPrompt::writeError(Texts::get(662));
+        if (again == ImportRun::Again::Declined && !dryRun)
+            return Stopped;
+    }
+    if (dryRun)
+        return tryImport(request, again == ImportRun::Again::Go);
     const ImportRun::Result result = ImportRun::run(request);
     if (result.outcome != ImportRun::Outcome::Completed) {
         ImportRun::showFailure(result);

@@ -3,12 +3,16 @@
 #include "archive/ArchiveConnection.h"
 #include "archive/Schema.h"
 #include "lists/EntryStore.h"
+#include "lists/ImportMemory.h"
 #include "lists/ImportReading.h"
 #include "shell/AppState.h"
 #include "shell/Digits.h"
+#include "shell/TextForms.h"
 #include "shell/Texts.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <limits>
@@ -441,6 +445,21 @@ Result run(const Request &request, QIODevice &device, Observer *observer)
     // the archive refused one before it.
     if (write() && lines.failed() && result.outcome != Outcome::Failed)
         fail(lines.number(), ImportFormat::LineFault::Unreadable);
+    // A run that keeps checks is remembered with them, by the bytes it read
+    // (one more pass over them): also one stopped or failed part way, whose
+    // kept checks the same file would give twice. A file that is no longer the
+    // bytes read is no import of them: a run that failed for it keeps its
+    // lines unremembered, one that read it whole keeps nothing. Only a
+    // regular file is remembered: a device's bytes are not there to read again.
+    if (const int kept = appender.appended(); kept > 0 && start) {
+        const std::optional<ImportMemory::Fingerprint> read = ImportMemory::fingerprintOf(device, request.path);
+        const bool same = read && stateOf(device) == start;
+        if (!same && result.outcome == Outcome::Completed)
+            return Result{};
+        if (same &&
+            !ImportMemory::remember(archive, *read, request.list, kept, QDateTime::currentDateTimeUtc()).isDone())
+            return Result{};
+    }
     // The lines before a failing one are kept, as are those before a stop.
     if (!appender.commit().isDone())
         return Result{};
@@ -448,31 +467,137 @@ Result run(const Request &request, QIODevice &device, Observer *observer)
     return result;
 }
 
-void showFailure(const Result &result)
+QString faultText(ImportFormat::LineFault fault)
 {
     using ImportFormat::LineFault;
-    QString text = Texts::get(195);
-    if (result.failedLine > 0) {
-        const auto why = [](LineFault fault) {
-            switch (fault) {
-            case LineFault::Amount: return 304;
-            case LineFault::NotACheckAmount: return 305;
-            case LineFault::Date: return 306;
-            case LineFault::TooManyFields: return 307;
-            case LineFault::MissingText: return 308;
-            case LineFault::ControlCharacter: return 309;
-            case LineFault::TextTooLong: return 314;
-            case LineFault::Refused: return 311;
-            case LineFault::Unreadable:
-            case LineFault::None: break;
-            }
-            return 310;
-        };
-        text += u'\n' + Texts::get(303) + u' ' + QString::number(result.failedLine) + u": "_s +
-                Texts::get(why(result.fault)) + u'.';
+    switch (fault) {
+    case LineFault::Amount: return Texts::get(304);
+    case LineFault::NotACheckAmount: return Texts::get(305);
+    case LineFault::Date: return Texts::get(306);
+    case LineFault::TooManyFields: return Texts::get(307);
+    case LineFault::MissingText: return Texts::get(308);
+    case LineFault::ControlCharacter: return Texts::get(309);
+    case LineFault::TextTooLong: return Texts::get(314);
+    case LineFault::Refused: return Texts::get(311);
+    case LineFault::Unreadable:
+    case LineFault::None: break;
     }
+    return Texts::get(310);
+}
+
+void showFailure(const Result &result)
+{
+    QString text = Texts::get(195);
+    if (result.failedLine > 0)
+        text += u'\n' + Texts::get(303) + u' ' + QString::number(result.failedLine) + u": "_s +
+                faultText(result.fault) + u'.';
     text += u'\n' + Texts::get(312) + u' ' + QString::number(result.imported);
     showMessage(text, MsgTitle::Program, MsgIcon::Critical);
+}
+
+PreviewSummary preview(const Request &request, int limit, const std::function<void(const PreviewLine &)> &each)
+{
+    PreviewSummary summary;
+    const auto give = [&](PreviewLine &&line) {
+        if (line.kind == PreviewLine::Kind::Check)
+            ++summary.checks;
+        else if (line.kind == PreviewLine::Kind::Fault)
+            ++summary.faults;
+        each(line);
+    };
+    const auto unreadable = [&](int line) {
+        PreviewLine p;
+        p.line = line;
+        p.fault = ImportFormat::LineFault::Unreadable;
+        give(std::move(p));
+    };
+    QFile file(request.path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        unreadable(0);
+        return summary;
+    }
+    const std::optional<FileState> start = stateOf(file);
+    const Detected detected = detectEncoding(file, start);
+    if (!detected.encoding) {
+        unreadable(detected.failedLine);
+        return summary;
+    }
+    const std::optional<ImportFormat::Encoding> encoding = detected.encoding;
+    LineReader reader(file, start);
+    TextLines lines(reader, *encoding);
+    Records records(lines, request.separator, request.quotes);
+    const TextForms::DateReader dates;
+    bool header = request.header;
+    int given = 0;
+    // One pass over the records, as the run makes it, up to the limit.
+    while (limit <= 0 || given < limit) {
+        const std::optional<ImportReading::Split> split = records.next();
+        if (!split)
+            break;
+        if (records.blank())
+            continue;
+        PreviewLine p;
+        p.line = records.start();
+        for (QStringView v : records.values())
+            p.fields.append(v.toString());
+        if (header) {
+            header = false;
+            p.kind = PreviewLine::Kind::Header;
+        } else if (*split != ImportReading::Split::Fields) {
+            p.fault = ImportFormat::LineFault::TooManyFields;
+        } else {
+            ImportFormat::LineReading reading = ImportFormat::readEntry(records.values(), request.positions, dates);
+            p.fault = reading.fault;
+            p.entry = std::move(reading.entry);
+            if (p.entry)
+                p.kind = PreviewLine::Kind::Check;
+        }
+        give(std::move(p));
+        ++given;
+    }
+    if (lines.failed() && (limit <= 0 || given < limit))
+        unreadable(lines.number());
+    return summary;
+}
+
+QString checkText(const EntryRecord &entry, const ImportFormat::Positions &positions)
+{
+    using ImportFormat::Field;
+    QStringList shown;
+    if (positions[Field::Intestazione] > 0)
+        shown << entry.intestazione;
+    if (positions[Field::Importo] > 0)
+        shown << TextForms::moneyText(entry.importo);
+    if (positions[Field::Data] > 0)
+        shown << QLocale().toString(entry.data, TextForms::shortDateFormat());
+    if (positions[Field::Citta] > 0)
+        shown << entry.citta;
+    if (positions[Field::Firma] > 0)
+        shown << entry.firma.value_or(QString());
+    if (positions[Field::Causa] > 0)
+        shown << entry.causa.value_or(QString());
+    return shown.join(u" | "_s);
+}
+
+Again mayImport(const QString &path, qint32 list)
+{
+    const std::optional<ImportMemory::Fingerprint> file = ImportMemory::fingerprintOf(path);
+    // A file that cannot be read fails the run itself, with its own message.
+    if (!file)
+        return Again::Go;
+    ArchiveConnection archive(AppState::databasePath);
+    const StoreResult<ImportMemory::Remembered> earlier = ImportMemory::lastImport(archive, *file, list);
+    if (earlier.isNotFound())
+        return Again::Go;
+    if (!earlier.isDone()) {
+        showMessage(Texts::get(835), MsgTitle::Main, MsgIcon::Critical);
+        return Again::Failed;
+    }
+    const ImportMemory::Remembered &then = earlier.value();
+    const QString when = QLocale().toString(then.importedAt.toLocalTime(), TextForms::shortDateFormat() + u" HH:mm"_s);
+    const QString question = Texts::get(660).arg(when, then.fileName).arg(then.rows) + u"\n\n"_s + Texts::get(661);
+    const MsgAnswer answer = showMessage(question, MsgTitle::Program, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo);
+    return answer == MsgAnswer::Yes ? Again::Go : Again::Declined;
 }
 
 ListCheck checkList(const QString &typedCode)

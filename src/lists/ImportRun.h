@@ -5,6 +5,8 @@
 
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <optional>
 
 // The import of a delimited text file into a check list, as the import window
@@ -66,7 +68,8 @@ public:
 // that is not blank, all in one transaction: a failing line (unreadable, more
 // than 20 fields, a value that does not convert or that the archive refuses)
 // ends the run with the checks of the lines before it committed and nothing of
-// it or after it. The archive is that of AppState::databasePath.
+// it or after it. A run that keeps checks is remembered with them
+// (ImportMemory), or keeps none. The archive is that of AppState::databasePath.
 Result run(const Request &request, Observer *observer = nullptr);
 // The same run over a device open for reading instead of the file at
 // request.path: it is read from its start twice (the first time for its
@@ -74,6 +77,50 @@ Result run(const Request &request, Observer *observer = nullptr);
 // changes while it is read are made when the device is a file. A read that
 // fails before the encoding is known names its line and writes nothing.
 Result run(const Request &request, QIODevice &device, Observer *observer = nullptr);
+
+// One record of a file as the import reads it (a line, or the lines a quoted
+// field spans), blank ones left out.
+struct PreviewLine {
+    enum class Kind {
+        Check,  // it becomes `entry`
+        Header, // the column names, no check
+        Fault,  // the import stops here, for `fault`
+    };
+    Kind kind = Kind::Fault;
+    int line = 0;       // the line it begins on, counted as a failure names it
+    QStringList fields; // its values as split
+    std::optional<EntryRecord> entry;
+    ImportFormat::LineFault fault = ImportFormat::LineFault::None;
+};
+
+// What a preview of the whole file found.
+struct PreviewSummary {
+    int checks = 0; // lines that become checks
+    int faults = 0; // lines that would stop the import, the file's end unread among them
+};
+
+// The lines the import window shows.
+constexpr int PreviewLines = 20;
+
+// Reads the file as run() reads it and writes nothing: each record that is
+// not blank goes to `each` in turn, at most `limit` of them (0: all). A file
+// that cannot be opened or read through ends with a Fault line of
+// LineFault::Unreadable (numbered 0 when not even its start could be read).
+PreviewSummary preview(const Request &request, int limit, const std::function<void(const PreviewLine &)> &each);
+
+// What could not be read in a failing line, as the failure message says it.
+QString faultText(ImportFormat::LineFault fault);
+
+// The check a line becomes, as it will be stored: the payee, the amount, the
+// date, the city, the signature and the cause, those chosen, in this order.
+QString checkText(const EntryRecord &entry, const ImportFormat::Positions &positions);
+
+// Before a run: whether the same bytes were imported into the list before
+// (whatever the file is called now). Go when they were not, or the user
+// answers Yes to the question (default No) that names when they were;
+// Declined at No; Failed after the archive's message when it cannot be read.
+enum class Again { Go, Declined, Failed };
+Again mayImport(const QString &path, qint32 list);
 
 // The message of a run that failed: text 195, then the failing line and what
 // could not be read in it, and how many checks were kept.

@@ -8,6 +8,7 @@
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QProcess>
 
@@ -333,6 +334,86 @@ private Q_SLOTS:
         QCOMPARE(run.err.section(u'\n', 0, 0), message);
         QCOMPARE(fileBytes(out), QByteArray("earlier"));
         QVERIFY(archive->intact());
+    }
+
+    // --dry-run reads the whole file as the import would, names every line
+    // that would stop it and what the import would keep, and writes nothing.
+    void aTrialImportWritesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        const QString trial =
+            u"Prova senza scrivere: nulla è stato importato. Assegni che l'importazione scriverebbe: "_s;
+        QTest::newRow("every line a check")
+            << QByteArray(
+                   "Beneficiario;Importo;Data\r\nRossi;1.000;1997-03-05T10:30:00\r\n\r\nBianchi;2,5;06/03/1997\r\n")
+            << 0
+            << u"Riga 1: (nomi delle colonne)\nRiga 2: Rossi | 1.000,00 | 05/03/1997\n"
+               u"Riga 4: Bianchi | 2,50 | 06/03/1997\n"_s +
+                   trial + u"2\n"_s;
+        QTest::newRow("lines that would stop it")
+            << QByteArray("Beneficiario;Importo;Data\nRossi;1;05/03/1997\nBianchi;x;05/03/1997\n"
+                          "\"Verdi\tsrl\";3;05/03/1997\nNeri;4;31/02/1997\nGialli;5;05/03/1997\n")
+            << 1
+            << u"Riga 1: (nomi delle colonne)\nRiga 2: Rossi | 1,00 | 05/03/1997\n"
+               u"Riga 3: l'importo non è leggibile.\nRiga 4: un testo contiene un carattere di controllo.\n"
+               u"Riga 5: la data non è leggibile.\nRiga 6: Gialli | 5,00 | 05/03/1997\n"_s +
+                   trial + u"1\nRighe che fermerebbero l'importazione: 3\n"_s;
+    }
+    void aTrialImportWritesNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        const qint32 list = archive->addList(u"Prova"_s);
+        const QString file = archive->writeFile(u"prova.csv"_s, bytes);
+        const Run run = cli(importArgs(list, file) + QStringList{u"--header"_s, u"--dry-run"_s});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.out, out);
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(archive->column(u"SELECT count(*) FROM DettaglioElenco"_s), QVariantList{0});
+        QVERIFY(!archive->hasTable(u"FileImportati"_s));
+        // The same file imported for real after its trial is no second import.
+        if (exitCode == 0) {
+            const Run real = cli(importArgs(list, file) + QStringList{u"--header"_s});
+            QCOMPARE(real.err, QString());
+            QCOMPARE(real.exitCode, 0);
+            QCOMPARE(archive->payees(list), (QStringList{u"Rossi"_s, u"Bianchi"_s}));
+        }
+    }
+
+    // The same bytes into the same list again only with --again; a trial of
+    // them says so and fails too.
+    void theSameFileAgainNeedsAgain()
+    {
+        const qint32 list = archive->addList(u"Due volte"_s);
+        const QString file = archive->writeFile(u"pagamenti.txt"_s, "Rossi,1\nBianchi,2\n");
+        const QStringList args = importArgs(list, file) + QStringList{u"--payee"_s, u"1"_s, u"--amount"_s, u"2"_s};
+        QCOMPARE(cli(args).exitCode, 0);
+        archive->exec(u"UPDATE FileImportati SET ImportatoIl = '2026-03-05T09:30:00Z'"_s);
+        const QString when =
+            QDateTime(QDate(2026, 3, 5), QTime(9, 30), Qt::UTC).toLocalTime().toString(u"dd/MM/yyyy HH:mm"_s);
+        const QString refused =
+            u"Stampa assegni: Attenzione! L'elenco selezionato contiene già diversi record!\n"
+            u"Stampa assegni: Un file con lo stesso contenuto è già stato importato in questo elenco il %1 "
+            u"(pagamenti.txt, 2 assegni).\n\nImportarlo di nuovo? I suoi assegni sarebbero due volte nell'elenco.\n"
+            u"Nulla è stato importato: --again lo importa di nuovo.\n"_s.arg(when);
+        // Renamed, the same bytes are the same file.
+        const QString renamed = archive->writeFile(u"copia.txt"_s, "Rossi,1\nBianchi,2\n");
+        QStringList again = args;
+        again[again.indexOf(file)] = renamed;
+        for (const QString &flag : {QString(), u"--dry-run"_s}) {
+            const Run run = cli(flag.isEmpty() ? again : again + QStringList{flag});
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.err == refused, qPrintable(run.err));
+        }
+        QCOMPARE(archive->payees(list), (QStringList{u"Rossi"_s, u"Bianchi"_s}));
+        const Run run = cli(again + QStringList{u"--again"_s});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(archive->payees(list), (QStringList{u"Rossi"_s, u"Bianchi"_s, u"Rossi"_s, u"Bianchi"_s}));
+        QCOMPARE(archive->column(u"SELECT NomeFile FROM FileImportati ORDER BY Indice"_s),
+                 (QVariantList{u"pagamenti.txt"_s, u"copia.txt"_s}));
     }
 };
 

@@ -1,4 +1,6 @@
 #include "app/ui/frmAssegni.h"
+#include "archive/ArchiveConnection.h"
+#include "layouts/LayoutImageStore.h"
 #include "layouts/LayoutStore.h"
 #include "layouts/ui/frmModificaModello.h"
 #include "layouts/ui/frmNuovoModello.h"
@@ -14,10 +16,17 @@
 #include "support/TestMain.h"
 #include "support/Titles.h"
 
+#include <QAction>
+#include <QBuffer>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace {
 
@@ -28,6 +37,38 @@ const QString DeleteQuestion = QStringLiteral("Il modulo indicato verrà definit
                                               "Scegliere 'Sì' per continuare , 'No' per interrompere");
 const QString Deleted = QStringLiteral("La cancellazione è stata eseguita correttamente!");
 const QString NoLayoutChosen = QStringLiteral("Indicare un modello di assegno");
+
+// A PNG of that size, as a scan's bytes.
+QByteArray pngOfSize(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Every value of the layout's row, the names double-quoted as the program writes them.
+QVariantList layoutRow(const TempArchive &archive, const QString &description)
+{
+    ArchiveConnection connection(archive.path());
+    QSqlQuery q = connection.query();
+    QVariantList values;
+    if (!connection.exec(q, QStringLiteral("SELECT * FROM \"TipiAssegni\" WHERE \"Descrizione\" = ?"), {description}) ||
+        !q.next())
+        return values;
+    for (int i = 0; i < q.record().count(); ++i)
+        values.append(q.value(i));
+    return values;
+}
+
+// Chooses an entry of the main window's menus.
+void choose(frmAssegni &main, const char *entry)
+{
+    control<QAction>(&main, entry)->trigger();
+}
 
 QLineEdit *description(QWidget *dialog)
 {
@@ -358,6 +399,115 @@ private Q_SLOTS:
         QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("Primo")});
         QCOMPARE(selectorItems(c.main), QStringList{QStringLiteral("Primo")});
         QCOMPARE(selector(c.main)->currentText(), QStringLiteral("Primo"));
+    }
+
+    // Esporta modulo writes the layout in the selector, with its scan, to the
+    // file chosen; Importa modulo reads it back as a new layout, chosen in the
+    // selector.
+    void aLayoutGoesToAFileAndComesBack()
+    {
+        MainWindowOnArchive c;
+        c.addLayouts({QStringLiteral("Primo"), QStringLiteral("Banca del Monte: sede/filiale")});
+        LayoutImage scan;
+        scan.bytes = pngOfSize(40, 20);
+        scan.format = QStringLiteral("png");
+        scan.widthMm = 210;
+        {
+            ArchiveConnection connection(c.archive.path());
+            QVERIFY(LayoutImageStore::store(connection, c.layoutKeys[1], scan).isDone());
+        }
+        const QString banca = QStringLiteral("Banca del Monte: sede/filiale");
+        QVariantList before = layoutRow(c.archive, banca);
+        c.main.setLayoutSelectorText(QStringLiteral("Banca del Monte: sede/filiale"));
+        const QString file = c.archive.filePath(QStringLiteral("modulo.json"));
+        c.prompt.expectSaveFile(file);
+        c.prompt.expectMessage(QStringLiteral("Modulo esportato: Banca del Monte: sede/filiale"), TitleProgram,
+                               MsgIcon::Information);
+        choose(c.main, "mnuFileEsportaModulo");
+        QCOMPARE(c.prompt.pendingCount(), 0);
+        const FileRequest asked = c.prompt.fileRequests().constLast();
+        QCOMPARE(asked.title, QStringLiteral("Esportazione modulo"));
+        QCOMPARE(asked.filter, QStringLiteral("Moduli  *.json|*.json|Tutti i files  *.*|*.*"));
+        QCOMPARE(asked.fileName, QStringLiteral("Banca del Monte_ sede_filiale.json"));
+        QVERIFY(QFile::exists(file));
+
+        c.archive.exec(QStringLiteral("DELETE FROM ImmaginiModuli"));
+        c.archive.exec(QStringLiteral("DELETE FROM TipiAssegni WHERE Indice = ?"), {c.layoutKeys[1]});
+        QVERIFY(c.main.refillLayoutSelector());
+        c.prompt.expectOpenFile(file);
+        c.prompt.expectMessage(QStringLiteral("Modulo importato: Banca del Monte: sede/filiale"), TitleProgram,
+                               MsgIcon::Information);
+        choose(c.main, "mnuFileImportaModulo");
+        QCOMPARE(c.prompt.pendingCount(), 0);
+        QCOMPARE(c.prompt.fileRequests().constLast().title, QStringLiteral("Importazione modulo"));
+        QCOMPARE(selectorItems(c.main),
+                 (QStringList{QStringLiteral("Primo"), QStringLiteral("Banca del Monte: sede/filiale")}));
+        QCOMPARE(selector(c.main)->currentText(), QStringLiteral("Banca del Monte: sede/filiale"));
+        // The same row but for its key, and the same scan.
+        QVariantList after = layoutRow(c.archive, banca);
+        QVERIFY(before.size() > 10 && after.size() == before.size());
+        before.removeFirst();
+        after.removeFirst();
+        QCOMPARE(after, before);
+        QCOMPARE(c.archive.column(QStringLiteral("SELECT Immagine FROM ImmaginiModuli")), QVariantList{scan.bytes});
+        QVERIFY(c.archive.intact());
+    }
+
+    // A file refused, or a dialog cancelled, writes nothing and leaves the selector as it was.
+    void aFileRefusedChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // empty: the dialog cancelled
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("cancelled") << QByteArray() << QString() << 0;
+        QTest::newRow("no JSON") << QByteArray("{\"format\": ") << QStringLiteral("Il file non è un modulo valido:")
+                                 << int(MsgIcon::Exclamation);
+        QTest::newRow("a later version") << QByteArray("{\"format\": \"assegni-layout\", \"version\": 2}")
+                                         << QStringLiteral("Il file non è un modulo valido: version")
+                                         << int(MsgIcon::Exclamation);
+        QTest::newRow("a description in use") << QByteArray("same") << UsedDescription << int(MsgIcon::Exclamation);
+    }
+    void aFileRefusedChangesNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QFETCH(int, icon);
+        MainWindowOnArchive c;
+        c.addLayouts({QStringLiteral("Primo")});
+        const QString file = c.archive.filePath(QStringLiteral("modulo.json"));
+        if (bytes == "same") {
+            c.main.setLayoutSelectorText(QStringLiteral("Primo"));
+            c.prompt.expectSaveFile(file);
+            c.prompt.expectMessage(QStringLiteral("Modulo esportato: Primo"), TitleProgram, MsgIcon::Information);
+            choose(c.main, "mnuFileEsportaModulo");
+        } else if (!bytes.isEmpty()) {
+            c.archive.writeFile(QStringLiteral("modulo.json"), bytes);
+        }
+        c.main.setLayoutSelectorText(QStringLiteral("Primo"));
+        const QVariantList before = layoutRow(c.archive, QStringLiteral("Primo"));
+        c.prompt.expectOpenFile(bytes.isEmpty() ? std::nullopt : std::optional<QString>(file));
+        if (!message.isEmpty())
+            c.prompt.expectMessage(message, TitleProgram, MsgIcon(icon));
+        choose(c.main, "mnuFileImportaModulo");
+        QCOMPARE(c.prompt.pendingCount(), 0);
+        QCOMPARE(layoutRow(c.archive, QStringLiteral("Primo")), before);
+        QCOMPARE(c.archive.column(QStringLiteral("SELECT count(*) FROM TipiAssegni")), QVariantList{1});
+        QCOMPARE(selectorItems(c.main), QStringList{QStringLiteral("Primo")});
+        QCOMPARE(selector(c.main)->currentText(), QStringLiteral("Primo"));
+    }
+
+    // Esporta modulo needs a layout in the selector; a cancelled dialog writes nothing.
+    void exportNeedsALayoutAndAFile()
+    {
+        MainWindowOnArchive c;
+        c.addLayouts({QStringLiteral("Primo")});
+        c.prompt.expectMessage(NoLayoutChosen, TitleProgram, MsgIcon::Exclamation);
+        choose(c.main, "mnuFileEsportaModulo");
+        c.main.setLayoutSelectorText(QStringLiteral("Primo"));
+        c.prompt.expectSaveFile(std::nullopt);
+        choose(c.main, "mnuFileEsportaModulo");
+        QCOMPARE(c.prompt.pendingCount(), 0);
+        QCOMPARE(QDir(c.archive.dir()).entryList({QStringLiteral("*.json")}), QStringList());
     }
 };
 

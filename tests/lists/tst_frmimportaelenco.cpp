@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -40,6 +42,30 @@ void type(QWidget *box, const QString &text)
 {
     box->setFocus(Qt::OtherFocusReason);
     QTest::keyClicks(box, text);
+}
+
+// Presses the space bar on a tick box or an option, as the keyboard chooses it.
+void press(QWidget *control)
+{
+    control->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(control, Qt::Key_Space);
+}
+
+// The preview as it stands: its headings, then each row's cells joined by "|".
+QStringList previewShown(frmImportaElenco &w)
+{
+    auto *grid = control<QTableWidget>(&w, "grdAnteprima");
+    QStringList headings;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        headings << grid->horizontalHeaderItem(c)->text();
+    QStringList shown{headings.join(u'|')};
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            cells << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+        shown << cells.join(u'|');
+    }
+    return shown;
 }
 
 } // namespace
@@ -199,6 +225,104 @@ private Q_SLOTS:
         QCOMPARE(payees(), QStringList{u"Rossi; Mario"_s});
         QCOMPARE(archive->column(u"SELECT Importo FROM DettaglioElenco"_s), QVariantList{qint64(12345000)});
         QCOMPARE(archive->column(u"SELECT Data FROM DettaglioElenco"_s), QVariantList{u"2026-03-05"_s});
+    }
+
+    // The file's first lines as the import will read them, following every
+    // change of the separator, the ticks and the positions at once.
+    void thePreviewFollowsEveryChoice()
+    {
+        ScriptedPrompt prompt;
+        frmImportaElenco w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(control<QLabel>(&w, "lblAnteprima")->text(), u"Anteprima: le prime 20 righe come verranno lette"_s);
+        QCOMPARE(previewShown(w), QStringList{QString()});
+        const QString file =
+            archive->writeFile(u"export.csv"_s, "Beneficiario;Importo\r\nRossi;1.000\r\n\r\n\"Bianchi, Luigi\";x\r\n");
+        type(control<QLineEdit>(&w, "txtPercorso"), file);
+        leave(control<QLineEdit>(&w, "txtPercorso"));
+        QCOMPARE(
+            previewShown(w),
+            (QStringList{u"Riga|Assegno|1 Intestazione|2 Importo"_s, u"1|(nomi delle colonne)|Beneficiario|Importo"_s,
+                         u"2|Rossi | 1.000,00|Rossi|1.000"_s, u"4|l'importo non è leggibile|Bianchi, Luigi|x"_s}));
+        // The first line read as a check.
+        press(control<QCheckBox>(&w, "chkNomiColonne"));
+        QCOMPARE(previewShown(w).value(1), u"1|l'importo non è leggibile|Beneficiario|Importo"_s);
+        // Another position.
+        auto *amount = control<QLineEdit>(&w, "txtImporto");
+        amount->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(amount, Qt::Key_Backspace);
+        QCOMPARE(previewShown(w).value(0), u"Riga|Assegno|1 Intestazione|2"_s);
+        QCOMPARE(previewShown(w).value(2), u"2|Rossi|Rossi|1.000"_s);
+        QTest::keyClicks(amount, u"1"_s);
+        QCOMPARE(previewShown(w).value(0), u"Riga|Assegno|1 Importo Intestazione|2"_s);
+        // Another separator: the comma cuts the quoted payee no more once quotes are off.
+        press(control<QRadioButton>(&w, "optVirgola"));
+        QCOMPARE(previewShown(w).value(3), u"4|l'importo non è leggibile|Bianchi, Luigi;x"_s);
+        press(control<QCheckBox>(&w, "chkVirgolette"));
+        QCOMPARE(previewShown(w).value(3), u"4|l'importo non è leggibile|Bianchi|Luigi\";x"_s);
+        // A field no longer chosen.
+        press(control<QCheckBox>(&w, "chkImporto"));
+        QCOMPARE(previewShown(w).value(0), u"Riga|Assegno|1 Intestazione|2"_s);
+        QCOMPARE(previewShown(w).value(3), u"4|Bianchi|Bianchi|Luigi\";x"_s);
+        QCOMPARE(prompt.pendingCount(), 0);
+    }
+
+    // Twenty lines at most, and none for a file that is not there.
+    void thePreviewShowsTwentyLines()
+    {
+        ScriptedPrompt prompt;
+        QByteArray bytes;
+        for (int i = 1; i <= 25; ++i)
+            bytes += "Beneficiario " + QByteArray::number(i) + ",1\n";
+        frmImportaElenco w;
+        prompt.expectOpenFile(write(bytes));
+        control<QPushButton>(&w, "cmdSfoglia")->click();
+        QCOMPARE(previewShown(w).size(), 21);
+        QCOMPARE(previewShown(w).constLast(), u"20||Beneficiario 20|1"_s);
+        prompt.expectOpenFile(archive->filePath(u"nessuno.txt"_s));
+        control<QPushButton>(&w, "cmdSfoglia")->click();
+        QCOMPARE(previewShown(w), QStringList{QString()});
+    }
+
+    // The same bytes into the same list again ask first, naming when; No
+    // (what Enter gives) writes nothing and leaves the window as it was.
+    void theSameFileAgainAsksFirst()
+    {
+        ScriptedPrompt prompt;
+        const QString file = write("Rossi,1\nBianchi,2\n");
+        {
+            frmImportaElenco w;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            fill(w, file, QString::number(list));
+            prompt.expectMessage(u"L'importazione è stata completata correttamente!"_s, Title39, MsgIcon::Information);
+            control<QPushButton>(&w, "cmdConferma")->click();
+            QCOMPARE(prompt.pendingCount(), 0);
+        }
+        archive->exec(u"UPDATE FileImportati SET ImportatoIl = '2026-03-05T09:30:00Z'"_s);
+        const QString when =
+            QDateTime(QDate(2026, 3, 5), QTime(9, 30), Qt::UTC).toLocalTime().toString(u"dd/MM/yyyy HH:mm"_s);
+        const QString question =
+            u"Un file con lo stesso contenuto è già stato importato in questo elenco il %1 (elenco.txt, 2 "
+            u"assegni).\n\nImportarlo di nuovo? I suoi assegni sarebbero due volte nell'elenco."_s.arg(when);
+        frmImportaElenco w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        prompt.expectMessage(u"Attenzione! L'elenco selezionato contiene già diversi record!"_s, Title39,
+                             MsgIcon::Information);
+        fill(w, file, QString::number(list));
+        prompt.expectMessage(question, Title39, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
+        press(control<QPushButton>(&w, "cmdConferma"));
+        QCOMPARE(prompt.pendingCount(), 0);
+        QVERIFY(w.isVisible());
+        QCOMPARE(payees(), (QStringList{u"Rossi"_s, u"Bianchi"_s}));
+        QVERIFY(control<QPushButton>(&w, "cmdConferma")->isEnabled());
+        prompt.expectMessage(question, Title39, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        prompt.expectMessage(u"L'importazione è stata completata correttamente!"_s, Title39, MsgIcon::Information);
+        press(control<QPushButton>(&w, "cmdConferma"));
+        QCOMPARE(prompt.pendingCount(), 0);
+        QCOMPARE(payees(), (QStringList{u"Rossi"_s, u"Bianchi"_s, u"Rossi"_s, u"Bianchi"_s}));
     }
 
     void browseFillsThePathAndCancelEmptiesIt()
@@ -380,7 +504,7 @@ private Q_SLOTS:
     // Tab goes round the window as it reads, each control once: the file, the
     // list, the separators (entered once; the arrows move among them), the
     // character of "other" when it is chosen, the quotes and header ticks, the
-    // columns, then the buttons.
+    // columns, the preview, then the buttons.
     void tabFollowsTheWindow_data()
     {
         QTest::addColumn<QString>("separator");
@@ -388,7 +512,7 @@ private Q_SLOTS:
         const QStringList top{u"cmdSfoglia"_s, u"txtelenco"_s, u"cmdHelp"_s, u"cmdNuovoElenco"_s, u"optVirgola"_s};
         const QStringList rest{u"chkVirgolette"_s, u"chkNomiColonne"_s,  u"chkImporto"_s, u"chkData"_s,
                                u"chkCittà"_s,      u"chkIntestazione"_s, u"chkFirma"_s,   u"chkCausa"_s,
-                               u"cmdConferma"_s,   u"cmdAnnulla"_s,      u"txtPercorso"_s};
+                               u"grdAnteprima"_s,  u"cmdConferma"_s,     u"cmdAnnulla"_s, u"txtPercorso"_s};
         QTest::newRow("comma") << u"optVirgola"_s << top + rest;
         QTest::newRow("other") << u"optAltro"_s << top + QStringList{u"txtAltro"_s} + rest;
     }

@@ -95,6 +95,9 @@ const QSet<QString> &archiveNames()
         out.insert(u"ImmaginiModuli"_s);
         for (const char *c : {"Modulo", "Immagine", "Formato", "LarghezzaMm"})
             out.insert(QString::fromLatin1(c));
+        out.insert(u"FileImportati"_s);
+        for (const char *c : {"NomeFile", "Dimensione", "Impronta", "Righe", "ImportatoIl"})
+            out.insert(QString::fromLatin1(c));
         return out;
     }();
     return names;

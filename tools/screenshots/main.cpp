@@ -41,6 +41,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +49,7 @@
 #include <QPrintPreviewDialog>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
 #include <QTableView>
@@ -317,8 +319,21 @@ void importPictures(const QString &suffix)
     save(&lookup, QStringLiteral("lookup-") + suffix);
     lookup.hide();
 
+    // A spreadsheet's export, its first lines in the preview: a payee in
+    // quotes holding the separator, and a line whose amount cannot be read.
+    const QString exported = QDir::current().filePath(QStringLiteral("pagamenti.csv"));
+    {
+        QFile file(exported);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("Beneficiario;Importo;Data\r\n\"Ferramenta \"\"Da Pippo\"\"\";1.234,50;05/03/2026\r\n"
+                       "\"Rossi; Mario\";\xe2\x82\xac 250,00;2026-03-06 10:30\r\nBianchi;dodici;07/03/2026\r\n"
+                       "Verdi & C. S.n.c.;75;08/03/2026\r\n");
+    }
     frmImportaElenco import;
-    named<QLineEdit>(import, "txtPercorso")->setText(QDir::current().filePath(QStringLiteral("pagamenti.txt")));
+    named<QLineEdit>(import, "txtPercorso")->setText(exported);
+    named<QRadioButton>(import, "optAltro")->setChecked(true);
+    named<QLineEdit>(import, "txtAltro")->setText(QStringLiteral(";"));
+    named<QCheckBox>(import, "chkNomiColonne")->setChecked(true);
     named<QLineEdit>(import, "txtelenco")->setText(QStringLiteral("1"));
     named<QCheckBox>(import, "chkIntestazione")->setChecked(true);
     named<QLineEdit>(import, "txtIntestazione")->setText(QStringLiteral("1"));

@@ -290,6 +290,11 @@ void frmAssegni::buildMenus()
     // Beside the buttons, whose Alt letters are all taken.
     mnuFileEsportaElenco = action(this, "mnuFileEsportaElenco");
     file->addAction(mnuFileEsportaElenco);
+    // The layout catalogue's files, beside the buttons of its frame for the same reason.
+    mnuFileEsportaModulo = action(this, "mnuFileEsportaModulo");
+    mnuFileImportaModulo = action(this, "mnuFileImportaModulo");
+    file->addAction(mnuFileEsportaModulo);
+    file->addAction(mnuFileImportaModulo);
     file->addSeparator();
     QMenu *setup = file->addMenu(QStringLiteral("&Setup"));
     mnuFileSetup = setup->menuAction();
@@ -321,6 +326,8 @@ void frmAssegni::buildMenus()
     connect(mnuFileFine, &QAction::triggered, this, &QWidget::close);
     connect(mnuFileCompilaElenco, &QAction::triggered, this, &frmAssegni::onCompilaElenco);
     connect(mnuFileEsportaElenco, &QAction::triggered, this, &frmAssegni::onEsportaElenco);
+    connect(mnuFileEsportaModulo, &QAction::triggered, this, &frmAssegni::onEsportaModulo);
+    connect(mnuFileImportaModulo, &QAction::triggered, this, &frmAssegni::onImportaModulo);
     connect(mnuFileCrea, &QAction::triggered, this, &frmAssegni::onFileCrea);
     connect(mnuFileCollega, &QAction::triggered, this, &frmAssegni::onFileCollega);
     connect(mnuFileCollegaServer, &QAction::triggered, this, &frmAssegni::onFileCollegaServer);
@@ -365,6 +372,8 @@ void frmAssegni::localise()
     cmdEsci->setText(Texts::get(Text::Esci));
     mnuFileCompilaElenco->setText(Texts::get(500));
     mnuFileEsportaElenco->setText(Texts::get(445));
+    mnuFileEsportaModulo->setText(Texts::get(670));
+    mnuFileImportaModulo->setText(Texts::get(671));
     mnuFileCrea->setText(Texts::get(7));
     mnuFileCollega->setText(Texts::get(8));
     mnuFileCollegaServer->setText(Texts::get(990));

@@ -102,6 +102,8 @@ private:
     QAction *mnuFileSetup;
     QAction *mnuFileCompilaElenco; // the checks of the list in the box
     QAction *mnuFileEsportaElenco; // the list in the box to a file
+    QAction *mnuFileEsportaModulo; // the layout in the selector to a file
+    QAction *mnuFileImportaModulo; // a layout file into a new layout
     QAction *mnuFileCrea;
     QAction *mnuFileCollega;
     QAction *mnuFileCollegaServer;
@@ -151,6 +153,8 @@ private:
     void onNuovoModello();
     void onModificaModello();
     void onCancellaModello();
+    void onEsportaModulo(); // frmAssegniLayouts.cpp
+    void onImportaModulo();
     void onFileCrea();
     void onFileCollega();
     void onFileCollegaServer();

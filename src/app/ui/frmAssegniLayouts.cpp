@@ -1,5 +1,6 @@
 #include "app/ui/frmAssegni.h"
 
+#include "layouts/LayoutFile.h"
 #include "layouts/LayoutLookup.h"
 #include "layouts/LayoutOperations.h"
 #include "layouts/ui/LayoutDescriptionDialog.h"
@@ -9,6 +10,9 @@
 #include "shell/Texts.h"
 
 #include <QComboBox>
+#include <QDir>
+
+using namespace Qt::StringLiterals;
 
 // The layout commands of the main window.
 
@@ -25,6 +29,24 @@ std::optional<QString> requireLayoutText(QComboBox *selector)
         return std::nullopt;
     }
     return description;
+}
+
+// The file dialogs' filter of layout files.
+QString layoutFilesFilter()
+{
+    return Texts::get(674) + u"  *.json|*.json|"_s + Texts::get(197) + u"  *.*|*.*"_s;
+}
+
+// A file name proposed for a layout: its description, with what no file name
+// may hold (a folder's separator, a control character) as "_".
+QString proposedFileName(const QString &description)
+{
+    QString name = description;
+    for (QChar &c : name)
+        if (c == u'/' || c == u'\\' || c == u':' || c == u'*' || c == u'?' || c == u'"' || c == u'<' || c == u'>' ||
+            c == u'|' || c.category() == QChar::Other_Control)
+            c = u'_';
+    return name + u".json"_s;
 }
 
 } // namespace
@@ -89,4 +111,37 @@ bool frmAssegni::refillLayoutSelectorNamingEmptyTable()
         showMessage(Texts::get(Text::ErroreLetturaTabella) + QStringLiteral(" 'TipiAssegni'"), MsgTitle::Program,
                     MsgIcon::Critical);
     return true;
+}
+
+void frmAssegni::onEsportaModulo()
+{
+    const std::optional<QString> description = requireLayoutText(cmbModuloAssegno);
+    if (!description)
+        return;
+    FileRequest request;
+    request.title = Texts::get(672);
+    request.filter = layoutFilesFilter();
+    request.filterIndex = 1;
+    request.fileName = proposedFileName(*description);
+    const std::optional<QString> chosen = prompt().saveFile(request);
+    if (!chosen || chosen->trimmed().isEmpty())
+        return;
+    if (LayoutFile::exportLayout(*description, *chosen))
+        showMessage(Texts::get(453) + u' ' + *description, MsgTitle::Program, MsgIcon::Information);
+}
+
+void frmAssegni::onImportaModulo()
+{
+    FileRequest request;
+    request.title = Texts::get(673);
+    request.filter = layoutFilesFilter();
+    request.filterIndex = 1;
+    const std::optional<QString> chosen = prompt().openFile(request);
+    if (!chosen || chosen->trimmed().isEmpty())
+        return;
+    const std::optional<QString> stored = LayoutFile::importLayout(*chosen);
+    if (!stored)
+        return;
+    showMessage(Texts::get(452) + u' ' + *stored, MsgTitle::Program, MsgIcon::Information);
+    showStoredLayout(*stored, true);
 }

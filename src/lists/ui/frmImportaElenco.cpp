@@ -26,6 +26,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,6 +34,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -97,6 +101,12 @@ frmImportaElenco::frmImportaElenco(QWidget *parent)
     setModal(true);
     buildWindow();
     Mnemonics::assign(this);
+    // Tall enough for every line of the preview where the screen has room.
+    const int rows = grdAnteprima->verticalHeader()->defaultSectionSize();
+    const int room = screen()->availableGeometry().height() - 4 * rows;
+    const QSize least = sizeHint();
+    resize(least.width(),
+           std::max(least.height(), std::min(least.height() + rows * (ImportRun::PreviewLines - 3), room)));
     CentreWindow(this);
 }
 
@@ -178,6 +188,21 @@ void frmImportaElenco::buildWindow()
     cmdAnnulla = buttons->annulla();
     for (QPushButton *b : {cmdSfoglia, cmdHelp, cmdNuovoElenco, cmdConferma, cmdAnnulla})
         b->setAutoDefault(false);
+    lblAnteprima = named(new QLabel(Texts::get(663), this), "lblAnteprima");
+    grdAnteprima = named(new QTableWidget(this), "grdAnteprima");
+    grdAnteprima->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdAnteprima->setSelectionMode(QAbstractItemView::NoSelection);
+    grdAnteprima->verticalHeader()->hide();
+    grdAnteprima->setWordWrap(false);
+    // At least three lines in sight, whatever the font; the window gives it
+    // what the screen leaves (see the constructor), the rest scroll.
+    grdAnteprima->setMinimumHeight(grdAnteprima->verticalHeader()->defaultSectionSize() * 3 +
+                                   grdAnteprima->horizontalHeader()->sizeHint().height() +
+                                   2 * grdAnteprima->frameWidth());
+    grdAnteprima->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    lblAnteprima->setBuddy(grdAnteprima);
+    // A screen reader names a grid by its own name, not by a label's.
+    grdAnteprima->setAccessibleName(lblAnteprima->text());
     Gauge1 = named(new QProgressBar(this), "Gauge1");
     Gauge1->setRange(0, ImportRun::GaugeSteps::Maximum);
     Gauge1->setValue(0);
@@ -213,6 +238,8 @@ void frmImportaElenco::buildWindow()
     outer->addLayout(list);
     outer->addLayout(choices);
     outer->addLayout(reading);
+    outer->addWidget(lblAnteprima);
+    outer->addWidget(grdAnteprima, 1);
     outer->addSpacing(6);
     outer->addLayout(buttons);
 
@@ -221,6 +248,19 @@ void frmImportaElenco::buildWindow()
     connect(txtelenco, &QLineEdit::textChanged, this, [this] { acceptedList_.clear(); });
     connect(optAltro, &QRadioButton::toggled, txtAltro, &QLineEdit::setEnabled);
     setSeparator(ImportReading::defaultSeparator());
+    // The preview follows every choice at once.
+    for (QRadioButton *option : {optVirgola, optTab, optPipe, optAltro})
+        connect(option, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                showPreview();
+        });
+    connect(txtAltro, &QLineEdit::textChanged, this, &frmImportaElenco::showPreview);
+    for (QCheckBox *tick : {chkVirgolette, chkNomiColonne})
+        connect(tick, &QCheckBox::toggled, this, &frmImportaElenco::showPreview);
+    for (int i = 0; i < ImportFormat::FieldCount; ++i) {
+        connect(fieldChecks_[i], &QCheckBox::toggled, this, &frmImportaElenco::showPreview);
+        connect(positionBoxes_[i], &QLineEdit::textChanged, this, &frmImportaElenco::showPreview);
+    }
     connect(cmdSfoglia, &QPushButton::clicked, this, &frmImportaElenco::browse);
     connect(cmdHelp, &QPushButton::clicked, this, &frmImportaElenco::lookUp);
     connect(cmdNuovoElenco, &QPushButton::clicked, this, &frmImportaElenco::newList);
@@ -249,7 +289,8 @@ void frmImportaElenco::buildWindow()
         setTabOrder(fieldChecks_[i], positionBoxes_[i]);
         previous = positionBoxes_[i];
     }
-    setTabOrder(previous, cmdConferma);
+    setTabOrder(previous, grdAnteprima);
+    setTabOrder(grdAnteprima, cmdConferma);
     setTabOrder(cmdConferma, cmdAnnulla);
     txtPercorso->setFocus();
 }
@@ -281,11 +322,13 @@ void frmImportaElenco::checkPath()
 {
     const QString path = txtPercorso->text().trimmed();
     if (!path.isEmpty() && !QFileInfo::exists(path)) {
+        showPreview();
         showMessage(Texts::get(186), MsgTitle::Program, MsgIcon::Critical);
         txtPercorso->setFocus();
         return;
     }
     proposeFromFile();
+    showPreview();
 }
 
 void frmImportaElenco::proposeFromFile()
@@ -298,6 +341,8 @@ void frmImportaElenco::proposeFromFile()
         return;
     proposedFor_ = path;
     const ImportRun::Proposal proposal = ImportRun::propose(*lines, std::nullopt, chkVirgolette->isChecked());
+    proposing_ = true;
+    const auto proposed = qScopeGuard([this] { proposing_ = false; });
     if (proposal.separator)
         setSeparator(*proposal.separator);
     chkNomiColonne->setChecked(proposal.header);
@@ -309,6 +354,82 @@ void frmImportaElenco::proposeFromFile()
         if (at > 0)
             positionBoxes_[i]->setText(QString::number(at));
     }
+}
+
+std::optional<ImportRun::Request> frmImportaElenco::request() const
+{
+    if (optAltro->isChecked() && txtAltro->text().isEmpty())
+        return std::nullopt;
+    ImportRun::Request request;
+    request.path = txtPercorso->text().trimmed();
+    request.list = txtelenco->text().trimmed().toInt();
+    request.separator = separator();
+    request.quotes = chkVirgolette->isChecked();
+    request.header = chkNomiColonne->isChecked();
+    // A position still being typed, or refused, chooses nothing yet.
+    for (int i = 0; i < ImportFormat::FieldCount; ++i) {
+        const QString typed = positionBoxes_[i]->text();
+        if (fieldChecks_[i]->isChecked() && !typed.trimmed().isEmpty() && !ImportFormat::positionRefusal(typed))
+            request.positions.at[i] = typed.trimmed().toInt();
+    }
+    return request;
+}
+
+void frmImportaElenco::showPreview()
+{
+    if (proposing_ || running_)
+        return;
+    grdAnteprima->clear();
+    grdAnteprima->setRowCount(0);
+    grdAnteprima->setColumnCount(0);
+    const std::optional<ImportRun::Request> wanted = request();
+    if (!wanted || wanted->path.isEmpty() || !QFileInfo(wanted->path).isFile())
+        return;
+    QList<ImportRun::PreviewLine> lines;
+    ImportRun::preview(*wanted, ImportRun::PreviewLines,
+                       [&lines](const ImportRun::PreviewLine &line) { lines.append(line); });
+    qsizetype fields = 0;
+    for (const ImportRun::PreviewLine &line : lines)
+        fields = std::max(fields, line.fields.size());
+    const int columns = static_cast<int>(fields) + 2;
+    grdAnteprima->setColumnCount(columns);
+    grdAnteprima->setRowCount(static_cast<int>(lines.size()));
+    // Each field's column headed by its position and the names of the fields chosen there.
+    // The line's number and what it becomes first, where they are in sight
+    // however many fields follow.
+    QStringList headings{Texts::get(303), Texts::get(665)};
+    for (int at = 1; at <= fields; ++at) {
+        QStringList heading{QString::number(at)};
+        for (int i = 0; i < ImportFormat::FieldCount; ++i)
+            if (wanted->positions.at[i] == at)
+                heading << Texts::get(Fields[i].caption);
+        headings << heading.join(u' ');
+    }
+    grdAnteprima->setHorizontalHeaderLabels(headings);
+    const QBrush refused(QColor(160, 0, 0));
+    const QBrush stored(QColor(0, 100, 0));
+    const QBrush aside = palette().brush(QPalette::Disabled, QPalette::Text);
+    for (int row = 0; row < lines.size(); ++row) {
+        const ImportRun::PreviewLine &line = lines[row];
+        const auto cell = [&](int column, const QString &text) {
+            auto *item = new QTableWidgetItem(text);
+            grdAnteprima->setItem(row, column, item);
+            return item;
+        };
+        cell(0, QString::number(line.line));
+        for (int f = 0; f < line.fields.size(); ++f)
+            cell(f + 2, line.fields[f]);
+        switch (line.kind) {
+        case ImportRun::PreviewLine::Kind::Check:
+            cell(1, ImportRun::checkText(*line.entry, wanted->positions))->setForeground(stored);
+            break;
+        case ImportRun::PreviewLine::Kind::Header: cell(1, u'(' + Texts::get(666) + u')')->setForeground(aside); break;
+        case ImportRun::PreviewLine::Kind::Fault:
+            cell(1, ImportRun::faultText(line.fault))->setForeground(refused);
+            break;
+        }
+    }
+    grdAnteprima->resizeColumnsToContents();
 }
 
 QChar frmImportaElenco::separator() const
@@ -368,6 +489,7 @@ void frmImportaElenco::browse()
     // A cancelled dialog gives an empty name.
     txtPercorso->setText(chosen.value_or(QString()));
     proposeFromFile();
+    showPreview();
 }
 
 void frmImportaElenco::lookUp()
@@ -419,26 +541,24 @@ void frmImportaElenco::confirm()
         return;
     }
     acceptedList_ = code;
-    runImport(separator());
+    // The choices passed their checks: every one of them is a run's.
+    const std::optional<ImportRun::Request> wanted = request();
+    if (!wanted)
+        return;
+    // The same file into the same list again only when the user says so.
+    if (ImportRun::mayImport(wanted->path, wanted->list) != ImportRun::Again::Go)
+        return;
+    runImport(*wanted);
 }
 
-void frmImportaElenco::runImport(QChar separator)
+void frmImportaElenco::runImport(const ImportRun::Request &request)
 {
-    ImportRun::Request request;
-    request.path = txtPercorso->text().trimmed();
-    request.list = txtelenco->text().trimmed().toInt();
-    request.separator = separator;
-    request.quotes = chkVirgolette->isChecked();
-    request.header = chkNomiColonne->isChecked();
-    for (int i = 0; i < ImportFormat::FieldCount; ++i)
-        request.positions.at[i] = fieldChecks_[i]->isChecked() ? positionBoxes_[i]->text().trimmed().toInt() : 0;
-
     running_ = true;
     stopRequested_ = false;
     // During the run only Annulla and Fine stay live: they stop it after the current line.
     const std::initializer_list<QWidget *> choices{txtPercorso,    cmdSfoglia,    txtelenco,     cmdHelp,
                                                    cmdNuovoElenco, fraSeparatore, chkVirgolette, chkNomiColonne,
-                                                   fraDati,        cmdConferma};
+                                                   fraDati,        grdAnteprima,  cmdConferma};
     for (QWidget *w : choices)
         w->setEnabled(false);
     Gauge1->show();
