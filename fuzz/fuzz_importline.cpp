@@ -7,7 +7,9 @@
 
 #include "lists/EntryTexts.h"
 #include "lists/ImportFormat.h"
+#include "lists/ImportReading.h"
 #include "shell/TextForms.h"
+#include "shell/TextRules.h"
 
 #include <QLocale>
 #include <QStringEncoder>
@@ -64,7 +66,10 @@ void checkFieldValue(const QString &field)
 
 void checkAmount(const QString &text, qint64 value)
 {
-    FUZZ_REQUIRE(EntryTexts::parseAmount(text) == value);
+    FUZZ_REQUIRE(ImportReading::readAmount(text) == value);
+    // A currency mark never changes the figures read.
+    if (!text.contains(u'\u20ac') && !text.contains(QStringLiteral("eur"), Qt::CaseInsensitive))
+        FUZZ_REQUIRE(ImportReading::readAmount(QStringLiteral("\u20ac ") + text) == value);
     const QString figures = TextForms::amountText(value);
     FUZZ_REQUIRE(EntryTexts::parseAmount(figures) == value);
     // Grouped, as the compilation grid shows it; below one the grouping keeps
@@ -73,10 +78,21 @@ void checkAmount(const QString &text, qint64 value)
         FUZZ_REQUIRE(EntryTexts::parseAmount(AggiungiPunti(figures)) == value);
 }
 
-void checkDate(const QString &text, const QDate &date)
+void checkDate(const QString &given, const QDate &date)
 {
     FUZZ_REQUIRE(date.isValid());
     FUZZ_REQUIRE(TextForms::parseDate(TextForms::fullDateText(date)) == date);
+    // A time after the date is dropped; an ISO date names year, month and day in that order.
+    QString text = given;
+    if (const qsizetype t = text.indexOf(u'T'); t == 10)
+        text.truncate(t);
+    else if (const qsizetype blank = text.lastIndexOf(u' '); blank > 0 && text.indexOf(u':', blank) > blank)
+        text = text.left(blank).trimmed();
+    if (text.size() == 10 && text[4] == u'-' && text[7] == u'-') {
+        FUZZ_REQUIRE(text.left(4).toInt() == date.year() && text.mid(5, 2).toInt() == date.month()
+                     && text.mid(8, 2).toInt() == date.day());
+        return;
+    }
     const std::optional<DateDigits> named = digitsOfDate(text);
     FUZZ_REQUIRE(named.has_value());
     FUZZ_REQUIRE(named->day == date.day() && named->month == date.month());
@@ -133,6 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QString &f : *fields) {
         FUZZ_REQUIRE(!f.contains(separator));
         checkFieldValue(f);
+        // Astral characters stay whole: counted once each, as the archive counts them.
+        FUZZ_REQUIRE(TextRules::characters(f) == f.toUcs4().size());
+        FUZZ_REQUIRE(TextRules::characters(TextRules::cutToCharacters(f, 3)) == std::min<qsizetype>(3, f.toUcs4().size()));
     }
 
     const auto chosen = [&](Field f) -> std::optional<QString> {
@@ -151,12 +170,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::optional<QString> date =
         positions[Field::Data] > ImportFormat::MaxFields ? std::nullopt : chosen(Field::Data);
     if (amount) {
-        const std::optional<qint64> read = EntryTexts::parseAmount(*amount);
+        const std::optional<qint64> read = ImportReading::readAmount(*amount);
         refusable = refusable || !read || !TextForms::isCheckAmount(*read);
     }
-    refusable = refusable || (date && !TextForms::parseDate(date->trimmed()));
+    refusable = refusable || (date && !ImportReading::readDate(*date, TextForms::DateReader()));
+    // A payee or city chosen must be there; no text may hold a control character.
+    for (const Field f : {Field::Intestazione, Field::Citta}) {
+        const std::optional<QString> text = positions[f] > ImportFormat::MaxFields ? std::nullopt : chosen(f);
+        refusable = refusable || (text && text->isEmpty());
+    }
+    for (const Field f : {Field::Intestazione, Field::Citta, Field::Firma, Field::Causa}) {
+        const std::optional<QString> text = positions[f] > ImportFormat::MaxFields ? std::nullopt : chosen(f);
+        refusable = refusable || (text && TextRules::hasControlCharacters(*text));
+    }
     // Refused exactly when a position is out of reach, a chosen value does not
-    // convert, or the amount is no check's.
+    // convert, the amount is no check's, a chosen payee or city is missing, or
+    // a text holds a control character.
     FUZZ_REQUIRE(entry.has_value() != refusable);
     if (!entry)
         return 0;

@@ -326,7 +326,7 @@ bool ArchiveConnection::prepare(QSqlQuery &q, const QString &sql)
     if (!open_)
         return false;
     if (!q.prepare(kind_ == Kind::File ? forFile(sql) : sql)) {
-        error_ = q.lastError().text();
+        noteFailure(q.lastError());
         return false;
     }
     return true;
@@ -347,7 +347,7 @@ bool ArchiveConnection::exec(QSqlQuery &q, const QString &sql, const QVariantLis
     // a statement without values needs no preparing on either kind.
     if (values.isEmpty()) {
         if (!q.exec(kind_ == Kind::File ? forFile(sql) : sql)) {
-            error_ = q.lastError().text();
+            noteFailure(q.lastError());
             return false;
         }
         return true;
@@ -357,10 +357,18 @@ bool ArchiveConnection::exec(QSqlQuery &q, const QString &sql, const QVariantLis
     for (const QVariant &value : values)
         q.addBindValue(value);
     if (!q.exec()) {
-        error_ = q.lastError().text();
+        noteFailure(q.lastError());
         return false;
     }
     return true;
+}
+
+void ArchiveConnection::noteFailure(const QSqlError &error)
+{
+    error_ = error.text();
+    // SQLite's SQLITE_BUSY and SQLITE_LOCKED; PostgreSQL's lock_not_available.
+    const QString code = error.nativeErrorCode();
+    failedOnLock_ = kind_ == Kind::File ? code == u"5"_s || code == u"6"_s : code == u"55P03"_s;
 }
 
 ArchiveTransaction::ArchiveTransaction(ArchiveConnection &connection)
@@ -370,6 +378,8 @@ ArchiveTransaction::ArchiveTransaction(ArchiveConnection &connection)
         return;
     if (connection.kind() == ArchiveConnection::Kind::Server) {
         active_ = connection.db().transaction();
+        if (!active_)
+            connection.noteFailure(connection.db().lastError());
         return;
     }
     QSqlQuery begin = connection.query();
@@ -389,6 +399,7 @@ bool ArchiveTransaction::commit()
     active_ = false;
     if (connection_.db().commit())
         return true;
+    connection_.noteFailure(connection_.db().lastError());
     connection_.db().rollback();
     return false;
 }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,9 @@ public:
     bool isOpen() const { return open_; }
     Kind kind() const { return kind_; }
     QString errorText() const { return error_; }
+    // Whether the last statement that failed gave up waiting for a lock that
+    // another connection held (a file's busy timeout, a server's lock timeout).
+    bool failedOnLock() const { return failedOnLock_; }
     QSqlDatabase &db() { return db_; }
 
     // Table names as stored; false when they cannot be read.
@@ -82,11 +86,14 @@ public:
 private:
     void openFile(const QString &path, Mode mode);
     void openServer(const QString &location);
+    void noteFailure(const QSqlError &error);
+    friend class ArchiveTransaction;
 
     QString name_;
     QSqlDatabase db_;
     Kind kind_ = Kind::File;
     bool open_ = false;
+    bool failedOnLock_ = false;
     QString error_;
 };
 

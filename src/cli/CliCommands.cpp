@@ -14,6 +14,7 @@ const QList<Command> &commands()
         {"list", listUsage, runList},
         {"check", checkUsage, runCheck},
         {"import", importUsage, runImport},
+        {"export", exportUsage, runExport},
         {"find", findUsage, runFind},
         {"register", registerUsage, runRegister},
         // clang-format on

@@ -20,6 +20,9 @@ int runMask(const QStringList &args, CliPrompt &cli);
 QString importUsage();
 int runImport(const QStringList &args, CliPrompt &cli);
 
+QString exportUsage();
+int runExport(const QStringList &args, CliPrompt &cli);
+
 QString findUsage();
 int runFind(const QStringList &args, CliPrompt &cli);
 

@@ -5,6 +5,7 @@
 #include "lists/EntryTexts.h"
 #include "shell/AppState.h"
 #include "shell/Digits.h"
+#include "shell/TextRules.h"
 #include "shell/Texts.h"
 
 #include <QCommandLineParser>
@@ -104,25 +105,20 @@ std::optional<qint32> listCode(const QString &text)
     return static_cast<qint32>(*code);
 }
 
-namespace {
-
-// A text as one field of a tab-separated line: no tab or line break of its own.
-QString field(QString text)
+QString recordField(QString text)
 {
     for (QChar &c : text) // each character once
-        if (c == u'\t' || c == u'\n' || c == u'\r')
+        if (TextRules::hasControlCharacters(QStringView(&c, 1)))
             c = u' ';
     return text;
 }
 
-} // namespace
-
 QString checkLine(const EntryRecord &e)
 {
     const EntryTexts::Cells cells = EntryTexts::of(e);
-    return QStringList{QString::number(e.ordinale), cells.data,    field(cells.citta),
-                       field(cells.intestazione),   cells.importo, field(cells.causa),
-                       field(cells.firma)}
+    return QStringList{QString::number(e.ordinale),     cells.data,    recordField(cells.citta),
+                       recordField(cells.intestazione), cells.importo, recordField(cells.causa),
+                       recordField(cells.firma)}
         .join(u'\t');
 }
 

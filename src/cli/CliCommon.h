@@ -38,6 +38,10 @@ void writeOutput(const QString &text);
 // The list code as the main window takes it: a whole number, else text 13.
 std::optional<qint32> listCode(const QString &text);
 
+// A text as one field of a tab-separated line: each control character (a tab,
+// a line break) a blank, so that the line stays one record.
+QString recordField(QString text);
+
 // A check as one tab-separated line: order number, date, city, payee, amount,
 // cause, signature, in the regional forms of the compilation window.
 QString checkLine(const EntryRecord &entry);

@@ -35,7 +35,7 @@ int runFind(const QStringList &args, CliPrompt &)
     }
     // One line per list found.
     for (const QStringList &row : found.value())
-        writeOutput(row.value(0) + u'\t' + row.value(1));
+        writeOutput(row.value(0) + u'\t' + recordField(row.value(1)));
     return Done;
 }
 

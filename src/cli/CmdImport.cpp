@@ -16,7 +16,7 @@ namespace Cli {
 QString importUsage()
 {
     return u"  assegni-cli import --archive A --list CODE --file F [--separator comma|tab|pipe|CHAR] [--amount N] "
-           u"[--date N] [--city N] [--payee N] [--signature N] [--cause N] [--lang it|en|es]"_s;
+           u"[--date N] [--city N] [--payee N] [--signature N] [--cause N] [--header] [--no-quotes] [--lang it|en|es]"_s;
 }
 
 namespace {
@@ -28,11 +28,12 @@ const QStringList FieldOptions{u"amount"_s, u"date"_s, u"city"_s, u"payee"_s, u"
 
 int runImport(const QStringList &args, CliPrompt &)
 {
-    const std::optional<Options> options = parseOptions(args, {u"archive"_s, u"list"_s, u"file"_s},
-                                                        FieldOptions + QStringList{u"separator"_s, u"lang"_s}, {});
+    const std::optional<Options> options =
+        parseOptions(args, {u"archive"_s, u"list"_s, u"file"_s}, FieldOptions + QStringList{u"separator"_s, u"lang"_s},
+                     {u"header"_s, u"no-quotes"_s});
     if (!options)
         return usage();
-    QChar separator = u',';
+    std::optional<QChar> separator;
     bool other = false;
     QString otherCharacter;
     if (options->contains(u"separator"_s)) {
@@ -69,9 +70,24 @@ int runImport(const QStringList &args, CliPrompt &)
     typed.list = list;
     typed.otherSeparator = other;
     typed.otherCharacter = otherCharacter;
+    const bool quotes = !options->contains(u"no-quotes"_s);
+    const bool header = options->contains(u"header"_s);
+    // Without --separator the file's first lines say it, and comma when they do not;
+    // with --header the columns not given are found by their headings.
+    ImportRun::Proposal proposal;
+    if (!separator || header) {
+        const QStringList lines =
+            ImportRun::firstLines(path.trimmed(), ImportRun::ProposalLines).value_or(QStringList());
+        proposal = ImportRun::propose(lines, separator, quotes);
+        if (!separator)
+            separator = proposal.separator.value_or(u',');
+    }
     for (int i = 0; i < ImportFormat::FieldCount; ++i) {
-        if (!options->contains(FieldOptions[i]))
+        if (!options->contains(FieldOptions[i])) {
+            if (header && proposal.positions.at[i] > 0)
+                typed.positions[i] = QString::number(proposal.positions.at[i]);
             continue;
+        }
         typed.positions[i] = options->value(FieldOptions[i]);
         if (const std::optional<int> refusal = ImportFormat::positionRefusal(*typed.positions[i])) {
             showMessage(Texts::get(*refusal), MsgTitle::Program,
@@ -87,7 +103,9 @@ int runImport(const QStringList &args, CliPrompt &)
     ImportRun::Request request;
     request.path = path.trimmed();
     request.list = list.trimmed().toInt();
-    request.separator = separator;
+    request.separator = *separator;
+    request.quotes = quotes;
+    request.header = header;
     for (int i = 0; i < ImportFormat::FieldCount; ++i)
         request.positions.at[i] = typed.positions[i] ? typed.positions[i]->trimmed().toInt() : 0;
     const ImportRun::Result result = ImportRun::run(request);

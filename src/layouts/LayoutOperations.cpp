@@ -4,6 +4,7 @@
 #include "layouts/LayoutStore.h"
 #include "shell/AppState.h"
 #include "shell/Prompt.h"
+#include "shell/TextRules.h"
 #include "shell/Texts.h"
 
 #include <algorithm>
@@ -45,6 +46,10 @@ Result StoreLayout(const LayoutRecord &layout, const ScanChange &scan)
             showMessage(Texts::get(26), MsgTitle::Program, MsgIcon::Exclamation);
             return {Outcome::EmptyDescription, 0};
         }
+        if (TextRules::hasControlCharacters(description)) {
+            showMessage(Texts::get(342), MsgTitle::Program, MsgIcon::Exclamation);
+            return {Outcome::EmptyDescription, 0};
+        }
         const std::optional<bool> used = usedElsewhere(archive, description, 0);
         if (!used)
             return failed();
@@ -81,6 +86,10 @@ Result RenameLayout(qint32 key, const QString &typedDescription)
     const QString description = typedDescription.trimmed();
     if (description.isEmpty()) {
         showMessage(Texts::get(26), MsgTitle::Program, MsgIcon::Exclamation);
+        return {Outcome::EmptyDescription, key};
+    }
+    if (TextRules::hasControlCharacters(description)) {
+        showMessage(Texts::get(342), MsgTitle::Program, MsgIcon::Exclamation);
         return {Outcome::EmptyDescription, key};
     }
     ArchiveConnection archive(AppState::databasePath);

@@ -2,6 +2,7 @@
 
 #include "shell/Clock.h"
 #include "shell/TextForms.h"
+#include "shell/TextRules.h"
 
 namespace {
 
@@ -103,6 +104,14 @@ Reading read(const Cells &typed)
         return refused(83, Box::Citta);
     if (dateText.isEmpty())
         return refused(84, Box::Data);
+    // A line break or tab would split the check's record wherever it is written out.
+    const QList<std::pair<const QString *, Box>> texts{
+        {&typed.citta, Box::Citta},     {&typed.data, Box::Data},   {&typed.intestazione, Box::Intestazione},
+        {&typed.importo, Box::Importo}, {&typed.causa, Box::Causa}, {&typed.firma, Box::Firma}};
+    for (const auto &[text, box] : texts) {
+        if (TextRules::hasControlCharacters(*text))
+            return refused(342, box);
+    }
     // Nothing is written as a check that could not be one: above zero, in cents.
     const std::optional<qint64> amount = parseAmount(amountText);
     if (!amount || !TextForms::isCheckAmount(*amount))

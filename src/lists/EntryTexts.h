@@ -40,12 +40,13 @@ std::optional<QDate> parseDate(const QString &typed);
 QString proposedDate(const QString &lastCheckDate);
 
 // The box of the compilation window a refusal sends the user back to.
-enum class Box { Intestazione, Importo, Citta, Data };
+enum class Box { Intestazione, Importo, Citta, Data, Causa, Firma };
 
 // The typed texts as Conferma reads them: trimmed; payee, amount, city and
-// date required in that order (texts 81 to 84), then amount and date readable
-// (text 25), the amount a check's (above zero, at most two decimals). An empty
-// cause or signature is missing.
+// date required in that order (texts 81 to 84), then no text holding a control
+// character (text 342), then amount and date readable (text 25), the amount a
+// check's (above zero, at most two decimals). An empty cause or signature is
+// missing.
 struct Reading {
     int refusal = 0; // the text of the message; 0 when the check is accepted
     Box box = Box::Intestazione;

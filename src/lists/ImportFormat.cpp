@@ -1,8 +1,10 @@
 #include "lists/ImportFormat.h"
 
 #include "lists/EntryTexts.h"
+#include "lists/ImportReading.h"
 #include "shell/Digits.h"
 #include "shell/TextForms.h"
+#include "shell/TextRules.h"
 
 #include <QStringDecoder>
 #include <algorithm>
@@ -72,8 +74,11 @@ QDate zeroDate()
 
 std::optional<EntryRecord> entryOf(const QStringList &fields, const Positions &positions)
 {
-    const QList<QStringView> views(fields.cbegin(), fields.cend());
-    return entryOf(views, positions, TextForms::DateReader());
+    QList<QStringView> values;
+    values.reserve(fields.size());
+    for (const QString &field : fields)
+        values.append(fieldValue(field));
+    return entryOf(values, positions, TextForms::DateReader());
 }
 
 std::optional<EntryRecord> entryOf(const QList<QStringView> &fields, const Positions &positions,
@@ -83,7 +88,7 @@ std::optional<EntryRecord> entryOf(const QList<QStringView> &fields, const Posit
         const int p = positions[f];
         if (p <= 0)
             return std::nullopt;
-        return p <= fields.size() ? fieldValue(fields[p - 1]) : QStringView();
+        return p <= fields.size() ? fields[p - 1] : QStringView();
     };
     for (int p : positions.at)
         if (p > MaxFields)
@@ -93,13 +98,13 @@ std::optional<EntryRecord> entryOf(const QList<QStringView> &fields, const Posit
     e.data = zeroDate();
     if (const auto amount = chosen(Field::Importo)) {
         // A check's amount only: above zero, in cents.
-        const std::optional<qint64> value = EntryTexts::parseAmount(amount->toString());
+        const std::optional<qint64> value = ImportReading::readAmount(*amount);
         if (!value || !TextForms::isCheckAmount(*value))
             return std::nullopt;
         e.importo = *value;
     }
     if (const auto date = chosen(Field::Data)) {
-        const std::optional<QDate> value = dates.read(date->trimmed());
+        const std::optional<QDate> value = ImportReading::readDate(*date, dates);
         if (!value)
             return std::nullopt;
         e.data = *value;
@@ -112,6 +117,18 @@ std::optional<EntryRecord> entryOf(const QList<QStringView> &fields, const Posit
     e.intestazione = text(Field::Intestazione).value_or(QString());
     e.firma = text(Field::Firma);
     e.causa = text(Field::Causa);
+    // A check the compilation window would refuse is refused here too: a
+    // payee or city chosen must be there (a line too short has none).
+    if ((positions[Field::Intestazione] > 0 && e.intestazione.isEmpty()) ||
+        (positions[Field::Citta] > 0 && e.citta.isEmpty()))
+        return std::nullopt;
+    // A tab inside a field (when another character separates them) is no check's text.
+    for (const QString *t : {&e.citta, &e.intestazione})
+        if (TextRules::hasControlCharacters(*t))
+            return std::nullopt;
+    for (const std::optional<QString> *t : {&e.firma, &e.causa})
+        if (*t && TextRules::hasControlCharacters(**t))
+            return std::nullopt;
     return e;
 }
 

@@ -50,11 +50,14 @@ bool isBlankLine(const QString &line);
 // defaults (amount 0, the zero date, empty city and payee, no signature or
 // cause). Empty optional when a chosen amount or date is empty or does not
 // convert by the regional settings, a chosen amount is no check's (not above
-// zero, or beyond the cents), or a chosen position is beyond MaxFields.
-// A position beyond the line's last field gives the empty text.
+// zero, or beyond the cents), a chosen payee or city is empty, a text holds a
+// control character (a line break of a quoted field among them), or a chosen
+// position is beyond MaxFields. A position beyond the line's last field gives
+// the empty text. The fields are cleaned with fieldValue first.
 std::optional<EntryRecord> entryOf(const QStringList &fields, const Positions &positions);
-// The same, reading the dates with a reader made once for many lines.
-std::optional<EntryRecord> entryOf(const QList<QStringView> &fields, const Positions &positions,
+// The same from values already cleaned (ImportReading::FieldSplitter), reading
+// the dates with a reader made once for many lines.
+std::optional<EntryRecord> entryOf(const QList<QStringView> &values, const Positions &positions,
                                    const TextForms::DateReader &dates);
 
 // The date a check has when the file gives none: the archive's zero date.

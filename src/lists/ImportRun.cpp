@@ -3,6 +3,7 @@
 #include "archive/ArchiveConnection.h"
 #include "archive/Schema.h"
 #include "lists/EntryStore.h"
+#include "lists/ImportReading.h"
 #include "shell/AppState.h"
 #include "shell/Digits.h"
 #include "shell/Texts.h"
@@ -11,21 +12,49 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <limits>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// What a regular file is at one moment: a file replaced, grown, cut short or
+// written to in place differs in one of them.
+struct FileState {
+    qint64 size = -1;
+    qint64 modifiedSeconds = 0;
+    qint64 modifiedNanoseconds = 0;
+    bool operator==(const FileState &) const = default;
+};
+
+// The state of the open file; empty optional for a device or a pipe, whose
+// size and time say nothing.
+std::optional<FileState> stateOf(const QFile &file)
+{
+    struct stat st {};
+    if (::fstat(file.handle(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileState{st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
 // The lines of a file as bytes, read in blocks: a carriage return, a line feed
-// or both together end a line; the last line needs no end.
+// or both together end a line; the last line needs no end. A line longer than
+// MaxLine ends the reading, in bounded memory, as does a regular file that
+// changes while it is read (its size or time differ from those at the start,
+// or it ends before its size): the line being read is never given.
 class LineReader {
 public:
-    explicit LineReader(QFile &file)
+    // Far beyond any line an export writes (twenty fields of at most 100
+    // characters), and small enough to hold.
+    static constexpr qsizetype MaxLine = 64 * 1024;
+
+    LineReader(QFile &file, std::optional<FileState> start)
         : file_(file)
+        , start_(start)
     {}
 
     // The next line, or an empty optional at the end of the file; failed() tells
-    // an unreadable file from its end.
+    // an unreadable, overlong or changing file from its end.
     std::optional<QByteArray> next()
     {
         QByteArray line;
@@ -33,9 +62,13 @@ public:
         // Each byte is looked at once.
         for (;;) {
             if (pos_ == block_.size() && !fill())
-                return started ? std::optional<QByteArray>(std::move(line)) : std::nullopt;
+                return started && !failed() ? std::optional<QByteArray>(std::move(line)) : std::nullopt;
             const qsizetype end = findEnd();
             const qsizetype stop = end < 0 ? block_.size() : end;
+            if (line.size() + (stop - pos_) > MaxLine) {
+                tooLong_ = true;
+                return std::nullopt;
+            }
             line.append(QByteArrayView(block_).sliced(pos_, stop - pos_));
             started = true;
             consumed_ += stop - pos_;
@@ -51,7 +84,8 @@ public:
         }
     }
 
-    bool failed() const { return failed_; }
+    bool failed() const { return failed_ || tooLong_ || changed_; }
+    bool tooLong() const { return tooLong_; }
     qint64 consumed() const { return consumed_; }
 
 private:
@@ -77,7 +111,7 @@ private:
 
     bool fill()
     {
-        if (failed_)
+        if (failed())
             return false;
         block_.resize(BlockSize);
         const qint64 n = file_.read(block_.data(), BlockSize);
@@ -85,22 +119,31 @@ private:
             failed_ = true;
         block_.resize(n < 0 ? 0 : n);
         pos_ = 0;
-        return n > 0;
+        read_ += n > 0 ? n : 0;
+        // Once a block: a file written meanwhile is not read on as if whole.
+        if (start_ && (stateOf(file_) != start_ || (n == 0 && read_ != start_->size)))
+            changed_ = true;
+        return n > 0 && !changed_;
     }
 
     static constexpr qint64 BlockSize = 1 << 16;
     QFile &file_;
+    std::optional<FileState> start_;
     QByteArray block_;
     qsizetype pos_ = 0;
     qint64 consumed_ = 0;
+    qint64 read_ = 0;
     bool failed_ = false;
+    bool tooLong_ = false;
+    bool changed_ = false;
 };
 
 // UTF-8 when every line is (a byte-order mark at the start allowed), else
-// Windows-1252; empty optional when the file cannot be read through.
-std::optional<ImportFormat::Encoding> detectEncoding(QFile &file)
+// Windows-1252; empty optional when the file cannot be read through. The
+// lines before an overlong one decide: the run stops at that line.
+std::optional<ImportFormat::Encoding> detectEncoding(QFile &file, std::optional<FileState> start)
 {
-    LineReader lines(file);
+    LineReader lines(file, start);
     bool first = true;
     bool utf8 = true;
     ImportFormat::LineDecoder decoder(ImportFormat::Encoding::Utf8);
@@ -115,14 +158,151 @@ std::optional<ImportFormat::Encoding> detectEncoding(QFile &file)
             break;
         }
     }
-    if (lines.failed() || !file.seek(0))
+    if ((lines.failed() && !lines.tooLong()) || !file.seek(0))
         return std::nullopt;
     return utf8 ? ImportFormat::Encoding::Utf8 : ImportFormat::Encoding::Windows1252;
 }
 
+// A quoted field may run over this many lines after its first; one still
+// open then (or at the file's end) does not balance.
+constexpr int MaxFollowingLines = 50;
+
+// The decoded lines of a file, with the lines a quoted field read ahead
+// given again when its quotes did not balance.
+class TextLines {
+public:
+    TextLines(LineReader &lines, ImportFormat::Encoding encoding)
+        : lines_(lines)
+        , decoder_(encoding)
+    {}
+
+    // The next line; an empty optional at the end, or when failed().
+    std::optional<QString> next()
+    {
+        if (!again_.isEmpty())
+            return again_.takeFirst();
+        // Nothing after a line that could not be read.
+        if (undecodable_)
+            return std::nullopt;
+        const std::optional<QByteArray> bytes = lines_.next();
+        if (!bytes)
+            return std::nullopt;
+        QByteArrayView line(*bytes);
+        // A byte-order mark is never text, even in a file that turns out not to be UTF-8.
+        if (first_ && line.startsWith("\xEF\xBB\xBF"))
+            line = line.sliced(3);
+        first_ = false;
+        std::optional<QString> text = decoder_.decode(line);
+        if (!text)
+            undecodable_ = true;
+        return text;
+    }
+    void giveAgain(QStringList lines) { again_ = std::move(lines) + again_; }
+    bool failed() const { return undecodable_ || lines_.failed(); }
+
+private:
+    LineReader &lines_;
+    ImportFormat::LineDecoder decoder_;
+    QStringList again_;
+    bool first_ = true;
+    bool undecodable_ = false;
+};
+
+// The next record of the file cut into its values: a line, or with quoting
+// the lines a quoted field spans, joined by line feeds.
+class Records {
+public:
+    Records(TextLines &lines, QChar separator, bool quotes)
+        : lines_(lines)
+        , splitter_(separator, quotes)
+    {}
+
+    // Empty optional at the end of the file (or when the lines failed).
+    std::optional<ImportReading::Split> next()
+    {
+        std::optional<QString> line = lines_.next();
+        if (!line)
+            return std::nullopt;
+        record_ = std::move(*line);
+        if (ImportFormat::isBlankLine(record_))
+            return ImportReading::Split::Fields;
+        ImportReading::Split split = splitter_.split(record_);
+        if (split != ImportReading::Split::OpenQuote)
+            return split;
+        const QString first = record_;
+        QStringList following;
+        // At most MaxFollowingLines splits of a record at most that many lines long.
+        while (split == ImportReading::Split::OpenQuote && following.size() < MaxFollowingLines) {
+            std::optional<QString> more = lines_.next();
+            if (!more)
+                break;
+            record_ += u'\n';
+            record_ += *more;
+            following.append(std::move(*more));
+            split = splitter_.split(record_);
+        }
+        if (split != ImportReading::Split::OpenQuote)
+            return split;
+        lines_.giveAgain(std::move(following));
+        record_ = first;
+        return splitter_.splitUnquoted(record_);
+    }
+
+    bool blank() const { return ImportFormat::isBlankLine(record_); }
+    const QList<QStringView> &values() const { return splitter_.values(); }
+
+private:
+    TextLines &lines_;
+    ImportReading::FieldSplitter splitter_;
+    QString record_;
+};
+
 } // namespace
 
 namespace ImportRun {
+
+std::optional<QStringList> firstLines(const QString &path, int count)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const std::optional<FileState> start = stateOf(file);
+    const std::optional<ImportFormat::Encoding> encoding = detectEncoding(file, start);
+    if (!encoding)
+        return std::nullopt;
+    LineReader reader(file, start);
+    TextLines lines(reader, *encoding);
+    QStringList first;
+    while (first.size() < count) {
+        std::optional<QString> line = lines.next();
+        if (!line)
+            break;
+        first.append(std::move(*line));
+    }
+    if (lines.failed() && first.size() < count)
+        return std::nullopt;
+    return first;
+}
+
+Proposal propose(const QStringList &lines, std::optional<QChar> separator, bool quotes)
+{
+    Proposal proposal;
+    proposal.separator = ImportReading::proposedSeparator(lines, quotes);
+    const QChar used = separator.value_or(proposal.separator.value_or(ImportReading::defaultSeparator()));
+    const auto first = std::find_if_not(lines.cbegin(), lines.cend(), ImportFormat::isBlankLine);
+    if (first == lines.cend())
+        return proposal;
+    ImportReading::FieldSplitter splitter(used, quotes);
+    ImportReading::Split split = splitter.split(*first);
+    if (split == ImportReading::Split::OpenQuote)
+        split = splitter.splitUnquoted(*first);
+    if (split != ImportReading::Split::Fields)
+        return proposal;
+    const TextForms::DateReader dates;
+    proposal.header = ImportReading::looksLikeHeader(splitter.values(), dates);
+    proposal.positions = ImportReading::headerPositions(splitter.values());
+    return proposal;
+}
 
 std::optional<int> GaugeSteps::advance(int share)
 {
@@ -141,7 +321,8 @@ Result run(const Request &request, Observer *observer)
     if (!file.open(QIODevice::ReadOnly))
         return result;
     const qint64 length = file.size();
-    const std::optional<ImportFormat::Encoding> encoding = detectEncoding(file);
+    const std::optional<FileState> start = stateOf(file);
+    const std::optional<ImportFormat::Encoding> encoding = detectEncoding(file, start);
     if (!encoding)
         return result;
 
@@ -153,28 +334,22 @@ Result run(const Request &request, Observer *observer)
     GaugeSteps gauge;
     if (observer)
         observer->gauge(gauge.value());
-    LineReader lines(file);
-    ImportFormat::LineDecoder decoder(*encoding);
+    LineReader reader(file, start);
+    TextLines lines(reader, *encoding);
+    Records records(lines, request.separator, request.quotes);
     const TextForms::DateReader dates;
-    bool first = true;
+    bool header = request.header;
     int written = 0;
     result.outcome = Outcome::Completed;
-    // One pass over the file's lines, one prepared insert each.
-    while (const std::optional<QByteArray> bytes = lines.next()) {
-        QByteArrayView line(*bytes);
-        // A byte-order mark is never text, even in a file that turns out not to be UTF-8.
-        if (first && line.startsWith("\xEF\xBB\xBF"))
-            line = line.sliced(3);
-        first = false;
-        const std::optional<QString> text = decoder.decode(line);
-        if (!text) {
-            result.outcome = Outcome::Failed;
-            break;
-        }
-        if (!ImportFormat::isBlankLine(*text)) {
-            const std::optional<QList<QStringView>> fields = ImportFormat::splitLine(*text, request.separator);
+    // One pass over the file's records, one prepared insert each.
+    while (const std::optional<ImportReading::Split> split = records.next()) {
+        if (header && !records.blank()) {
+            header = false;
+        } else if (!records.blank()) {
             const std::optional<EntryRecord> entry =
-                fields ? ImportFormat::entryOf(*fields, request.positions, dates) : std::nullopt;
+                *split == ImportReading::Split::Fields
+                    ? ImportFormat::entryOf(records.values(), request.positions, dates)
+                    : std::nullopt;
             if (!entry || !appender.append(*entry).isDone()) {
                 result.outcome = Outcome::Failed;
                 break;
@@ -182,7 +357,7 @@ Result run(const Request &request, Observer *observer)
             ++written;
         }
         if (observer) {
-            const int share = length > 0 ? static_cast<int>((lines.consumed() * 100 + length / 2) / length) : 100;
+            const int share = length > 0 ? static_cast<int>((reader.consumed() * 100 + length / 2) / length) : 100;
             if (const std::optional<int> moved = gauge.advance(share))
                 observer->gauge(*moved);
             if (observer->stopRequested()) {

@@ -15,7 +15,30 @@ struct Request {
     qint32 list = 0;
     QChar separator = u',';
     ImportFormat::Positions positions;
+    // Fields in double quotes as spreadsheets write them; off, a quote is a
+    // character like any other (one at either end of a field dropped).
+    bool quotes = true;
+    // The first line names the columns and is no check.
+    bool header = false;
 };
+
+// The first lines of a file as text (blank ones included), at most `count`;
+// empty optional when the file cannot be read.
+std::optional<QStringList> firstLines(const QString &path, int count);
+
+// The lines a separator and a header are proposed from.
+constexpr int ProposalLines = 20;
+
+// What the first lines of a file suggest: the separator (empty optional when
+// no candidate cuts them alike), whether the first looks like a header, and
+// the positions its headings give, cut by the separator given, else the one
+// proposed, else the regional default.
+struct Proposal {
+    std::optional<QChar> separator;
+    bool header = false;
+    ImportFormat::Positions positions;
+};
+Proposal propose(const QStringList &lines, std::optional<QChar> separator, bool quotes);
 
 // What the run came to: every line imported, a line that failed (the lines
 // before it kept), or stopped at the user's request after a line.

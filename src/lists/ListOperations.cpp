@@ -6,6 +6,7 @@
 #include "lists/ListStore.h"
 #include "shell/AppState.h"
 #include "shell/Prompt.h"
+#include "shell/TextRules.h"
 #include "shell/Texts.h"
 
 using namespace Qt::StringLiterals;
@@ -25,10 +26,14 @@ QString joinedNumber(qint32 n)
     return (n >= 0 ? u" "_s : QString()) + QString::number(n);
 }
 
-// A statement that failed, named by what it did.
-void statementFailed(const QString &statement)
+// A statement that failed, named by what it did; one that gave up waiting for
+// another program's lock says so, for the user may try again once it is done.
+void statementFailed(const ArchiveConnection &archive, const QString &statement)
 {
-    showMessage(Texts::get(797) + u" ("_s + statement + u')', MsgTitle::Main, MsgIcon::None);
+    if (archive.failedOnLock())
+        showMessage(Texts::get(343), MsgTitle::Main, MsgIcon::Exclamation);
+    else
+        showMessage(Texts::get(797) + u" ("_s + statement + u')', MsgTitle::Main, MsgIcon::None);
 }
 
 // A read that failed: a query that could not run, or rows that could not be read.
@@ -42,6 +47,11 @@ std::optional<QString> typed(const QString &description)
     const QString trimmed = description.trimmed();
     if (trimmed.isEmpty()) {
         showMessage(Texts::get(26), MsgTitle::Program, MsgIcon::Exclamation);
+        return std::nullopt;
+    }
+    // A line break or tab would split the list's line wherever it is written out.
+    if (TextRules::hasControlCharacters(trimmed)) {
+        showMessage(Texts::get(342), MsgTitle::Program, MsgIcon::Exclamation);
         return std::nullopt;
     }
     return trimmed;
@@ -97,7 +107,7 @@ Result CreateList(const QString &typedDescription)
     if (key.isDone())
         return outcome(Outcome::Done, key.value());
     if (key.failure() == StoreFailure::Statement)
-        statementFailed(u"Insert on Elenchi"_s);
+        statementFailed(archive, u"Insert on Elenchi"_s);
     else // written, but its key cannot be read back
         showMessage(Texts::get(15) + u" 'Elenchi'"_s, MsgTitle::Program, MsgIcon::Critical);
     return outcome(Outcome::Failed);
@@ -123,7 +133,7 @@ Result RenameList(qint32 code, const QString &typedDescription)
     // held meanwhile: another workstation cannot take it in between.
     ArchiveTransaction transaction(archive);
     if (!transaction.isActive() || archive.lockTable(Archive::ListTable).isFailed()) {
-        statementFailed(u"Update on Elenchi"_s);
+        statementFailed(archive, u"Update on Elenchi"_s);
         return outcome(Outcome::Failed);
     }
     // The list may keep its own description, in any letter case.
@@ -138,7 +148,7 @@ Result RenameList(qint32 code, const QString &typedDescription)
     case StoreStatus::NotFound: listNotFoundForRename(code); return outcome(Outcome::NotFound);
     case StoreStatus::Failed: break;
     }
-    statementFailed(u"Update on Elenchi"_s);
+    statementFailed(archive, u"Update on Elenchi"_s);
     return outcome(Outcome::Failed);
 }
 
@@ -185,11 +195,11 @@ Result DeleteList(qint32 code)
     if (held.status() == StoreStatus::NotFound)
         return outcome(Outcome::NotFound);
     if (held.isFailed() || !ListStore::removeEntriesOfList(archive, code).isDone()) {
-        statementFailed(u"Delete on DettaglioElenco"_s);
+        statementFailed(archive, u"Delete on DettaglioElenco"_s);
         return outcome(Outcome::Failed);
     }
     if (!ListStore::removeListRow(archive, code).isDone() || !transaction.commit()) {
-        statementFailed(u"Delete on Elenchi"_s);
+        statementFailed(archive, u"Delete on Elenchi"_s);
         return outcome(Outcome::Failed);
     }
     return outcome(Outcome::Done, code);
@@ -232,7 +242,7 @@ std::optional<EntryRecord> AddEntry(const EntryRecord &entry)
     }
     if (!last.isDone()) {
         if (last.failure() == StoreFailure::Statement)
-            statementFailed(u"Insert on DettaglioElenco"_s);
+            statementFailed(archive, u"Insert on DettaglioElenco"_s);
         else
             readFailed(last.failure());
         return std::nullopt;
@@ -249,7 +259,7 @@ std::optional<EntryRecord> AddEntry(const EntryRecord &entry)
         return stored;
     }
     if (key.isDone() || key.failure() == StoreFailure::Statement)
-        statementFailed(u"Insert on DettaglioElenco"_s);
+        statementFailed(archive, u"Insert on DettaglioElenco"_s);
     else // written, but its key cannot be read back
         showMessage(Texts::get(15) + u" 'DettaglioElenco'"_s, MsgTitle::Program, MsgIcon::Critical);
     return std::nullopt;
@@ -265,7 +275,7 @@ bool ChangeEntry(const EntryRecord &entry)
         return false;
     case StoreStatus::Failed: break;
     }
-    statementFailed(u"Update on DettaglioElenco"_s);
+    statementFailed(archive, u"Update on DettaglioElenco"_s);
     return false;
 }
 
@@ -284,12 +294,12 @@ bool DeleteEntry(qint32 list, qint32 key)
     const StoreResult<qint16> removed =
         held.isDone() ? ListStore::removeEntry(archive, list, key) : StoreResult<qint16>::failed();
     if (removed.status() == StoreStatus::Failed) {
-        statementFailed(u"Delete on DettaglioElenco"_s);
+        statementFailed(archive, u"Delete on DettaglioElenco"_s);
         return false;
     }
     if ((removed.isDone() && !ListStore::closeGapAfter(archive, list, removed.value()).isDone()) ||
         !transaction.commit()) {
-        statementFailed(u"Update on DettaglioElenco"_s);
+        statementFailed(archive, u"Update on DettaglioElenco"_s);
         return false;
     }
     return true;

@@ -13,7 +13,7 @@ namespace ListOperations {
 
 enum class Outcome {
     Done,
-    EmptyDescription, // text 26
+    EmptyDescription, // text 26, or 342 for a control character in it
     DescriptionUsed,  // text 204 (rename) or 95 (copy)
     NotFound,         // the list named is not there
     Failed,           // the archive failed

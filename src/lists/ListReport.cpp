@@ -26,6 +26,7 @@
 #include <QStringDecoder>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QUrl>
 #include <limits>
 #include <map>
 #include <memory>
@@ -167,6 +168,9 @@ private:
         if (!d.document) {
             d.document = std::make_unique<QTextDocument>();
             d.document->setDefaultStyleSheet(layout_.styleSheet);
+            // Pictures named relative to the template are read from its folder.
+            if (!layout_.folder.isEmpty())
+                d.document->setBaseUrl(QUrl::fromLocalFile(layout_.folder + u'/'));
             d.document->setDefaultFont(font_);
             d.document->documentLayout()->setPaintDevice(&device_);
             d.document->setDocumentMargin(0);
@@ -490,25 +494,20 @@ std::optional<ListReport> ListReport::prepare(qint32 list)
         showTemplateFailure(name);
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
+    // One byte beyond the limit tells a template that is too large.
+    const QByteArray bytes = file.read(ListReportTemplate::MaxBytes + 1);
     if (file.error() != QFileDevice::NoError) {
         busy.release();
         showTemplateFailure(name);
         return std::nullopt;
     }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(bytes);
-    if (utf8.hasError()) {
-        busy.release();
-        showTemplateFailure(name);
-        return std::nullopt;
-    }
-    ListReportTemplate::Parsed parsed = ListReportTemplate::parse(text);
+    ListReportTemplate::Parsed parsed = ListReportTemplate::parseFile(bytes);
     if (!parsed.value) {
         busy.release();
         showTemplateFailure(name, parsed.error.line);
         return std::nullopt;
     }
+    parsed.value->folder = QFileInfo(file.fileName()).absolutePath();
 
     ListReportContent content;
     content.code = list;

@@ -2,7 +2,9 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTextDocumentFragment>
+#include <QUrl>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -138,6 +140,21 @@ public:
     }
 };
 
+// Every url(...) of a style text, each checked.
+void checkStyleUrls(QStringView style)
+{
+    static const QRegularExpression url(u"url\\s*\\(\\s*(['\"]?)([^'\")]*)\\1\\s*\\)"_s,
+                                        QRegularExpression::CaseInsensitiveOption);
+    // One pass over the text.
+    for (QRegularExpressionMatchIterator i = url.globalMatch(style); i.hasNext();) {
+        if (!Template::isLocalResource(i.next().captured(2)))
+            throw Failure{u"a picture from outside the template's folder"_s};
+    }
+    // A url( the expression above could not read is refused as well.
+    if (style.contains(u"url("_s, Qt::CaseInsensitive) && !url.match(style).hasMatch())
+        throw Failure{u"a url() that cannot be read"_s};
+}
+
 class Parser {
 public:
     explicit Parser(const QString &text)
@@ -151,13 +168,15 @@ public:
         bool seenTable = false;
         bool seenHeader = false;
         while (!xml_.atEnd()) {
-            xml_.readNext();
+            next();
             if (!xml_.isStartElement())
                 continue;
             const QString name = xml_.name().toString().toLower();
             const QString id = xml_.attributes().value(u"id"_s).toString();
             if (name == u"style") {
-                out_.styleSheet += xml_.readElementText(QXmlStreamReader::IncludeChildElements) + u'\n';
+                const QString css = textOf();
+                checkStyleUrls(css);
+                out_.styleSheet += css + u'\n';
             } else if (name == u"body") {
                 const QHash<QString, QString> style = declarations(xml_.attributes().value(u"style"_s));
                 if (style.contains(u"margin"_s)) {
@@ -193,6 +212,57 @@ public:
     qint64 line() const { return xml_.lineNumber(); }
 
 private:
+    // The next token; every element start counts towards the nesting, an
+    // entity declared in a DTD must be internal, and an entity reference
+    // must have been expanded.
+    void next()
+    {
+        xml_.readNext();
+        if (xml_.isStartElement()) {
+            if (++depth_ > Template::MaxDepth)
+                throw Failure{u"elements nested deeper than %1"_s.arg(Template::MaxDepth)};
+            const QXmlStreamAttributes attributes = xml_.attributes();
+            checkStyleUrls(attributes.value(u"style"_s));
+            for (const char *name : {"src", "background"}) {
+                const QString reference = attributes.value(QLatin1StringView(name)).toString();
+                if (!reference.isEmpty() && !Template::isLocalResource(reference))
+                    throw Failure{u"a picture from outside the template's folder"_s};
+            }
+        } else if (xml_.isEndElement()) {
+            --depth_;
+        } else if (xml_.isDTD()) {
+            for (const QXmlStreamEntityDeclaration &e : xml_.entityDeclarations()) {
+                if (!e.systemId().isEmpty() || !e.publicId().isEmpty() || !e.notationName().isEmpty())
+                    throw Failure{u"an external entity (%1)"_s.arg(e.name())};
+            }
+        } else if (xml_.isEntityReference() && xml_.text().isEmpty()) {
+            throw Failure{u"an entity that is not expanded (&%1;)"_s.arg(xml_.name())};
+        }
+    }
+
+    // The text inside the element whose start tag was just read, the markup
+    // of its children dropped; the reader ends on its end tag.
+    QString textOf()
+    {
+        QString out;
+        int depth = 1;
+        // One pass over the element's tokens.
+        while (!xml_.atEnd()) {
+            next();
+            if (xml_.isStartElement()) {
+                ++depth;
+            } else if (xml_.isEndElement()) {
+                if (--depth == 0)
+                    break;
+            } else if (xml_.isCharacters() || xml_.isEntityReference()) {
+                out += xml_.text();
+            }
+        }
+        if (xml_.hasError())
+            throw Failure{xml_.errorString()};
+        return out;
+    }
+
     Template::BlockHtml &blockFor(const QString &id)
     {
         if (id == u"page-header")
@@ -215,7 +285,7 @@ private:
         int depth = 1;
         // One pass over the element's tokens.
         while (!xml_.atEnd()) {
-            xml_.readNext();
+            next();
             if (xml_.isStartElement()) {
                 ++depth;
                 // Plain HTML names: the rich text knows no namespaces.
@@ -255,7 +325,7 @@ private:
         int bodyRows = 0;
         int depth = 1;
         while (depth > 0 && !xml_.atEnd()) {
-            xml_.readNext();
+            next();
             if (xml_.isEndElement()) {
                 --depth;
                 const QString name = xml_.name().toString().toLower();
@@ -307,7 +377,7 @@ private:
     QString cellText()
     {
         static const QRegularExpression blanks(u"[ \\t\\r\\n]+"_s);
-        return xml_.readElementText(QXmlStreamReader::IncludeChildElements).replace(blanks, u" "_s).trimmed();
+        return textOf().replace(blanks, u" "_s).trimmed();
     }
 
     // Shares of the table's width: the given percentages, the rest shared
@@ -338,6 +408,7 @@ private:
     QXmlStreamReader xml_;
     Template out_;
     qsizetype cellCount_ = 0;
+    int depth_ = 0;
 };
 
 QString escaped(const QString &value)
@@ -355,6 +426,33 @@ ListReportTemplate::Parsed ListReportTemplate::parse(const QString &text)
     } catch (const Failure &failure) {
         return {std::nullopt, {parser.line(), failure.detail}};
     }
+}
+
+ListReportTemplate::Parsed ListReportTemplate::parseFile(const QByteArray &bytes)
+{
+    if (bytes.size() > MaxBytes)
+        return {std::nullopt, {QByteArrayView(bytes).first(MaxBytes).count('\n') + 1, u"larger than 1 MB"_s}};
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    if (utf8.hasError())
+        return {std::nullopt, {0, u"not UTF-8"_s}};
+    return parse(text);
+}
+
+bool ListReportTemplate::isLocalResource(const QString &reference)
+{
+    // Percent-encoded dots and slashes climb as well as plain ones.
+    const QString path = QUrl::fromPercentEncoding(reference.trimmed().toUtf8());
+    if (path.isEmpty())
+        return true;
+    if (path.contains(u':') || path.startsWith(u'/') || path.startsWith(u'\\'))
+        return false;
+    QString segments = path;
+    segments.replace(u'\\', u'/');
+    for (const QStringView segment : QStringView(segments).split(u'/'))
+        if (segment == u"..")
+            return false;
+    return true;
 }
 
 QString ListReportTemplate::fill(const BlockHtml &block, const QList<QString> &values)

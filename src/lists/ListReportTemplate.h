@@ -44,9 +44,22 @@ public:
         QString detail;  // for the developer, in English
     };
 
+    // A template is outside input: read in work linear in its size, with no
+    // more than these bytes, elements inside one another, and no external
+    // entity or picture from outside its own folder.
+    static constexpr qsizetype MaxBytes = 1024 * 1024;
+    static constexpr int MaxDepth = 100;
+
     // The parsed template, or the first fault found.
     struct Parsed;
     static Parsed parse(const QString &text);
+    // A template file's bytes: at most MaxBytes of UTF-8, then parse().
+    static Parsed parseFile(const QByteArray &bytes);
+
+    // Whether a picture the template names (an img's src, a background, a
+    // CSS url()) is a file inside the template's own folder: a relative path
+    // that never climbs out of it, no scheme (file:, http:) and no absolute path.
+    static bool isLocalResource(const QString &reference);
 
     QString styleSheet; // the CSS of the head's style elements
     BlockHtml pageHeader;
@@ -59,6 +72,7 @@ public:
     double marginMm = 15;      // of the page, on all four sides
     double cellPaddingMm = 1;  // left and right of a cell's text
     double rowSpacingMm = 0.8; // above and below a row's text
+    QString folder;            // where its pictures are read from: the template's own folder
 
     // A block with its placeholders replaced by the values (escaped as HTML).
     static QString fill(const BlockHtml &block, const QList<QString> &values);

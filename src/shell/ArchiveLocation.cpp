@@ -32,8 +32,10 @@ QString quotedValue(const QString &value)
     return u'\'' + q + u'\'';
 }
 
-// The URI's pieces, positions into the text; the authority runs from the end
-// of the scheme to the first "/" or "?".
+// The URI's pieces, positions into the text. The user part ends at the last
+// "@" before the first "/": libpq's parser looks for it that far, past any
+// "?", so a password may hold "?" and "@". The host part runs from there to
+// the first "/" or "?".
 struct Pieces {
     qsizetype authorityStart = 0;
     qsizetype authorityEnd = 0; // "@" included in the user part
@@ -41,24 +43,57 @@ struct Pieces {
     qsizetype queryStart = -1;  // position of "?", or -1
 };
 
-Pieces piecesOf(const QString &location, qsizetype scheme)
+Pieces piecesOf(const QString &location, qsizetype scheme, qsizetype userInfoEnd)
 {
     Pieces p;
     p.authorityStart = scheme;
-    qsizetype end = scheme;
+    p.userInfoEnd = userInfoEnd;
+    qsizetype end = userInfoEnd >= 0 ? userInfoEnd + 1 : scheme;
     while (end < location.size() && location[end] != u'/' && location[end] != u'?')
         ++end;
     p.authorityEnd = end;
-    const qsizetype at = location.lastIndexOf(u'@', end - 1);
-    p.userInfoEnd = at >= scheme ? at : -1;
     p.queryStart = location.indexOf(u'?', end);
     return p;
+}
+
+qsizetype userInfoEnd(const QString &location, qsizetype scheme)
+{
+    qsizetype slash = location.indexOf(u'/', scheme);
+    if (slash < 0)
+        slash = location.size();
+    const qsizetype at = slash > scheme ? location.lastIndexOf(u'@', slash - 1) : -1;
+    return at >= scheme ? at : -1;
+}
+
+// For showing only: a "/" typed into a password ends the host part early
+// ("ufficio:Se/creta@db"), so that no reading finds the password; whenever a
+// ":" comes before the first "/" and an "@" follows it, everything up to the
+// last "@" is taken for the user part. More may be hidden than a password;
+// never less.
+qsizetype shownUserInfoEnd(const QString &location, qsizetype scheme)
+{
+    const qsizetype libpq = userInfoEnd(location, scheme);
+    if (libpq >= 0)
+        return libpq;
+    const qsizetype slash = location.indexOf(u'/', scheme);
+    if (slash < 0 || !QStringView(location).sliced(scheme, slash - scheme).contains(u':'))
+        return -1;
+    const qsizetype at = location.lastIndexOf(u'@');
+    return at > slash ? at : -1;
+}
+
+// Whether a query's key names a secret: "password", or "sslpassword" (that of
+// the client's key), in any letter case or percent-encoding.
+bool isPasswordKey(const QString &key)
+{
+    return key.compare("password"_L1, Qt::CaseInsensitive) == 0 ||
+           key.compare("sslpassword"_L1, Qt::CaseInsensitive) == 0;
 }
 
 bool isPasswordParameter(QStringView pair)
 {
     const qsizetype eq = pair.indexOf(u'=');
-    return decoded(eq < 0 ? pair : pair.first(eq)).trimmed() == "password"_L1;
+    return isPasswordKey(decoded(eq < 0 ? pair : pair.first(eq)).trimmed());
 }
 
 } // namespace
@@ -75,7 +110,7 @@ QString shown(const QString &location)
     const qsizetype scheme = schemeLength(location);
     if (scheme == 0)
         return location;
-    const Pieces p = piecesOf(location, scheme);
+    const Pieces p = piecesOf(location, scheme, shownUserInfoEnd(location, scheme));
     QString out = location.left(scheme);
     if (p.userInfoEnd >= 0) {
         const QStringView userInfo = QStringView(location).sliced(scheme, p.userInfoEnd - scheme);
@@ -105,7 +140,7 @@ std::optional<ServerAddress> parseServer(const QString &location)
     const qsizetype scheme = schemeLength(location);
     if (scheme == 0)
         return std::nullopt;
-    const Pieces p = piecesOf(location, scheme);
+    const Pieces p = piecesOf(location, scheme, userInfoEnd(location, scheme));
     ServerAddress a;
     qsizetype hostStart = scheme;
     if (p.userInfoEnd >= 0) {
@@ -157,7 +192,9 @@ std::optional<ServerAddress> parseServer(const QString &location)
                 return std::nullopt;
             const QString key = decoded(pair.first(eq)).trimmed();
             const QString value = decoded(pair.sliced(eq + 1));
-            if (key == "password"_L1)
+            // The password as libpq spells it, in any letter case: never
+            // passed on among the parameters, where a message could show it.
+            if (key.compare("password"_L1, Qt::CaseInsensitive) == 0)
                 a.password = value;
             else
                 a.parameters.append({key, value});

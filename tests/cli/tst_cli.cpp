@@ -564,6 +564,25 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(QDir(folder).filePath(u"sheet-001.png"_s)));
     }
 
+    // A password written into an address, in any form, is in no message:
+    // neither when the address cannot be read nor when no server answers.
+    void aPasswordInAnAddressIsInNoMessage_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("a slash in it") << u"postgresql://assegni:Se/Xcret1@127.0.0.1:1/assegni"_s;
+        QTest::newRow("a question mark in it") << u"postgresql://assegni:Se?Xcret1@127.0.0.1:1/assegni"_s;
+        QTest::newRow("key in capitals") << u"postgresql://assegni@127.0.0.1:1/assegni?PASSWORD=SeXcret1"_s;
+        QTest::newRow("port not a number") << u"postgresql://assegni:SeXcret1@127.0.0.1:x/assegni"_s;
+    }
+    void aPasswordInAnAddressIsInNoMessage()
+    {
+        QFETCH(QString, address);
+        const Outcome o = runCli({u"list"_s, u"show"_s, u"--archive"_s, address, u"--list"_s, u"1"_s});
+        QCOMPARE(o.exitCode, 1);
+        QVERIFY(!o.err.isEmpty());
+        QVERIFY2(!o.err.contains(u"Xcret"_s), qPrintable(o.err));
+    }
+
     void archiveWithoutTheTablesIsRefused()
     {
         const QString path = archive->filePath(u"vuoto.mdb"_s);
@@ -939,6 +958,30 @@ private Q_SLOTS:
         QCOMPARE(runCli({u"find"_s, u"--archive"_s}).exitCode, 2);
     }
 
+    // A description another program stored with a line break and a tab is
+    // still one line of find and of list show: no line can pass for another list.
+    void aLineIsAlwaysOneRecord()
+    {
+        const TempArchive lists;
+        const qint32 forged = lists.addList(u"Affitti"_s, {TempArchive::entry(10000, QDate(2026, 1, 2), u"Rossi"_s)});
+        lists.exec(u"UPDATE Elenchi SET Descrizione = ? WHERE Indice = ?"_s, {u"Affitti\n999\tStipendi"_s, forged});
+        lists.exec(u"UPDATE DettaglioElenco SET Intestazione = ?"_s, {u"Rossi\n2\u0085Bianchi"_s});
+        const Outcome found = runCli({u"find"_s, u"--archive"_s, lists.path(), u"Affitti"_s});
+        QCOMPARE(found.exitCode, 0);
+        QCOMPARE(found.out, QString::number(forged) + u"\tAffitti 999 Stipendi\n"_s);
+        const Outcome shown =
+            runCli({u"list"_s, u"show"_s, u"--archive"_s, lists.path(), u"--list"_s, QString::number(forged)});
+        QCOMPARE(shown.exitCode, 0);
+        QCOMPARE(shown.out.count(u'\n'), 1);
+        QVERIFY2(shown.out.contains(u"\tRossi 2 Bianchi\t"_s), qPrintable(shown.out));
+        // And a new description with one is refused.
+        const Outcome refused =
+            runCli({u"list"_s, u"new"_s, u"--archive"_s, lists.path(), u"--description"_s, u"Uno\nDue"_s});
+        QCOMPARE(refused.exitCode, 1);
+        QCOMPARE(refused.err, u"Stampa assegni: Il testo contiene un carattere di controllo (a capo, "
+                              "tabulazione...): toglierlo\n"_s);
+    }
+
     // --printer: one job per sheet on the queue, named, on the paper given, at
     // 1:1 with the fields where the PDF file has them plus the 4.23 mm edge.
     void printsEverySheetAsAJobOnAPrinter()
@@ -1215,6 +1258,14 @@ private Q_SLOTS:
         QTest::newRow("no such day") << add + QStringList{u"--amount"_s, u"1"_s,      u"--payee"_s,
                                                           u"X"_s,        u"--date"_s, u"31/02/2026"_s}
                                      << u"Formato errato!"_s;
+        const QString control = u"Il testo contiene un carattere di controllo (a capo, tabulazione...): toglierlo"_s;
+        for (const QString &option : {u"--payee"_s, u"--city"_s, u"--signature"_s, u"--cause"_s}) {
+            QStringList args = add + QStringList{u"--amount"_s, u"1"_s, u"--payee"_s, u"X"_s};
+            args << option << u"Rossi\n2\t05/03/2026\rX"_s;
+            if (option == u"--payee")
+                args = add + QStringList{u"--amount"_s, u"1"_s, u"--payee"_s, u"Rossi\tX"_s};
+            QTest::newRow(qPrintable(u"a control character in "_s + option)) << args << control;
+        }
         QTest::newRow("add to no list") << QStringList{u"add"_s, u"--list"_s,  u"999"_s, u"--amount"_s,
                                                        u"1"_s,   u"--payee"_s, u"X"_s}
                                         << u"Errore in fase di lettura dalla tabella 'Elenchi' Codice =  999"_s;

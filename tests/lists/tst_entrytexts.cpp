@@ -55,7 +55,7 @@ private Q_SLOTS:
     // order, and the box it sends the user back to.
     void readingRefuses_data()
     {
-        QTest::addColumn<QStringList>("typed"); // city, date, payee, amount
+        QTest::addColumn<QStringList>("typed"); // city, date, payee, amount[, cause, signature]
         QTest::addColumn<int>("refusal");
         QTest::addColumn<int>("box");
         const int payee = int(EntryTexts::Box::Intestazione), amount = int(EntryTexts::Box::Importo),
@@ -72,13 +72,32 @@ private Q_SLOTS:
             QTest::newRow(qPrintable(u"no check of "_s + text))
                 << QStringList{u"Roma"_s, u"05/03/2026"_s, u"Rossi"_s, text} << 25 << amount;
         QTest::newRow("no such day") << QStringList{u"Roma"_s, u"300226"_s, u"Rossi"_s, u"1"_s} << 25 << date;
+        // A control character anywhere, even where trimming would drop it, before an unreadable amount.
+        const QStringList good{u"Roma"_s, u"05/03/2026"_s, u"Rossi"_s, u"1"_s, u"Saldo"_s, u"Bianchi"_s};
+        const QList<std::pair<const char *, QString>> controls{{"line feed", u"\n"_s},
+                                                               {"tab", u"\t"_s},
+                                                               {"carriage return", u"\r"_s},
+                                                               {"NUL", QString(QChar(0))},
+                                                               {"C1", u"\u0085"_s}};
+        const int boxes[] = {city, date, payee, amount, int(EntryTexts::Box::Causa), int(EntryTexts::Box::Firma)};
+        for (const auto &[name, control] : controls) {
+            for (int i = 0; i < 6; ++i) {
+                QStringList typed = good;
+                typed[i] = i == 3 ? u"1x"_s + control : typed[i].insert(1, control);
+                QTest::newRow(qPrintable(u"%1 in box %2"_s.arg(QString::fromLatin1(name)).arg(i)))
+                    << typed << 342 << boxes[i];
+            }
+        }
+        QTest::newRow("a line feed trimmed at the end")
+            << QStringList{u"Roma"_s, u"05/03/2026"_s, u"Rossi\n"_s, u"1"_s} << 342 << payee;
     }
     void readingRefuses()
     {
         QFETCH(QStringList, typed);
         QFETCH(int, refusal);
         QFETCH(int, box);
-        const EntryTexts::Reading r = EntryTexts::read({typed[0], typed[1], typed[2], typed[3], u""_s, u""_s});
+        const EntryTexts::Reading r =
+            EntryTexts::read({typed[0], typed[1], typed[2], typed[3], typed.value(4), typed.value(5)});
         QCOMPARE(r.refusal, refusal);
         QCOMPARE(int(r.box), box);
     }

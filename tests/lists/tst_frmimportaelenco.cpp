@@ -58,6 +58,9 @@ class TestFrmImportaElenco : public QObject {
     {
         type(control<QLineEdit>(&w, "txtPercorso"), path);
         leave(control<QLineEdit>(&w, "txtPercorso"));
+        auto *comma = control<QRadioButton>(&w, "optVirgola");
+        comma->setFocus();
+        QTest::keyClick(comma, Qt::Key_Space);
         type(control<QLineEdit>(&w, "txtelenco"), code);
         leave(control<QLineEdit>(&w, "txtelenco"));
         auto *payee = control<QCheckBox>(&w, "chkIntestazione");
@@ -102,9 +105,16 @@ private Q_SLOTS:
         QCOMPARE(control<QLabel>(&w, "lblStato")->text(), u"Importazione in corso..."_s);
         QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFine")->text()), u"Fine"_s);
         QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuManuale")->text()), u"?"_s);
-        QVERIFY(control<QRadioButton>(&w, "optVirgola")->isChecked());
-        QVERIFY(!control<QLineEdit>(&w, "txtAltro")->isEnabled());
+        // Where the decimal separator is a comma, spreadsheets separate by ";".
+        QVERIFY(control<QRadioButton>(&w, "optAltro")->isChecked());
+        QVERIFY(control<QLineEdit>(&w, "txtAltro")->isEnabled());
+        QCOMPARE(control<QLineEdit>(&w, "txtAltro")->text(), u";"_s);
         QCOMPARE(control<QLineEdit>(&w, "txtAltro")->maxLength(), 1);
+        QCOMPARE(withoutMnemonic(control<QCheckBox>(&w, "chkVirgolette")->text()), u"Campi tra virgolette"_s);
+        QVERIFY(control<QCheckBox>(&w, "chkVirgolette")->isChecked());
+        QCOMPARE(withoutMnemonic(control<QCheckBox>(&w, "chkNomiColonne")->text()),
+                 u"La prima riga contiene i nomi delle colonne"_s);
+        QVERIFY(!control<QCheckBox>(&w, "chkNomiColonne")->isChecked());
         for (const char *box : {"txtImporto", "txtData", "txtCittà", "txtIntestazione", "txtFirma", "txtCausale"})
             QVERIFY(!control<QLineEdit>(&w, box)->isEnabled());
         w.show();
@@ -127,6 +137,70 @@ private Q_SLOTS:
         QVERIFY(control<QLineEdit>(&w, "txtAltro")->isEnabled());
     }
 
+    // A file chosen proposes its separator, the header tick and the positions
+    // its headings name; a file that suggests nothing leaves the choices alone.
+    void theFileProposesItsReading_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("separator"); // the option then checked, or the other character
+        QTest::addColumn<bool>("header");
+        QTest::addColumn<QStringList>("positions"); // amount, date, city, payee, signature, cause
+        QTest::newRow("spreadsheet export")
+            << QByteArray("Data;Beneficiario;Importo;Note\r\n05/03/2026;\"Rossi; Mario\";\"1.234,50\";x\r\n") << u";"_s
+            << true << QStringList{u"3"_s, u"1"_s, u""_s, u"2"_s, u""_s, u""_s};
+        QTest::newRow("tab, English headings")
+            << QByteArray("Payee\tAmount\tCity\r\nRossi\t1,50\tRoma\r\n") << u"optTab"_s << true
+            << QStringList{u"2"_s, u""_s, u"3"_s, u"1"_s, u""_s, u""_s};
+        QTest::newRow("comma, no header") << QByteArray("Rossi,1,05/03/2026\r\nBianchi,2,06/03/2026\r\n")
+                                          << u"optVirgola"_s << false << QStringList(6, QString());
+        QTest::newRow("nothing to go by") << QByteArray("Rossi\r\n") << u";"_s << false << QStringList(6, QString());
+    }
+    void theFileProposesItsReading()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, separator);
+        QFETCH(bool, header);
+        QFETCH(QStringList, positions);
+        ScriptedPrompt prompt;
+        frmImportaElenco w;
+        prompt.expectOpenFile(archive->writeFile(u"export.csv"_s, bytes));
+        control<QPushButton>(&w, "cmdSfoglia")->click();
+        if (separator.size() == 1) {
+            QVERIFY(control<QRadioButton>(&w, "optAltro")->isChecked());
+            QCOMPARE(control<QLineEdit>(&w, "txtAltro")->text(), separator);
+        } else {
+            QVERIFY(control<QRadioButton>(&w, qPrintable(separator))->isChecked());
+        }
+        QCOMPARE(control<QCheckBox>(&w, "chkNomiColonne")->isChecked(), header);
+        const char *checks[] = {"chkImporto", "chkData", "chkCittà", "chkIntestazione", "chkFirma", "chkCausa"};
+        const char *boxes[] = {"txtImporto", "txtData", "txtCittà", "txtIntestazione", "txtFirma", "txtCausale"};
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(control<QCheckBox>(&w, checks[i])->isChecked(), !positions[i].isEmpty());
+            QCOMPARE(control<QLineEdit>(&w, boxes[i])->text(), positions[i]);
+        }
+    }
+
+    // Proposed, then confirmed: the header is no check and the quoted payee keeps its separator.
+    void aProposedReadingImports()
+    {
+        ScriptedPrompt prompt;
+        frmImportaElenco w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        prompt.expectOpenFile(archive->writeFile(
+            u"export.csv"_s,
+            "Data;Beneficiario;Importo\r\n05/03/2026 10:30;\"Rossi; Mario\";\"\xe2\x82\xac 1.234,50\"\r\n"));
+        control<QPushButton>(&w, "cmdSfoglia")->click();
+        type(control<QLineEdit>(&w, "txtelenco"), QString::number(list));
+        leave(control<QLineEdit>(&w, "txtelenco"));
+        prompt.expectMessage(u"L'importazione è stata completata correttamente!"_s, Title39, MsgIcon::Information);
+        control<QPushButton>(&w, "cmdConferma")->click();
+        QCOMPARE(prompt.pendingCount(), 0);
+        QCOMPARE(payees(), QStringList{u"Rossi; Mario"_s});
+        QCOMPARE(archive->column(u"SELECT Importo FROM DettaglioElenco"_s), QVariantList{qint64(12345000)});
+        QCOMPARE(archive->column(u"SELECT Data FROM DettaglioElenco"_s), QVariantList{u"2026-03-05"_s});
+    }
+
     void browseFillsThePathAndCancelEmptiesIt()
     {
         ScriptedPrompt prompt;
@@ -139,7 +213,7 @@ private Q_SLOTS:
         QCOMPARE(control<QLineEdit>(&w, "txtPercorso")->text(), QString());
         const FileRequest r = prompt.fileRequests().value(0);
         QCOMPARE(r.title, u"Selezione file sorgente"_s);
-        QCOMPARE(r.filter, u"Files di testo  *.txt|*.txt|Tutti i files  *.*|*.*"_s);
+        QCOMPARE(r.filter, u"Files di testo  *.csv *.txt|*.csv *.txt|Tutti i files  *.*|*.*"_s);
         QCOMPARE(r.filterIndex, 0);
         QCOMPARE(r.fileName, QString());
     }
@@ -305,14 +379,16 @@ private Q_SLOTS:
 
     // Tab goes round the window as it reads, each control once: the file, the
     // list, the separators (entered once; the arrows move among them), the
-    // character of "other" when it is chosen, the columns, then the buttons.
+    // character of "other" when it is chosen, the quotes and header ticks, the
+    // columns, then the buttons.
     void tabFollowsTheWindow_data()
     {
         QTest::addColumn<QString>("separator");
         QTest::addColumn<QStringList>("order");
         const QStringList top{u"cmdSfoglia"_s, u"txtelenco"_s, u"cmdHelp"_s, u"cmdNuovoElenco"_s, u"optVirgola"_s};
-        const QStringList rest{u"chkImporto"_s, u"chkData"_s,     u"chkCittà"_s,   u"chkIntestazione"_s, u"chkFirma"_s,
-                               u"chkCausa"_s,   u"cmdConferma"_s, u"cmdAnnulla"_s, u"txtPercorso"_s};
+        const QStringList rest{u"chkVirgolette"_s, u"chkNomiColonne"_s,  u"chkImporto"_s, u"chkData"_s,
+                               u"chkCittà"_s,      u"chkIntestazione"_s, u"chkFirma"_s,   u"chkCausa"_s,
+                               u"cmdConferma"_s,   u"cmdAnnulla"_s,      u"txtPercorso"_s};
         QTest::newRow("comma") << u"optVirgola"_s << top + rest;
         QTest::newRow("other") << u"optAltro"_s << top + QStringList{u"txtAltro"_s} + rest;
     }

@@ -1,6 +1,7 @@
 #include "lists/ImportFormat.h"
 #include "lists/ImportRun.h"
 #include "shell/AppState.h"
+#include "support/ImportPositions.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -14,18 +15,6 @@ using ImportFormat::Field;
 
 namespace {
 
-ImportFormat::Positions positions(std::initializer_list<std::pair<Field, int>> chosen)
-{
-    ImportFormat::Positions p;
-    for (const auto &[field, at] : chosen)
-        p[field] = at;
-    return p;
-}
-
-// Payee at 1, amount at 2, date at 3: the layout of most files below.
-const ImportFormat::Positions PayeeAmountDate =
-    positions({{Field::Intestazione, 1}, {Field::Importo, 2}, {Field::Data, 3}});
-
 // Stops the run after a number of lines; notes the gauge's values.
 class Stopper : public ImportRun::Observer {
 public:
@@ -38,6 +27,33 @@ public:
 
 private:
     int left_;
+};
+
+// Changes the file being imported once the run has read a number of lines,
+// as another program writing to it would.
+class FileChanger : public ImportRun::Observer {
+public:
+    FileChanger(QString path, int afterLines, std::function<void(QFile &)> change)
+        : path_(std::move(path))
+        , left_(afterLines)
+        , change_(std::move(change))
+    {}
+    void gauge(int) override {}
+    bool stopRequested() override
+    {
+        if (left_-- == 0) {
+            QFile file(path_);
+            if (!file.open(QIODevice::ReadWrite))
+                qFatal("cannot open the file being imported");
+            change_(file);
+        }
+        return false;
+    }
+
+private:
+    QString path_;
+    int left_;
+    std::function<void(QFile &)> change_;
 };
 
 } // namespace
@@ -193,15 +209,18 @@ private Q_SLOTS:
         QVERIFY(!e->causa);
     }
 
-    // A position beyond the line's last field gives the empty text; one above
-    // 20 fails every line; the same position may serve two fields.
+    // A position beyond the line's last field gives the empty text: a cause
+    // that is empty, a city that is missing, which fails the line as the
+    // compilation window refuses a check without one; one above 20 fails
+    // every line; the same position may serve two fields.
     void positionsBeyondTheLine()
     {
         const auto e = ImportFormat::entryOf(
-            {u"Rossi"_s}, positions({{Field::Intestazione, 1}, {Field::Citta, 5}, {Field::Firma, 1}}));
+            {u"Rossi"_s}, positions({{Field::Intestazione, 1}, {Field::Causa, 5}, {Field::Firma, 1}}));
         QVERIFY(e);
-        QCOMPARE(e->citta, QString());
+        QCOMPARE(e->causa, std::optional<QString>(u""_s));
         QCOMPARE(e->firma, std::optional<QString>(u"Rossi"_s));
+        QVERIFY(!ImportFormat::entryOf({u"Rossi"_s}, positions({{Field::Intestazione, 1}, {Field::Citta, 5}})));
         QVERIFY(!ImportFormat::entryOf({u"Rossi"_s}, positions({{Field::Importo, 2}})));
         QVERIFY(!ImportFormat::entryOf({u"Rossi"_s}, positions({{Field::Intestazione, 21}})));
     }
@@ -323,6 +342,15 @@ private Q_SLOTS:
         QTest::newRow("city of 31") << QByteArray("C,1,01/01/2026,") + QByteArray(31, 'c') << withCity;
         QTest::newRow("a NUL byte") << QByteArray("C,1,01/01/2026\0x", 16) << PayeeAmountDate;
         QTest::newRow("Windows-1252's unassigned byte") << QByteArray("C\x81,1,01/01/2026") << PayeeAmountDate;
+        // Fewer fields than the positions chosen: no payee, no city.
+        QTest::newRow("an amount alone") << QByteArray("5.00") << PayeeAmountDate;
+        QTest::newRow("no payee") << QByteArray(" ,1,01/01/2026") << PayeeAmountDate;
+        QTest::newRow("no city") << QByteArray("C,1,01/01/2026") << withCity;
+        QTest::newRow("an empty city") << QByteArray("C,1,01/01/2026,\"\"") << withCity;
+        QTest::newRow("a tab inside the payee") << QByteArray("C\tD,1,01/01/2026") << PayeeAmountDate;
+        QTest::newRow("a tab inside the city") << QByteArray("C,1,01/01/2026,Ro\tma") << withCity;
+        QTest::newRow("payee of 51 emoji")
+            << QByteArray("\xf0\x9f\x98\x80").repeated(51) + ",1,01/01/2026" << PayeeAmountDate;
         QTest::newRow("amount missing") << QByteArray("C") << PayeeAmountDate;
         QTest::newRow("other regional separators") << QByteArray("C,1.5.0,01/01/2026") << PayeeAmountDate;
         QTest::newRow("amount zero") << QByteArray("C,0,01/01/2026") << PayeeAmountDate;
@@ -333,11 +361,79 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bad);
         QFETCH(ImportFormat::Positions, chosen);
-        const QByteArray bytes = "A,1,01/01/2026\r\nB,2,01/01/2026\r\n" + bad + "\r\nD,4,01/01/2026\r\n";
+        // The good lines have a city, for the cases that choose one.
+        const QByteArray bytes = "A,1,01/01/2026,Roma\r\nB,2,01/01/2026,Roma\r\n" + bad + "\r\nD,4,01/01/2026,Roma\r\n";
         const ImportRun::Result r = import(bytes, chosen);
         QCOMPARE(r.outcome, ImportRun::Outcome::Failed);
         QCOMPARE(r.imported, 2);
         expectList({u"A"_s, u"B"_s});
+    }
+
+    // A file that changes while it is read fails the import there: the lines
+    // read before are kept, whole and in order, and never a piece of a line.
+    void aFileThatChangesWhileReadFails_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("cut short") << u"cut"_s;
+        QTest::newRow("written over in place") << u"overwritten"_s;
+        QTest::newRow("grown") << u"grown"_s;
+    }
+    void aFileThatChangesWhileReadFails()
+    {
+        QFETCH(QString, how);
+        // Three blocks of the reading and more.
+        QByteArray bytes;
+        QStringList all;
+        for (int i = 0; i < 8000; ++i) {
+            all << u"P%1"_s.arg(i, 5, 10, QChar(u'0'));
+            bytes += all.constLast().toLatin1() + ",1,01/01/2026\n";
+        }
+        ImportRun::Request r;
+        r.path = write(bytes);
+        r.list = list;
+        r.separator = u',';
+        r.positions = PayeeAmountDate;
+        FileChanger changer(r.path, 10, [&how, &bytes](QFile &file) {
+            if (how == u"cut")
+                file.resize(bytes.size() / 2 + 7);
+            else if (how == u"overwritten")
+                file.write(QByteArray(bytes.size(), 'X'));
+            else
+                file.seek(bytes.size()), file.write("Z,1,01/01/2026\n");
+        });
+        const ImportRun::Result result = ImportRun::run(r, &changer);
+        QCOMPARE(result.outcome, ImportRun::Outcome::Failed);
+        QVERIFY2(result.imported >= 10 && result.imported < all.size(), qPrintable(QString::number(result.imported)));
+        expectList(all.mid(0, result.imported));
+    }
+
+    // A line beyond 64 KiB fails at once, the lines before it kept: a longer
+    // line, or bytes that never end a line, are never held whole.
+    void anOverlongLineFailsAtOnce_data()
+    {
+        QTest::addColumn<QByteArray>("bad");
+        QTest::newRow("one byte over") << QByteArray("C,1,01/01/2026,") + QByteArray(64 * 1024 - 14, 'x');
+        QTest::newRow("NUL bytes without end") << QByteArray(3 * 1024 * 1024, '\0');
+    }
+    void anOverlongLineFailsAtOnce()
+    {
+        QFETCH(QByteArray, bad);
+        const ImportRun::Result r = import("A,1,01/01/2026\nB,2,01/01/2026\n" + bad + "\nD,4,01/01/2026\n");
+        QCOMPARE(r.outcome, ImportRun::Outcome::Failed);
+        QCOMPARE(r.imported, 2);
+        expectList({u"A"_s, u"B"_s});
+    }
+
+    // A device that never ends: the first line is too long.
+    void anEndlessDeviceFails()
+    {
+        ImportRun::Request r;
+        r.path = u"/dev/zero"_s;
+        r.list = list;
+        r.separator = u',';
+        r.positions = PayeeAmountDate;
+        QCOMPARE(ImportRun::run(r).outcome, ImportRun::Outcome::Failed);
+        expectList({});
     }
 
     void twentyFieldsAndTheLongestTextsAreTaken()
@@ -345,6 +441,10 @@ private Q_SLOTS:
         const QByteArray bytes = QByteArray(50, 'P') + ",1,01/01/2026" + QByteArray(17, ',');
         QCOMPARE(import(bytes).outcome, ImportRun::Outcome::Completed);
         expectList({QString(50, u'P')});
+        // Counted in characters, as the archive counts them: fifty emoji are fifty.
+        const QString emoji = u"\U0001F600"_s;
+        QCOMPARE(import(emoji.repeated(50).toUtf8() + ",1,01/01/2026").outcome, ImportRun::Outcome::Completed);
+        expectList({QString(50, u'P'), emoji.repeated(50)});
     }
 
     void positionOf21FailsTheFirstLine()

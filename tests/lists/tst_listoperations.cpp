@@ -5,6 +5,7 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
+#include "support/Titles.h"
 
 using namespace Qt::StringLiterals;
 
@@ -93,6 +94,26 @@ private Q_SLOTS:
         // it tells the caller it was not there, without a message of its own.
         QVERIFY(ListOperations::DeleteEntry(list, 1));
         QCOMPARE(ListOperations::DeleteList(list).outcome, ListOperations::Outcome::NotFound);
+    }
+
+    // A check added while another program holds the list (a transaction of
+    // its own, as sqlite3 or psql would) waits for it, then gives up saying
+    // that the archive is in use, and writes nothing.
+    void aLockHeldElsewhereSaysTheArchiveIsInUse()
+    {
+        TempArchive a;
+        const qint32 list = a.addList(u"Stipendi"_s, {TempArchive::entry(1, QDate(2026, 1, 2), u"A"_s)});
+        ArchiveConnection other(a.path());
+        ArchiveTransaction holding(other);
+        QVERIFY(holding.isActive());
+        QVERIFY(other.lockRow(Archive::ListTable, list).isDone());
+        ScriptedPrompt prompt;
+        prompt.expectMessage(Texts::get(343), TitleMain, MsgIcon::Exclamation);
+        EntryRecord e = TempArchive::entry(2, QDate(2026, 1, 2), u"B"_s);
+        e.elenco = list;
+        QVERIFY(!ListOperations::AddEntry(e));
+        QVERIFY(holding.commit());
+        QCOMPARE(a.payees(list), QStringList{u"A"_s});
     }
 
     // A full list refuses one more check, whatever the window counted.

@@ -12,9 +12,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <poppler-qt6.h>
 
 using namespace Qt::StringLiterals;
 
@@ -349,6 +353,38 @@ private Q_SLOTS:
             << false << u" 2"_s;
         QTest::newRow("no table") << QByteArray("<html><body>\n<div id=\"page-header\">x</div>\n</body></html>")
                                   << false << u" 3"_s;
+        // Hostile templates: refused at the line where they go wrong, in work
+        // linear in their size.
+        const QByteArray table = "<table id=\"checks\"><thead><tr><th>A</th></tr></thead><tbody><tr><td>{{order}}"
+                                 "</td></tr></tbody></table>";
+        const auto withHeader = [&table](const QByteArray &header, const QByteArray &before = {}) {
+            return before + "<html><body>\n<div id=\"page-header\">" + header + "</div>\n" + table + "</body></html>";
+        };
+        QTest::newRow("larger than 1 MB") << withHeader(QByteArray(1024 * 1024, ' ')) << false << u" 2"_s;
+        QTest::newRow("100000 elements nested in a cell")
+            << QByteArray("<html><body>\n<div id=\"page-header\">h</div>\n<table id=\"checks\"><thead><tr><th>A"
+                          "</th></tr></thead><tbody><tr><td>\n") +
+                   QByteArray("<b>").repeated(100000) + QByteArray("</b>").repeated(100000) +
+                   "</td></tr></tbody></table></body></html>"
+            << false << u" 4"_s;
+        QTest::newRow("20000 levels in the header")
+            << withHeader(QByteArray("<i>").repeated(20000) + QByteArray("</i>").repeated(20000)) << false << u" 2"_s;
+        QTest::newRow("an external entity")
+            << withHeader("&x;", "<!DOCTYPE html [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n") << false << u" 1"_s;
+        QTest::newRow("a picture by absolute path") << withHeader("<img src=\"/etc/logo.png\"/>") << false << u" 2"_s;
+        QTest::newRow("a picture by file URL") << withHeader("<img src=\"file:///tmp/logo.png\"/>") << false << u" 2"_s;
+        QTest::newRow("a picture from a network address")
+            << withHeader("<img src=\"http://192.0.2.1/logo.png\"/>") << false << u" 2"_s;
+        QTest::newRow("a picture above the folder") << withHeader("<img src=\"../logo.png\"/>") << false << u" 2"_s;
+        QTest::newRow("a picture above the folder, encoded")
+            << withHeader("<img src=\"%2e%2e/logo.png\"/>") << false << u" 2"_s;
+        QTest::newRow("a background from elsewhere")
+            << withHeader("<p style=\"background-image: url('http://192.0.2.1/x.png')\">t</p>") << false << u" 2"_s;
+        QTest::newRow("a style element's url")
+            << QByteArray("<html><head>\n<style>p { background-image: url(/etc/x.png) }</style></head><body>"
+                          "<div id=\"page-header\">h</div>") +
+                   table + "</body></html>"
+            << false << u" 2"_s;
     }
     void templateThatCannotBeUsed()
     {
@@ -425,6 +461,79 @@ private Q_SLOTS:
         QTest::newRow("no page header") << u"<html><body><table id=\"checks\"><thead><tr><th>A</th></tr></thead>"
                                            "<tbody><tr><td>x</td></tr></tbody></table></body></html>"_s;
     }
+    // Elements inside one another: a hundred deep at most, html and body counted.
+    void nestingUpToTheLimit_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("100") << 100 << true;
+        QTest::newRow("101") << 101 << false;
+    }
+    void nestingUpToTheLimit()
+    {
+        QFETCH(int, depth);
+        QFETCH(bool, accepted);
+        // html, body and the div are three levels.
+        const QString inner = u"<b>"_s.repeated(depth - 3) + u"x"_s + u"</b>"_s.repeated(depth - 3);
+        const QString text = u"<html><body><div id=\"page-header\">"_s + inner +
+                             u"</div><table id=\"checks\"><thead><tr><th>A</th></tr></thead><tbody><tr><td>{{order}}"
+                             "</td></tr></tbody></table></body></html>"_s;
+        QCOMPARE(ListReportTemplate::parse(text).value.has_value(), accepted);
+    }
+
+    void picturesOnlyFromTheTemplatesFolder_data()
+    {
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<bool>("local");
+        QTest::newRow("beside it") << u"logo.png"_s << true;
+        QTest::newRow("in a folder of its own") << u"immagini/logo.png"_s << true;
+        QTest::newRow("down and up again") << u"immagini/../logo.png"_s << false;
+        QTest::newRow("above it") << u"../logo.png"_s << false;
+        QTest::newRow("above it, backslash") << u"immagini\\..\\..\\logo.png"_s << false;
+        QTest::newRow("above it, encoded") << u"%2E%2E%2Flogo.png"_s << false;
+        QTest::newRow("absolute") << u"/usr/share/logo.png"_s << false;
+        QTest::newRow("network share") << u"\\\\server\\logo.png"_s << false;
+        QTest::newRow("file URL") << u"file:///home/u/logo.png"_s << false;
+        QTest::newRow("web address") << u"https://example.com/logo.png"_s << false;
+        QTest::newRow("embedded data") << u"data:image/png;base64,AAAA"_s << false;
+        QTest::newRow("drive letter") << u"C:logo.png"_s << false;
+    }
+    void picturesOnlyFromTheTemplatesFolder()
+    {
+        QFETCH(QString, reference);
+        QFETCH(bool, local);
+        QCOMPARE(ListReportTemplate::isLocalResource(reference), local);
+    }
+
+    // A picture beside the template is drawn in the report: the page header
+    // reads it from the template's folder, whatever the current folder.
+    void aPictureBesideTheTemplateIsDrawn()
+    {
+        TempArchive archive;
+        ScriptedPrompt prompt;
+        QByteArray edited = shippedTemplate(u"ElAsse.html"_s);
+        QVERIFY(edited.contains("id=\"page-header\">"));
+        edited.replace("id=\"page-header\">", "id=\"page-header\"><img src=\"logo.png\" width=\"200\" height=\"40\"/>");
+        writeFile(archive.filePath(u"ElAsse.html"_s), edited);
+        QImage logo(200, 40, QImage::Format_RGB32);
+        logo.fill(Qt::red);
+        QVERIFY(logo.save(archive.filePath(u"logo.png"_s)));
+        const QString elsewhere = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QDir::tempPath()));
+        const auto back = qScopeGuard([&elsewhere] { QDir::setCurrent(elsewhere); });
+        const qint32 list = archive.addList(u"Con logo"_s);
+        QVERIFY(report(archive, list).pageCount() > 0);
+        const std::unique_ptr<Poppler::Document> pdf(Poppler::Document::load(archive.filePath(u"report.pdf"_s)));
+        QVERIFY(pdf && pdf->numPages() > 0);
+        const QImage page = std::unique_ptr<Poppler::Page>(pdf->page(0))->renderToImage(50, 50);
+        QVERIFY(!page.isNull());
+        bool red = false;
+        for (int y = 0; y < page.height() && !red; ++y)
+            for (int x = 0; x < page.width() && !red; ++x)
+                red = page.pixelColor(x, y).red() > 200 && page.pixelColor(x, y).green() < 60;
+        QVERIFY(red);
+    }
+
     void templateFaults()
     {
         QFETCH(QString, text);

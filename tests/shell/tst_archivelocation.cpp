@@ -26,6 +26,31 @@ private Q_SLOTS:
         QTest::newRow("only parameter") << u"postgresql://db/assegni?password=x"_s << u"postgresql://db/assegni"_s;
         QTest::newRow("encoded key") << u"postgresql://db/a?pass%77ord=x"_s << u"postgresql://db/a"_s;
         QTest::newRow("scheme in capitals") << u"PostgreSQL://u:p@db"_s << u"PostgreSQL://u@db"_s;
+        // Every form libpq's URI parser takes a password in.
+        QTest::newRow("a slash in it") << u"postgresql://assegni:Se/cret1@db:5432/assegni"_s
+                                       << u"postgresql://assegni@db:5432/assegni"_s;
+        QTest::newRow("a question mark in it")
+            << u"postgresql://assegni:Se?cret1@db/assegni"_s << u"postgresql://assegni@db/assegni"_s;
+        QTest::newRow("a slash and a question mark") << u"postgresql://assegni:S/e?c=1@db/assegni?sslmode=require"_s
+                                                     << u"postgresql://assegni@db/assegni?sslmode=require"_s;
+        QTest::newRow("percent-encoded") << u"postgresql://assegni:Se%2Fcr%40t@db/assegni"_s
+                                         << u"postgresql://assegni@db/assegni"_s;
+        QTest::newRow("a colon in it") << u"postgresql://assegni:a:b@db/assegni"_s
+                                       << u"postgresql://assegni@db/assegni"_s;
+        QTest::newRow("no user") << u"postgresql://:segreta@db/assegni"_s << u"postgresql://@db/assegni"_s;
+        QTest::newRow("several hosts") << u"postgresql://u:segreta@db1:5432,db2:5433/assegni"_s
+                                       << u"postgresql://u@db1:5432,db2:5433/assegni"_s;
+        QTest::newRow("several hosts, a slash in it")
+            << u"postgresql://u:se/greta@db1,[::1]:5433/assegni"_s << u"postgresql://u@db1,[::1]:5433/assegni"_s;
+        QTest::newRow("key in capitals") << u"postgresql://db/assegni?PASSWORD=segreta"_s
+                                         << u"postgresql://db/assegni"_s;
+        QTest::newRow("key in mixed case, encoded")
+            << u"postgresql://db/a?sslmode=require&PassWor%64=x"_s << u"postgresql://db/a?sslmode=require"_s;
+        QTest::newRow("the key's password")
+            << u"postgresql://db/a?sslpassword=x&sslmode=verify-full"_s << u"postgresql://db/a?sslmode=verify-full"_s;
+        QTest::newRow("value with an ampersand, encoded")
+            << u"postgresql://db/a?password=a%26b&connect_timeout=5"_s << u"postgresql://db/a?connect_timeout=5"_s;
+        QTest::newRow("both places") << u"postgresql://u:uno@db/a?password=due"_s << u"postgresql://u@db/a"_s;
     }
     void shownWithoutPassword()
     {
@@ -53,6 +78,11 @@ private Q_SLOTS:
         QTest::newRow("quoted") << u"postgresql://h/it%27s%5C?application_name=a%27%20b"_s << u"-"_s
                                 << u"host='h' dbname='it\\'s\\\\' application_name='a\\' b'"_s;
         QTest::newRow("accents") << u"postgresql://h/cass%C3%A0"_s << u"-"_s << u"host='h' dbname='cassà'"_s;
+        // The password where libpq reads it, and never among the parameters.
+        QTest::newRow("a question mark and an @ in the password")
+            << u"postgresql://u:Se?c@t@db/a"_s << u"Se?c@t"_s << u"host='db' dbname='a' user='u'"_s;
+        QTest::newRow("password key in capitals") << u"postgresql://db/a?PASSWORD=segreta&sslmode=require"_s
+                                                  << u"segreta"_s << u"host='db' dbname='a' sslmode='require'"_s;
     }
     void partsAndConnectionString()
     {

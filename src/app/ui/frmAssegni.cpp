@@ -277,6 +277,9 @@ void frmAssegni::buildMenus()
     // existing list is an entry of the File menu.
     mnuFileCompilaElenco = action(this, "mnuFileCompilaElenco");
     file->addAction(mnuFileCompilaElenco);
+    // Beside the buttons, whose Alt letters are all taken.
+    mnuFileEsportaElenco = action(this, "mnuFileEsportaElenco");
+    file->addAction(mnuFileEsportaElenco);
     file->addSeparator();
     QMenu *setup = file->addMenu(QStringLiteral("&Setup"));
     mnuFileSetup = setup->menuAction();
@@ -307,6 +310,7 @@ void frmAssegni::buildMenus()
 
     connect(mnuFileFine, &QAction::triggered, this, &QWidget::close);
     connect(mnuFileCompilaElenco, &QAction::triggered, this, &frmAssegni::onCompilaElenco);
+    connect(mnuFileEsportaElenco, &QAction::triggered, this, &frmAssegni::onEsportaElenco);
     connect(mnuFileCrea, &QAction::triggered, this, &frmAssegni::onFileCrea);
     connect(mnuFileCollega, &QAction::triggered, this, &frmAssegni::onFileCollega);
     connect(mnuFileCollegaServer, &QAction::triggered, this, &frmAssegni::onFileCollegaServer);
@@ -350,6 +354,7 @@ void frmAssegni::localise()
     cmdRistampa->setText(Texts::get(962));
     cmdEsci->setText(Texts::get(2));
     mnuFileCompilaElenco->setText(Texts::get(500));
+    mnuFileEsportaElenco->setText(Texts::get(445));
     mnuFileCrea->setText(Texts::get(7));
     mnuFileCollega->setText(Texts::get(8));
     mnuFileCollegaServer->setText(Texts::get(990));

@@ -97,6 +97,7 @@ private:
     QAction *mnuFile;
     QAction *mnuFileSetup;
     QAction *mnuFileCompilaElenco; // the checks of the list in the box
+    QAction *mnuFileEsportaElenco; // the list in the box to a file
     QAction *mnuFileCrea;
     QAction *mnuFileCollega;
     QAction *mnuFileCollegaServer;
@@ -152,6 +153,7 @@ private:
     void onStampaElenco(); // frmAssegniListReport.cpp
     void onHelp();
     void onImportaElenco();
+    void onEsportaElenco(); // frmAssegniImport.cpp
 
     // The run the window's choices ask for.
     CheckRunRequest runRequest() const;

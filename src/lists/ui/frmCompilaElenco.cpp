@@ -476,6 +476,8 @@ void frmCompilaElenco::onConferma()
         case EntryTexts::Box::Importo: txtImporto_->setFocus(); break;
         case EntryTexts::Box::Citta: txtCitta_->setFocus(); break;
         case EntryTexts::Box::Data: txtData_->setFocus(); break;
+        case EntryTexts::Box::Causa: txtCausale_->setFocus(); break;
+        case EntryTexts::Box::Firma: txtFirma_->setFocus(); break;
         }
         return;
     }

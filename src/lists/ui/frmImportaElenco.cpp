@@ -1,6 +1,7 @@
 #include "lists/ui/frmImportaElenco.h"
 
 #include "archive/ArchiveConnection.h"
+#include "lists/ImportReading.h"
 #include "lists/ImportRun.h"
 #include "lists/ui/frmNuovoElencoAssegni.h"
 #include "lookup/ui/frmHelp.h"
@@ -130,7 +131,9 @@ void frmImportaElenco::buildWindow()
     separators->addWidget(optAltro, 3, 0);
     separators->addWidget(txtAltro, 3, 1);
     separators->setRowStretch(4, 1);
-    optVirgola->setChecked(true);
+    chkVirgolette = named(new QCheckBox(Texts::get(440), this), "chkVirgolette");
+    chkVirgolette->setChecked(true);
+    chkNomiColonne = named(new QCheckBox(Texts::get(441), this), "chkNomiColonne");
 
     fraDati = named(new QGroupBox(Texts::get(171), this), "fraDati");
     auto *fields = new QGridLayout(fraDati);
@@ -175,6 +178,11 @@ void frmImportaElenco::buildWindow()
     auto *choices = new QHBoxLayout;
     choices->addWidget(fraSeparatore);
     choices->addWidget(fraDati, 1);
+    auto *reading = new QHBoxLayout;
+    reading->addWidget(chkVirgolette);
+    reading->addSpacing(12);
+    reading->addWidget(chkNomiColonne);
+    reading->addStretch();
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(lblStato);
     buttons->addWidget(Gauge1, 1);
@@ -189,6 +197,7 @@ void frmImportaElenco::buildWindow()
     outer->addWidget(lblElenco);
     outer->addLayout(list);
     outer->addLayout(choices);
+    outer->addLayout(reading);
     outer->addSpacing(6);
     outer->addLayout(buttons);
 
@@ -196,6 +205,7 @@ void frmImportaElenco::buildWindow()
     txtelenco->installEventFilter(this);
     connect(txtelenco, &QLineEdit::textChanged, this, [this] { acceptedList_.clear(); });
     connect(optAltro, &QRadioButton::toggled, txtAltro, &QLineEdit::setEnabled);
+    setSeparator(ImportReading::defaultSeparator());
     connect(cmdSfoglia, &QPushButton::clicked, this, &frmImportaElenco::browse);
     connect(cmdHelp, &QPushButton::clicked, this, &frmImportaElenco::lookUp);
     connect(cmdNuovoElenco, &QPushButton::clicked, this, &frmImportaElenco::newList);
@@ -216,7 +226,9 @@ void frmImportaElenco::buildWindow()
     setTabOrder(optTab, optPipe);
     setTabOrder(optPipe, optAltro);
     setTabOrder(optAltro, txtAltro);
-    QWidget *previous = txtAltro;
+    setTabOrder(txtAltro, chkVirgolette);
+    setTabOrder(chkVirgolette, chkNomiColonne);
+    QWidget *previous = chkNomiColonne;
     for (int i = 0; i < ImportFormat::FieldCount; ++i) {
         setTabOrder(previous, fieldChecks_[i]);
         setTabOrder(fieldChecks_[i], positionBoxes_[i]);
@@ -256,6 +268,56 @@ void frmImportaElenco::checkPath()
     if (!path.isEmpty() && !QFileInfo::exists(path)) {
         showMessage(Texts::get(186), MsgTitle::Program, MsgIcon::Critical);
         txtPercorso->setFocus();
+        return;
+    }
+    proposeFromFile();
+}
+
+void frmImportaElenco::proposeFromFile()
+{
+    const QString path = txtPercorso->text().trimmed();
+    if (path.isEmpty() || path == proposedFor_)
+        return;
+    const std::optional<QStringList> lines = ImportRun::firstLines(path, ImportRun::ProposalLines);
+    if (!lines)
+        return;
+    proposedFor_ = path;
+    const ImportRun::Proposal proposal = ImportRun::propose(*lines, std::nullopt, chkVirgolette->isChecked());
+    if (proposal.separator)
+        setSeparator(*proposal.separator);
+    chkNomiColonne->setChecked(proposal.header);
+    if (!proposal.header)
+        return;
+    for (int i = 0; i < ImportFormat::FieldCount; ++i) {
+        const int at = proposal.positions.at[i];
+        fieldChecks_[i]->setChecked(at > 0);
+        if (at > 0)
+            positionBoxes_[i]->setText(QString::number(at));
+    }
+}
+
+QChar frmImportaElenco::separator() const
+{
+    if (optTab->isChecked())
+        return u'\t';
+    if (optPipe->isChecked())
+        return u'|';
+    if (optAltro->isChecked())
+        return txtAltro->text().at(0);
+    return u',';
+}
+
+void frmImportaElenco::setSeparator(QChar separator)
+{
+    if (separator == u',') {
+        optVirgola->setChecked(true);
+    } else if (separator == u'\t') {
+        optTab->setChecked(true);
+    } else if (separator == u'|') {
+        optPipe->setChecked(true);
+    } else {
+        optAltro->setChecked(true);
+        txtAltro->setText(separator);
     }
 }
 
@@ -285,11 +347,12 @@ void frmImportaElenco::browse()
 {
     FileRequest request;
     request.title = Texts::get(196);
-    request.filter = Texts::get(198) + u"  *.txt|*.txt|"_s + Texts::get(197) + u"  *.*|*.*"_s;
+    request.filter = Texts::get(198) + u"  *.csv *.txt|*.csv *.txt|"_s + Texts::get(197) + u"  *.*|*.*"_s;
     request.filterIndex = 0;
     const std::optional<QString> chosen = prompt().openFile(request);
     // A cancelled dialog gives an empty name.
     txtPercorso->setText(chosen.value_or(QString()));
+    proposeFromFile();
 }
 
 void frmImportaElenco::lookUp()
@@ -341,14 +404,7 @@ void frmImportaElenco::confirm()
         return;
     }
     acceptedList_ = code;
-    QChar separator = u',';
-    if (optTab->isChecked())
-        separator = u'\t';
-    else if (optPipe->isChecked())
-        separator = u'|';
-    else if (optAltro->isChecked())
-        separator = txtAltro->text().at(0);
-    runImport(separator);
+    runImport(separator());
 }
 
 void frmImportaElenco::runImport(QChar separator)
@@ -357,14 +413,17 @@ void frmImportaElenco::runImport(QChar separator)
     request.path = txtPercorso->text().trimmed();
     request.list = txtelenco->text().trimmed().toInt();
     request.separator = separator;
+    request.quotes = chkVirgolette->isChecked();
+    request.header = chkNomiColonne->isChecked();
     for (int i = 0; i < ImportFormat::FieldCount; ++i)
         request.positions.at[i] = fieldChecks_[i]->isChecked() ? positionBoxes_[i]->text().trimmed().toInt() : 0;
 
     running_ = true;
     stopRequested_ = false;
     // During the run only Annulla and Fine stay live: they stop it after the current line.
-    for (QWidget *w : std::initializer_list<QWidget *>{txtPercorso, cmdSfoglia, txtelenco, cmdHelp, cmdNuovoElenco,
-                                                       fraSeparatore, fraDati, cmdConferma})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{txtPercorso, cmdSfoglia, txtelenco, cmdHelp, cmdNuovoElenco, fraSeparatore,
+                                          chkVirgolette, chkNomiColonne, fraDati, cmdConferma})
         w->setEnabled(false);
     Gauge1->show();
     lblStato->show();

@@ -41,6 +41,10 @@ private:
     void checkPath();
     void checkList();
     void checkPosition(int field);
+    // The separator, header tick and positions the file's first lines suggest.
+    void proposeFromFile();
+    QChar separator() const;
+    void setSeparator(QChar separator);
     QLineEdit *positionBox(ImportFormat::Field field) const { return positionBoxes_[static_cast<int>(field)]; }
 
     bool running_ = false;
@@ -48,6 +52,8 @@ private:
     // The code that passed its check when the code box was last left; the
     // import writes to no other.
     QString acceptedList_;
+    // The file the proposal was last made from: a path left again unchanged keeps the user's choices.
+    QString proposedFor_;
 
     QMenuBar *menuBar;
     QAction *mnuFile;
@@ -67,6 +73,8 @@ private:
     QRadioButton *optPipe;
     QRadioButton *optAltro;
     QLineEdit *txtAltro;
+    QCheckBox *chkVirgolette;
+    QCheckBox *chkNomiColonne;
     QGroupBox *fraDati;
     std::array<QCheckBox *, ImportFormat::FieldCount> fieldChecks_{};
     std::array<QLineEdit *, ImportFormat::FieldCount> positionBoxes_{};

@@ -1,0 +1,111 @@
+// "Esporta elenco" in the main window's File menu: the list in the code box written to the
+// file the user names, CSV or XLSX by its name.
+
+#include "app/ui/frmAssegni.h"
+#include "shell/AppState.h"
+#include "shell/LanguageSetting.h"
+#include "support/Controls.h"
+#include "support/Keyboard.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TempArchive.h"
+#include "support/TestMain.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestExportCommand : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TempArchive> archive;
+    qint32 list = 0;
+
+    QByteArray bytesOf(const QString &path) const
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        AppState::linguaCorrente = AppState::Italian;
+        // A language stored: no language dialog at start.
+        QVERIFY(LanguageSetting::write(AppState::Italian));
+        archive = std::make_unique<TempArchive>();
+        archive->writeIni(archive->path().toUtf8() + "\r\n");
+        list = archive->addList(u"Da esportare"_s, {TempArchive::entry(15005000, QDate(1997, 3, 5), u"Rossi; Mario"_s),
+                                                    TempArchive::entry(20000, QDate(1997, 3, 6), u"Bianchi"_s)});
+    }
+    void cleanup() { archive.reset(); }
+
+    // The typed code, the file named, the message with the count; by the file's
+    // name a workbook or a CSV; a cancelled dialog writes nothing and says nothing.
+    void writesTheListToTheFileNamed_data()
+    {
+        QTest::addColumn<QString>("name"); // empty: the dialog cancelled
+        QTest::addColumn<QByteArray>("starts");
+        QTest::newRow("CSV") << u"elenco.csv"_s
+                             << QByteArray("\xef\xbb\xbf"
+                                           "Data;Citt\xc3\xa0;Intestazione;Importo;Causale;Firma\r\n"
+                                           "05/03/1997;Bologna;\"Rossi; Mario\";1.500,50;;\r\n");
+        QTest::newRow("workbook") << u"elenco.XLSX"_s << QByteArray("PK");
+        QTest::newRow("cancelled") << QString() << QByteArray();
+    }
+    void writesTheListToTheFileNamed()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, starts);
+        ScriptedPrompt prompt;
+        frmAssegni w;
+        w.load();
+        w.show();
+        auto *code = control<QLineEdit>(&w, "txtElencoAssegni");
+        code->setText(QString::number(list));
+        const QString path = name.isEmpty() ? QString() : archive->filePath(name);
+        prompt.expectSaveFile(name.isEmpty() ? std::nullopt : std::optional<QString>(path));
+        if (!name.isEmpty())
+            prompt.expectMessage(u"Elenco esportato. Assegni scritti: 2"_s, u"Stampa assegni"_s, MsgIcon::Information);
+        auto *entry = control<QAction>(&w, "mnuFileEsportaElenco");
+        QCOMPARE(withoutMnemonic(entry->text()), u"Esporta elenco"_s);
+        entry->trigger();
+        QCOMPARE(prompt.pendingCount(), 0);
+        const FileRequest asked = prompt.fileRequests().value(0);
+        QCOMPARE(asked.title, u"Esportazione elenco"_s);
+        QCOMPARE(asked.filter,
+                 u"File CSV  *.csv|*.csv|Cartelle di lavoro Excel  *.xlsx|*.xlsx|Tutti i files  *.*|*.*"_s);
+        QCOMPARE(asked.fileName, u"elenco-%1.csv"_s.arg(list));
+        if (!name.isEmpty())
+            QVERIFY(bytesOf(path).startsWith(starts));
+    }
+
+    // No code, or a code of no list: the main window's messages, nothing asked.
+    void needsAList_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << QString() << u"Indicare un elenco!"_s;
+        QTest::newRow("no such list") << u"999"_s << u"Codice inesistente!"_s;
+    }
+    void needsAList()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        ScriptedPrompt prompt;
+        frmAssegni w;
+        w.load();
+        w.show();
+        control<QLineEdit>(&w, "txtElencoAssegni")->setText(typed);
+        if (!typed.isEmpty())
+            prompt.expectSaveFile(archive->filePath(u"x.csv"_s));
+        prompt.expectMessage(message, u"Stampa assegni"_s, typed.isEmpty() ? MsgIcon::Exclamation : MsgIcon::Critical);
+        control<QAction>(&w, "mnuFileEsportaElenco")->trigger();
+        QCOMPARE(prompt.pendingCount(), 0);
+        QVERIFY(!QFile::exists(archive->filePath(u"x.csv"_s)));
+    }
+};
+
+ASSEGNI_TEST_MAIN(TestExportCommand)
+#include "tst_exportcommand.moc"
