@@ -46,12 +46,14 @@ std::optional<QStringList> missingPlaceColumns(ArchiveConnection &archive)
     return missing;
 }
 
-// The table as the places need it: made when missing, given the columns it lacks.
+// The table as the places need it: made when missing, given the columns it
+// lacks. The making holds off any other desk doing the same until the
+// transaction ends, the columns' adding with it.
 bool ensureTable(ArchiveConnection &archive)
 {
+    if (!archive.ensureTable(LayoutNumberingStore::Table, {LayoutNumberingStore::createStatement(archive.kind())}))
+        return false;
     QSqlQuery q = archive.query();
-    if (!archive.hasTable(LayoutNumberingStore::Table))
-        return archive.exec(q, LayoutNumberingStore::createStatement(archive.kind()));
     const std::optional<QStringList> missing = missingPlaceColumns(archive);
     if (!missing)
         return false;

@@ -133,23 +133,13 @@ StoreResult<QList<RegisterRow>> readRows(QSqlQuery &q)
     return Result::done(std::move(out));
 }
 
-bool ensureTable(ArchiveConnection &archive, const QString &table, const QStringList &statements)
-{
-    if (archive.hasTable(table))
-        return true;
-    QSqlQuery q = archive.query();
-    for (const QString &sql : statements)
-        if (!archive.exec(q, sql))
-            return false;
-    return true;
-}
-
 bool ensureRegister(ArchiveConnection &archive)
 {
-    return ensureTable(archive, CheckRegister::Table,
-                       {CheckRegister::createStatement(archive.kind()),
-                        u"CREATE INDEX \"RegistroAssegniElenco\" ON \"RegistroAssegni\" (\"Elenco\", \"Stato\")"_s,
-                        u"CREATE INDEX \"RegistroAssegniNumero\" ON \"RegistroAssegni\" (\"NumeroAssegno\")"_s});
+    return archive.ensureTable(
+        CheckRegister::Table,
+        {CheckRegister::createStatement(archive.kind()),
+         u"CREATE INDEX \"RegistroAssegniElenco\" ON \"RegistroAssegni\" (\"Elenco\", \"Stato\")"_s,
+         u"CREATE INDEX \"RegistroAssegniNumero\" ON \"RegistroAssegni\" (\"NumeroAssegno\")"_s});
 }
 
 // The conditions of a filter, with their values in order.
