@@ -114,8 +114,15 @@ StoreResult<QHash<qint32, qint64>> printedNumbers(ArchiveConnection &archive, qi
         return Result::failed();
     if (!archive.hasTable(Archive::RegisterTable))
         return Result::done({});
-    // State 0 is a row standing printed: void and replaced rows name no check that went out.
     QSqlQuery q = archive.query();
+    // A register without a single number, the usual one, is not walked: its
+    // index of numbers answers at once, and the list's rows may be many.
+    if (!archive.exec(q, u"SELECT 1 FROM \"RegistroAssegni\" WHERE \"NumeroAssegno\" IS NOT NULL LIMIT 1"_s))
+        return Result::failed();
+    if (!q.next())
+        return q.lastError().isValid() ? Result::failed(StoreFailure::Reading) : Result::done({});
+    q.finish();
+    // State 0 is a row standing printed: void and replaced rows name no check that went out.
     if (!archive.exec(q,
                       u"SELECT \"Assegno\", \"NumeroAssegno\" FROM \"RegistroAssegni\" WHERE \"Elenco\" = ? AND "
                       u"\"Stato\" = 0 AND \"NumeroAssegno\" IS NOT NULL ORDER BY \"Indice\""_s,
