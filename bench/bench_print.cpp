@@ -7,10 +7,11 @@
 // drawing the texts, the same drawing glyph runs shaped beforehand, and
 // cairo's PDF surface drawing those glyphs from the same font file. Prints
 // each one's quickest of three rounds and the run's ratio to each.
-// With "run" after the count, only the run, once: its peak memory alone.
+// With "run" after the count, only the run, once: its peak memory alone; with
+// "register", the quickest of three runs and the register's part beside it.
 // Last, the share of the run that is the register's: writing the run's rows
 // in one transaction, timed alone.
-// Usage: bench_print [CHECKS [run]]
+// Usage: bench_print [CHECKS [run|register]]
 
 #include "BenchRun.h"
 #include "Floors.h"
@@ -163,6 +164,42 @@ struct QtPainterPdf : private std::unique_ptr<QPdfWriter>, public PaintPrintDevi
     }
 };
 
+// The register's part of a run: the rows of every check written alone, in
+// one transaction; the quickest of three rounds, in seconds (-1 on failure).
+double registerPart(const BenchArchive &bench, const QString &pdf, int count)
+{
+    double registerSeconds = 1e9;
+    QList<RegisterRow> rows;
+    rows.reserve(count);
+    const QList<EntryRecord> checks = benchChecks(count);
+    for (qsizetype i = 0; i < checks.size(); ++i) {
+        RegisterRow r = CheckRegister::rowOf(checks[i]);
+        r.elenco = bench.listKey;
+        r.assegno = qint32(i + 1);
+        r.ordinale = qint16(i + 1);
+        r.modulo = bench.layoutKey;
+        r.destinazione = pdf;
+        r.foglio = qint32(i / 3 + 1);
+        r.posizione = qint16(i % 3 + 1);
+        r.stampatoIl = QDateTime::currentDateTimeUtc();
+        r.stampa = u"bench"_s;
+        r.postazione = CheckRegister::workstation();
+        r.utente = CheckRegister::userName();
+        rows.append(r);
+    }
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        ArchiveConnection connection(AppState::databasePath);
+        if (!CheckRegister::record(connection, rows).isDone()) {
+            std::fputs("the register could not be written\n", stderr);
+            return -1;
+        }
+        registerSeconds = std::min(registerSeconds, timer.nsecsElapsed() / 1e9);
+    }
+    return registerSeconds;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -185,6 +222,18 @@ int main(int argc, char *argv[])
         const double seconds = timeCheckRun(bench, pdf, prompt);
         std::printf("run: %d checks in %.2f s (PDF %.1f MB)\n", count, seconds, QFileInfo(pdf).size() / 1e6);
         return seconds < 0 ? 1 : 0;
+    }
+    if (argc > 2 && qstrcmp(argv[2], "register") == 0) {
+        // The quickest of three runs, and the register's part beside it.
+        double seconds = 1e9;
+        for (int round = 0; round < 3; ++round)
+            seconds = std::min(seconds, timeCheckRun(bench, pdf, prompt));
+        const double registerSeconds = registerPart(bench, pdf, count);
+        if (seconds < 0 || registerSeconds < 0)
+            return 1;
+        std::printf("register: %.3f s of the run's %.2f s, %.1f%% over the run without it\n", registerSeconds, seconds,
+                    100 * registerSeconds / (seconds - registerSeconds));
+        return 0;
     }
 
     // The eleven texts of every check for the floors, and their glyphs, made
@@ -242,36 +291,9 @@ int main(int argc, char *argv[])
     if (cairoRan)
         ratio("floor cairo:        ", cairo);
 
-    // The register's part of a run: the rows of every check, one transaction.
-    double registerSeconds = 1e9;
-    QList<RegisterRow> rows;
-    rows.reserve(count);
-    const QList<EntryRecord> checks = benchChecks(count);
-    for (qsizetype i = 0; i < checks.size(); ++i) {
-        RegisterRow r = CheckRegister::rowOf(checks[i]);
-        r.elenco = bench.listKey;
-        r.assegno = qint32(i + 1);
-        r.ordinale = qint16(i + 1);
-        r.modulo = bench.layoutKey;
-        r.destinazione = pdf;
-        r.foglio = qint32(i / 3 + 1);
-        r.posizione = qint16(i % 3 + 1);
-        r.stampatoIl = QDateTime::currentDateTimeUtc();
-        r.stampa = u"bench"_s;
-        r.postazione = CheckRegister::workstation();
-        r.utente = CheckRegister::userName();
-        rows.append(r);
-    }
-    for (int round = 0; round < 3; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        ArchiveConnection connection(AppState::databasePath);
-        if (!CheckRegister::record(connection, rows).isDone()) {
-            std::fputs("the register could not be written\n", stderr);
-            return 1;
-        }
-        registerSeconds = std::min(registerSeconds, timer.nsecsElapsed() / 1e9);
-    }
+    const double registerSeconds = registerPart(bench, pdf, count);
+    if (registerSeconds < 0)
+        return 1;
     std::printf("register: %.3f s of the run's %.2f s, %.1f%% over the run without it\n", registerSeconds, run.wall,
                 100 * registerSeconds / (run.wall - registerSeconds));
     return 0;

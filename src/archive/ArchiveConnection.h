@@ -153,6 +153,8 @@ inline const QString LayoutImageTable = QStringLiteral("ImmaginiModuli");
 // numbering of the layouts whose checks are numbered, made with their first row.
 inline const QString RegisterTable = QStringLiteral("RegistroAssegni");
 inline const QString NumberingTable = QStringLiteral("NumerazioneModuli");
+// Check numbers have at most twelve digits.
+inline constexpr qint64 LargestCheckNumber = 999999999999LL;
 
 // The channel on which a server archive's writes are told.
 inline const QString ChangeChannel = QStringLiteral("assegni");

@@ -33,7 +33,7 @@ std::optional<bool> usedElsewhere(ArchiveConnection &archive, const QString &des
 
 } // namespace
 
-Result StoreLayout(const LayoutRecord &layout, const ScanChange &scan)
+Result StoreLayout(const LayoutRecord &layout, const ScanChange &scan, const NumberingChange &numbering)
 {
     ArchiveConnection archive(AppState::databasePath);
     ArchiveTransaction transaction(archive);
@@ -76,6 +76,10 @@ Result StoreLayout(const LayoutRecord &layout, const ScanChange &scan)
         if (!kept)
             return failed(983);
     }
+    // The layout's row written above stays held until the commit, so that a
+    // run taking numbers on another desk waits for the numbering as it is here.
+    if (numbering.changed && !LayoutNumberingStore::writeMarks(archive, key, numbering.numbered, numbering.places))
+        return failed();
     if (!transaction.commit())
         return failed();
     return {Outcome::Done, key};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layouts/LayoutImageStore.h"
+#include "layouts/LayoutNumbering.h"
 #include "layouts/LayoutRecord.h"
 
 #include <QString>
@@ -33,9 +34,18 @@ struct ScanChange {
     std::optional<LayoutImage> image; // the new scan; none takes it away
 };
 
+// What becomes of the layout's check numbers when it is stored: whether its
+// checks are numbered and where the number prints. Its next number is never
+// written here, as a run on another desk may be moving it.
+struct NumberingChange {
+    bool changed = false; // false: as it is
+    bool numbered = false;
+    std::array<FieldPosition, NumberFieldCount> places{};
+};
+
 // A layout whose indice is 0 is added under its description, which no other
 // layout may have; any other has every column but its description rewritten.
-Result StoreLayout(const LayoutRecord &layout, const ScanChange &scan = {});
+Result StoreLayout(const LayoutRecord &layout, const ScanChange &scan = {}, const NumberingChange &numbering = {});
 
 // A new description for the layout; refused when another layout has it (its
 // own, in any letter case, is allowed).

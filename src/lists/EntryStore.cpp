@@ -107,6 +107,41 @@ StoreResult<ListEntries> entriesOfList(ArchiveConnection &archive, qint32 list)
     return Result::done(std::move(out));
 }
 
+StoreResult<QHash<qint32, qint64>> printedNumbers(ArchiveConnection &archive, qint32 list)
+{
+    using Result = StoreResult<QHash<qint32, qint64>>;
+    if (!archive.isOpen())
+        return Result::failed();
+    if (!archive.hasTable(Archive::RegisterTable))
+        return Result::done({});
+    QSqlQuery q = archive.query();
+    // A register without a single number, the usual one, is not walked: its
+    // index of numbers answers at once, and the list's rows may be many.
+    if (!archive.exec(q, u"SELECT 1 FROM \"RegistroAssegni\" WHERE \"NumeroAssegno\" IS NOT NULL LIMIT 1"_s))
+        return Result::failed();
+    if (!q.next())
+        return q.lastError().isValid() ? Result::failed(StoreFailure::Reading) : Result::done({});
+    q.finish();
+    // State 0 is a row standing printed: void and replaced rows name no check that went out.
+    if (!archive.exec(q,
+                      u"SELECT \"Assegno\", \"NumeroAssegno\" FROM \"RegistroAssegni\" WHERE \"Elenco\" = ? AND "
+                      u"\"Stato\" = 0 AND \"NumeroAssegno\" IS NOT NULL ORDER BY \"Indice\""_s,
+                      {list}))
+        return Result::failed();
+    QHash<qint32, qint64> out;
+    // One pass over the list's printed rows, a later one standing over an earlier.
+    while (q.next()) {
+        const std::optional<qint32> check = StoredValue::integer32(q.value(0));
+        const std::optional<qint64> number = StoredValue::integer(q.value(1), 1, Archive::LargestCheckNumber);
+        if (!check || !number)
+            return Result::failed(StoreFailure::BadValue);
+        out.insert(*check, *number);
+    }
+    if (q.lastError().isValid())
+        return Result::failed(StoreFailure::Reading);
+    return Result::done(std::move(out));
+}
+
 StoreResult<qint32> insertList(ArchiveConnection &archive, const QString &description)
 {
     StoreResult<qint32> key = archive.insertForKey(

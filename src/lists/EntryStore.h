@@ -3,6 +3,7 @@
 #include "lists/ListRecords.h"
 #include "shell/StoreResult.h"
 
+#include <QHash>
 #include <QList>
 #include <QSqlQuery>
 #include <QStringList>
@@ -28,6 +29,11 @@ struct ListEntries {
 // A row that cannot be read does not fail the list: each caller decides what
 // it may do without that row.
 [[nodiscard]] StoreResult<ListEntries> entriesOfList(ArchiveConnection &archive, qint32 list);
+
+// The number each check of the list stands printed on in the check register,
+// by the check's key (the latest row where a check was printed again); none
+// for an archive without the register.
+[[nodiscard]] StoreResult<QHash<qint32, qint64>> printedNumbers(ArchiveConnection &archive, qint32 list);
 
 // A new list; gives the key the archive assigned.
 [[nodiscard]] StoreResult<qint32> insertList(ArchiveConnection &archive, const QString &description);

@@ -52,9 +52,9 @@ void showTemplateFailure(const QString &fileName, qint64 line = 0)
 }
 
 // The text of every field of a check, as the row shows it.
-QList<QString> rowFields(const EntryRecord &e)
+QList<QString> rowFields(const EntryRecord &e, const QHash<qint32, qint64> &checkNumbers)
 {
-    QList<QString> fields(7);
+    QList<QString> fields(8);
     fields[int(Template::Field::Order)] = QString::number(e.ordinale);
     fields[int(Template::Field::Date)] = TextForms::fullDateText(e.data);
     fields[int(Template::Field::City)] = e.citta;
@@ -62,6 +62,8 @@ QList<QString> rowFields(const EntryRecord &e)
     fields[int(Template::Field::Amount)] = ListReport::amountText(e.importo);
     fields[int(Template::Field::Cause)] = e.causa.value_or(QString());
     fields[int(Template::Field::Signature)] = e.firma.value_or(QString());
+    if (const auto number = checkNumbers.constFind(e.indice); number != checkNumbers.cend())
+        fields[int(Template::Field::CheckNumber)] = QString::number(*number);
     return fields;
 }
 
@@ -151,7 +153,7 @@ private:
 
     QString pageValue(qsizetype n) const { return QString::number(n + 1); }
 
-    // An amount, a date or an order number is never broken across lines, where
+    // An amount, a date, an order or check number is never broken across lines, where
     // a reader could take its pieces for numbers of their own: a column that
     // shows one is as wide as the widest of its texts in the list, the same on
     // every page, the room taken from the columns of other texts, which wrap.
@@ -162,14 +164,15 @@ private:
         for (qsizetype c = 0; c < count; ++c)
             for (const auto &piece : layout_.columns[c].cell)
                 unbroken[c] = unbroken[c] || piece.name == Template::Field::Amount ||
-                              piece.name == Template::Field::Date || piece.name == Template::Field::Order;
+                              piece.name == Template::Field::Date || piece.name == Template::Field::Order ||
+                              piece.name == Template::Field::CheckNumber;
         if (!unbroken.contains(true))
             return;
         // One pass over the checks, each text of these columns measured once.
         QList<double> widest(count, 0);
         QList<QSet<QString>> seen(count);
         for (const EntryRecord &e : content_.entries) {
-            const QList<QString> fields = rowFields(e);
+            const QList<QString> fields = rowFields(e, content_.checkNumbers);
             for (qsizetype c = 0; c < count; ++c) {
                 if (!unbroken[c])
                     continue;
@@ -314,7 +317,7 @@ private:
 
     QList<QString> cellsOf(const EntryRecord &e) const
     {
-        const QList<QString> fields = rowFields(e);
+        const QList<QString> fields = rowFields(e, content_.checkNumbers);
         QList<QString> cells;
         cells.reserve(layout_.columns.size());
         for (const Template::Column &column : layout_.columns)
@@ -591,9 +594,16 @@ std::optional<ListReport> ListReport::prepare(qint32 list)
                         MsgIcon::Exclamation);
             return std::nullopt;
         }
+        StoreResult<QHash<qint32, qint64>> numbers = EntryStore::printedNumbers(archive, list);
+        if (!numbers.isDone()) {
+            busy.release();
+            showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
+            return std::nullopt;
+        }
         if (description.isDone())
             content.description = description.value();
         content.entries = std::move(entries).value().entries;
+        content.checkNumbers = std::move(numbers).value();
     }
     return ListReport(std::move(*parsed.value), std::move(content));
 }

@@ -4,6 +4,7 @@
 #include "lists/ListReportTemplate.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -20,6 +21,9 @@ struct ListReportContent {
     QString description; // empty when the archive has no list of this code
     QDate printDate;
     QList<EntryRecord> entries; // in Ordinale order
+    // The number each check was printed on, by its key, as the register
+    // holds it; a check printed on none has no entry.
+    QHash<qint32, qint64> checkNumbers;
 };
 
 // The report of one list, drawn with QPainter a page at a time on a printer,

@@ -20,7 +20,7 @@ const QHash<QString, Template::Field> &fieldNames()
         {u"order"_s, Template::Field::Order},         {u"date"_s, Template::Field::Date},
         {u"city"_s, Template::Field::City},           {u"payee"_s, Template::Field::Payee},
         {u"amount"_s, Template::Field::Amount},       {u"cause"_s, Template::Field::Cause},
-        {u"signature"_s, Template::Field::Signature},
+        {u"signature"_s, Template::Field::Signature}, {u"check-number"_s, Template::Field::CheckNumber},
     };
     return names;
 }

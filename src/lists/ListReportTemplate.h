@@ -15,11 +15,11 @@
 //   totals       printed after the last row
 //   page-footer  printed at the bottom of every page
 // Placeholders are {{name}}: in the row order, date, city, payee, amount,
-// cause, signature; elsewhere list-code, list-description, print-date, page,
+// cause, signature, check-number; elsewhere list-code, list-description, print-date, page,
 // pages, count, total.
 class ListReportTemplate {
 public:
-    enum class Field { Order, Date, City, Payee, Amount, Cause, Signature };
+    enum class Field { Order, Date, City, Payee, Amount, Cause, Signature, CheckNumber };
     enum class Value { ListCode, ListDescription, PrintDate, Page, Pages, Count, Total };
 
     // A run of literal text, or a placeholder.

@@ -169,7 +169,8 @@ QString PlaceholderRun(PrintDevice &device, double widthMm)
     return run(n);
 }
 
-bool PrintCheck(PrintDevice &device, const PrintLayout &layout, const SheetPlace &place, const CheckTexts &texts)
+bool PrintCheck(PrintDevice &device, const PrintLayout &layout, const SheetPlace &place, const CheckTexts &texts,
+                const NumberTexts &numbers)
 {
     const qint64 position = place.position;
     bool whole = true;
@@ -193,11 +194,8 @@ bool PrintCheck(PrintDevice &device, const PrintLayout &layout, const SheetPlace
     device.printText(u"        "_s);
     const qint64 header = place.headerFlag ? layout.headerHeight : 0;
     device.setFontSize(CheckPoints);
-    // Eleven fields: a fixed cost per check.
-    for (int i = 0; i < LayoutFieldCount; ++i) {
-        const FieldPosition &field = layout.fields[i];
-        if (isOptional(i) && field.x == 0 && field.y == 0)
-            continue;
+    // False after the warning when the field falls below the page.
+    const auto printField = [&](const FieldPosition &field, const QString &text) {
         device.setCurrentX(field.x);
         const qint64 y = field.y + (position - 1) * layout.checkHeight + header;
         const double pageTwips = device.pageHeightTwips();
@@ -206,7 +204,23 @@ bool PrintCheck(PrintDevice &device, const PrintLayout &layout, const SheetPlace
             return false;
         }
         device.setCurrentY(double(y));
-        device.printText(texts[i]);
+        device.printText(text);
+        return true;
+    };
+    // Eleven fields and the two places of the number: a fixed cost per check.
+    for (int i = 0; i < LayoutFieldCount; ++i) {
+        const FieldPosition &field = layout.fields[i];
+        if (isOptional(i) && field.x == 0 && field.y == 0)
+            continue;
+        if (!printField(field, texts[i]))
+            return false;
+    }
+    for (int i = 0; i < NumberFieldCount; ++i) {
+        const FieldPosition &field = layout.numberFields[i];
+        if (numbers[i].isEmpty() || (field.x == 0 && field.y == 0))
+            continue;
+        if (!printField(field, numbers[i]))
+            return false;
     }
     return whole;
 }

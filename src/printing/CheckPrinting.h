@@ -37,4 +37,7 @@ QString PlaceholderRun(PrintDevice &device, double widthMm);
 // warning and ends the check
 // there; so does a sheet taller than the device makes, or of no height, which
 // is made at the height the device can. False when the check got a warning.
-bool PrintCheck(PrintDevice &device, const PrintLayout &layout, const SheetPlace &place, const CheckTexts &texts);
+// The check's number prints whole at each place the layout gives it, never
+// cut to the place's width: a shortened number would name another check.
+bool PrintCheck(PrintDevice &device, const PrintLayout &layout, const SheetPlace &place, const CheckTexts &texts,
+                const NumberTexts &numbers = {});

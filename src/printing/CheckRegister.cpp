@@ -234,21 +234,6 @@ QString createStatement(Kind kind)
     return u"CREATE TABLE \"%1\" (\n  %2\n)%3"_s.arg(Table, defs.join(u",\n  "_s), file ? u" STRICT"_s : QString());
 }
 
-QString numberingCreateStatement(Kind kind)
-{
-    const bool file = kind == Kind::File;
-    const QString integer = file ? u"INTEGER"_s : u"integer"_s;
-    const QStringList defs{
-        u"\"Modulo\" %1 PRIMARY KEY"_s.arg(integer),
-        u"\"Numerati\" %1 NOT NULL CHECK(\"Numerati\" IN (0, 1))"_s.arg(file ? u"INTEGER"_s : u"smallint"_s),
-        u"\"ProssimoNumero\" %1 NOT NULL CHECK(\"ProssimoNumero\" BETWEEN 1 AND %2)"_s
-            .arg(file ? u"INTEGER"_s : u"bigint"_s)
-            .arg(LargestNumber + 1),
-    };
-    return u"CREATE TABLE \"%1\" (\n  %2\n)%3"_s.arg(NumberingTable, defs.join(u",\n  "_s),
-                                                     file ? u" STRICT"_s : QString());
-}
-
 StoreResult<QList<qint32>> record(ArchiveConnection &archive, const QList<RegisterRow> &rows,
                                   const QList<Replacement> &replaces, const QString &reason)
 {
@@ -285,27 +270,27 @@ StoreResult<QList<qint32>> record(ArchiveConnection &archive, const QList<Regist
                 lastTime = r.stampatoIl;
                 lastTimeText = timeText(r.stampatoIl);
             }
-            const QVariantList values{r.elenco,
-                                      r.assegno,
-                                      r.ordinale,
-                                      r.numero ? QVariant(*r.numero) : noNumber,
-                                      StoredValue::boundText(r.intestazione),
-                                      StoredValue::boundText(folded(r.intestazione)),
-                                      r.importo,
-                                      StoredValue::boundDate(r.data),
-                                      StoredValue::boundText(r.citta),
-                                      StoredValue::boundOptionalText(r.causa),
-                                      r.modulo,
-                                      StoredValue::boundText(r.destinazione.left(DestinationLength)),
-                                      r.foglio,
-                                      r.posizione,
-                                      lastTimeText,
-                                      r.stampa,
-                                      StoredValue::boundText(r.postazione.left(NameLength)),
-                                      StoredValue::boundText(r.utente.left(NameLength)),
-                                      qint32(r.stato),
-                                      StoredValue::boundOptionalText(r.motivo),
-                                      r.sostituitoDa ? QVariant(*r.sostituitoDa) : noKey};
+            const QVariant values[] = {r.elenco,
+                                       r.assegno,
+                                       r.ordinale,
+                                       r.numero ? QVariant(*r.numero) : noNumber,
+                                       StoredValue::boundText(r.intestazione),
+                                       StoredValue::boundText(folded(r.intestazione)),
+                                       r.importo,
+                                       StoredValue::boundDate(r.data),
+                                       StoredValue::boundText(r.citta),
+                                       StoredValue::boundOptionalText(r.causa),
+                                       r.modulo,
+                                       StoredValue::boundText(r.destinazione.left(DestinationLength)),
+                                       r.foglio,
+                                       r.posizione,
+                                       lastTimeText,
+                                       r.stampa,
+                                       StoredValue::boundText(r.postazione.left(NameLength)),
+                                       StoredValue::boundText(r.utente.left(NameLength)),
+                                       qint32(r.stato),
+                                       StoredValue::boundOptionalText(r.motivo),
+                                       r.sostituitoDa ? QVariant(*r.sostituitoDa) : noKey};
             for (const QVariant &v : values)
                 insert.bindValue(at++, v);
         }
@@ -453,46 +438,6 @@ StoreResult<bool> voidRow(ArchiveConnection &archive, qint32 key, const QString 
     return Result::done(voided);
 }
 
-StoreResult<LayoutNumbering> numbering(ArchiveConnection &archive, qint32 layout)
-{
-    using Result = StoreResult<LayoutNumbering>;
-    if (!archive.isOpen())
-        return Result::failed();
-    if (!archive.hasTable(NumberingTable))
-        return Result::done({});
-    QSqlQuery q = archive.query();
-    if (!archive.exec(q, u"SELECT \"Numerati\", \"ProssimoNumero\" FROM \"NumerazioneModuli\" WHERE \"Modulo\" = ?"_s,
-                      {layout}))
-        return Result::failed();
-    if (!q.next())
-        return q.lastError().isValid() ? Result::failed(StoreFailure::Reading) : Result::done({});
-    LayoutNumbering n;
-    const auto numbered = StoredValue::integer(q.value(0), 0, 1);
-    const auto next = StoredValue::integer(q.value(1), 1, LargestNumber + 1);
-    if (!numbered || !next)
-        return Result::failed(StoreFailure::BadValue);
-    n.numbered = *numbered == 1;
-    n.next = *next;
-    return Result::done(n);
-}
-
-namespace {
-
-// Within the caller's transaction: the layout's numbering row as given.
-bool writeNumbering(ArchiveConnection &archive, qint32 layout, const LayoutNumbering &n)
-{
-    if (!archive.ensureTable(NumberingTable, {numberingCreateStatement(archive.kind())}))
-        return false;
-    QSqlQuery q = archive.query();
-    if (!archive.exec(q, u"DELETE FROM \"NumerazioneModuli\" WHERE \"Modulo\" = ?"_s, {layout}))
-        return false;
-    return archive.exec(
-        q, u"INSERT INTO \"NumerazioneModuli\" (\"Modulo\", \"Numerati\", \"ProssimoNumero\") VALUES (?, ?, ?)"_s,
-        {layout, n.numbered ? 1 : 0, n.next});
-}
-
-} // namespace
-
 StoreOutcome setNumbering(ArchiveConnection &archive, qint32 layout, const LayoutNumbering &numbering)
 {
     if (numbering.next < 1 || numbering.next > LargestNumber + 1)
@@ -503,7 +448,7 @@ StoreOutcome setNumbering(ArchiveConnection &archive, qint32 layout, const Layou
     const StoreOutcome held = archive.lockRow(Archive::LayoutTable, layout);
     if (!held.isDone())
         return held;
-    if (!writeNumbering(archive, layout, numbering) || !transaction.commit())
+    if (!LayoutNumberingStore::write(archive, layout, numbering) || !transaction.commit())
         return StoreOutcome::failed();
     return StoreOutcome::done({});
 }
@@ -518,7 +463,7 @@ StoreResult<qint64> takeNumbers(ArchiveConnection &archive, qint32 layout, qint6
     const StoreOutcome held = archive.lockRow(Archive::LayoutTable, layout);
     if (!held.isDone())
         return Result::sameOutcome(held);
-    StoreResult<LayoutNumbering> now = numbering(archive, layout);
+    StoreResult<LayoutNumbering> now = LayoutNumberingStore::load(archive, layout);
     if (!now.isDone())
         return Result::sameOutcome(now);
     LayoutNumbering n = now.value();
@@ -527,7 +472,7 @@ StoreResult<qint64> takeNumbers(ArchiveConnection &archive, qint32 layout, qint6
         return Result::failed(StoreFailure::BadValue);
     n.numbered = true;
     n.next = first + count;
-    if (!writeNumbering(archive, layout, n) || !transaction.commit())
+    if (!LayoutNumberingStore::write(archive, layout, n) || !transaction.commit())
         return Result::failed();
     return Result::done(first);
 }

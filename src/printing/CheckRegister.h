@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/ArchiveConnection.h"
+#include "layouts/LayoutNumbering.h"
 #include "lists/ListRecords.h"
 #include "shell/StoreResult.h"
 
@@ -55,13 +56,6 @@ struct RegisterFilter {
     std::optional<RegisterState> state;
 };
 
-// How a layout numbers its checks: a table of the register's own beside
-// TipiAssegni, one row per layout that has ever been numbered.
-struct LayoutNumbering {
-    bool numbered = false;
-    qint64 next = 1;
-};
-
 // The register of printed checks. Archives without its tables are whole
 // archives: every read takes a missing table as an empty register, and the
 // tables are made with the first row written.
@@ -70,15 +64,13 @@ namespace CheckRegister {
 inline const QString &Table = Archive::RegisterTable;
 inline const QString &NumberingTable = Archive::NumberingTable;
 
-// Check numbers have at most twelve digits.
-inline constexpr qint64 LargestNumber = 999999999999LL;
+inline constexpr qint64 LargestNumber = LayoutNumberingStore::LargestNumber;
 
 // Texts as long as these columns take.
 inline constexpr int DestinationLength = 1024;
 inline constexpr int ReasonLength = 100;
 
 QString createStatement(ArchiveConnection::Kind kind = ArchiveConnection::Kind::File);
-QString numberingCreateStatement(ArchiveConnection::Kind kind = ArchiveConnection::Kind::File);
 
 // The rows of one sheet or one file, in one transaction: each gets its key,
 // and every row in `replaces` (old key, index into `rows`) becomes Replaced,
@@ -113,9 +105,6 @@ struct Replacement {
 // Voids a printed row with the reason typed. Done(true) when voided,
 // Done(false) when the row was no longer printed; NotFound when there is no such row.
 [[nodiscard]] StoreResult<bool> voidRow(ArchiveConnection &archive, qint32 key, const QString &reason);
-
-// The layout's numbering; the default (not numbered, next 1) when it has none.
-[[nodiscard]] StoreResult<LayoutNumbering> numbering(ArchiveConnection &archive, qint32 layout);
 
 // Stores the layout's numbering, replacing what it had. One transaction.
 [[nodiscard]] StoreOutcome setNumbering(ArchiveConnection &archive, qint32 layout, const LayoutNumbering &numbering);

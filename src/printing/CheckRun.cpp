@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveConnection.h"
 #include "layouts/LayoutImageStore.h"
+#include "layouts/LayoutNumbering.h"
 #include "layouts/LayoutStore.h"
 #include "lists/EntryStore.h"
 #include "lists/EntryTexts.h"
@@ -32,11 +33,18 @@ namespace {
 // with the message of a layout that is not there.
 enum class LayoutLoad { Loaded, QueryFailed, Unusable };
 
-LayoutLoad loadPrintLayout(ArchiveConnection &archive, qint32 key, PrintLayout &layout)
+LayoutLoad loadPrintLayout(ArchiveConnection &archive, qint32 key, PrintLayout &layout,
+                           LayoutNumbering *numbering = nullptr)
 {
     const StoreResult<LayoutRecord> record = LayoutStore::load(archive, key);
     if (record.isDone()) {
-        layout = PrintLayout::fromRecord(record.value());
+        // Where the number prints is kept beside the layout, in the numbering's table.
+        const StoreResult<LayoutNumbering> numbers = LayoutNumberingStore::load(archive, key);
+        if (!numbers.isDone())
+            return LayoutLoad::QueryFailed;
+        layout = PrintLayout::fromRecord(record.value(), numbers.value());
+        if (numbering)
+            *numbering = numbers.value();
         return LayoutLoad::Loaded;
     }
     if (record.isFailed() && record.failure() != StoreFailure::BadValue)
@@ -208,6 +216,7 @@ CheckTexts textsOf(PrintDevice &device, const PrintLayout &layout, const EntryRe
 struct RunData {
     LayoutLoad load = LayoutLoad::Loaded;
     PrintLayout layout;
+    LayoutNumbering numbering;
     std::optional<QList<EntryRecord>> entries; // empty when they could not be read
     qint32 list = 0;
     QList<UnreadableEntry> unreadable; // rows of the list that cannot be read
@@ -219,7 +228,7 @@ RunData readRun(const CheckRunRequest &request)
 {
     RunData data;
     ArchiveConnection archive(AppState::databasePath);
-    data.load = loadPrintLayout(archive, request.layoutKey, data.layout);
+    data.load = loadPrintLayout(archive, request.layoutKey, data.layout, &data.numbering);
     if (data.load != LayoutLoad::Loaded)
         return data;
     const std::optional<qint64> list =
@@ -386,7 +395,14 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
             allowedOnSheet = layout.checksPerSheet;
             place = {1, true};
         }
-        if (!PrintCheck(*device, layout, place, texts))
+        // A preview shows the numbers a run would propose: from the layout's next.
+        const std::optional<qint64> number =
+            reg ? reg->numberOf(index)
+                : (data.numbering.numbered ? std::optional<qint64>(data.numbering.next + index) : std::nullopt);
+        NumberTexts numbers;
+        if (number)
+            numbers.fill(QString::number(*number));
+        if (!PrintCheck(*device, layout, place, texts, numbers))
             whole = false;
         if (reg)
             reg->placed(index, sheet, qint16(place.position));
@@ -457,15 +473,18 @@ RunResult PrintMask(const QString &layoutText, qint32 layoutKey, MaskChecks chec
     device->setDocumentName(u"Assegni - "_s + Texts::get(40) + u" - "_s + layoutText.trimmed());
     device->setFontSize(10);
     CheckTexts runs;
-    // Eleven fields: a fixed cost per mask.
+    // Eleven fields and the number's two places: a fixed cost per mask.
     for (int i = 0; i < LayoutFieldCount; ++i)
         runs[i] = PlaceholderRun(*device, layout.fields[i].width);
+    NumberTexts numberRuns;
+    for (int i = 0; i < NumberFieldCount; ++i)
+        numberRuns[i] = PlaceholderRun(*device, layout.numberFields[i].width);
     // From the first position, below the header strip whatever the main
     // window's options say; one sheet at most, however many checks it holds.
     const qint32 places = checks == MaskChecks::Sheet ? std::max<qint32>(1, layout.checksPerSheet) : 1;
     RunResult result;
     for (qint32 position = 1; position <= places; ++position)
-        if (!PrintCheck(*device, layout, SheetPlace{position, true}, runs))
+        if (!PrintCheck(*device, layout, SheetPlace{position, true}, runs, numberRuns))
             ++result.checksNotWhole;
     if (device->failed())
         return stopOnFailure(*device, result);

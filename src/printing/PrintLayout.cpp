@@ -20,7 +20,7 @@ qint32 ToMillimetres(qint32 length, qint16 unit)
         std::clamp(mm, double(std::numeric_limits<qint32>::min()), double(std::numeric_limits<qint32>::max())));
 }
 
-PrintLayout PrintLayout::fromRecord(const LayoutRecord &layout)
+PrintLayout PrintLayout::fromRecord(const LayoutRecord &layout, const LayoutNumbering &numbering)
 {
     // The unit is stored as text: "0" millimetres, any other value lines.
     bool isNumber = false;
@@ -31,6 +31,10 @@ PrintLayout PrintLayout::fromRecord(const LayoutRecord &layout)
     for (int i = 0; i < LayoutFieldCount; ++i) {
         const FieldPosition &f = layout.fields[i];
         p.fields[i] = {ToMillimetres(f.x, unit), ToMillimetres(f.y, unit), ToMillimetres(f.width, unit)};
+    }
+    for (int i = 0; i < NumberFieldCount; ++i) {
+        const FieldPosition &f = numbering.places[i];
+        p.numberFields[i] = {ToMillimetres(f.x, unit), ToMillimetres(f.y, unit), ToMillimetres(f.width, unit)};
     }
     p.yearDigits = layout.tipoAnno;
     p.checksPerSheet = layout.numeroAssegni;

@@ -103,7 +103,7 @@ RunRegister::Start RunRegister::begin(const QString &archive, qint32 layout, con
         }
     }
 
-    const StoreResult<LayoutNumbering> numbering = CheckRegister::numbering(connection, layout_);
+    const StoreResult<LayoutNumbering> numbering = LayoutNumberingStore::load(connection, layout_);
     if (!numbering.isDone())
         return failed();
     if (!numbering.value().numbered && firstNumber.trimmed().isEmpty())

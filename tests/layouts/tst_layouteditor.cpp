@@ -1,6 +1,7 @@
 #include "app/ui/frmAssegni.h"
 #include "archive/ArchiveConnection.h"
 #include "layouts/LayoutImageStore.h"
+#include "layouts/LayoutNumbering.h"
 #include "layouts/LayoutStore.h"
 #include "layouts/ui/LayoutSheetView.h"
 #include "layouts/ui/frmImpostazioneModuli.h"
@@ -18,6 +19,7 @@
 #include "support/Titles.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -54,6 +56,16 @@ QLineEdit *box(QWidget *editor, const QString &name)
 {
     const QByteArray n = name.toUtf8();
     return control<QLineEdit>(editor, n.constData());
+}
+
+// The letter Alt presses a button with, from its caption.
+char mnemonicOf(const QAbstractButton *button)
+{
+    const QString text = button->text();
+    const qsizetype at = text.indexOf(u'&');
+    if (at < 0 || at + 1 >= text.size())
+        qFatal("%s has no mnemonic", qPrintable(button->objectName()));
+    return text.at(at + 1).toLower().toLatin1();
 }
 
 void typeRequired(QWidget *editor)
@@ -160,6 +172,8 @@ private Q_SLOTS:
             {"fraBisIntestazione", "txtBisIntestazione"},
             {"fraBisImporto", "txtBisImporto"},
             {"fraCausale", "txtCausale"},
+            {"fraNumero", "txtNumero"},
+            {"fraBisNumero", "txtBisNumero"},
         };
         int boxes = 0;
         for (const auto &[frameName, prefix] : frames) {
@@ -175,11 +189,11 @@ private Q_SLOTS:
             QCOMPARE(box(general, QString::fromUtf8(name))->maxLength(), 4);
             ++boxes;
         }
-        QCOMPARE(boxes, 36);
+        QCOMPARE(boxes, 42);
         // The sheet beside them has a box of its own, for the scan's width.
         auto *sheet = control<QWidget>(&editor, "fraFoglio");
         const QList<QLineEdit *> all = editor.findChildren<QLineEdit *>();
-        QCOMPARE(std::count_if(all.begin(), all.end(), [sheet](QLineEdit *b) { return !sheet->isAncestorOf(b); }), 36);
+        QCOMPARE(std::count_if(all.begin(), all.end(), [sheet](QLineEdit *b) { return !sheet->isAncestorOf(b); }), 42);
         auto *year = control<QGroupBox>(&editor, "fraAnno");
         QVERIFY(!control<QRadioButton>(year, "optDue")->isChecked());
         QVERIFY(!control<QRadioButton>(year, "optQuattro")->isChecked());
@@ -286,6 +300,8 @@ private Q_SLOTS:
         QTest::newRow("empty") << QStringLiteral("txtCittàX") << QString() << false;
         QTest::newRow("blanks only") << QStringLiteral("txtBisDataX") << QStringLiteral("   ") << false;
         QTest::newRow("blanks around digits") << QStringLiteral("txtDataY") << QStringLiteral(" 12 ") << false;
+        QTest::newRow("letter in the number's place")
+            << QStringLiteral("txtBisNumeroY") << QStringLiteral("3b") << true;
     }
     void leavingABoxChecksItsDigits()
     {
@@ -333,6 +349,7 @@ private Q_SLOTS:
         QTest::newRow("plus, required") << QStringLiteral("txtCittàX") << QStringLiteral("+7");
         QTest::newRow("plus, optional") << QStringLiteral("txtFirmaX") << QStringLiteral("+7");
         QTest::newRow("minus zero, optional") << QStringLiteral("txtCausaleLarghezza") << QStringLiteral("-0");
+        QTest::newRow("plus, the number's place") << QStringLiteral("txtNumeroX") << QStringLiteral("+7");
     }
     void confirmRefusesASign()
     {
@@ -552,6 +569,87 @@ private Q_SLOTS:
         QCOMPARE(control<QComboBox>(&main, "cmbModuloAssegno")->currentText(), layout.descrizione);
         QCOMPARE(main.selectedLayoutKey(), key);
         QCOMPARE(layoutCount(a), 1);
+        // A layout never numbered stays without the numbering's table.
+        QVERIFY(!a.hasTable(QStringLiteral("NumerazioneModuli")));
+    }
+
+    // Whether the checks are numbered and where the number prints are typed
+    // in the editor and kept beside the layout; the next number stays as a
+    // run on another desk left it meanwhile. A table of the numbering made
+    // before the places were kept takes their columns.
+    void theCheckNumberIsMarkedAndPlaced_data()
+    {
+        QTest::addColumn<QString>("before"); // none, numbered, older table
+        QTest::newRow("a layout never numbered") << QStringLiteral("none");
+        QTest::newRow("a numbered layout") << QStringLiteral("numbered");
+        QTest::newRow("a table of the numbering without the places") << QStringLiteral("older table");
+    }
+    void theCheckNumberIsMarkedAndPlaced()
+    {
+        QFETCH(QString, before);
+        TempArchive a;
+        LayoutRecord layout = TempArchive::sampleLayout(QStringLiteral("Numerati"));
+        const qint32 key = a.addLayout(layout);
+        if (before == QStringLiteral("older table")) {
+            a.exec(QStringLiteral("CREATE TABLE \"NumerazioneModuli\" (\"Modulo\" INTEGER PRIMARY KEY, \"Numerati\" "
+                                  "INTEGER NOT NULL, \"ProssimoNumero\" INTEGER NOT NULL)"));
+            a.exec(QStringLiteral("INSERT INTO \"NumerazioneModuli\" VALUES (?, 1, 500)"), {key});
+        } else if (before == QStringLiteral("numbered")) {
+            ArchiveConnection archive(a.path());
+            ArchiveTransaction transaction(archive);
+            LayoutNumbering n;
+            n.numbered = true;
+            n.next = 500;
+            QVERIFY(LayoutNumberingStore::write(archive, key, n) && transaction.commit());
+        }
+        const bool numberedBefore = before != QStringLiteral("none");
+        ScriptedPrompt prompt;
+        {
+            frmImpostazioneModuli editor(key, layout.descrizione, nullptr);
+            editor.show();
+            QVERIFY(QTest::qWaitForWindowActive(&editor));
+            auto *numbered = control<QCheckBox>(&editor, "chkNumerati");
+            QCOMPARE(numbered->isChecked(), numberedBefore);
+            box(&editor, QStringLiteral("txtNumeroX"))->setFocus(Qt::TabFocusReason);
+            const auto type = [](const char *text) {
+                QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            };
+            type("150");
+            type("5");
+            type("40");
+            QCOMPARE(QApplication::focusWidget(), numbered);
+            QTest::keyClick(numbered, Qt::Key_Space);
+            QTest::keyClick(numbered, Qt::Key_Tab);
+            type("20");
+            type("30");
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("25"));
+            // Meanwhile a run on another desk takes numbers.
+            if (numberedBefore)
+                a.exec(QStringLiteral("UPDATE \"NumerazioneModuli\" SET \"ProssimoNumero\" = 777"));
+            QTest::keyClick(QApplication::focusWidget(), mnemonicOf(control<QPushButton>(&editor, "cmdConferma")),
+                            Qt::AltModifier);
+            // A button pressed by its letter clicks once it has shown itself pressed.
+            QTRY_COMPARE(editor.result(), int(QDialog::Accepted));
+        }
+        ArchiveConnection archive(a.path());
+        const StoreResult<LayoutNumbering> stored = LayoutNumberingStore::load(archive, key);
+        QVERIFY(stored.isDone());
+        LayoutNumbering expected;
+        expected.numbered = !numberedBefore;
+        expected.next = numberedBefore ? 777 : 1;
+        expected.places = {FieldPosition{150, 5, 40}, FieldPosition{20, 30, 25}};
+        QCOMPARE(stored.value().numbered, expected.numbered);
+        QCOMPARE(stored.value().next, expected.next);
+        QCOMPARE(stored.value().places[0], expected.places[0]);
+        QCOMPARE(stored.value().places[1], expected.places[1]);
+        layout.indice = key;
+        QVERIFY(storedLayout(key) == layout);
+        // Opened again, the editor shows what was stored.
+        frmImpostazioneModuli again(key, layout.descrizione, nullptr);
+        QCOMPARE(control<QCheckBox>(&again, "chkNumerati")->isChecked(), expected.numbered);
+        QCOMPARE(box(&again, QStringLiteral("txtNumeroX"))->text(), QStringLiteral("150"));
+        QCOMPARE(box(&again, QStringLiteral("txtBisNumeroLarghezza"))->text(), QStringLiteral("25"));
     }
 
     void storedLayoutConfirmedInAnotherUnit()
@@ -745,8 +843,9 @@ private Q_SLOTS:
         causeWidth->setFocus(Qt::TabFocusReason);
         auto *canvas = control<LayoutSheetCanvas>(&shown.editor, "picFoglio");
         QCOMPARE(canvas->selectedField(), LayoutField::BisCausa);
-        // Tab from the last box passes the sheet's buttons on its way.
-        for (int i = 0; i < 8 && !canvas->hasFocus(); ++i)
+        // Tab from the counterfoil's last box passes the check number's boxes
+        // and the sheet's buttons on its way.
+        for (int i = 0; i < 15 && !canvas->hasFocus(); ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY(canvas->hasFocus());
         QTest::keyClick(canvas, Qt::Key_Right);

@@ -132,7 +132,7 @@ private Q_SLOTS:
         QCOMPARE(lines.value(0), u"Elenco assegni n. %1"_s.arg(list));
         QCOMPARE(lines.value(1), u"Fornitori aprile"_s);
         QCOMPARE(lines.value(2), u"Stampato il 30/04/2026"_s);
-        QCOMPARE(lines.value(3), u"N. Data Città Beneficiario Importo Causale Firma"_s);
+        QCOMPARE(lines.value(3), u"N. Data Città Beneficiario Importo Assegno n. Causale Firma"_s);
         QCOMPARE(lines.value(4), u"2 09/03/2026 Bologna Secondo 0,0001 Resto Marvolt S.r.l."_s);
         QCOMPARE(lines.value(5), u"3 09/03/2026 Bologna Terzo 125,00 Marvolt S.r.l."_s);
         // An amount wider than its column's share widens the column: it stays on one line.
@@ -247,13 +247,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("totals");
         QTest::addColumn<QString>("pages");
         QTest::newRow("it") << int(AppState::Italian) << u"Elenco assegni n."_s
-                            << u"N. Data Città Beneficiario Importo Causale Firma"_s
+                            << u"N. Data Città Beneficiario Importo Assegno n. Causale Firma"_s
                             << u"Numero di assegni: 1 Totale: 5,00"_s << u"Pagina 1 / 1"_s;
         QTest::newRow("en") << int(AppState::English) << u"Check list no."_s
-                            << u"No. Date City Payee Amount Cause Signature"_s << u"Number of checks: 1 Total: 5,00"_s
-                            << u"Page 1 / 1"_s;
+                            << u"No. Date City Payee Amount Check no. Cause Signature"_s
+                            << u"Number of checks: 1 Total: 5,00"_s << u"Page 1 / 1"_s;
         QTest::newRow("es") << int(AppState::Spanish) << u"Lista de cheques n."_s
-                            << u"N. Fecha Ciudad Beneficiario Importe Causa Firma"_s
+                            << u"N. Fecha Ciudad Beneficiario Importe Cheque n.º Causa Firma"_s
                             << u"Número de cheques: 1 Total: 5,00"_s << u"Página 1 / 1"_s;
     }
     void headingsInEveryLanguage()
@@ -291,7 +291,7 @@ private Q_SLOTS:
         for (int p = 0; p < pages; ++p) {
             const QStringList lines = pageLines(pdf, p);
             QCOMPARE(lines.value(0), u"Elenco assegni n. %1"_s.arg(list));
-            QCOMPARE(lines.value(3), u"N. Data Città Beneficiario Importo Causale Firma"_s);
+            QCOMPARE(lines.value(3), u"N. Data Città Beneficiario Importo Assegno n. Causale Firma"_s);
             QCOMPARE(lines.last(), u"Pagina %1 / %2"_s.arg(p + 1).arg(pages));
             // Every check once, in order, across the pages.
             for (const QString &line : lines) {
@@ -317,10 +317,10 @@ private Q_SLOTS:
         const qint32 list = archive.addList(u"Larga"_s, {check(10000, payee, u"Causa"_s), check(20000, u"Dopo"_s)});
         const PdfContent pdf = report(archive, list);
         QVERIFY(pdf.ok);
-        // The payee column: from 15 mm + 30% of 180 mm to 25% further, text
+        // The payee column: from 15 mm + 29% of 180 mm to 21% further, text
         // 1 mm in from either side.
-        const double left = 15 + 0.30 * 180;
-        const double right = left + 0.25 * 180;
+        const double left = 15 + 0.29 * 180;
+        const double right = left + 0.21 * 180;
         QString printed;
         double firstTop = 1e9;
         double lastTop = -1;
@@ -352,7 +352,7 @@ private Q_SLOTS:
         const qint32 list = archive.addList(u"Vuota"_s);
         const QStringList lines = pageLines(report(archive, list), 0);
         QCOMPARE(lines, (QStringList{u"Elenco assegni n. %1"_s.arg(list), u"Vuota"_s, u"Stampato il 30/04/2026"_s,
-                                     u"N. Data Città Beneficiario Importo Causale Firma"_s,
+                                     u"N. Data Città Beneficiario Importo Assegno n. Causale Firma"_s,
                                      u"Questo elenco non contiene assegni."_s, u"Numero di assegni: 0 Totale: 0,00"_s,
                                      u"Pagina 1 / 1"_s}));
     }
@@ -510,7 +510,7 @@ private Q_SLOTS:
             ListReportTemplate::parse(QString::fromUtf8(shippedTemplate(u"ElAsse.html"_s)));
         QVERIFY2(parsed.value, qPrintable(parsed.error.detail));
         const ListReportTemplate &t = *parsed.value;
-        QCOMPARE(t.columns.size(), 7);
+        QCOMPARE(t.columns.size(), 8);
         double sum = 0;
         for (const ListReportTemplate::Column &c : t.columns)
             sum += c.width;

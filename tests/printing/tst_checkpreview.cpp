@@ -1,5 +1,6 @@
 #include "archive/ArchiveConnection.h"
 #include "layouts/LayoutImageStore.h"
+#include "layouts/LayoutNumbering.h"
 #include "printing/CheckRun.h"
 #include "printing/PreviewPrintDevice.h"
 #include "shell/AppState.h"
@@ -160,6 +161,47 @@ private Q_SLOTS:
                              u"%1: %2, %3 against %4, %5"_s.arg(w.text).arg(ink->x()).arg(ink->y()).arg(want->x()).arg(
                                  want->y())));
             }
+        }
+    }
+
+    // A numbered layout's preview shows at the number's places the numbers a
+    // run would propose, from the layout's next, asking for none; a layout
+    // not numbered shows none there.
+    void theNumbersARunWouldPropose_data()
+    {
+        QTest::addColumn<bool>("numbered");
+        QTest::newRow("numbered") << true;
+        QTest::newRow("not numbered") << false;
+    }
+    void theNumbersARunWouldPropose()
+    {
+        QFETCH(bool, numbered);
+        {
+            ArchiveConnection connection(archive->path());
+            ArchiveTransaction transaction(connection);
+            LayoutNumbering n;
+            n.numbered = numbered;
+            n.next = 500;
+            n.place(NumberField::Check) = {120, 4, 30};
+            n.place(NumberField::Counterfoil) = {8, 4, 30};
+            QVERIFY(LayoutNumberingStore::write(connection, layoutKey, n) && transaction.commit());
+        }
+        ScriptedPrompt prompt; // no number asked for
+        const CheckPreview preview = PreviewChecks(request());
+        QCOMPARE(preview.result.outcome, RunOutcome::Printed);
+        QCOMPARE(preview.sheets.size(), 3);
+        // Under the header strip of 12 mm, at each place of each check of the sheet.
+        for (int check = 0; check < 3; ++check)
+            for (const double x : {120.0, 8.0}) {
+                const std::optional<QPointF> ink =
+                    inkTopLeft(preview.sheets[0], QRectF(x - 1, 16 + 85 * check - 1, 30, 4));
+                QCOMPARE(ink.has_value(), numbered);
+                if (ink)
+                    QVERIFY2(qAbs(ink->x() - x) < 0.5, qPrintable(QString::number(ink->x())));
+            }
+        {
+            ArchiveConnection connection(archive->path());
+            QCOMPARE(LayoutNumberingStore::load(connection, layoutKey).value().next, 500LL);
         }
     }
 

@@ -1,18 +1,23 @@
 #include "archive/ArchiveConnection.h"
 #include "archive/Schema.h"
+#include "lists/ListReport.h"
 #include "printing/CheckRegister.h"
 #include "printing/CheckRun.h"
+#include "printing/PdfPrintDevice.h"
 #include "shell/AppState.h"
 #include "support/CupsServer.h"
 #include "support/Messages.h"
+#include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
 #include "support/Titles.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QSet>
 #include <QSysInfo>
+#include <csignal>
 #include <memory>
 #include <thread>
 
@@ -25,6 +30,25 @@ const QString AgainQuestion = u"Stamparli di nuovo? Ogni beneficiario verrebbe p
 const QString SpoiledQuestion =
     u"Erano rovinati? Sì: vengono annullati con il motivo \"ristampato\" e stampati di nuovo."_s;
 const QString FirstNumber = u"Numero del primo assegno nel vassoio:"_s;
+
+// The prompt of a run that is killed outright (a power cut, the process
+// ended by force) while the question for sheet `killAt` is shown.
+class KillingPrompt : public ScriptedPrompt {
+public:
+    explicit KillingPrompt(int killAt)
+        : killAt_(killAt)
+    {}
+    MsgAnswer message(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons) override
+    {
+        if (text == NewSheet && ++sheet_ == killAt_)
+            ::raise(SIGKILL);
+        return ScriptedPrompt::message(text, title, icon, buttons);
+    }
+
+private:
+    int killAt_;
+    int sheet_ = 1;
+};
 
 QString shownTime(const QDateTime &utc)
 {
@@ -67,7 +91,7 @@ class TestCheckRegister : public QObject {
     LayoutNumbering numberingNow() const
     {
         ArchiveConnection connection(archive->path());
-        const StoreResult<LayoutNumbering> n = CheckRegister::numbering(connection, layoutKey);
+        const StoreResult<LayoutNumbering> n = LayoutNumberingStore::load(connection, layoutKey);
         return n.isDone() ? n.value() : LayoutNumbering{};
     }
 
@@ -90,6 +114,18 @@ class TestCheckRegister : public QObject {
         return PrintChecks(r).outcome;
     }
 
+    // The print server of the tests on paper, started by the first of them;
+    // false when it could not be.
+    bool startPrintServer()
+    {
+        if (!cups) {
+            cups = std::make_unique<CupsServer>(QString::fromLatin1(CupsServer::VirtualPdf));
+            if (cups->ok())
+                cups->useInThisProcess();
+        }
+        return cups->ok();
+    }
+
     // How many rows of each check stand as printed.
     QHash<qint32, int> printedPerCheck() const
     {
@@ -104,6 +140,9 @@ private Q_SLOTS:
     void init()
     {
         AppState::linguaCorrente = AppState::Italian;
+        // A run killed by the test prints on the archive of the test that started it.
+        if (qEnvironmentVariableIsSet("ASSEGNI_KILLED_RUN"))
+            return;
         archive = std::make_unique<TempArchive>();
         pdfPath = archive->filePath(u"run.pdf"_s);
         layoutKey = archive->addLayout(TempArchive::sampleLayout(u"Sample"_s));
@@ -173,7 +212,7 @@ private Q_SLOTS:
             QVERIFY(count.isDone() && count.value() == 0);
             QVERIFY(CheckRegister::voidRow(connection, 1, u"x"_s).isNotFound());
             QVERIFY(CheckRegister::row(connection, 1).isNotFound());
-            const StoreResult<LayoutNumbering> n = CheckRegister::numbering(connection, layoutKey);
+            const StoreResult<LayoutNumbering> n = LayoutNumberingStore::load(connection, layoutKey);
             QVERIFY(n.isDone() && !n.value().numbered && n.value().next == 1);
         }
         ScriptedPrompt prompt;
@@ -319,13 +358,10 @@ private Q_SLOTS:
         QFETCH(bool, paper);
         QFETCH(bool, refuseSecondSheet);
         QFETCH(int, recorded);
-        if (paper && !cups) {
-            if (!CupsServer::installed())
-                QSKIP("cups is not installed: printing through a print server is not tried");
-            cups = std::make_unique<CupsServer>(QString::fromLatin1(CupsServer::VirtualPdf));
-            QVERIFY2(cups->ok(), qPrintable(cups->error()));
-            cups->useInThisProcess();
-        }
+        if (paper && !CupsServer::installed())
+            QSKIP("cups is not installed: printing through a print server is not tried");
+        if (paper)
+            QVERIFY2(startPrintServer(), qPrintable(cups->error()));
         if (cups)
             cups->forgetJobs();
         if (refuseSecondSheet) {
@@ -373,6 +409,69 @@ private Q_SLOTS:
         QCOMPARE(QFile::exists(pdfPath), !paper);
     }
 
+    // A run killed between sheets leaves in the register exactly the sheets
+    // that went out: on paper the two sheets the print system took, from a
+    // PDF never written nothing. The numbers it took stay taken.
+    void aRunKilledBetweenSheets_data()
+    {
+        QTest::addColumn<bool>("paper");
+        QTest::newRow("paper") << true;
+        QTest::newRow("PDF") << false;
+    }
+    void aRunKilledBetweenSheets()
+    {
+        QFETCH(bool, paper);
+        if (const QByteArray child = qgetenv("ASSEGNI_KILLED_RUN"); !child.isEmpty()) {
+            // The run itself, in a process of its own, on the parent's archive.
+            const QList<QByteArray> given = child.split('\n');
+            AppState::databasePath = QString::fromUtf8(given.value(0));
+            layoutKey = given.value(1).toInt();
+            listKey = given.value(2).toInt();
+            KillingPrompt prompt(3);
+            if (paper)
+                prompt.expectPrinterQueue(QString::fromLatin1(CupsServer::VirtualPdf));
+            else
+                prompt.expectPrinter(QString::fromUtf8(given.value(3)));
+            prompt.expectText(FirstNumber, TitleProgram, u"41"_s, u"41"_s);
+            prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
+            static_cast<void>(PrintChecks(request()));
+            QFAIL("the run went past the sheet it was killed at");
+        }
+        if (paper && !CupsServer::installed())
+            QSKIP("cups is not installed: printing through a print server is not tried");
+        if (paper)
+            QVERIFY2(startPrintServer(), qPrintable(cups->error()));
+        if (cups)
+            cups->forgetJobs();
+        numberLayout(41);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(
+            u"ASSEGNI_KILLED_RUN"_s,
+            QStringList{archive->path(), QString::number(layoutKey), QString::number(listKey), pdfPath}.join(u'\n'));
+        environment.insert(u"QTEST_DISABLE_STACK_DUMP"_s, u"1"_s);
+        QProcess run;
+        run.setProcessEnvironment(environment);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(QCoreApplication::applicationFilePath(),
+                  {u"aRunKilledBetweenSheets:%1"_s.arg(QString::fromLatin1(QTest::currentDataTag())), u"-maxwarnings"_s,
+                   u"0"_s});
+        QVERIFY(run.waitForFinished(60000));
+        QVERIFY2(run.exitStatus() == QProcess::CrashExit, run.readAll().constData());
+        const QList<RegisterRow> rows = registerRows();
+        QCOMPARE(rows.size(), paper ? 6 : 0);
+        for (int i = 0; i < rows.size(); ++i) {
+            QCOMPARE(rows[i].ordinale, qint16(i + 1));
+            QCOMPARE(rows[i].foglio, i / 3 + 1);
+            QCOMPARE(rows[i].numero, std::optional<qint64>(41 + i));
+            QCOMPARE(rows[i].stato, RegisterState::Printed);
+        }
+        QCOMPARE(numberingNow().next, 48LL);
+        if (paper)
+            QCOMPARE(cups->waitForJobs(QString::fromLatin1(CupsServer::VirtualPdf), 2).size(), 2);
+        else
+            QVERIFY(!QFile::exists(pdfPath));
+    }
+
     // On a numbered layout the run asks for the first number in the tray,
     // proposing the layout's next; each check takes the next number and the
     // layout's next number moves on. A number given to the run is not asked.
@@ -418,6 +517,132 @@ private Q_SLOTS:
             const QList<RegisterRow> found = registerRows(byNumber);
             QCOMPARE(found.size(), 1);
             QCOMPARE(found[0].ordinale, qint16(4));
+        }
+    }
+
+    // A numbered check prints its number at the places the layout gives it,
+    // on the check and on the counterfoil, whole whatever the place's width;
+    // a place at 0, 0 prints none, and a layout not numbered prints none anywhere.
+    void theNumberPrintsAtItsPlaces_data()
+    {
+        QTest::addColumn<bool>("numbered");
+        QTest::addColumn<FieldPosition>("onCheck");
+        QTest::addColumn<FieldPosition>("onCounterfoil");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("both places") << true << FieldPosition{120, 4, 30} << FieldPosition{8, 4, 30} << u"0"_s;
+        QTest::newRow("on the check only") << true << FieldPosition{120, 4, 30} << FieldPosition{} << u"0"_s;
+        QTest::newRow("a place narrower than the number")
+            << true << FieldPosition{120, 4, 2} << FieldPosition{8, 4, 1} << u"0"_s;
+        QTest::newRow("places in lines of 2.12 mm") // 57, 2 and 4 lines: 120.84, 4.24 and 8.48 mm, rounded
+            << true << FieldPosition{57, 2, 14} << FieldPosition{4, 2, 14} << u"1"_s;
+        QTest::newRow("not numbered") << false << FieldPosition{120, 4, 30} << FieldPosition{8, 4, 30} << u"0"_s;
+    }
+    void theNumberPrintsAtItsPlaces()
+    {
+        QFETCH(bool, numbered);
+        QFETCH(FieldPosition, onCheck);
+        QFETCH(FieldPosition, onCounterfoil);
+        QFETCH(QString, unit);
+        if (unit != u"0"_s) {
+            // The same sheet in lines: the fields' own places need not be exact here.
+            LayoutRecord inLines = TempArchive::sampleLayout(u"Righe"_s);
+            inLines.unitaMisura = unit;
+            inLines.altezzaAssegno = 40; // 84.8 mm, 85 once rounded
+            inLines.pretestata = 6;      // 12.72 mm, 13 once rounded
+            for (FieldPosition &f : inLines.fields)
+                f = {f.x / 2, f.y / 2, f.width / 2};
+            layoutKey = archive->addLayout(inLines);
+        }
+        {
+            ArchiveConnection connection(archive->path());
+            LayoutNumbering n;
+            n.numbered = numbered;
+            n.next = 41;
+            n.place(NumberField::Check) = onCheck;
+            n.place(NumberField::Counterfoil) = onCounterfoil;
+            QVERIFY(CheckRegister::setNumbering(connection, layoutKey, n).isDone());
+        }
+        {
+            ScriptedPrompt prompt;
+            prompt.expectPrinter(pdfPath);
+            if (numbered)
+                prompt.expectText(FirstNumber, TitleProgram, u"41"_s, u"41"_s);
+            for (int i = 1; i < 3; ++i)
+                prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
+            QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Printed);
+        }
+        const PdfContent pdf = readPdf(pdfPath);
+        QVERIFY(pdf.ok);
+        const qint32 header = unit == u"0"_s ? 12 : 13;
+        const auto mm = [&unit](qint32 length) { return unit == u"0"_s ? length : qint32(std::lround(length * 2.12)); };
+        for (int i = 0; i < 7; ++i) {
+            const int page = i / 3;
+            const double top = header + 85 * (i % 3);
+            const QString number = QString::number(41 + i);
+            int places = 0;
+            for (const FieldPosition &place : {onCheck, onCounterfoil}) {
+                if (!numbered || (place.x == 0 && place.y == 0))
+                    continue;
+                ++places;
+                // Whole, from the place's left edge, at its top.
+                QCOMPARE(pdf.textIn(page, mm(place.x), mm(place.y) + top, 100), number);
+            }
+            int found = 0;
+            for (const PdfWord &w : pdf.wordsOnPage(page))
+                found += w.text == number ? 1 : 0;
+            QCOMPARE(found, places);
+        }
+    }
+
+    // The list report's {{check-number}} is the number each check stands
+    // printed on: none for a check voided, the new one for a check reprinted
+    // on a spoiled one's place.
+    void theReportShowsTheNumbers()
+    {
+        numberLayout(41);
+        {
+            ScriptedPrompt prompt;
+            prompt.expectPrinter(pdfPath);
+            prompt.expectText(FirstNumber, TitleProgram, u"41"_s, u"41"_s);
+            for (int i = 1; i < 3; ++i)
+                prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
+            QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Printed);
+        }
+        QList<RegisterRow> rows = registerRows();
+        QCOMPARE(rows.size(), 7);
+        {
+            ArchiveConnection connection(archive->path());
+            QCOMPARE(CheckRegister::voidRow(connection, rows[1].indice, u"lost"_s).value(), true);
+        }
+        {
+            ScriptedPrompt prompt;
+            prompt.expectPrinter(pdfPath);
+            prompt.expectMessage(
+                u"1 dei 1 assegni di questa stampa risultano già stampati:\n"
+                u"n. 3 Payee3 300,00: stampato il %1, assegno n. 43\n\n"_s.arg(shownTime(rows[2].stampatoIl)) +
+                    SpoiledQuestion,
+                TitleProgram, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+            prompt.expectText(FirstNumber, TitleProgram, u"48"_s, u"100"_s);
+            QCOMPARE(PrintChecks(request(u"3"_s, u"3"_s)).outcome, RunOutcome::Printed);
+        }
+        const QString reportPath = archive->filePath(u"report.pdf"_s);
+        {
+            ScriptedPrompt prompt;
+            const std::optional<ListReport> report = ListReport::prepare(listKey);
+            QVERIFY(report);
+            PdfPrintDevice device(reportPath);
+            QVERIFY(report->printOn(device));
+        }
+        const PdfContent pdf = readPdf(reportPath);
+        QVERIFY(pdf.ok);
+        // Each row: order, date, city, payee, amount, then the number when there is one.
+        const QStringList expected{u"41"_s, QString(), u"100"_s, u"44"_s, u"45"_s, u"46"_s, u"47"_s};
+        for (int i = 0; i < 7; ++i) {
+            const PdfWord payee = pdf.find(0, u"Payee%1"_s.arg(i + 1));
+            QVERIFY(payee.page == 0);
+            const QString line = pdf.lineAt(0, payee.y);
+            const QString amount = u"%1,00"_s.arg((i + 1) * 100);
+            QCOMPARE(line.section(amount, 1).trimmed().section(u' ', 0, 0), expected[i]);
         }
     }
 

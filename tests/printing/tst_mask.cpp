@@ -1,3 +1,5 @@
+#include "archive/ArchiveConnection.h"
+#include "layouts/LayoutNumbering.h"
 #include "printing/CheckRun.h"
 #include "printing/PdfPrintDevice.h"
 #include "shell/AppState.h"
@@ -134,6 +136,34 @@ private Q_SLOTS:
         }
         QCOMPARE(runs, 9);
         QCOMPARE(pdf.words.size(), 9);
+    }
+
+    // The check number's places are aligned as every field is: a run of "x"
+    // at a place given, none at one left at 0, 0.
+    void theNumbersPlacesTakeRunsToo()
+    {
+        const LayoutRecord layout = maskLayout(QStringLiteral("Sample"));
+        const qint32 key = archive->addLayout(layout);
+        const FieldPosition onCheck{120, 4, 20};
+        {
+            ArchiveConnection connection(archive->path());
+            ArchiveTransaction transaction(connection);
+            LayoutNumbering n;
+            n.place(NumberField::Check) = onCheck;
+            n.place(NumberField::Counterfoil) = {0, 0, 30};
+            QVERIFY(LayoutNumberingStore::write(connection, key, n) && transaction.commit());
+        }
+        ScriptedPrompt prompt;
+        prompt.expectPrinter(pdfPath);
+        QCOMPARE(PrintMask(layout.descrizione, key).outcome, RunOutcome::Printed);
+        const PdfContent pdf = readPdf(pdfPath);
+        QVERIFY(pdf.ok);
+        PdfPrintDevice measure(archive->filePath(QStringLiteral("measure.pdf")));
+        measure.setFontSize(10);
+        const QString run = pdf.textIn(0, onCheck.x, onCheck.y + layout.pretestata, onCheck.width);
+        QVERIFY(!run.isEmpty() && run == QString(run.size(), u'x'));
+        QVERIFY(measure.textWidth(run) <= onCheck.width && measure.textWidth(run + u'x') > onCheck.width);
+        QCOMPARE(pdf.words.size(), 10);
     }
 
     void layoutInLinesPrintsAsItsMillimetres()

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -189,24 +190,9 @@ void frmImpostazioneModuli::buildWindow()
     general->addWidget(lblRigheIniziali, 2, 0);
     general->addWidget(txtRigheIniziali, 2, 1);
 
-    for (const FieldNames &names : FieldOrder) {
-        FieldFrame &f = fields_[static_cast<int>(names.field)];
-        f.frame = frame(this, QString::fromUtf8(names.frame), names.counterfoil ? DarkRed : DarkBlue);
-        const QString prefix = QString::fromUtf8(names.box);
-        f.boxes = {lengthBox(f.frame, prefix + u'X', LongColumnDigits),
-                   lengthBox(f.frame, prefix + u'Y', LongColumnDigits),
-                   lengthBox(f.frame, prefix + QStringLiteral("Larghezza"), LongColumnDigits)};
-        f.labels = {plainLabel(f.frame, QStringLiteral("X:")), plainLabel(f.frame, QStringLiteral("Y:")),
-                    plainLabel(f.frame)};
-        auto *grid = new QGridLayout(f.frame);
-        grid->setHorizontalSpacing(4);
-        grid->addWidget(f.labels[X], 0, 0);
-        grid->addWidget(f.boxes[X], 0, 1);
-        grid->addWidget(f.labels[Y], 0, 2, Qt::AlignRight);
-        grid->addWidget(f.boxes[Y], 0, 3);
-        grid->addWidget(f.labels[Width], 1, 0, 1, 3);
-        grid->addWidget(f.boxes[Width], 1, 3);
-    }
+    for (const FieldNames &names : FieldOrder)
+        fields_[static_cast<int>(names.field)] =
+            fieldFrame(QString::fromUtf8(names.frame), QString::fromUtf8(names.box), names.counterfoil);
 
     QGroupBox *year = fields_[static_cast<int>(LayoutField::Anno)].frame;
     optDue = new QRadioButton(year);
@@ -220,6 +206,8 @@ void frmImpostazioneModuli::buildWindow()
     yearGrid->setColumnMinimumWidth(4, 12);
     yearGrid->addWidget(optDue, 0, 5);
     yearGrid->addWidget(optQuattro, 1, 5);
+
+    QHBoxLayout *numberRow = buildNumberFrames();
 
     // After the boxes, so that Tab reaches the sheet when it leaves them.
     fraFoglio = new LayoutSheetView(this);
@@ -274,6 +262,7 @@ void frmImpostazioneModuli::buildWindow()
         row({LayoutField::Importo, LayoutField::ImportoLettere, LayoutField::Intestazione, LayoutField::Firma}));
     fields->addLayout(
         row({LayoutField::BisData, LayoutField::BisIntestazione, LayoutField::BisImporto, LayoutField::BisCausa}));
+    fields->addLayout(numberRow);
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("scrFields"));
     // The fields inside take the keys; the area only scrolls them into sight.
@@ -303,12 +292,62 @@ void frmImpostazioneModuli::buildWindow()
     // The year's two options stand right of its boxes, before the next row.
     setTabOrder(box(LayoutField::Anno, Width), optDue);
     setTabOrder(optDue, optQuattro);
+    // Whether the checks are numbered comes right of the number's boxes on the check.
+    setTabOrder(numberBox(NumberField::Check, Width), chkNumerati);
+    setTabOrder(chkNumerati, numberBox(NumberField::Counterfoil, X));
 
     connect(cmdConferma, &QPushButton::clicked, this, &frmImpostazioneModuli::confirm);
     // Annulla and Fine leave at once, unasked, and check no box on the way.
     LeavingBox::markLeaveOnly(cmdAnnulla);
     connect(cmdAnnulla, &QPushButton::clicked, this, [this] { done(Rejected); });
     connectSheet();
+}
+
+QHBoxLayout *frmImpostazioneModuli::buildNumberFrames()
+{
+    // The number's places are optional fields as the signature and the
+    // counterfoil's are: three boxes each, empty or 0, 0 printing nothing.
+    auto *line = new QHBoxLayout;
+    const struct {
+        NumberField field;
+        const char *frame;
+        bool counterfoil;
+    } names[] = {{NumberField::Check, "fraNumero", false}, {NumberField::Counterfoil, "fraBisNumero", true}};
+    for (const auto &n : names) {
+        FieldFrame &f = numberFrames_[static_cast<int>(n.field)];
+        f = fieldFrame(QString::fromUtf8(n.frame), QStringLiteral("txt") + LayoutNumberingStore::columnPrefix(n.field),
+                       n.counterfoil);
+        line->addWidget(f.frame);
+    }
+    QGroupBox *onCheck = numberFrames_[static_cast<int>(NumberField::Check)].frame;
+    chkNumerati = new QCheckBox(onCheck);
+    chkNumerati->setObjectName(QStringLiteral("chkNumerati"));
+    auto *grid = static_cast<QGridLayout *>(onCheck->layout());
+    grid->setColumnMinimumWidth(4, 12);
+    grid->addWidget(chkNumerati, 0, 5);
+    line->addStretch();
+    return line;
+}
+
+frmImpostazioneModuli::FieldFrame frmImpostazioneModuli::fieldFrame(const QString &name, const QString &boxPrefix,
+                                                                    bool counterfoil)
+{
+    FieldFrame f;
+    f.frame = frame(this, name, counterfoil ? DarkRed : DarkBlue);
+    f.boxes = {lengthBox(f.frame, boxPrefix + u'X', LongColumnDigits),
+               lengthBox(f.frame, boxPrefix + u'Y', LongColumnDigits),
+               lengthBox(f.frame, boxPrefix + QStringLiteral("Larghezza"), LongColumnDigits)};
+    f.labels = {plainLabel(f.frame, QStringLiteral("X:")), plainLabel(f.frame, QStringLiteral("Y:")),
+                plainLabel(f.frame)};
+    auto *grid = new QGridLayout(f.frame);
+    grid->setHorizontalSpacing(4);
+    grid->addWidget(f.labels[X], 0, 0);
+    grid->addWidget(f.boxes[X], 0, 1);
+    grid->addWidget(f.labels[Y], 0, 2, Qt::AlignRight);
+    grid->addWidget(f.boxes[Y], 0, 3);
+    grid->addWidget(f.labels[Width], 1, 0, 1, 3);
+    grid->addWidget(f.boxes[Width], 1, 3);
+    return f;
 }
 
 void frmImpostazioneModuli::connectSheet()
@@ -422,6 +461,11 @@ void frmImpostazioneModuli::localise()
     lblRigheIniziali->setText(Texts::get(120));
     for (const FieldFrame &f : fields_)
         f.labels[Width]->setText(Texts::get(121));
+    numberFrames_[static_cast<int>(NumberField::Check)].frame->setTitle(Texts::get(620));
+    numberFrames_[static_cast<int>(NumberField::Counterfoil)].frame->setTitle(Texts::get(621));
+    for (const FieldFrame &f : numberFrames_)
+        f.labels[Width]->setText(Texts::get(121));
+    chkNumerati->setText(Texts::get(622));
     optDue->setText(Texts::get(122));
     optQuattro->setText(Texts::get(123));
     cmdConferma->setText(Texts::get(4));
@@ -464,11 +508,19 @@ QLineEdit *frmImpostazioneModuli::box(LayoutField field, Coordinate coordinate) 
     return fields_[static_cast<int>(field)].boxes[coordinate];
 }
 
+QLineEdit *frmImpostazioneModuli::numberBox(NumberField field, Coordinate coordinate) const
+{
+    return numberFrames_[static_cast<int>(field)].boxes[coordinate];
+}
+
 QList<QLineEdit *> frmImpostazioneModuli::boxesInOrder() const
 {
     QList<QLineEdit *> boxes{txtNumeroAssegni, txtaltezzaAssegno, txtRigheIniziali};
     for (const FieldNames &names : FieldOrder)
         for (QLineEdit *b : fields_[static_cast<int>(names.field)].boxes)
+            boxes.append(b);
+    for (const FieldFrame &f : numberFrames_)
+        for (QLineEdit *b : f.boxes)
             boxes.append(b);
     return boxes;
 }
@@ -503,6 +555,33 @@ void frmImpostazioneModuli::loadLayout()
     mnuFileMisuraLine->setChecked(unit_ == Lines);
     showUnit();
     loadScan();
+    loadNumbering();
+}
+
+void frmImpostazioneModuli::loadNumbering()
+{
+    StoreResult<LayoutNumbering> read = StoreResult<LayoutNumbering>::failed();
+    {
+        ArchiveConnection archive(AppState::databasePath);
+        read = LayoutNumberingStore::load(archive, key_);
+    }
+    // Unread, the boxes stay empty; storing then keeps the stored numbering
+    // unless the user changes it here.
+    if (!read.isDone()) {
+        showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
+        return;
+    }
+    numbering_ = read.value();
+    chkNumerati->setChecked(numbering_.numbered);
+    for (int i = 0; i < NumberFieldCount; ++i) {
+        const FieldPosition &p = numbering_.places[i];
+        // A place never given stays empty, as an optional field left out.
+        if (p == FieldPosition{})
+            continue;
+        showNumber(numberFrames_[i].boxes[X], p.x);
+        showNumber(numberFrames_[i].boxes[Y], p.y);
+        showNumber(numberFrames_[i].boxes[Width], p.width);
+    }
 }
 
 void frmImpostazioneModuli::loadScan()
@@ -601,30 +680,58 @@ bool frmImpostazioneModuli::readValues(LayoutRecord &layout)
     return true;
 }
 
+bool frmImpostazioneModuli::readNumbering(LayoutNumbering &numbering)
+{
+    numbering = numbering_;
+    numbering.numbered = chkNumerati->isChecked();
+    for (int i = 0; i < NumberFieldCount; ++i) {
+        FieldPosition &p = numbering.places[i];
+        const std::array<qint32 *, 3> values{&p.x, &p.y, &p.width};
+        for (int c = X; c <= Width; ++c) {
+            QLineEdit *b = numberFrames_[i].boxes[c];
+            const QString text = b->text().trimmed();
+            const std::optional<qint64> value =
+                text.isEmpty() ? std::optional<qint64>(0) : ReadWholeNumber(text, 0, StoredValue::LongMax);
+            if (!value) {
+                showMessage(Texts::get(25), MsgTitle::Program, MsgIcon::Exclamation);
+                b->setFocus();
+                return false;
+            }
+            *values[c] = static_cast<qint32>(*value);
+        }
+    }
+    return true;
+}
+
 void frmImpostazioneModuli::confirm()
 {
     if (!CheckRequiredFields())
         return;
     LayoutRecord layout;
-    if (!readValues(layout))
+    LayoutNumbering numbering;
+    if (!readValues(layout) || !readNumbering(numbering))
         return;
     layout.indice = key_;
     layout.descrizione = lblTitolo->text().trimmed();
     layout.tipoAnno = optDue->isChecked() ? 2 : 4;
     layout.unitaMisura = QString::number(unit_);
-    if (!fraFoglio->checkScanWidth() || !store(layout))
+    if (!fraFoglio->checkScanWidth() || !store(layout, numbering))
         return;
     Q_EMIT layoutStored(layout.descrizione, key_ == 0);
     accept();
 }
 
-bool frmImpostazioneModuli::store(LayoutRecord &layout)
+bool frmImpostazioneModuli::store(LayoutRecord &layout, const LayoutNumbering &numbering)
 {
     LayoutOperations::ScanChange scan;
     scan.changed = fraFoglio->scanChanged();
     if (scan.changed)
         scan.image = fraFoglio->scan();
-    const LayoutOperations::Result stored = LayoutOperations::StoreLayout(layout, scan);
+    LayoutOperations::NumberingChange numbers;
+    numbers.changed = numbering != numbering_;
+    numbers.numbered = numbering.numbered;
+    numbers.places = numbering.places;
+    const LayoutOperations::Result stored = LayoutOperations::StoreLayout(layout, scan, numbers);
     if (stored.outcome != LayoutOperations::Outcome::Done)
         return false;
     layout.indice = stored.key;
@@ -639,9 +746,10 @@ void frmImpostazioneModuli::showHelp()
 QStringList frmImpostazioneModuli::values() const
 {
     QStringList all;
-    for (const QLineEdit *b : boxesInOrder()) // 36 boxes
+    for (const QLineEdit *b : boxesInOrder()) // 42 boxes
         all.append(b->text());
-    all.append(QString::number(optDue->isChecked()) + QString::number(optQuattro->isChecked()));
+    all.append(QString::number(optDue->isChecked()) + QString::number(optQuattro->isChecked()) +
+               QString::number(chkNumerati->isChecked()));
     all.append(QString::number(unit_));
     all.append(QString::number(fraFoglio->scanChanged()) + fraFoglio->typedWidthText());
     return all;

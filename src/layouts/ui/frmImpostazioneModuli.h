@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layouts/LayoutNumbering.h"
 #include "layouts/LayoutRecord.h"
 
 #include <QDialog>
@@ -11,7 +12,9 @@ class LayoutDescriptionDialog;
 class LayoutSampleDrawing;
 class LayoutSheetView;
 class QAction;
+class QCheckBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -68,6 +71,7 @@ private:
     QLineEdit *txtRigheIniziali;
     QRadioButton *optDue;
     QRadioButton *optQuattro;
+    QCheckBox *chkNumerati;
     QLabel *lblUnitaMisura;
     QPushButton *cmdConferma;
     QPushButton *cmdAnnulla;
@@ -85,7 +89,15 @@ private:
         std::array<QLabel *, 3> labels{};
     };
 
+    // A frame of one field: its X, Y and width boxes, named from `boxPrefix`.
+    FieldFrame fieldFrame(const QString &name, const QString &boxPrefix, bool counterfoil);
     QLineEdit *box(LayoutField field, Coordinate coordinate) const;
+    QLineEdit *numberBox(NumberField field, Coordinate coordinate) const;
+    QHBoxLayout *buildNumberFrames();
+    void loadNumbering();
+    // The numbering as the window shows it; false after the message when a
+    // box of the number's places holds no length.
+    bool readNumbering(LayoutNumbering &numbering);
     void buildWindow();
     void buildMenus();
     void localise();
@@ -95,8 +107,8 @@ private:
     void confirm();
     void showHelp();
     void leaveBox(QLineEdit *box);
-    // The boxes in the order their messages come: the general data, then the
-    // fields X, Y, width each.
+    // The boxes in the order their messages come: the general data, the
+    // fields X, Y, width each, then the places of the check number.
     QList<QLineEdit *> boxesInOrder() const;
     bool readValues(LayoutRecord &layout);
     // The sheet follows the boxes: a field's three, or the general data.
@@ -105,7 +117,7 @@ private:
     void connectSheet();
     void loadScan();
     // Writes the layout and, when it changed, its scan, in one transaction.
-    bool store(LayoutRecord &layout);
+    bool store(LayoutRecord &layout, const LayoutNumbering &numbering);
     // Everything the user can change: the boxes, the year option, the unit.
     QStringList values() const;
 
@@ -116,6 +128,8 @@ private:
     bool closing_ = false;
     bool sized_ = false;
     std::array<FieldFrame, LayoutFieldCount> fields_{};
+    std::array<FieldFrame, NumberFieldCount> numberFrames_{};
+    LayoutNumbering numbering_;                       // as stored when the window opened
     QList<std::pair<QLineEdit *, QString>> required_; // in the order they are asked for
 };
 
