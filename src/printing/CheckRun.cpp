@@ -439,6 +439,39 @@ CheckPreview PreviewChecks(const CheckRunRequest &request)
     return preview;
 }
 
+std::optional<PrintLayout> LoadMaskLayout(qint32 layoutKey, BusyPointer *busy)
+{
+    PrintLayout layout;
+    LayoutLoad load;
+    {
+        ArchiveConnection archive(AppState::databasePath);
+        load = loadPrintLayout(archive, layoutKey, layout);
+    }
+    if (load == LayoutLoad::Loaded)
+        return layout;
+    if (busy)
+        busy->release();
+    reportLayoutLoad(load, layoutKey, MsgTitle::None, u" "_s);
+    return std::nullopt;
+}
+
+CheckTexts MaskRuns(PrintDevice &device, const PrintLayout &layout)
+{
+    device.setFontSize(10);
+    CheckTexts runs;
+    // Eleven fields: a fixed cost per mask.
+    for (int i = 0; i < LayoutFieldCount; ++i)
+        runs[i] = PlaceholderRun(device, layout.fields[i].width);
+    return runs;
+}
+
+qint32 MaskPlaces(const PrintLayout &layout, MaskChecks checks)
+{
+    // From the first position, below the header strip whatever the main
+    // window's options say; one sheet at most, however many checks it holds.
+    return checks == MaskChecks::Sheet ? std::max<qint32>(1, layout.checksPerSheet) : 1;
+}
+
 RunResult PrintMask(const QString &layoutText, qint32 layoutKey, MaskChecks checks)
 {
     if (layoutText.trimmed().isEmpty())
@@ -450,30 +483,15 @@ RunResult PrintMask(const QString &layoutText, qint32 layoutKey, MaskChecks chec
         return {RunOutcome::Stopped, RunFocus::None};
     BusyPointer busy;
 
-    PrintLayout layout;
-    LayoutLoad load;
-    {
-        ArchiveConnection archive(AppState::databasePath);
-        load = loadPrintLayout(archive, layoutKey, layout);
-    }
-    if (load != LayoutLoad::Loaded) {
-        busy.release();
-        reportLayoutLoad(load, layoutKey, MsgTitle::None, u" "_s);
+    const std::optional<PrintLayout> layout = LoadMaskLayout(layoutKey, &busy);
+    if (!layout)
         return {RunOutcome::Stopped, RunFocus::None};
-    }
 
     device->setDocumentName(u"Assegni - "_s + Texts::get(40) + u" - "_s + layoutText.trimmed());
-    device->setFontSize(10);
-    CheckTexts runs;
-    // Eleven fields: a fixed cost per mask.
-    for (int i = 0; i < LayoutFieldCount; ++i)
-        runs[i] = PlaceholderRun(*device, layout.fields[i].width);
-    // From the first position, below the header strip whatever the main
-    // window's options say; one sheet at most, however many checks it holds.
-    const qint32 places = checks == MaskChecks::Sheet ? std::max<qint32>(1, layout.checksPerSheet) : 1;
+    const CheckTexts runs = MaskRuns(*device, *layout);
     RunResult result;
-    for (qint32 position = 1; position <= places; ++position)
-        if (!PrintCheck(*device, layout, SheetPlace{position, true}, runs, &busy))
+    for (qint32 position = 1; position <= MaskPlaces(*layout, checks); ++position)
+        if (!PrintCheck(*device, *layout, SheetPlace{position, true}, runs, &busy))
             ++result.checksNotWhole;
     if (device->failed())
         return stopOnFailure(*device, busy, result);

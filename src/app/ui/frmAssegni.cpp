@@ -293,11 +293,13 @@ void frmAssegni::buildMenus()
     mnuFileSelezionaLingua = action(this, "mnuFileSelezionaLingua");
     mnuFileImpostaStampante = action(this, "mnuFileImpostaStampante");
     mnuFileAllineamentoStampante = action(this, "mnuFileAllineamentoStampante");
+    mnuFileControlloMaschera = action(this, "mnuFileControlloMaschera");
     mnuFileRegistro = action(this, "mnuFileRegistro");
     mnuFileFine = action(this, "mnuFileFine");
     file->addAction(mnuFileSelezionaLingua);
     file->addAction(mnuFileImpostaStampante);
     file->addAction(mnuFileAllineamentoStampante);
+    file->addAction(mnuFileControlloMaschera);
     file->addAction(mnuFileRegistro);
     file->addSeparator();
     file->addAction(mnuFileFine);
@@ -317,6 +319,7 @@ void frmAssegni::buildMenus()
     connect(mnuFileSelezionaLingua, &QAction::triggered, this, &frmAssegni::openLanguageDialog);
     connect(mnuFileImpostaStampante, &QAction::triggered, this, [] { prompt().setupPrinter(); });
     connect(mnuFileAllineamentoStampante, &QAction::triggered, this, &frmAssegni::onAllineamentoStampante);
+    connect(mnuFileControlloMaschera, &QAction::triggered, this, &frmAssegni::onControlloMaschera);
     connect(mnuFileRegistro, &QAction::triggered, this, &frmAssegni::onRegistro);
     connect(mnuAbout, &QAction::triggered, this, [this] {
         frmInformazioniSu about(this);
@@ -361,6 +364,7 @@ void frmAssegni::localise()
     mnuFileSelezionaLingua->setText(Texts::get(9));
     mnuFileImpostaStampante->setText(Texts::get(11));
     mnuFileAllineamentoStampante->setText(Texts::get(969));
+    mnuFileControlloMaschera->setText(Texts::get(710));
     mnuFileRegistro->setText(Texts::get(380));
     mnuFileFine->setText(Texts::get(12));
     mnuAbout->setText(Texts::get(867));

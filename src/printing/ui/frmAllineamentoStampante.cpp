@@ -130,11 +130,7 @@ void frmAllineamentoStampante::confirm()
 
 void frmAllineamentoStampante::measureScan()
 {
-    FileRequest request;
-    request.title = Texts::get(580);
-    request.filter = Texts::get(581) + u"|*.png *.jpg *.jpeg *.pdf"_s;
-    request.filterIndex = 1;
-    const std::optional<QString> path = prompt().openFile(request);
+    const std::optional<QString> path = ScanAlignment::chooseScanFile(Texts::get(580), Texts::get(581));
     if (!path)
         return;
     showMeasure([&path] { return ScanAlignment::readScan(*path); });
