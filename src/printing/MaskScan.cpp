@@ -34,7 +34,10 @@ constexpr double FinestPerMm = 12;
 // x's closer than this belong to one run; two fields' runs lie further apart.
 constexpr double RunGapMm = 0.5;
 // At most this many dark shapes are weighed: a mask has a few dozen runs.
-constexpr int MostCandidates = 2000;
+constexpr int MostCandidates = 500;
+// A page with more pieces of dark rows than this is no mask (a mask has a few
+// thousand): the work and its memory stop there.
+constexpr size_t MostPieces = 2'000'000;
 // How far a run may fall from where the others put it before the printer's
 // scale and turn are known (3% and 1 degree over a sheet give about 8 mm,
 // but fields lie closer than that: the first match takes the move alone).
@@ -94,8 +97,9 @@ QList<Shape> shapesOf(const QImage &gray, double pixelsPerMm, const Letter &x)
 {
     const Histogram histogram = ScanGeometry::histogramOf(gray);
     const qint64 total = qint64(gray.width()) * gray.height();
-    // Mostly paper, its grain the spread of its paler half; the runs' ink the
-    // darkest. The threshold keeps well clear of the grain.
+    // Mostly paper, its grain the spread of its darker side (a sixth of the
+    // pixels lie one grain below its middle); the runs' ink the darkest. The
+    // threshold keeps well clear of the grain.
     const int paper = levelAt(histogram, total, 0.5);
     const int grain = std::max(1, paper - levelAt(histogram, total, 0.16));
     const int ink = levelAt(histogram, total, 0.0002);
@@ -137,6 +141,8 @@ QList<Shape> shapesOf(const QImage &gray, double pixelsPerMm, const Letter &x)
                 pieces.push_back({y, px, end, int(pieces.size())});
             px = end;
         }
+        if (pieces.size() > MostPieces)
+            return {};
         // Pieces of the row above that touch one of this row, corners too;
         // both lists run left to right, so one walk pairs them.
         size_t above = previousBegin;
@@ -159,9 +165,19 @@ QList<Shape> shapesOf(const QImage &gray, double pixelsPerMm, const Letter &x)
         qint64 inkAtStart = 0;
         double rowsAtStart = 0;
     };
-    QHash<int, Extent> extents;
+    // The shapes in the order their first rows come down the page.
+    std::vector<int> slot(pieces.size(), -1);
+    std::vector<Extent> extents;
+    const auto extentOf = [&](size_t i) -> Extent & {
+        int &s = slot[size_t(root(int(i)))];
+        if (s < 0) {
+            s = int(extents.size());
+            extents.emplace_back();
+        }
+        return extents[size_t(s)];
+    };
     for (size_t i = 0; i < pieces.size(); ++i) {
-        Extent &e = extents[root(int(i))];
+        Extent &e = extentOf(i);
         e.left = std::min(e.left, pieces[i].left);
         e.right = std::max(e.right, pieces[i].right);
         e.top = std::min(e.top, pieces[i].y);
@@ -171,7 +187,7 @@ QList<Shape> shapesOf(const QImage &gray, double pixelsPerMm, const Letter &x)
     // a turned page moves it as it moves the run's start.
     const int first = std::max(1, int(std::lround(x.advanceMm * pixelsPerMm)));
     for (size_t i = 0; i < pieces.size(); ++i) {
-        Extent &e = extents[root(int(i))];
+        Extent &e = extentOf(i);
         const int overlap = std::min(pieces[i].right, e.left + first) - std::max(pieces[i].left, e.left);
         if (overlap > 0) {
             e.inkAtStart += overlap;
@@ -180,7 +196,7 @@ QList<Shape> shapesOf(const QImage &gray, double pixelsPerMm, const Letter &x)
     }
     QList<Shape> shapes;
     const double height = x.inkMm.height();
-    for (const Extent &e : std::as_const(extents)) {
+    for (const Extent &e : extents) {
         // A pixel is dark when its middle is: the ink's edge lies, on
         // average, at the dark pixels' outer edges.
         const QRectF mm(QPointF(e.left, e.top) / pixelsPerMm, QPointF(e.right, e.bottom) / pixelsPerMm);

@@ -1,6 +1,8 @@
 #include "printing/ui/frmControlloMaschera.h"
 
 #include "printing/PreviewPrintDevice.h"
+#include "printing/SaneScanner.h"
+#include "printing/ui/ScannerChoice.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
@@ -8,6 +10,7 @@
 #include "shell/ui/Mnemonics.h"
 #include "shell/ui/Named.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -39,6 +42,12 @@ frmControlloMaschera::frmControlloMaschera(const QString &layoutText, qint32 lay
     setWindowTitle(Texts::get(711));
     lblModello = named(new QLabel(Texts::get(726) + u' ' + layoutText.trimmed(), this), "lblModello");
     cmdScansione = named(new QPushButton(Texts::get(712), this), "cmdScansione");
+    cmdScanner = named(new QPushButton(Texts::get(591), this), "cmdScanner");
+    lblScanner = named(new QLabel(Texts::get(594), this), "lblScanner");
+    cmbScanner = named(new QComboBox(this), "cmbScanner");
+    lblScanner->setBuddy(cmbScanner);
+    lblScanner->hide();
+    cmbScanner->hide();
     scrFoglio = named(new QScrollArea(this), "scrFoglio");
     scrFoglio->setBackgroundRole(QPalette::Mid);
     scrFoglio->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -77,6 +86,9 @@ frmControlloMaschera::frmControlloMaschera(const QString &layoutText, qint32 lay
     auto *top = new QHBoxLayout;
     top->addWidget(lblModello, 1);
     top->addWidget(cmdScansione);
+    top->addWidget(cmdScanner);
+    top->addWidget(lblScanner);
+    top->addWidget(cmbScanner);
     auto *middle = new QHBoxLayout;
     middle->addWidget(scrFoglio, 1);
     middle->addWidget(lstCampi);
@@ -89,6 +101,7 @@ frmControlloMaschera::frmControlloMaschera(const QString &layoutText, qint32 lay
     outer->addLayout(buttons);
 
     connect(cmdScansione, &QPushButton::clicked, this, &frmControlloMaschera::openScan);
+    connect(cmdScanner, &QPushButton::clicked, this, &frmControlloMaschera::scanFromScanner);
     // The field chosen in the list is brought into sight on the drawing.
     connect(lstCampi, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         if (!item || !shown_ || imgFoglio->pixmap().isNull())
@@ -103,7 +116,9 @@ frmControlloMaschera::frmControlloMaschera(const QString &layoutText, qint32 lay
         scrFoglio->ensureVisible(int(at.x()), int(at.y()), int((run.width() / 2 + 30) * shownPerMm_), 60);
     });
     connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
-    setTabOrder(cmdScansione, lstCampi);
+    setTabOrder(cmdScansione, cmdScanner);
+    setTabOrder(cmdScanner, cmbScanner);
+    setTabOrder(cmbScanner, lstCampi);
     setTabOrder(lstCampi, cmdChiudi);
     cmdScansione->setFocus();
     const QFontMetrics metrics(font());
@@ -121,6 +136,19 @@ void frmControlloMaschera::openScan()
     {
         BusyPointer busy;
         scan = ScanAlignment::readScan(*path);
+    }
+    checkScan(scan);
+}
+
+void frmControlloMaschera::scanFromScanner()
+{
+    const std::optional<QString> device = chooseScanner(lblScanner, cmbScanner);
+    if (!device)
+        return;
+    ScanAlignment::ScanResult scan;
+    {
+        BusyPointer busy;
+        scan = SaneScanner::acquire(*device);
     }
     checkScan(scan);
 }

@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <optional>
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -16,7 +17,8 @@ class QTreeWidget;
 // on plain paper, checked field by field. The drawing shows every run of x
 // over the scan of the layout's sheet where it belongs and where it landed,
 // those more than half a millimetre off in red; the list gives each field's
-// offset across and down.
+// offset across and down. The scan comes from a file, or from a scanner
+// attached here.
 class frmControlloMaschera : public QDialog {
     Q_OBJECT
 public:
@@ -34,6 +36,7 @@ public:
 
 private:
     void openScan();
+    void scanFromScanner();
     void showCheck(const MaskScan::Check &check);
 
     qint32 layoutKey_;
@@ -43,6 +46,9 @@ private:
     double shownPerMm_ = 1; // the drawing's pixels a millimetre, as shown
     QLabel *lblModello;
     QPushButton *cmdScansione;
+    QPushButton *cmdScanner;
+    QLabel *lblScanner;
+    QComboBox *cmbScanner;
     QScrollArea *scrFoglio;
     QLabel *imgFoglio;
     QTreeWidget *lstCampi;

@@ -440,6 +440,32 @@ private Q_SLOTS:
         QVERIFY(control<QWidget>(window.get(), "cmbModuloAssegno")->hasFocus());
     }
 
+    // The mask's scan from the scanner attached, in a process of its own:
+    // the scanners listed when first asked for, its picture (a white glass)
+    // checked as a file's would be, and the window left as it was.
+    void maskCheckFromAScanner()
+    {
+        if (!SaneTestScanner::inProcessOfItsOwn())
+            return;
+        const SaneTestScanner scanner({u"test-picture \"Solid white\""_s});
+        QVERIFY(scanner.ok());
+        frmControlloMaschera dialog(u"Sample"_s, window->selectedLayoutKey(), MaskChecks::First, QPointF());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(keyboardFaults(&dialog), QStringList());
+        auto *combo = control<QComboBox>(&dialog, "cmbScanner");
+        QVERIFY(!combo->isVisible());
+        ScriptedPrompt prompt;
+        prompt.expectMessage(Texts::get(724).arg(0).arg(11), TitleProgram, MsgIcon::Exclamation);
+        pressByMnemonic(&dialog, control<QPushButton>(&dialog, "cmdScanner"));
+        QTRY_COMPARE(prompt.pendingCount(), 0);
+        QVERIFY(combo->isVisible());
+        QCOMPARE(combo->count(), 1);
+        QCOMPARE(combo->currentData().toString(), u"test:0"_s);
+        QCOMPARE(control<QTreeWidget>(&dialog, "lstCampi")->topLevelItemCount(), 0);
+        QVERIFY(!dialog.shownCheck());
+    }
+
     // The scanner attached is found when first asked for and shown in the
     // window; its picture (a white glass, here) is measured as a file's
     // would be, and a picture without the marks changes nothing.
