@@ -1,7 +1,8 @@
 // Times the import of the longest list an archive can hold (32767 lines) into
 // an empty list, against sqlite3's own .import of the same rows into the same
-// table, both on this machine in this run. sqlite3 is the Debian package of
-// that name, needed by this benchmark alone. Usage: bench_import [LINES]
+// table, both on this machine in this run; fails beyond 1.3 times sqlite3's
+// time. sqlite3 is the Debian package of that name, needed by this benchmark
+// alone. Usage: bench_import [LINES]
 
 #include "cli/CliPrompt.h"
 #include "lists/ImportRun.h"
@@ -140,5 +141,6 @@ int main(int argc, char *argv[])
     std::printf("%d lines, best of %d: import %lld ms, sqlite3 .import %lld ms, ratio %.2f\n", count, Rounds,
                 static_cast<long long>(programMs), static_cast<long long>(sqliteMs),
                 sqliteMs > 0 ? double(programMs) / double(sqliteMs) : 0.0);
-    return programMs <= 2 * sqliteMs ? 0 : 1;
+    // At most 1.3 times sqlite3's own time.
+    return programMs * 10 <= sqliteMs * 13 ? 0 : 1;
 }

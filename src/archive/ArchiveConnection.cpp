@@ -244,6 +244,20 @@ bool ArchiveConnection::hasTable(const QString &exactName)
     return tableNames(names) && names.contains(exactName, Qt::CaseSensitive);
 }
 
+bool ArchiveConnection::ensureTable(const QString &table, const QStringList &statements)
+{
+    QSqlQuery q = query();
+    if (kind_ == Kind::Server &&
+        !exec(q, u"SELECT pg_advisory_xact_lock(hashtext(?))"_s, {QString(u"assegni table "_s + table)}))
+        return false;
+    if (hasTable(table))
+        return true;
+    for (const QString &sql : statements)
+        if (!exec(q, sql))
+            return false;
+    return true;
+}
+
 std::optional<QList<ArchiveConnection::Column>> ArchiveConnection::columns(const QString &table)
 {
     QSqlQuery q = query();

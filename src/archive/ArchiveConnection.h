@@ -45,6 +45,14 @@ public:
     // Whether a table of exactly this name exists (letter case counts).
     bool hasTable(const QString &exactName);
 
+    // Inside a transaction: makes `table` by `statements` (its CREATE TABLE,
+    // then its indexes) unless it is there. On a server two programs making
+    // the same table at once would both find it missing and the second would
+    // fail on the first's: the check and the making are held against any other
+    // connection doing the same until the transaction ends. A file archive's
+    // write transaction holds the whole file already.
+    bool ensureTable(const QString &table, const QStringList &statements);
+
     struct Column {
         QString name;
         bool isText = false;

@@ -91,29 +91,24 @@ bool makeArchiveInUse(const QString &path)
 
 // Overwriting an existing file: the user confirms, then its three tables are
 // made again, each replaced only if the user agrees; its other tables stay.
-bool setUpExistingFile(const QString &path, BusyPointer &busy)
+bool setUpExistingFile(const QString &path)
 {
     if (isArchiveInUse(path)) {
-        busy.release();
         showMessage(Texts::get(802), MsgTitle::Program, MsgIcon::Critical);
         return false;
     }
-    busy.release();
     const QString question = Texts::get(800) + u' ' + path + u'\n' + Texts::get(801);
     if (showMessage(question, MsgTitle::Program, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
         return false;
-    busy.hold();
     // A file with nothing in it holds nothing of the user's: it becomes a new archive.
     if (QFileInfo(path).size() == 0)
-        return ArchiveSetup::makeArchiveFile(path, &busy);
+        return ArchiveSetup::makeArchiveFile(path);
     ArchiveConnection archive(path);
     if (!archive.isOpen()) {
-        busy.release();
         showOpenFailure(path);
         return false;
     }
     if (!createTables(archive)) {
-        busy.release();
         showTablesFailure(path);
         return false;
     }
@@ -170,7 +165,7 @@ bool createArchive(QString &dialogFileName)
         return false;
 
     BusyPointer busy;
-    const bool ready = QFileInfo::exists(*path) ? setUpExistingFile(*path, busy) : makeArchiveFile(*path, &busy);
+    const bool ready = QFileInfo::exists(*path) ? setUpExistingFile(*path) : makeArchiveFile(*path);
     busy.release();
     return ready && makeArchiveInUse(*path);
 }
@@ -198,11 +193,9 @@ InUse openArchiveInUse(const QString &path)
     return InUse::Usable;
 }
 
-bool makeArchiveFile(const QString &path, BusyPointer *busy)
+bool makeArchiveFile(const QString &path)
 {
-    const auto fail = [busy](const QString &message) {
-        if (busy)
-            busy->release();
+    const auto fail = [](const QString &message) {
         showMessage(message, MsgTitle::Main, MsgIcon::Critical);
         return false;
     };
@@ -261,20 +254,16 @@ bool linkArchive(QString &dialogFileName)
     return makeArchiveInUse(path);
 }
 
-ServerTables makeServerTables(const QString &location, BusyPointer *busy)
+ServerTables makeServerTables(const QString &location)
 {
     const QString shown = ArchiveLocation::shown(location);
     const auto fail = [&](const QString &message) {
-        if (busy)
-            busy->release();
         showMessage(message, MsgTitle::Main, MsgIcon::Critical);
         return ServerTables::Failed;
     };
     ArchiveConnection archive(location);
     if (!archive.isOpen())
         return fail(Texts::get(820) + u'<' + shown + u'>' + Texts::get(821));
-    if (busy)
-        busy->release();
     bool kept = false;
     // The three in the create command's order; the first one refused ends the run.
     for (const QString &table : {Archive::LayoutTable, Archive::ListTable, Archive::EntryTable}) {
@@ -305,7 +294,6 @@ bool linkServer(const QString &location)
         BusyPointer busy;
         ArchiveConnection archive(shown);
         if (!archive.tableNames(tables)) {
-            busy.release();
             showOpenFailure(shown);
             return false;
         }
@@ -315,7 +303,7 @@ bool linkServer(const QString &location)
                         MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Yes)
             return false;
         BusyPointer busy;
-        if (makeServerTables(shown, &busy) == ServerTables::Failed)
+        if (makeServerTables(shown) == ServerTables::Failed)
             return false;
     }
     return makeArchiveInUse(shown);

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QString>
-
-class BusyPointer;
 #include <optional>
 
 // The two commands that choose the archive the program works on: create a new
@@ -43,8 +41,8 @@ InUse openArchiveInUse(const QString &path);
 // temporary name beside the path and moved into place only when whole, so a
 // killed or failed run leaves no half archive there. `path` names no file, or
 // a file the user agreed to replace that holds no archive (zero bytes). False
-// after a message naming the path; `busy`, when given, is released first.
-bool makeArchiveFile(const QString &path, BusyPointer *busy = nullptr);
+// after a message naming the path.
+bool makeArchiveFile(const QString &path);
 
 // A database on a PostgreSQL server as the archive (`location` is its URI).
 
@@ -60,7 +58,7 @@ enum class ServerTables {
 // in a file. The database itself must exist: making one is the office's
 // administrator's job. Texts 820 and 821 around the URI (without password)
 // when the server cannot be used, 844 when it refuses a table.
-ServerTables makeServerTables(const QString &location, BusyPointer *busy = nullptr);
+ServerTables makeServerTables(const QString &location);
 
 // The link command for a server: the URI is tried; a database without the
 // three tables is offered them (text 903, then as makeServerTables); then

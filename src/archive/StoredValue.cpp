@@ -99,7 +99,27 @@ QVariant boundOptionalText(const std::optional<QString> &text)
 
 QVariant boundDate(const QDate &date)
 {
-    return date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant(QMetaType(QMetaType::QString));
+    if (!date.isValid())
+        return QVariant(QMetaType(QMetaType::QString));
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999)
+        return QVariant(date.toString(Qt::ISODate));
+    // The text Qt::ISODate gives, written digit by digit: rows of checks bind
+    // one each, and a formatter per date costs more than the row's insert.
+    QString text(10, Qt::Uninitialized);
+    QChar *out = text.data();
+    const auto two = [&out](int n) {
+        *out++ = QChar(u'0' + n / 10);
+        *out++ = QChar(u'0' + n % 10);
+    };
+    two(year / 100);
+    two(year % 100);
+    *out++ = u'-';
+    two(month);
+    *out++ = u'-';
+    two(day);
+    return QVariant(std::move(text));
 }
 
 } // namespace StoredValue

@@ -55,25 +55,42 @@ int add(qint32 code, const Options &options)
 }
 
 // The check that has the order number now; it is written out as list show
-// writes it, so that a script knows which check went.
+// writes it, so that a script knows which check went. A row that cannot be
+// read goes too when its key and order number can: its number alone is written.
 int remove(qint32 code, const QString &numberText)
 {
     const std::optional<ListOperations::Contents> list = ListOperations::ReadList(code);
     if (!list)
         return Stopped;
     const std::optional<qint64> number = ReadWholeNumber(numberText.trimmed(), 1, ListOperations::MaxEntries);
-    // Order numbers run 1..n: the check is found by its place, else not there.
+    const auto numbered = [&number](const EntryRecord &e) { return number && e.ordinale == *number; };
+    // Order numbers run 1..n: the check is found at its place, unless rows
+    // that cannot be read stand before it. Linear in the list at most.
     const qsizetype at = number.value_or(0) - 1;
-    if (!number || at >= list->entries.size() || list->entries[at].ordinale != *number) {
-        showMessage(Texts::get(15) + u" 'DettaglioElenco' Ordinale = "_s + numberText.trimmed(), MsgTitle::Program,
-                    MsgIcon::Critical);
-        return Stopped;
+    const EntryRecord *check =
+        at >= 0 && at < list->entries.size() && numbered(list->entries[at]) ? &list->entries[at] : nullptr;
+    if (!check && number)
+        for (const EntryRecord &e : list->entries)
+            if (numbered(e)) {
+                check = &e;
+                break;
+            }
+    if (check) {
+        if (!ListOperations::DeleteEntry(code, check->indice))
+            return Stopped;
+        writeOutput(checkLine(*check));
+        return Done;
     }
-    const EntryRecord &check = list->entries[at];
-    if (!ListOperations::DeleteEntry(code, check.indice))
-        return Stopped;
-    writeOutput(checkLine(check));
-    return Done;
+    for (const UnreadableEntry &row : list->unreadable)
+        if (row.canRead(u"Indice"_s) && row.canRead(u"Ordinale"_s) && numbered(row.readable)) {
+            if (!ListOperations::DeleteEntry(code, row.readable.indice))
+                return Stopped;
+            writeOutput(QString::number(row.readable.ordinale));
+            return Done;
+        }
+    showMessage(Texts::get(15) + u" 'DettaglioElenco' Ordinale = "_s + numberText.trimmed(), MsgTitle::Program,
+                MsgIcon::Critical);
+    return Stopped;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "cli/CliCommon.h"
 
+#include "lists/EntryTexts.h"
 #include "lists/ListOperations.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
@@ -27,9 +28,15 @@ int show(qint32 code)
     const std::optional<ListOperations::Contents> list = ListOperations::ReadList(code);
     if (!list)
         return Stopped;
-    // One line per check, in order.
+    // One line per check, in order. A row that cannot be read has no line
+    // (its values are not a record): the readable ones are written, and the
+    // message names it, for a script to learn the list is not whole.
     for (const EntryRecord &e : list->entries)
         writeOutput(checkLine(e));
+    if (!list->unreadable.isEmpty()) {
+        showMessage(EntryTexts::unreadableText(code, list->unreadable), MsgTitle::Program, MsgIcon::Exclamation);
+        return Stopped;
+    }
     return Done;
 }
 

@@ -187,7 +187,7 @@ StoreOutcome write(ArchiveConnection &archive, qint32 key, const LayoutImage &im
     if (!archive.isOpen())
         return StoreOutcome::failed();
     QSqlQuery q = archive.query();
-    if (!hasTable(archive) && !archive.exec(q, createStatement(archive.kind())))
+    if (!archive.ensureTable(Table, {createStatement(archive.kind())}))
         return StoreOutcome::failed();
     if (!archive.exec(q, u"DELETE FROM \"%1\" WHERE \"Modulo\" = ?"_s.arg(Table), {key}))
         return StoreOutcome::failed();

@@ -10,21 +10,55 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The row as the archive holds it, each value checked against its column.
-std::optional<EntryRecord> readEntry(const QSqlQuery &q)
+// The row as the archive holds it, each value checked against its column;
+// the columns whose value is not of their type or range are named.
+struct ReadRow {
+    EntryRecord record;
+    QStringList unreadable;
+};
+
+ReadRow readEntry(const QSqlQuery &q)
 {
-    const auto indice = StoredValue::integer32(q.value(0));
-    const auto elenco = StoredValue::integer32(q.value(1));
-    const auto ordinale = StoredValue::integer16(q.value(2));
-    const auto importo = StoredValue::currency(q.value(3));
-    const auto data = StoredValue::date(q.value(4));
-    const auto citta = StoredValue::text(q.value(5), 30, true);
-    const auto intestazione = StoredValue::text(q.value(6), 50, true);
-    const auto firma = StoredValue::optionalText(q.value(7), 30);
-    const auto causa = StoredValue::optionalText(q.value(8), 20);
-    if (!indice || !elenco || !ordinale || !importo || !data || !citta || !intestazione || !firma || !causa)
-        return std::nullopt;
-    return EntryRecord{*indice, *elenco, *ordinale, *importo, *data, *citta, *intestazione, *firma, *causa};
+    ReadRow row;
+    EntryRecord &e = row.record;
+    const auto take = [&row](const auto &value, auto &into, QString column) {
+        if (value)
+            into = *value;
+        else
+            row.unreadable.append(std::move(column));
+    };
+    take(StoredValue::integer32(q.value(0)), e.indice, u"Indice"_s);
+    take(StoredValue::integer32(q.value(1)), e.elenco, u"Elenco"_s);
+    take(StoredValue::integer16(q.value(2)), e.ordinale, u"Ordinale"_s);
+    take(StoredValue::currency(q.value(3)), e.importo, u"Importo"_s);
+    take(StoredValue::date(q.value(4)), e.data, u"Data"_s);
+    take(StoredValue::text(q.value(5), 30, true), e.citta, u"Città"_s);
+    take(StoredValue::text(q.value(6), 50, true), e.intestazione, u"Intestazione"_s);
+    take(StoredValue::optionalText(q.value(7), 30), e.firma, u"Firma"_s);
+    take(StoredValue::optionalText(q.value(8), 20), e.causa, u"Causa"_s);
+    return row;
+}
+
+constexpr int EntryColumns = 8;
+
+// The placeholders of the check `row` of an insert, one name each: Qt binds
+// a value to a name without the text it makes of a position for each value.
+QStringList placeholdersOf(int row)
+{
+    QStringList names;
+    for (const char *column : {":e", ":o", ":i", ":d", ":c", ":t", ":f", ":k"})
+        names.append(QLatin1StringView(column) + QString::number(row));
+    return names;
+}
+
+// The insert of `rows` checks with one statement, their values bound by name.
+QString insertStatement(int rows)
+{
+    QString sql = u"INSERT INTO \"DettaglioElenco\" (\"Elenco\", \"Ordinale\", \"Importo\", \"Data\", \"Città\", "
+                  u"\"Intestazione\", \"Firma\", \"Causa\") VALUES "_s;
+    for (int i = 0; i < rows; ++i)
+        sql += (i ? u", ("_s : u"("_s) + placeholdersOf(i).join(u", "_s) + u')';
+    return sql;
 }
 
 } // namespace
@@ -47,10 +81,10 @@ StoreResult<QString> listDescription(ArchiveConnection &archive, qint32 list)
     return StoreResult<QString>::done(*description);
 }
 
-StoreResult<QList<EntryRecord>> entriesOfList(ArchiveConnection &archive, qint32 list)
+StoreResult<ListEntries> entriesOfList(ArchiveConnection &archive, qint32 list)
 {
-    using Result = StoreResult<QList<EntryRecord>>;
-    QList<EntryRecord> out;
+    using Result = StoreResult<ListEntries>;
+    ListEntries out;
     QSqlQuery q = archive.query();
     if (!archive.exec(
             q,
@@ -61,10 +95,11 @@ StoreResult<QList<EntryRecord>> entriesOfList(ArchiveConnection &archive, qint32
         return Result::failed();
     // One pass over the list's rows.
     while (q.next()) {
-        std::optional<EntryRecord> e = readEntry(q);
-        if (!e)
-            return Result::failed(StoreFailure::BadValue);
-        out.append(std::move(*e));
+        ReadRow row = readEntry(q);
+        if (row.unreadable.isEmpty())
+            out.entries.append(std::move(row.record));
+        else
+            out.unreadable.append({std::move(row.record), std::move(row.unreadable), out.entries.size()});
     }
     // A walk that stopped on an error is not the end of the rows.
     if (q.lastError().isValid())
@@ -102,10 +137,8 @@ StoreOutcome appendEntries(ArchiveConnection &archive, qint32 list, const QList<
     EntryAppender appender(archive, list);
     if (StoreOutcome started = appender.start(); !started.isDone())
         return started;
-    // One prepared statement for every row: linear in the number of checks.
-    for (const EntryRecord &e : entries)
-        if (StoreOutcome appended = appender.append(e); !appended.isDone())
-            return appended;
+    if (StoreOutcome appended = appender.appendAll(entries); !appended.isDone())
+        return appended;
     return appender.commit();
 }
 
@@ -124,78 +157,125 @@ StoreOutcome EntryAppender::start()
     const StoreResult<qint16> last = lastOrdinale(archive_, list_);
     if (!last.isDone())
         return StoreOutcome::sameOutcome(last);
-    ordinale_ = last.value();
-    last_.reset();
+    ordinale_ = startOrdinale_ = last.value();
     if (!archive_.keysFollowRows(Archive::EntryTable))
         return StoreOutcome::failed();
-    insert_ = archive_.query();
-    if (!archive_.prepare(insert_, u"INSERT INTO \"DettaglioElenco\" (\"Elenco\", \"Ordinale\", \"Importo\", "
-                                   u"\"Data\", \"Città\", \"Intestazione\", \"Firma\", \"Causa\") "
-                                   u"VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s))
+    insertOne_ = archive_.query();
+    insertRows_ = archive_.query();
+    rowsPrepared_ = false;
+    if (placeholders_.isEmpty())
+        for (int i = 0; i < RowsPerStatement; ++i)
+            placeholders_ += placeholdersOf(i);
+    if (!archive_.prepare(insertOne_, insertStatement(1)))
         return StoreOutcome::failed();
+    insertOne_.bindValue(placeholders_[0], list_);
     return StoreOutcome::done({});
 }
 
-bool EntryAppender::insert(const EntryRecord &e)
+void EntryAppender::bind(QSqlQuery &q, int row, const EntryRecord &e, int ordinale)
 {
-    // Bound values stay from one row to the next: only those that differ from
-    // the last row's are bound again (lists repeat their city, date, signature).
-    const bool first = !last_;
-    if (first)
-        insert_.bindValue(0, list_);
-    insert_.bindValue(1, ordinale_ + 1);
-    if (first || e.importo != last_->importo)
-        insert_.bindValue(2, e.importo);
-    if (first || e.data != last_->data)
-        insert_.bindValue(3, StoredValue::boundDate(e.data));
-    if (first || e.citta != last_->citta)
-        insert_.bindValue(4, StoredValue::boundText(e.citta));
-    if (first || e.intestazione != last_->intestazione)
-        insert_.bindValue(5, StoredValue::boundText(e.intestazione));
-    if (first || e.firma != last_->firma)
-        insert_.bindValue(6, StoredValue::boundOptionalText(e.firma));
-    if (first || e.causa != last_->causa)
-        insert_.bindValue(7, StoredValue::boundOptionalText(e.causa));
-    last_ = e;
-    if (!insert_.exec())
+    // The list's key stays bound from one statement to the next.
+    const QString *names = placeholders_.constData() + row * EntryColumns;
+    q.bindValue(names[1], ordinale);
+    q.bindValue(names[2], e.importo);
+    q.bindValue(names[3], StoredValue::boundDate(e.data));
+    q.bindValue(names[4], StoredValue::boundText(e.citta));
+    q.bindValue(names[5], StoredValue::boundText(e.intestazione));
+    q.bindValue(names[6], StoredValue::boundOptionalText(e.firma));
+    q.bindValue(names[7], StoredValue::boundOptionalText(e.causa));
+}
+
+bool EntryAppender::insertRows(const EntryRecord *entries)
+{
+    if (!rowsPrepared_) {
+        if (!archive_.prepare(insertRows_, insertStatement(RowsPerStatement)))
+            return false;
+        for (int i = 0; i < RowsPerStatement; ++i)
+            insertRows_.bindValue(placeholders_[i * EntryColumns], list_);
+        rowsPrepared_ = true;
+    }
+    for (int i = 0; i < RowsPerStatement; ++i)
+        bind(insertRows_, i, entries[i], ordinale_ + 1 + i);
+    if (!insertRows_.exec())
         return false;
-    ++ordinale_;
+    ordinale_ += RowsPerStatement;
     return true;
+}
+
+std::optional<qsizetype> EntryAppender::insertEachUntilRefused(const EntryRecord *entries, qsizetype count)
+{
+    for (qsizetype i = 0; i < count; ++i) {
+        bind(insertOne_, 0, entries[i], ordinale_ + 1);
+        if (!insertOne_.exec())
+            return i;
+        ++ordinale_;
+    }
+    return std::nullopt;
+}
+
+bool EntryAppender::run(const QString &statement)
+{
+    QSqlQuery q = archive_.query();
+    return archive_.exec(q, statement);
+}
+
+bool EntryAppender::undoTo(int ordinale)
+{
+    ordinale_ = ordinale;
+    return run(u"ROLLBACK TO SAVEPOINT righe"_s);
 }
 
 StoreOutcome EntryAppender::append(const EntryRecord &e)
 {
+    return appendAll({e});
+}
+
+StoreOutcome EntryAppender::appendAll(const QList<EntryRecord> &entries)
+{
     if (!transaction_ || !transaction_->isActive())
         return StoreOutcome::failed();
-    // Order numbers are 16-bit: a list holds at most 32767 checks.
-    if (ordinale_ >= StoredValue::IntegerMax)
-        return StoreOutcome::failed(StoreFailure::BadValue);
-    const bool server = archive_.kind() == ArchiveConnection::Kind::Server;
-    if (insert(e)) {
-        if (server)
-            appended_.append(e);
-        return StoreOutcome::done({});
-    }
-    // A file archive undoes the refused row by itself. A server undoes the
-    // whole transaction: it is begun again with the rows before the refused
-    // one, so that they are kept on both kinds. Linear in those rows, once.
-    if (server) {
-        insert_ = QSqlQuery();
-        transaction_.reset();
-        if (!start().isDone())
+    // Groups of RowsPerStatement checks, each under a savepoint: a server
+    // undoes its whole transaction when a row is refused, a savepoint only the
+    // group. Each check is written once; when one is refused, those of its
+    // group again (at most three times), to find it and keep those before it.
+    for (qsizetype done = 0; done < entries.size();) {
+        // Order numbers are 16-bit: a list holds at most 32767 checks.
+        const qsizetype room = StoredValue::IntegerMax - ordinale_;
+        const qsizetype group = std::min<qsizetype>({entries.size() - done, RowsPerStatement, room});
+        if (group <= 0)
+            return StoreOutcome::failed(StoreFailure::BadValue);
+        const EntryRecord *rows = entries.constData() + done;
+        const int before = ordinale_;
+        if (!run(u"SAVEPOINT righe"_s))
             return StoreOutcome::failed();
-        for (const EntryRecord &before : std::as_const(appended_))
-            if (!insert(before)) {
+        std::optional<qsizetype> refused;
+        if (group < RowsPerStatement)
+            refused = insertEachUntilRefused(rows, group);
+        else if (!insertRows(rows)) {
+            // Which check was refused: the group again one by one.
+            if (!undoTo(before))
+                return StoreOutcome::failed();
+            refused = insertEachUntilRefused(rows, group);
+        }
+        if (refused) {
+            // Those before the refused one written again, alone.
+            if (!undoTo(before) || insertEachUntilRefused(rows, *refused) || !run(u"RELEASE SAVEPOINT righe"_s)) {
                 transaction_.reset();
                 return StoreOutcome::failed();
             }
+            return StoreOutcome::failed();
+        }
+        if (!run(u"RELEASE SAVEPOINT righe"_s))
+            return StoreOutcome::failed();
+        done += group;
     }
-    return StoreOutcome::failed();
+    return StoreOutcome::done({});
 }
 
 StoreOutcome EntryAppender::commit()
 {
-    insert_ = QSqlQuery();
+    insertOne_ = QSqlQuery();
+    insertRows_ = QSqlQuery();
     if (!transaction_ || !transaction_->commit())
         return StoreOutcome::failed();
     return StoreOutcome::done({});

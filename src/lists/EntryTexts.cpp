@@ -3,6 +3,9 @@
 #include "shell/Clock.h"
 #include "shell/TextForms.h"
 #include "shell/TextRules.h"
+#include "shell/Texts.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -67,13 +70,7 @@ std::optional<qint64> parseAmount(const QString &typed)
 
 QString rewrittenDate(const QString &typed)
 {
-    if (!IsDateText(typed))
-        return typed;
-    if (typed.size() == 6)
-        return typed.left(2) + u'/' + typed.mid(2, 2) + u'/' + typed.mid(4, 2);
-    if (typed.size() == 8 && IsAllDigits(typed.mid(2, 1)) && IsAllDigits(typed.mid(5, 1)))
-        return typed.left(2) + u'/' + typed.mid(2, 2) + u'/' + typed.mid(4, 4);
-    return typed;
+    return IsDateText(typed) ? TextForms::slashedDate(typed) : typed;
 }
 
 std::optional<QDate> parseDate(const QString &typed)
@@ -133,6 +130,23 @@ Reading read(const Cells &typed)
     if (!signature.isEmpty())
         entry.firma = signature;
     return r;
+}
+
+QString unreadableText(qint32 list, const QList<UnreadableEntry> &rows, int followedBy)
+{
+    const UnreadableEntry &first = rows.constFirst();
+    QStringList which;
+    if (first.canRead(u"Indice"_s))
+        which.append(u"Indice "_s + QString::number(first.readable.indice));
+    if (first.canRead(u"Ordinale"_s))
+        which.append(u"Ordinale "_s + QString::number(first.readable.ordinale));
+    QString text = Texts::get(600).arg(QString::number(list), which.isEmpty() ? u"?"_s : which.join(u", "_s),
+                                       first.columns.join(u", "_s));
+    if (rows.size() > 1)
+        text += u' ' + Texts::get(601).arg(rows.size());
+    if (followedBy != 0)
+        text += u'\n' + Texts::get(followedBy);
+    return text;
 }
 
 } // namespace EntryTexts

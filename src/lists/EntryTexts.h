@@ -2,6 +2,7 @@
 
 #include "lists/ListRecords.h"
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -53,5 +54,12 @@ struct Reading {
     EntryRecord entry; // when accepted; no key, list or order number yet
 };
 Reading read(const Cells &typed);
+
+// The message that names the first of a list's rows that cannot be read (its
+// key and order number as far as they can be read, the columns that cannot),
+// and how many there are when more than one; then, on a line of its own, text
+// `followedBy` (what the operation does about them) unless it is 0. `rows` is
+// not empty.
+QString unreadableText(qint32 list, const QList<UnreadableEntry> &rows, int followedBy = 0);
 
 } // namespace EntryTexts

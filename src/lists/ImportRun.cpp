@@ -27,12 +27,13 @@ struct FileState {
     bool operator==(const FileState &) const = default;
 };
 
-// The state of the open file; empty optional for a device or a pipe, whose
-// size and time say nothing.
-std::optional<FileState> stateOf(const QFile &file)
+// The state of the open file; empty optional when the device is no regular
+// file (a device, a pipe, or no file at all), whose size and time say nothing.
+std::optional<FileState> stateOf(const QIODevice &device)
 {
+    const auto *file = qobject_cast<const QFile *>(&device);
     struct stat st {};
-    if (::fstat(file.handle(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (!file || file->handle() < 0 || ::fstat(file->handle(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     return FileState{st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
 }
@@ -48,7 +49,7 @@ public:
     // characters), and small enough to hold.
     static constexpr qsizetype MaxLine = 64 * 1024;
 
-    LineReader(QFile &file, std::optional<FileState> start)
+    LineReader(QIODevice &file, std::optional<FileState> start)
         : file_(file)
         , start_(start)
     {}
@@ -129,7 +130,7 @@ private:
     }
 
     static constexpr qint64 BlockSize = 1 << 16;
-    QFile &file_;
+    QIODevice &file_;
     std::optional<FileState> start_;
     QByteArray block_;
     qsizetype pos_ = 0;
@@ -141,16 +142,23 @@ private:
 };
 
 // UTF-8 when every line is (a byte-order mark at the start allowed), else
-// Windows-1252; empty optional when the file cannot be read through. The
-// lines before an overlong one decide: the run stops at that line.
-std::optional<ImportFormat::Encoding> detectEncoding(QFile &file, std::optional<FileState> start)
+// Windows-1252; no encoding when the file cannot be read through, with the
+// line that could not be read (0 when it is the way back to the start that
+// failed). The lines before an overlong one decide: the run stops at that line.
+struct Detected {
+    std::optional<ImportFormat::Encoding> encoding;
+    int failedLine = 0;
+};
+Detected detectEncoding(QIODevice &file, std::optional<FileState> start)
 {
     LineReader lines(file, start);
     bool first = true;
     bool utf8 = true;
+    int read = 0;
     ImportFormat::LineDecoder decoder(ImportFormat::Encoding::Utf8);
     // One pass over the file, stopping at the first line that is no UTF-8.
     while (const std::optional<QByteArray> line = lines.next()) {
+        ++read;
         QByteArrayView bytes(*line);
         if (first && bytes.startsWith("\xEF\xBB\xBF"))
             bytes = bytes.sliced(3);
@@ -160,9 +168,11 @@ std::optional<ImportFormat::Encoding> detectEncoding(QFile &file, std::optional<
             break;
         }
     }
-    if ((lines.failed() && !lines.tooLong()) || !file.seek(0))
-        return std::nullopt;
-    return utf8 ? ImportFormat::Encoding::Utf8 : ImportFormat::Encoding::Windows1252;
+    if (lines.failed() && !lines.tooLong())
+        return Detected{std::nullopt, read + 1};
+    if (!file.seek(0))
+        return {};
+    return Detected{utf8 ? ImportFormat::Encoding::Utf8 : ImportFormat::Encoding::Windows1252};
 }
 
 // A quoted field may run over this many lines after its first; one still
@@ -287,7 +297,7 @@ std::optional<QStringList> firstLines(const QString &path, int count)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const std::optional<FileState> start = stateOf(file);
-    const std::optional<ImportFormat::Encoding> encoding = detectEncoding(file, start);
+    const std::optional<ImportFormat::Encoding> encoding = detectEncoding(file, start).encoding;
     if (!encoding)
         return std::nullopt;
     LineReader reader(file, start);
@@ -336,15 +346,24 @@ std::optional<int> GaugeSteps::advance(int share)
 
 Result run(const Request &request, Observer *observer)
 {
-    Result result;
     QFile file(request.path);
     if (!file.open(QIODevice::ReadOnly))
+        return Result{};
+    return run(request, file, observer);
+}
+
+Result run(const Request &request, QIODevice &device, Observer *observer)
+{
+    Result result;
+    const qint64 length = device.size();
+    const std::optional<FileState> start = stateOf(device);
+    const Detected detected = detectEncoding(device, start);
+    if (!detected.encoding) {
+        // Nothing is written from a file whose encoding is not known.
+        result.failedLine = detected.failedLine;
+        result.fault = detected.failedLine > 0 ? ImportFormat::LineFault::Unreadable : ImportFormat::LineFault::None;
         return result;
-    const qint64 length = file.size();
-    const std::optional<FileState> start = stateOf(file);
-    const std::optional<ImportFormat::Encoding> encoding = detectEncoding(file, start);
-    if (!encoding)
-        return result;
+    }
 
     ArchiveConnection archive(AppState::databasePath);
     EntryStore::EntryAppender appender(archive, request.list);
@@ -354,23 +373,40 @@ Result run(const Request &request, Observer *observer)
     GaugeSteps gauge;
     if (observer)
         observer->gauge(gauge.value());
-    LineReader reader(file, start);
-    TextLines lines(reader, *encoding);
+    LineReader reader(device, start);
+    TextLines lines(reader, *detected.encoding);
     Records records(lines, request.separator, request.quotes);
     const TextForms::DateReader dates;
     bool header = request.header;
-    int written = 0;
     result.outcome = Outcome::Completed;
     const auto fail = [&](int line, ImportFormat::LineFault fault) {
         result.outcome = Outcome::Failed;
         result.failedLine = line;
         result.fault = fault;
     };
-    // One pass over the file's records, one prepared insert each. A stop asked
-    // for is seen before each record: after the one being read, never later.
+    // Checks read wait here, with their lines, to be written several to a
+    // statement; they are written before anything after them can fail the run.
+    QList<EntryRecord> pending;
+    QList<int> pendingLines;
+    pending.reserve(EntryStore::EntryAppender::RowsPerStatement);
+    pendingLines.reserve(EntryStore::EntryAppender::RowsPerStatement);
+    const auto write = [&] {
+        if (pending.isEmpty())
+            return true;
+        const int before = appender.appended();
+        const bool written = appender.appendAll(pending).isDone();
+        if (!written)
+            fail(pendingLines.value(appender.appended() - before), ImportFormat::LineFault::Refused);
+        pending.clear();
+        pendingLines.clear();
+        return written;
+    };
+    // One pass over the file's records. A stop asked for is seen before each
+    // record: after the one being read, never later.
     for (;;) {
         if (observer && observer->stopRequested()) {
-            result.outcome = Outcome::Stopped;
+            if (write())
+                result.outcome = Outcome::Stopped;
             break;
         }
         const std::optional<ImportReading::Split> split = records.next();
@@ -380,20 +416,20 @@ Result run(const Request &request, Observer *observer)
             header = false;
         } else if (!records.blank()) {
             if (*split != ImportReading::Split::Fields) {
-                fail(records.start(), ImportFormat::LineFault::TooManyFields);
+                if (write())
+                    fail(records.start(), ImportFormat::LineFault::TooManyFields);
                 break;
             }
-            const ImportFormat::LineReading reading =
-                ImportFormat::readEntry(records.values(), request.positions, dates);
+            ImportFormat::LineReading reading = ImportFormat::readEntry(records.values(), request.positions, dates);
             if (!reading.entry) {
-                fail(records.start(), reading.fault);
+                if (write())
+                    fail(records.start(), reading.fault);
                 break;
             }
-            if (!appender.append(*reading.entry).isDone()) {
-                fail(records.start(), ImportFormat::LineFault::Refused);
+            pending.append(std::move(*reading.entry));
+            pendingLines.append(records.start());
+            if (pending.size() == EntryStore::EntryAppender::RowsPerStatement && !write())
                 break;
-            }
-            ++written;
         }
         if (observer) {
             const int share = length > 0 ? static_cast<int>((reader.consumed() * 100 + length / 2) / length) : 100;
@@ -401,13 +437,14 @@ Result run(const Request &request, Observer *observer)
                 observer->gauge(*moved);
         }
     }
-    // A line that could not be read to its end is the failing one.
-    if (lines.failed() && result.outcome != Outcome::Failed)
+    // A line that could not be read to its end is the failing one, unless
+    // the archive refused one before it.
+    if (write() && lines.failed() && result.outcome != Outcome::Failed)
         fail(lines.number(), ImportFormat::LineFault::Unreadable);
     // The lines before a failing one are kept, as are those before a stop.
     if (!appender.commit().isDone())
         return Result{};
-    result.imported = written;
+    result.imported = appender.appended();
     return result;
 }
 

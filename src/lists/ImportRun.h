@@ -3,6 +3,7 @@
 #include "lists/ImportFormat.h"
 #include "shell/Prompt.h"
 
+#include <QIODevice>
 #include <QString>
 #include <optional>
 
@@ -67,6 +68,12 @@ public:
 // ends the run with the checks of the lines before it committed and nothing of
 // it or after it. The archive is that of AppState::databasePath.
 Result run(const Request &request, Observer *observer = nullptr);
+// The same run over a device open for reading instead of the file at
+// request.path: it is read from its start twice (the first time for its
+// encoding), so it must be able to seek back. The checks of a file that
+// changes while it is read are made when the device is a file. A read that
+// fails before the encoding is known names its line and writes nothing.
+Result run(const Request &request, QIODevice &device, Observer *observer = nullptr);
 
 // The message of a run that failed: text 195, then the failing line and what
 // could not be read in it, and how many checks were kept.

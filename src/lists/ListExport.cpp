@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveConnection.h"
 #include "lists/EntryStore.h"
+#include "lists/EntryTexts.h"
 #include "shell/AppState.h"
 #include "shell/Prompt.h"
 #include "shell/TextForms.h"
@@ -140,16 +141,19 @@ Result write(const Request &request)
         ArchiveConnection archive(AppState::databasePath);
         const StoreResult<QString> described = EntryStore::listDescription(archive, request.list);
         if (described.isNotFound())
-            return {Outcome::NoList, 0};
+            return {Outcome::NoList, 0, {}};
         if (!described.isDone())
-            return {Outcome::ReadFailed, 0};
-        StoreResult<QList<EntryRecord>> read = EntryStore::entriesOfList(archive, request.list);
+            return {Outcome::ReadFailed, 0, {}};
+        StoreResult<EntryStore::ListEntries> read = EntryStore::entriesOfList(archive, request.list);
         if (!read.isDone())
-            return {Outcome::ReadFailed, 0};
-        entries = std::move(read).value();
+            return {Outcome::ReadFailed, 0, {}};
+        // A file that lacks a payment the list holds would be taken for the list.
+        if (!read.value().unreadable.isEmpty())
+            return {Outcome::Unreadable, 0, EntryTexts::unreadableText(request.list, read.value().unreadable, 603)};
+        entries = std::move(read).value().entries;
     }
     if (!WriteGuard::mayWrite(request.path))
-        return {Outcome::Refused, 0};
+        return {Outcome::Refused, 0, {}};
 
     if (request.format == Format::Xlsx) {
         // The workbook is made in a folder of its own, then copied into place whole.
@@ -161,7 +165,7 @@ Result write(const Request &request)
         QSaveFile out(request.path);
         if (!out.open(QIODevice::WriteOnly) || out.write(bytes.readAll()) != bytes.size() || !out.commit())
             return result;
-        return {Outcome::Written, int(entries.size())};
+        return {Outcome::Written, int(entries.size()), {}};
     }
 
     // One text for the whole file, written once: 32767 checks are a few megabytes.
@@ -182,13 +186,13 @@ Result write(const Request &request)
         line(fieldsOf(e));
     std::optional<QByteArray> bytes = encoded(text, request.encoding);
     if (!bytes)
-        return {Outcome::NotEncodable, 0};
+        return {Outcome::NotEncodable, 0, {}};
     if (request.encoding == Encoding::Utf8)
         bytes->prepend("\xEF\xBB\xBF");
     QSaveFile out(request.path);
     if (!out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size() || !out.commit())
         return result;
-    return {Outcome::Written, int(entries.size())};
+    return {Outcome::Written, int(entries.size()), {}};
 }
 
 bool showFailure(const Result &result, const QString &path)
@@ -198,6 +202,7 @@ bool showFailure(const Result &result, const QString &path)
     case Outcome::Refused: break;
     case Outcome::NoList: showMessage(Texts::get(13), MsgTitle::Program, MsgIcon::Critical); break;
     case Outcome::ReadFailed: showMessage(Texts::get(835), MsgTitle::Main, MsgIcon::Critical); break;
+    case Outcome::Unreadable: showMessage(result.unreadable, MsgTitle::Program, MsgIcon::Exclamation); break;
     case Outcome::NotEncodable: showMessage(Texts::get(442), MsgTitle::Program, MsgIcon::Exclamation); break;
     case Outcome::WriteFailed:
         showMessage(Texts::get(443) + u' ' + QDir::toNativeSeparators(path), MsgTitle::Program, MsgIcon::Critical);

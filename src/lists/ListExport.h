@@ -25,6 +25,7 @@ enum class Outcome {
     Written,
     NoList,       // no list of that code (text 13)
     ReadFailed,   // the archive could not be read
+    Unreadable,   // rows of the list cannot be read: nothing is written
     NotEncodable, // a text holds a character Windows-1252 has not
     WriteFailed,  // the file could not be written
     Refused,      // the write guard refused the file, and said why
@@ -32,7 +33,8 @@ enum class Outcome {
 
 struct Result {
     Outcome outcome = Outcome::WriteFailed;
-    int checks = 0; // checks written
+    int checks = 0;     // checks written
+    QString unreadable; // Unreadable: the message that names the rows
 };
 
 // The columns in the order they are written; their headings are those of the
@@ -51,8 +53,8 @@ QString csvField(const QString &text, QChar separator);
 // Writes the list to the file; the archive is that of AppState::databasePath.
 Result write(const Request &request);
 
-// The message of a result that is not Written (13, 835, 442, or 443 with the
-// file's name); true when the list was written.
+// The message of a result that is not Written (13, 835, the rows that cannot
+// be read, 442, or 443 with the file's name); true when the list was written.
 bool showFailure(const Result &result, const QString &path);
 
 // The text that says the list was written, with the number of checks.

@@ -3,11 +3,14 @@
 #include "archive/ArchiveConnection.h"
 #include "archive/DescriptionSearch.h"
 #include "lists/EntryStore.h"
+#include "lists/EntryTexts.h"
 #include "lists/ListStore.h"
 #include "shell/AppState.h"
 #include "shell/Prompt.h"
 #include "shell/TextRules.h"
 #include "shell/Texts.h"
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -18,12 +21,6 @@ namespace {
 Result outcome(Outcome o, qint32 code = 0)
 {
     return {o, code};
-}
-
-// A number joined into a message: one leading blank when it is not negative.
-QString joinedNumber(qint32 n)
-{
-    return (n >= 0 ? u" "_s : QString()) + QString::number(n);
 }
 
 // A statement that failed, named by what it did; one that gave up waiting for
@@ -85,14 +82,32 @@ FreeDescription freeDescription(ArchiveConnection &archive, const QString &typed
 
 void listNotFound(qint32 code)
 {
-    showMessage(Texts::get(15) + u" 'Elenchi' "_s + Texts::get(23) + u" = "_s + joinedNumber(code), MsgTitle::Program,
-                MsgIcon::Critical);
+    showMessage(Texts::get(15) + u" 'Elenchi' "_s + Texts::get(23) + u" = "_s + Texts::joinedNumber(code),
+                MsgTitle::Program, MsgIcon::Critical);
 }
 
 void listNotFoundForRename(qint32 code)
 {
-    showMessage(Texts::get(15) + u"'Elenchi'. "_s + Texts::get(23) + u'=' + joinedNumber(code), MsgTitle::Program,
-                MsgIcon::Critical);
+    showMessage(Texts::get(15) + u"'Elenchi'. "_s + Texts::get(23) + u'=' + Texts::joinedNumber(code),
+                MsgTitle::Program, MsgIcon::Critical);
+}
+
+// Names the list's rows that cannot be read, those `which` picks, followed by
+// text `followedBy`; false when there is none to name.
+bool unreadableRowsNamed(ArchiveConnection &archive, qint32 list, int followedBy,
+                         const std::function<bool(const UnreadableEntry &)> &which)
+{
+    const StoreResult<EntryStore::ListEntries> rows = EntryStore::entriesOfList(archive, list);
+    if (!rows.isDone())
+        return false;
+    QList<UnreadableEntry> named;
+    for (const UnreadableEntry &row : rows.value().unreadable)
+        if (which(row))
+            named.append(row);
+    if (named.isEmpty())
+        return false;
+    showMessage(EntryTexts::unreadableText(list, named, followedBy), MsgTitle::Program, MsgIcon::Exclamation);
+    return true;
 }
 
 } // namespace
@@ -152,13 +167,18 @@ Result RenameList(qint32 code, const QString &typedDescription)
     return outcome(Outcome::Failed);
 }
 
-Result CopyList(qint32 source, const QString &typedDescription)
+namespace {
+
+Result copyFailed()
 {
-    ArchiveConnection archive(AppState::databasePath);
-    const auto copyFailed = [] {
-        showMessage(Texts::get(15) + u" 'Elenchi'!"_s, MsgTitle::Program, MsgIcon::Critical);
-        return outcome(Outcome::Failed);
-    };
+    showMessage(Texts::get(15) + u" 'Elenchi'!"_s, MsgTitle::Program, MsgIcon::Critical);
+    return outcome(Outcome::Failed);
+}
+
+// The copy as CopyList makes it, in one transaction, its message shown; none
+// when the archive refused the copied checks, and nothing has been shown.
+std::optional<Result> copyInTransaction(ArchiveConnection &archive, qint32 source, const QString &typedDescription)
+{
     // The new list and its checks stand or fall together: no half copy is
     // left. The description is found free inside the same transaction, the
     // table held, so that no other workstation takes it in between.
@@ -178,9 +198,28 @@ Result CopyList(qint32 source, const QString &typedDescription)
     if (!sourceRow.isDone())
         return copyFailed();
     const StoreResult<qint32> key = EntryStore::insertList(archive, *description.text);
-    if (!key.isDone() || !ListStore::copyEntries(archive, source, key.value()).isDone() || !transaction.commit())
+    if (!key.isDone())
+        return copyFailed();
+    if (!ListStore::copyEntries(archive, source, key.value()).isDone())
+        return std::nullopt;
+    if (!transaction.commit())
         return copyFailed();
     return outcome(Outcome::Done, key.value());
+}
+
+} // namespace
+
+Result CopyList(qint32 source, const QString &typedDescription)
+{
+    ArchiveConnection archive(AppState::databasePath);
+    if (const std::optional<Result> copied = copyInTransaction(archive, source, typedDescription))
+        return *copied;
+    // Rolled back by now. The archive may refuse to store again a value that
+    // another program wrote past its checks: the rows that cannot be read are named.
+    if (archive.failedOnLock() ||
+        !unreadableRowsNamed(archive, source, 609, [](const UnreadableEntry &) { return true; }))
+        return copyFailed();
+    return outcome(Outcome::Failed);
 }
 
 Result DeleteList(qint32 code)
@@ -222,12 +261,13 @@ std::optional<Contents> ReadList(qint32 code)
         readFailed(description.failure());
         return std::nullopt;
     }
-    StoreResult<QList<EntryRecord>> entries = EntryStore::entriesOfList(archive, code);
+    StoreResult<EntryStore::ListEntries> entries = EntryStore::entriesOfList(archive, code);
     if (!entries.isDone()) {
         readFailed(entries.failure());
         return std::nullopt;
     }
-    return Contents{description.value(), std::move(entries).value()};
+    EntryStore::ListEntries rows = std::move(entries).value();
+    return Contents{description.value(), std::move(rows.entries), std::move(rows.unreadable)};
 }
 
 std::optional<EntryRecord> AddEntry(const EntryRecord &entry)
@@ -243,7 +283,10 @@ std::optional<EntryRecord> AddEntry(const EntryRecord &entry)
     if (!last.isDone()) {
         if (last.failure() == StoreFailure::Statement)
             statementFailed(archive, u"Insert on DettaglioElenco"_s);
-        else
+        // A highest order number that is no Integer: no number follows it.
+        else if (last.failure() != StoreFailure::BadValue ||
+                 !unreadableRowsNamed(archive, entry.elenco, 608,
+                                      [](const UnreadableEntry &row) { return !row.canRead(u"Ordinale"_s); }))
             readFailed(last.failure());
         return std::nullopt;
     }
@@ -293,7 +336,10 @@ bool DeleteEntry(qint32 list, qint32 key)
         return true;
     const StoreResult<qint16> removed =
         held.isDone() ? ListStore::removeEntry(archive, list, key) : StoreResult<qint16>::failed();
-    if (removed.status() == StoreStatus::Failed) {
+    // A row whose order number is no Integer (another program wrote it) goes
+    // without moving the others: no number of theirs follows from it.
+    const bool unnumbered = removed.isFailed() && removed.failure() == StoreFailure::BadValue;
+    if (removed.isFailed() && !unnumbered) {
         statementFailed(archive, u"Delete on DettaglioElenco"_s);
         return false;
     }

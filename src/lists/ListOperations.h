@@ -48,7 +48,8 @@ void ShowListNotFound(qint32 code);
 // A list as the compilation window opens it.
 struct Contents {
     QString description;
-    QList<EntryRecord> entries; // in Ordinale order
+    QList<EntryRecord> entries;        // in Ordinale order
+    QList<UnreadableEntry> unreadable; // rows that cannot be read, named by each caller as it needs
 };
 // Text 15 naming the code when there is no such list.
 std::optional<Contents> ReadList(qint32 code);
@@ -62,7 +63,8 @@ std::optional<EntryRecord> AddEntry(const EntryRecord &entry);
 bool ChangeEntry(const EntryRecord &entry);
 // Deletes a check and moves the later ones of its list down by one, in one
 // transaction, the list held against other workstations' writes meanwhile; on
-// failure nothing has changed. A check already gone is done, and no other is moved.
+// failure nothing has changed. A check already gone is done, and no other is
+// moved; nor is any when the check's own order number cannot be read.
 bool DeleteEntry(qint32 list, qint32 key);
 
 // Order numbers are 16-bit: a list holds at most this many checks.

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <optional>
 
@@ -22,4 +23,15 @@ struct EntryRecord {
     QString intestazione;
     std::optional<QString> firma; // empty optional: missing
     std::optional<QString> causa;
+};
+
+// A row of DettaglioElenco holding a value that its column's type or range
+// cannot (another program may have written it): what of it could be read, so
+// that it can be named and deleted, never printed or changed.
+struct UnreadableEntry {
+    EntryRecord readable; // the values that could be read; the others left as they start
+    QStringList columns;  // the columns that could not, in the table's order
+    qsizetype before = 0; // how many readable checks of the list come before it
+
+    bool canRead(const QString &column) const { return !columns.contains(column); }
 };

@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveConnection.h"
 #include "lists/EntryStore.h"
+#include "lists/EntryTexts.h"
 #include "shell/AppState.h"
 #include "shell/Clock.h"
 #include "shell/DataFiles.h"
@@ -575,16 +576,24 @@ std::optional<ListReport> ListReport::prepare(qint32 list)
     {
         ArchiveConnection archive(AppState::databasePath);
         const StoreResult<QString> description = EntryStore::listDescription(archive, list);
-        StoreResult<QList<EntryRecord>> entries = description.isFailed() ? StoreResult<QList<EntryRecord>>::failed()
-                                                                         : EntryStore::entriesOfList(archive, list);
+        StoreResult<EntryStore::ListEntries> entries = description.isFailed()
+                                                           ? StoreResult<EntryStore::ListEntries>::failed()
+                                                           : EntryStore::entriesOfList(archive, list);
         if (!entries.isDone()) {
             busy.release();
             showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
             return std::nullopt;
         }
+        // A report whose totals leave out a payment the archive holds would mislead.
+        if (!entries.value().unreadable.isEmpty()) {
+            busy.release();
+            showMessage(EntryTexts::unreadableText(list, entries.value().unreadable, 602), MsgTitle::Program,
+                        MsgIcon::Exclamation);
+            return std::nullopt;
+        }
         if (description.isDone())
             content.description = description.value();
-        content.entries = std::move(entries).value();
+        content.entries = std::move(entries).value().entries;
     }
     return ListReport(std::move(*parsed.value), std::move(content));
 }

@@ -36,14 +36,10 @@ QString tailSeparator()
     }
 }
 
-void warnBelowPage(qint32 position, double pageTwips, BusyPointer *busy)
+void warnBelowPage(qint32 position, double pageTwips)
 {
-    if (busy)
-        busy->release();
     showMessage(Texts::get(219) + QString::number(position) + Texts::get(220) + centimetresText(pageTwips) + u" cm"_s,
                 MsgTitle::Main, MsgIcon::Exclamation);
-    if (busy)
-        busy->hold();
 }
 
 // A cut that keeps whole characters: never between the two halves of a pair.
@@ -173,8 +169,7 @@ QString PlaceholderRun(PrintDevice &device, double widthMm)
     return run(n);
 }
 
-bool PrintCheck(PrintDevice &device, const PrintLayout &layout, const SheetPlace &place, const CheckTexts &texts,
-                BusyPointer *busy)
+bool PrintCheck(PrintDevice &device, const PrintLayout &layout, const SheetPlace &place, const CheckTexts &texts)
 {
     const qint64 position = place.position;
     bool whole = true;
@@ -190,7 +185,7 @@ bool PrintCheck(PrintDevice &device, const PrintLayout &layout, const SheetPlace
         device.setFontSize(CheckPoints);
         device.setScaleMillimetres();
         if (outOfReach) {
-            warnBelowPage(place.position, device.pageHeightTwips(), busy);
+            warnBelowPage(place.position, device.pageHeightTwips());
             whole = false;
         }
     }
@@ -207,7 +202,7 @@ bool PrintCheck(PrintDevice &device, const PrintLayout &layout, const SheetPlace
         const qint64 y = field.y + (position - 1) * layout.checkHeight + header;
         const double pageTwips = device.pageHeightTwips();
         if (Twips::fromMm(double(y)) > pageTwips) {
-            warnBelowPage(place.position, pageTwips, busy);
+            warnBelowPage(place.position, pageTwips);
             return false;
         }
         device.setCurrentY(double(y));

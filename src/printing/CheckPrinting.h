@@ -4,7 +4,6 @@
 
 #include <QString>
 
-class BusyPointer;
 class PrintDevice;
 
 // The routines that put one check on a sheet, shared by the run and the mask.
@@ -35,8 +34,7 @@ QString PlaceholderRun(PrintDevice &device, double widthMm);
 
 // Prints one check at its place on the sheet; a check at position 1 sets
 // the page size of the new sheet. A field below the page shows the sheet-length
-// warning (with the normal pointer, when `busy` is given) and ends the check
+// warning and ends the check
 // there; so does a sheet taller than the device makes, or of no height, which
 // is made at the height the device can. False when the check got a warning.
-bool PrintCheck(PrintDevice &device, const PrintLayout &layout, const SheetPlace &place, const CheckTexts &texts,
-                BusyPointer *busy = nullptr);
+bool PrintCheck(PrintDevice &device, const PrintLayout &layout, const SheetPlace &place, const CheckTexts &texts);

@@ -133,23 +133,13 @@ StoreResult<QList<RegisterRow>> readRows(QSqlQuery &q)
     return Result::done(std::move(out));
 }
 
-bool ensureTable(ArchiveConnection &archive, const QString &table, const QStringList &statements)
-{
-    if (archive.hasTable(table))
-        return true;
-    QSqlQuery q = archive.query();
-    for (const QString &sql : statements)
-        if (!archive.exec(q, sql))
-            return false;
-    return true;
-}
-
 bool ensureRegister(ArchiveConnection &archive)
 {
-    return ensureTable(archive, CheckRegister::Table,
-                       {CheckRegister::createStatement(archive.kind()),
-                        u"CREATE INDEX \"RegistroAssegniElenco\" ON \"RegistroAssegni\" (\"Elenco\", \"Stato\")"_s,
-                        u"CREATE INDEX \"RegistroAssegniNumero\" ON \"RegistroAssegni\" (\"NumeroAssegno\")"_s});
+    return archive.ensureTable(
+        CheckRegister::Table,
+        {CheckRegister::createStatement(archive.kind()),
+         u"CREATE INDEX \"RegistroAssegniElenco\" ON \"RegistroAssegni\" (\"Elenco\", \"Stato\")"_s,
+         u"CREATE INDEX \"RegistroAssegniNumero\" ON \"RegistroAssegni\" (\"NumeroAssegno\")"_s});
 }
 
 // The conditions of a filter, with their values in order.
@@ -490,7 +480,7 @@ namespace {
 // Within the caller's transaction: the layout's numbering row as given.
 bool writeNumbering(ArchiveConnection &archive, qint32 layout, const LayoutNumbering &n)
 {
-    if (!ensureTable(archive, NumberingTable, {numberingCreateStatement(archive.kind())}))
+    if (!archive.ensureTable(NumberingTable, {numberingCreateStatement(archive.kind())}))
         return false;
     QSqlQuery q = archive.query();
     if (!archive.exec(q, u"DELETE FROM \"NumerazioneModuli\" WHERE \"Modulo\" = ?"_s, {layout}))

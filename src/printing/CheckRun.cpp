@@ -4,6 +4,7 @@
 #include "layouts/LayoutImageStore.h"
 #include "layouts/LayoutStore.h"
 #include "lists/EntryStore.h"
+#include "lists/EntryTexts.h"
 #include "printing/CheckPrinting.h"
 #include "printing/NumberWords.h"
 #include "printing/PreviewPrintDevice.h"
@@ -43,12 +44,6 @@ LayoutLoad loadPrintLayout(ArchiveConnection &archive, qint32 key, PrintLayout &
     return LayoutLoad::Unusable;
 }
 
-// A number joined into a message: one leading blank unless negative.
-QString numberText(qint64 n)
-{
-    return (n < 0 ? QString() : u" "_s) + QString::number(n);
-}
-
 // The two layout messages of the run and the mask differ in their 835 title
 // and in the blank between texts 61 and 23.
 void reportLayoutLoad(LayoutLoad load, qint32 key, int queryFailedTitle, const QString &between)
@@ -56,7 +51,7 @@ void reportLayoutLoad(LayoutLoad load, qint32 key, int queryFailedTitle, const Q
     if (load == LayoutLoad::QueryFailed)
         showMessage(Texts::get(835), queryFailedTitle, MsgIcon::Exclamation);
     else
-        showMessage(Texts::get(61) + between + Texts::get(23) + u" = "_s + numberText(key), MsgTitle::Program,
+        showMessage(Texts::get(61) + between + Texts::get(23) + u" = "_s + Texts::joinedNumber(key), MsgTitle::Program,
                     MsgIcon::Critical);
 }
 
@@ -120,11 +115,10 @@ void reportOutputFailure(const PrintDevice &device)
 
 // The printer or the archive failed during the run: what was printed comes
 // out, unless writing it is what failed.
-RunResult stopOnFailure(PrintDevice &device, BusyPointer &busy, RunResult result = {})
+RunResult stopOnFailure(PrintDevice &device, RunResult result = {})
 {
     device.endDocument();
     device.finish();
-    busy.release();
     if (device.failed())
         reportOutputFailure(device);
     else
@@ -134,12 +128,11 @@ RunResult stopOnFailure(PrintDevice &device, BusyPointer &busy, RunResult result
 }
 
 // The end of a run that printed: the output completed, a failure to write it reported.
-RunResult finishRun(PrintDevice &device, BusyPointer &busy, RunResult result)
+RunResult finishRun(PrintDevice &device, RunResult result)
 {
     device.endDocument();
     device.finish();
     if (device.failed()) {
-        busy.release();
         reportOutputFailure(device);
         result.outcome = RunOutcome::Stopped;
     }
@@ -149,23 +142,23 @@ RunResult finishRun(PrintDevice &device, BusyPointer &busy, RunResult result)
 // What went out is recorded: a sheet on paper once the print system took it,
 // a file's checks once the file is in place. False after the message when the
 // register could not take them.
-bool recordSheet(RunRegister *reg, const PrintDevice &device, qint32 sheet, bool fileComplete, BusyPointer &busy)
+bool recordSheet(RunRegister *reg, const PrintDevice &device, qint32 sheet, bool fileComplete)
 {
     if (!reg)
         return true;
     const bool paper = device.outputFile().isEmpty();
     if (!paper && !fileComplete)
         return true;
-    return reg->wentOut(device.destinationName(), paper ? sheet : 0, busy);
+    return reg->wentOut(device.destinationName(), paper ? sheet : 0);
 }
 
 // The end of a run that printed, and the record of what went out last.
-RunResult finishRecorded(PrintDevice &device, BusyPointer &busy, RunResult result, RunRegister *reg, qint32 sheet)
+RunResult finishRecorded(PrintDevice &device, RunResult result, RunRegister *reg, qint32 sheet)
 {
-    result = finishRun(device, busy, result);
+    result = finishRun(device, result);
     if (device.failed())
         return result;
-    if (!recordSheet(reg, device, sheet, true, busy))
+    if (!recordSheet(reg, device, sheet, true))
         result.outcome = RunOutcome::Stopped;
     return result;
 }
@@ -180,7 +173,7 @@ bool replacesTheArchive(const PrintDevice &device)
 
 // The eleven texts of a check; `whole` turns false when its amount has no words.
 CheckTexts textsOf(PrintDevice &device, const PrintLayout &layout, const EntryRecord &entry, bool printDate,
-                   DateTexts &dates, BusyPointer &busy, bool &whole)
+                   DateTexts &dates, bool &whole)
 {
     const auto width = [&layout](LayoutField f) { return double(layout.field(f).width); };
     const auto at = [](LayoutField f) { return static_cast<int>(f); };
@@ -200,15 +193,10 @@ CheckTexts textsOf(PrintDevice &device, const PrintLayout &layout, const EntryRe
         TextForms::groupedAmount(FitText(device, amount, width(LayoutField::BisImporto)).trimmed());
     t[at(LayoutField::Intestazione)] = FitText(device, entry.intestazione, width(LayoutField::Intestazione));
     t[at(LayoutField::BisIntestazione)] = FitText(device, entry.intestazione, width(LayoutField::BisIntestazione));
-    // An amount too large for words shows its overflow message: with the normal pointer.
-    const bool overflows = entry.importo / 10000.0 > LargestAmountInWords;
-    if (overflows) {
-        busy.release();
+    // An amount too large for words shows its overflow message instead.
+    if (entry.importo / 10000.0 > LargestAmountInWords)
         whole = false;
-    }
     t[at(LayoutField::ImportoLettere)] = FitAmountInWords(device, entry.importo, width(LayoutField::ImportoLettere));
-    if (overflows)
-        busy.hold();
     if (entry.firma)
         t[at(LayoutField::Firma)] = FitText(device, *entry.firma, width(LayoutField::Firma));
     if (entry.causa)
@@ -221,6 +209,8 @@ struct RunData {
     LayoutLoad load = LayoutLoad::Loaded;
     PrintLayout layout;
     std::optional<QList<EntryRecord>> entries; // empty when they could not be read
+    qint32 list = 0;
+    QList<UnreadableEntry> unreadable; // rows of the list that cannot be read
 };
 
 // The layout and the list's checks, on one connection closed before anything
@@ -236,9 +226,13 @@ RunData readRun(const CheckRunRequest &request)
         ReadWholeNumber(request.listCode.trimmed(), 0, std::numeric_limits<qint32>::max());
     if (!list)
         return data;
-    StoreResult<QList<EntryRecord>> read = EntryStore::entriesOfList(archive, static_cast<qint32>(*list));
-    if (read.isDone())
-        data.entries = std::move(read).value();
+    data.list = static_cast<qint32>(*list);
+    StoreResult<EntryStore::ListEntries> read = EntryStore::entriesOfList(archive, data.list);
+    if (read.isDone()) {
+        EntryStore::ListEntries rows = std::move(read).value();
+        data.entries = std::move(rows.entries);
+        data.unreadable = std::move(rows.unreadable);
+    }
     return data;
 }
 
@@ -295,24 +289,28 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
 
     RunData data = readRun(request);
     if (data.load != LayoutLoad::Loaded) {
-        busy.release();
         reportLayoutLoad(data.load, request.layoutKey, MsgTitle::Main, QString());
         return {RunOutcome::Stopped, RunFocus::None};
     }
     if (!data.entries)
-        return stopOnFailure(*device, busy);
+        return stopOnFailure(*device);
+    // A payment the archive holds is never left out in silence, nor are the
+    // run's numbers of the others shifted: nothing prints until the row is mended.
+    if (!data.unreadable.isEmpty()) {
+        showMessage(EntryTexts::unreadableText(data.list, data.unreadable, 602), MsgTitle::Program,
+                    MsgIcon::Exclamation);
+        return {RunOutcome::Stopped, RunFocus::None};
+    }
     PrintLayout &layout = data.layout;
     QList<EntryRecord> &entries = *data.entries;
     if (entries.isEmpty()) {
-        busy.release();
         showMessage(Texts::get(62), MsgTitle::Program, MsgIcon::Exclamation);
         return {RunOutcome::Stopped, RunFocus::None};
     }
     // A reprint names checks the list has: its last one at most.
     if (range.to != std::numeric_limits<qint32>::max()) {
         if (range.to > entries.size()) {
-            busy.release();
-            showMessage(Texts::get(965) + numberText(entries.size()), MsgTitle::Program, MsgIcon::Exclamation);
+            showMessage(Texts::get(965) + Texts::joinedNumber(entries.size()), MsgTitle::Program, MsgIcon::Exclamation);
             return {RunOutcome::Stopped, RunFocus::ToCheck};
         }
         entries = entries.mid(range.from - 1, range.to - range.from + 1);
@@ -330,15 +328,12 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
                 printable.append(entry);
                 continue;
             }
-            busy.release();
-            showMessage(Texts::get(300) + numberText(entry.ordinale) + u" ("_s + entry.intestazione + u") "_s +
+            showMessage(Texts::get(300) + Texts::joinedNumber(entry.ordinale) + u" ("_s + entry.intestazione + u") "_s +
                             Texts::get(301) + u' ' + TextForms::moneyText(entry.importo),
                         MsgTitle::Program, MsgIcon::Exclamation);
-            busy.hold();
             ++result.checksNotWhole;
         }
         if (printable.isEmpty()) {
-            busy.release();
             result.outcome = RunOutcome::Stopped;
             return result;
         }
@@ -366,7 +361,7 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
     for (qsizetype index = 0; index < entries.size(); ++index) {
         const EntryRecord &entry = entries.at(index);
         bool whole = true;
-        const CheckTexts texts = textsOf(*device, layout, entry, request.printDate, dates, busy, whole);
+        const CheckTexts texts = textsOf(*device, layout, entry, request.printDate, dates, whole);
         if (place.position == 1 && !firstSheetStarted) {
             allowedOnSheet = firstSheetCount.value_or(layout.checksPerSheet);
             firstSheetStarted = true;
@@ -374,36 +369,34 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
         if (allowedOnSheet < place.position) {
             device->endDocument();
             if (device->failed())
-                return stopOnFailure(*device, busy, result);
-            if (!recordSheet(reg, *device, sheet, false, busy)) {
+                return stopOnFailure(*device, result);
+            if (!recordSheet(reg, *device, sheet, false)) {
                 result.outcome = RunOutcome::Stopped;
-                return finishRun(*device, busy, result);
+                return finishRun(*device, result);
             }
             if (askForNewSheets) {
-                busy.release();
                 if (showMessage(Texts::get(69), MsgTitle::Program, MsgIcon::None, MsgButtons::OkCancel) !=
                     MsgAnswer::Ok) {
                     result.outcome = RunOutcome::Cancelled;
-                    return finishRecorded(*device, busy, result, reg, sheet);
+                    return finishRecorded(*device, result, reg, sheet);
                 }
-                busy.hold();
             }
             if (place.position > 1)
                 device->setDocumentName(jobPrefix + QString::number(++sheet));
             allowedOnSheet = layout.checksPerSheet;
             place = {1, true};
         }
-        if (!PrintCheck(*device, layout, place, texts, &busy))
+        if (!PrintCheck(*device, layout, place, texts))
             whole = false;
         if (reg)
             reg->placed(index, sheet, qint16(place.position));
         if (!whole)
             ++result.checksNotWhole;
         if (device->failed())
-            return stopOnFailure(*device, busy, result);
+            return stopOnFailure(*device, result);
         ++place.position;
     }
-    return finishRecorded(*device, busy, result, reg, sheet);
+    return finishRecorded(*device, result, reg, sheet);
 }
 
 } // namespace
@@ -439,7 +432,7 @@ CheckPreview PreviewChecks(const CheckRunRequest &request)
     return preview;
 }
 
-std::optional<PrintLayout> LoadMaskLayout(qint32 layoutKey, BusyPointer *busy)
+std::optional<PrintLayout> LoadMaskLayout(qint32 layoutKey)
 {
     PrintLayout layout;
     LayoutLoad load;
@@ -449,8 +442,6 @@ std::optional<PrintLayout> LoadMaskLayout(qint32 layoutKey, BusyPointer *busy)
     }
     if (load == LayoutLoad::Loaded)
         return layout;
-    if (busy)
-        busy->release();
     reportLayoutLoad(load, layoutKey, MsgTitle::None, u" "_s);
     return std::nullopt;
 }
@@ -483,7 +474,7 @@ RunResult PrintMask(const QString &layoutText, qint32 layoutKey, MaskChecks chec
         return {RunOutcome::Stopped, RunFocus::None};
     BusyPointer busy;
 
-    const std::optional<PrintLayout> layout = LoadMaskLayout(layoutKey, &busy);
+    const std::optional<PrintLayout> layout = LoadMaskLayout(layoutKey);
     if (!layout)
         return {RunOutcome::Stopped, RunFocus::None};
 
@@ -491,9 +482,9 @@ RunResult PrintMask(const QString &layoutText, qint32 layoutKey, MaskChecks chec
     const CheckTexts runs = MaskRuns(*device, *layout);
     RunResult result;
     for (qint32 position = 1; position <= MaskPlaces(*layout, checks); ++position)
-        if (!PrintCheck(*device, *layout, SheetPlace{position, true}, runs, &busy))
+        if (!PrintCheck(*device, *layout, SheetPlace{position, true}, runs))
             ++result.checksNotWhole;
     if (device->failed())
-        return stopOnFailure(*device, busy, result);
-    return finishRun(*device, busy, result);
+        return stopOnFailure(*device, result);
+    return finishRun(*device, result);
 }

@@ -8,7 +8,6 @@
 #include <QtGlobal>
 #include <optional>
 
-class BusyPointer;
 class PrintDevice;
 
 // The main window's choices that a printing run reads once, when it starts.
@@ -73,9 +72,8 @@ enum class MaskChecks {
 // every check of one sheet.
 RunResult PrintMask(const QString &layoutText, qint32 layoutKey, MaskChecks checks = MaskChecks::First);
 
-// The layout of a mask from the archive, or empty after the mask's message
-// (the pointer `busy` holds made normal for it).
-std::optional<PrintLayout> LoadMaskLayout(qint32 layoutKey, BusyPointer *busy = nullptr);
+// The layout of a mask from the archive, or empty after the mask's message.
+std::optional<PrintLayout> LoadMaskLayout(qint32 layoutKey);
 
 // The mask's run of "x" for every field, measured on the device at 10 points
 // to the field's width (printed at the check's 8).

@@ -522,11 +522,10 @@ std::optional<Check> checkLayout(const ScanAlignment::ScanResult &scan, qint32 l
         return std::nullopt;
     }
     BusyPointer busy;
-    const std::optional<PrintLayout> layout = LoadMaskLayout(layoutKey, &busy);
+    const std::optional<PrintLayout> layout = LoadMaskLayout(layoutKey);
     if (!layout)
         return std::nullopt;
     Check found = check(*scan.scan, *layout, checks, marginsMm);
-    busy.release();
     if (!found.problem.isEmpty()) {
         showMessage(found.problem, MsgTitle::Program, MsgIcon::Exclamation);
         return std::nullopt;

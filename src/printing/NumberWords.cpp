@@ -39,7 +39,7 @@ std::optional<Groups> groupsOf(double amount, const QString &overflowText)
     if (std::isnan(amount) || amount < 0)
         return std::nullopt;
     if (amount > LargestAmountInWords) {
-        prompt().message(overflowText, QString(), MsgIcon::Exclamation, MsgButtons::Ok);
+        showMessage(overflowText, MsgTitle::None, MsgIcon::Exclamation);
         return std::nullopt;
     }
     auto whole = static_cast<qint64>(std::trunc(amount));

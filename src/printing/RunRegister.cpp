@@ -46,8 +46,7 @@ RunRegister::Start RunRegister::begin(const QString &archive, qint32 layout, con
     run_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
     workstation_ = CheckRegister::workstation();
     user_ = CheckRegister::userName();
-    const auto failed = [&busy] {
-        busy.release();
+    const auto failed = [] {
         showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
         return Start::Stopped;
     };
@@ -82,10 +81,8 @@ RunRegister::Start RunRegister::begin(const QString &archive, qint32 layout, con
         question += u"\n\n"_s + Texts::get(reprint ? 388 : 387);
         // The command line answers No: it prints again only when told to.
         if (!printAgain) {
-            busy.release();
             const MsgAnswer answer =
                 showMessage(question, MsgTitle::Program, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo);
-            busy.hold();
             if (answer != MsgAnswer::Yes)
                 return Start::Declined;
         }
@@ -109,7 +106,6 @@ RunRegister::Start RunRegister::begin(const QString &archive, qint32 layout, con
     }
     const std::optional<qint64> first = CheckRegister::numberFromText(typed);
     if (!first) {
-        busy.release();
         showMessage(Texts::get(25), MsgTitle::Program, MsgIcon::Exclamation);
         return Start::Stopped;
     }
@@ -119,7 +115,6 @@ RunRegister::Start RunRegister::begin(const QString &archive, qint32 layout, con
     const StoreResult<qint64> taken = CheckRegister::takeNumbers(
         connection, layout_, entries_.size(), proposalTaken ? std::nullopt : std::optional<qint64>(*first));
     if (taken.isFailed() && taken.failure() == StoreFailure::BadValue) {
-        busy.release();
         showMessage(Texts::get(391), MsgTitle::Program, MsgIcon::Exclamation);
         return Start::Stopped;
     }
@@ -153,7 +148,7 @@ void RunRegister::placed(qsizetype index, qint32 sheet, qint16 position)
     pending_.append(std::move(r));
 }
 
-bool RunRegister::wentOut(const QString &destination, qint32 sheet, BusyPointer &busy)
+bool RunRegister::wentOut(const QString &destination, qint32 sheet)
 {
     if (pending_.isEmpty())
         return true;
@@ -171,7 +166,6 @@ bool RunRegister::wentOut(const QString &destination, qint32 sheet, BusyPointer 
     pendingReplaces_.clear();
     if (written.isDone())
         return true;
-    busy.release();
     showMessage(sheet > 0 ? Texts::get(392).arg(sheet) : Texts::get(393), MsgTitle::Program, MsgIcon::Exclamation);
     return false;
 }

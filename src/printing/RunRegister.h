@@ -31,7 +31,7 @@ public:
     // to print them again, unless `printAgain`. On a numbered layout (or one
     // given a first number) asks for the first number, proposing the next,
     // and takes the run's numbers. Shows its own messages.
-    // The busy pointer is released for every message and question.
+    // The busy pointer is released for the question of the first number.
     Start begin(const QString &archive, qint32 layout, const QList<EntryRecord> &entries, bool reprint, bool printAgain,
                 const QString &firstNumber, BusyPointer &busy);
 
@@ -46,7 +46,7 @@ public:
     // rows are written in one transaction. False after the message when they
     // could not be.
     // `sheet` 0 names the file rather than a sheet in the message.
-    bool wentOut(const QString &destination, qint32 sheet, BusyPointer &busy);
+    bool wentOut(const QString &destination, qint32 sheet);
 
     // The end of the run: numbers taken for checks that never went out are
     // given back, unless another run took numbers since.

@@ -7,7 +7,9 @@
 
 namespace {
 Prompt *current = nullptr;
-}
+// The busy pointers held now, each one a level of the prompt's pointer.
+int busyHeld = 0;
+} // namespace
 
 std::optional<QString> Prompt::askPassword(const QString &)
 {
@@ -37,7 +39,16 @@ Prompt *setPrompt(Prompt *p)
 
 MsgAnswer showMessage(const QString &text, int titleText, MsgIcon icon, MsgButtons buttons)
 {
-    return prompt().message(text, titleText ? Texts::get(titleText) : QString(), icon, buttons);
+    // A message waits with the normal pointer; the work that goes on after it
+    // has the busy one again.
+    Prompt &p = prompt();
+    const int held = busyHeld;
+    for (int i = 0; i < held; ++i)
+        p.setBusy(false);
+    const MsgAnswer answer = p.message(text, titleText ? Texts::get(titleText) : QString(), icon, buttons);
+    for (int i = 0; i < held; ++i)
+        p.setBusy(true);
+    return answer;
 }
 
 BusyPointer::BusyPointer()
@@ -54,6 +65,7 @@ void BusyPointer::release()
 {
     if (busy_) {
         busy_ = false;
+        --busyHeld;
         prompt().setBusy(false);
     }
 }
@@ -62,6 +74,7 @@ void BusyPointer::hold()
 {
     if (!busy_) {
         busy_ = true;
+        ++busyHeld;
         prompt().setBusy(true);
     }
 }

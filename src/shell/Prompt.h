@@ -75,10 +75,13 @@ constexpr int Program = 39; // "Stampa assegni"
 } // namespace MsgTitle
 
 // A message whose title is text `titleText` of the table (MsgTitle::None: no title).
+// It shows with the normal pointer whatever BusyPointer is held, and the busy
+// pointer comes back once it is answered.
 MsgAnswer showMessage(const QString &text, int titleText, MsgIcon icon, MsgButtons buttons = MsgButtons::Ok);
 
 // The busy pointer while in scope; release() gives the normal pointer back early
-// (before a message or a question) and hold() takes it again.
+// (before a question of the prompt other than a message, which needs none) and
+// hold() takes it again.
 class BusyPointer {
 public:
     BusyPointer();

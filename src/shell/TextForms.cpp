@@ -36,7 +36,7 @@ Separators separatorPair(const QString &undefinedMessage)
     case AppState::English: return {u'.', u','};
     default: break;
     }
-    prompt().message(undefinedMessage, QString(), MsgIcon::None, MsgButtons::Ok);
+    showMessage(undefinedMessage, MsgTitle::None, MsgIcon::None);
     std::exit(EXIT_FAILURE);
 }
 
@@ -142,15 +142,19 @@ bool IsDateText(const QString &text)
 {
     if (text.size() != 6 && text.size() != 8 && text.size() != 10)
         return false;
-    QString date = text;
-    if (date.size() == 6)
-        date = date.left(2) + u'/' + date.mid(2, 2) + u'/' + date.mid(4, 2);
-    if (date.size() == 8 && IsAllDigits(date.mid(2, 1)) && IsAllDigits(date.mid(5, 1)))
-        date = date.left(2) + u'/' + date.mid(2, 2) + u'/' + date.mid(4, 4);
-    return TextForms::parseDate(date).has_value();
+    return TextForms::parseDate(TextForms::slashedDate(text)).has_value();
 }
 
 namespace TextForms {
+
+QString slashedDate(const QString &text)
+{
+    if (text.size() == 6)
+        return text.left(2) + u'/' + text.mid(2, 2) + u'/' + text.mid(4, 2);
+    if (text.size() == 8 && IsAllDigits(text.mid(2, 1)) && IsAllDigits(text.mid(5, 1)))
+        return text.left(2) + u'/' + text.mid(2, 2) + u'/' + text.mid(4, 4);
+    return text;
+}
 
 QChar decimalSeparator()
 {
@@ -313,26 +317,43 @@ std::optional<QDate> DateReader::read(QStringView text) const
     if (order.size() != 3)
         return std::nullopt;
 
-    // The text as runs of digits and the runs of other characters around them.
-    QStringList numbers;
-    QStringList between{QString()};
-    for (const QChar c : text) {
-        if (isDigit(c)) {
-            if (numbers.size() < between.size())
-                numbers.append(QString());
-            numbers.last() += c;
+    // The text as runs of digits and the runs of other characters around
+    // them, as views into it: one pass, nothing copied (an import reads one
+    // date a line).
+    QStringView numbers[3];
+    QStringView between[4];
+    int numberCount = 0;
+    int betweenCount = 1;
+    qsizetype runStart = 0;
+    bool inNumber = false;
+    const auto endRun = [&](qsizetype end) {
+        const QStringView run = text.sliced(runStart, end - runStart);
+        if (inNumber)
+            numbers[numberCount - 1] = run;
+        else
+            between[betweenCount - 1] = run;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool digit = isDigit(text[i]);
+        if (digit == inNumber)
+            continue;
+        if (i > 0)
+            endRun(i);
+        if (digit) {
+            if (numberCount == 3)
+                return std::nullopt;
+            ++numberCount;
         } else {
-            if (between.size() == numbers.size())
-                between.append(QString());
-            between.last() += c;
+            ++betweenCount;
         }
+        inNumber = digit;
+        runStart = i;
     }
-    if (numbers.size() != 3)
+    endRun(text.size());
+    if (numberCount != 3)
         return std::nullopt;
-    if (between.size() == 3)
-        between.append(QString());
     for (int i = 0; i < 4; ++i) {
-        const QString typed = between[i].trimmed();
+        const QStringView typed = between[i].trimmed();
         const bool inside = i > 0 && i < 3;
         // Between fields the program's own "/" (a rebuilt ddmmyy) and the usual marks count too.
         const bool usual = inside && (typed == u"/" || typed == u"-" || typed == u".");
@@ -340,17 +361,23 @@ std::optional<QDate> DateReader::read(QStringView text) const
             return std::nullopt;
     }
 
+    const auto value = [](QStringView digits) {
+        int n = 0;
+        for (const QChar c : digits)
+            n = n * 10 + (c.unicode() - u'0');
+        return n;
+    };
     int day = 0, month = 0, year = 0;
     for (int i = 0; i < 3; ++i) {
-        const QString &n = numbers[i];
+        const QStringView n = numbers[i];
         if (order[i] == u'y') {
             if (n.size() != 2 && n.size() != 4)
                 return std::nullopt;
-            year = n.size() == 2 ? fullYear(n.toInt()) : n.toInt();
+            year = n.size() == 2 ? fullYear(value(n)) : value(n);
         } else {
             if (n.size() > 2)
                 return std::nullopt;
-            (order[i] == u'd' ? day : month) = n.toInt();
+            (order[i] == u'd' ? day : month) = value(n);
         }
     }
     const QDate date(year, month, day);

@@ -68,6 +68,11 @@ std::optional<qint64> tenThousandthsOf(QStringView whole, QStringView decimals, 
 // anything else or for more than the ten-thousandths can hold.
 std::optional<qint64> parseInvariantAmount(const QString &text);
 
+// A date typed without separators with the program's own put in: six
+// characters ddmmyy become dd/mm/yy, eight whose third and sixth are digits
+// (ddmmyyyy) dd/mm/yyyy; any other text is kept as it is. It checks nothing.
+QString slashedDate(const QString &text);
+
 // A typed date in the order of the short date form: day and month of one or
 // two digits, a two- or four-digit year (which falls from 80 years before
 // today to 19 years after), separated by the form's own marks or by "/", "-"

@@ -1,5 +1,7 @@
 #include "shell/TextRules.h"
 
+#include <algorithm>
+
 namespace TextRules {
 
 qsizetype characters(QStringView text)
@@ -29,12 +31,12 @@ QString cutToCharacters(const QString &text, qsizetype limit)
 
 bool hasControlCharacters(QStringView text)
 {
-    // Cc lies wholly in the first plane: no surrogate pair can be one.
-    for (const QChar c : text) {
-        if (c.category() == QChar::Other_Control)
-            return true;
-    }
-    return false;
+    // Cc is U+0000 to U+001F and U+007F to U+009F, fixed by Unicode for good:
+    // no surrogate pair can be one, and no table is needed to tell.
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+    });
 }
 
 } // namespace TextRules

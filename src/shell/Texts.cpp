@@ -79,6 +79,11 @@ QString row(int absoluteNumber)
     return table().value(absoluteNumber);
 }
 
+QString joinedNumber(qint64 n)
+{
+    return (n < 0 ? QString() : QStringLiteral(" ")) + QString::number(n);
+}
+
 bool hasRow(int absoluteNumber)
 {
     return table().contains(absoluteNumber);

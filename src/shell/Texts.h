@@ -13,6 +13,10 @@ QString get(int n);
 QString row(int absoluteNumber);
 bool hasRow(int absoluteNumber);
 
+// A number as a message joins it after a text: one leading blank unless it
+// is negative, where the sign takes the blank's place.
+QString joinedNumber(qint64 n);
+
 // Every Italian text number of the table, ascending.
 QList<int> numbers();
 

@@ -8,9 +8,14 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
+#include "support/TestServer.h"
 
 #include <QFile>
 #include <QSqlQuery>
+#include <QThread>
+#include <atomic>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -383,6 +388,55 @@ private Q_SLOTS:
         QVERIFY2(!QFile::exists(missing), "opening a missing archive must not create it");
         ArchiveConnection archive(a.path());
         QVERIFY(archive.isOpen());
+    }
+
+    // Two desks printing their first checks at once both find the register's
+    // table missing: the second waits for the first's and finds it made,
+    // rather than failing on it.
+    void twoDesksMakeAnAddedTableOnce()
+    {
+        SERVER_ARCHIVE_ONLY("a file archive's write transaction holds the whole file");
+        TempArchive a;
+        const QString table = QStringLiteral("TabellaAggiunta");
+        const QStringList statements{QStringLiteral("CREATE TABLE \"TabellaAggiunta\" (\"Valore\" integer)"),
+                                     QStringLiteral("CREATE INDEX \"TabellaAggiuntaValore\" ON "
+                                                    "\"TabellaAggiunta\" (\"Valore\")")};
+        ArchiveConnection first(a.path());
+        auto transaction = std::make_unique<ArchiveTransaction>(first);
+        QVERIFY(transaction->isActive());
+        QVERIFY(first.ensureTable(table, statements));
+        std::atomic<bool> finished = false;
+        bool made = false;
+        bool committed = false;
+        std::thread desk([&] {
+            ArchiveConnection second(a.path());
+            ArchiveTransaction own(second);
+            made = own.isActive() && second.ensureTable(table, statements);
+            QSqlQuery q = second.query();
+            made = made && second.exec(q, QStringLiteral("INSERT INTO \"TabellaAggiunta\" VALUES (2)"));
+            committed = made && own.commit();
+            finished = true;
+        });
+        // Until the second desk waits on the first, or has finished without waiting.
+        ArchiveConnection watcher(a.path());
+        for (bool waiting = false; !waiting && !finished;) {
+            QSqlQuery q = watcher.query();
+            QVERIFY(watcher.exec(q, QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = "
+                                                   "'Lock' AND datname = current_database()")));
+            waiting = q.next() && q.value(0).toInt() > 0;
+            QThread::msleep(5);
+        }
+        {
+            QSqlQuery q = first.query();
+            QVERIFY(first.exec(q, QStringLiteral("INSERT INTO \"TabellaAggiunta\" VALUES (1)")));
+        }
+        QVERIFY(transaction->commit());
+        transaction.reset();
+        desk.join();
+        QVERIFY(made);
+        QVERIFY(committed);
+        QCOMPARE(a.column(QStringLiteral("SELECT \"Valore\" FROM \"TabellaAggiunta\" ORDER BY 1")),
+                 (QVariantList{1, 2}));
     }
 };
 

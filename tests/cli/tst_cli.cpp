@@ -1006,6 +1006,63 @@ private Q_SLOTS:
                               "tabulazione...): toglierlo\n"_s);
     }
 
+    // A check another program wrote with a payee longer than its column stops
+    // only what needs it: list show writes the others and names it (status 1);
+    // print, report and export name it and write nothing; check delete takes it
+    // by its number, and the list is whole again.
+    void aCheckThatCannotBeReadStopsOnlyWhatNeedsIt()
+    {
+        const TempArchive checks;
+        checks.addLayout(TempArchive::sampleLayout(u"Tre assegni"_s));
+        const qint32 list = checks.addList(u"Rotto"_s, TempArchive::numberedEntries(3));
+        const QString code = QString::number(list);
+        const qint32 key = checks.column(u"SELECT Indice FROM DettaglioElenco WHERE Ordinale = 2"_s)[0].toInt();
+        checks.loosenTable(u"DettaglioElenco"_s);
+        checks.exec(u"UPDATE \"DettaglioElenco\" SET \"Intestazione\" = ? WHERE \"Indice\" = ?"_s,
+                    {QString(51, u'x'), key});
+        const QString named = u"Stampa assegni: Un assegno dell'elenco %1 non è leggibile (Indice %2, Ordinale 2): un "
+                              "valore di altro tipo o fuori dai limiti in Intestazione."_s.arg(code)
+                                  .arg(key);
+        const QStringList show{u"list"_s, u"show"_s, u"--archive"_s, checks.path(), u"--list"_s, code};
+        Outcome o = runCli(show);
+        QCOMPARE(o.exitCode, 1);
+        QCOMPARE(o.err, named + u'\n');
+        QStringList lines = o.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith(u"1\t05/03/1997\tC1\tPayee1\t"_s), qPrintable(o.out));
+        QVERIFY2(lines[1].startsWith(u"3\t05/03/1997\tC3\tPayee3\t"_s), qPrintable(o.out));
+
+        const QString written = checks.filePath(u"out"_s);
+        const QString nothingPrinted =
+            u"Non viene stampato nulla: l'assegno si può eliminare in Compilazione elenco assegni e inserire di nuovo."_s;
+        const QList<std::pair<QStringList, QString>> stopped{
+            {{u"print"_s, u"--archive"_s, checks.path(), u"--layout"_s, u"Tre assegni"_s, u"--list"_s, code, u"--pdf"_s,
+              written},
+             nothingPrinted},
+            {{u"report"_s, u"--archive"_s, checks.path(), u"--list"_s, code, u"--pdf"_s, written}, nothingPrinted},
+            {{u"export"_s, u"--archive"_s, checks.path(), u"--list"_s, code, u"--file"_s, written},
+             u"L'elenco non viene esportato: l'assegno si può eliminare in Compilazione elenco assegni e inserire di "
+             "nuovo."_s},
+        };
+        for (const auto &[args, consequence] : stopped) {
+            o = runCli(args);
+            QCOMPARE(o.exitCode, 1);
+            QCOMPARE(o.err, named + u'\n' + consequence + u'\n');
+            QVERIFY(!QFile::exists(written));
+        }
+
+        o = runCli({u"check"_s, u"delete"_s, u"--archive"_s, checks.path(), u"--list"_s, code, u"--number"_s, u"2"_s});
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.out, u"2\n"_s);
+        QCOMPARE(o.exitCode, 0);
+        o = runCli(show);
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        lines = o.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[1].startsWith(u"2\t05/03/1997\tC3\tPayee3\t"_s), qPrintable(o.out));
+    }
+
     // --printer: one job per sheet on the queue, named, on the paper given, at
     // 1:1 with the fields where the PDF file has them plus the 4.23 mm edge.
     void printsEverySheetAsAJobOnAPrinter()

@@ -70,10 +70,10 @@ class TestCliFiles : public QObject {
     QList<EntryRecord> entries(qint32 list) const
     {
         ArchiveConnection connection(archive->path());
-        StoreResult<QList<EntryRecord>> read = EntryStore::entriesOfList(connection, list);
-        if (!read.isDone())
+        StoreResult<EntryStore::ListEntries> read = EntryStore::entriesOfList(connection, list);
+        if (!read.isDone() || !read.value().unreadable.isEmpty())
             return {};
-        return std::move(read).value();
+        return std::move(read).value().entries;
     }
 
     QStringList importArgs(qint32 list, const QString &file) const

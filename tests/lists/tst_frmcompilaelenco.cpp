@@ -1,6 +1,7 @@
 #include "lists/ui/frmCompilaElenco.h"
 #include "shell/AppState.h"
 #include "shell/Clock.h"
+#include "shell/TextForms.h"
 #include "support/DialogSteps.h"
 #include "support/Keyboard.h"
 #include "support/PdfText.h"
@@ -17,6 +18,7 @@
 #include <QMouseEvent>
 #include <QTableView>
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -54,10 +56,14 @@ QList<EntryRecord> checks(int count)
 
 // The compilation window shown and active on a list of the temporary archive.
 struct Compilation {
-    explicit Compilation(const QList<EntryRecord> &entries = {}, const QString &description = u"Fornitori"_s)
+    // `beforeOpening` may change the archive's rows and expect the messages of opening.
+    explicit Compilation(const QList<EntryRecord> &entries = {}, const QString &description = u"Fornitori"_s,
+                         const std::function<void(Compilation &)> &beforeOpening = {})
     {
         Clock::setToday(QDate(2026, 12, 20));
         code = archive.addList(description, entries);
+        if (beforeOpening)
+            beforeOpening(*this);
         if (!window.load(code))
             qFatal("the list cannot be opened");
         window.show();
@@ -693,6 +699,127 @@ private Q_SLOTS:
         QStringList left = payees;
         left.removeAt(highlighted);
         QCOMPARE(c.archive.payees(c.code), left);
+    }
+
+    // A check that cannot be read (values another program wrote) is named as
+    // the list opens and shown in its place, marked; by the keyboard alone it
+    // is refused a change and deleted, and the other checks stay as they were.
+    void aCheckThatCannotBeReadIsMarkedAndDeleted_data()
+    {
+        QTest::addColumn<QString>("assignment");
+        QTest::addColumn<int>("row");    // where the grid shows it
+        QTest::addColumn<int>("marked"); // the grid's column that says it cannot be read
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("named"); // in the question, after "n. "
+        QTest::addColumn<QStringList>("numbersLeft");
+        QTest::newRow("payee too long") << u"\"Intestazione\" = '"_s + QString(51, u'x') + u'\'' << 1 << 3
+                                        << u"Indice %1, Ordinale 2"_s << u"Intestazione"_s << u"2"_s
+                                        << QStringList{u"1"_s, u"2"_s};
+        QTest::newRow("order number beyond 16 bits")
+            << u"\"Ordinale\" = 40000"_s << 2 << 0 << u"Indice %1"_s << u"Ordinale"_s
+            << u"? (Beneficiario 2, Indice %1)"_s << QStringList{u"1"_s, u"3"_s};
+        QTest::newRow("date of no day") << u"\"Data\" = '2026-02-30'"_s << 1 << 2 << u"Indice %1, Ordinale 2"_s
+                                        << u"Data"_s << u"2 (Beneficiario 2)"_s << QStringList{u"1"_s, u"2"_s};
+    }
+    void aCheckThatCannotBeReadIsMarkedAndDeleted()
+    {
+        QFETCH(QString, assignment);
+        QFETCH(int, row);
+        QFETCH(int, marked);
+        QFETCH(QString, which);
+        QFETCH(QString, column);
+        QFETCH(QString, named);
+        QFETCH(QStringList, numbersLeft);
+        qint32 key = 0;
+        Compilation c(checks(3), u"Fornitori"_s, [&](Compilation &opening) {
+            key = opening.archive.column(u"SELECT Indice FROM DettaglioElenco WHERE Ordinale = 2"_s)[0].toInt();
+            opening.archive.loosenTable(u"DettaglioElenco"_s);
+            opening.archive.exec(u"UPDATE \"DettaglioElenco\" SET "_s + assignment + u" WHERE \"Indice\" = ?"_s, {key});
+            opening.prompt.expectMessage(
+                u"Un assegno dell'elenco %1 non è leggibile (%2): un valore di altro tipo o fuori dai limiti in %3.\n"
+                "L'assegno è segnato nella griglia: non si può modificare, ma si può eliminare e inserire di nuovo."_s
+                    .arg(QString::number(opening.code), which.arg(key), column),
+                TitleProgram, MsgIcon::Exclamation);
+        });
+        QCOMPARE(c.rows(), 3);
+        QCOMPARE(c.cell(row, marked), u"(illeggibile)"_s);
+        const auto italic = [&c](int r) {
+            return c.grid()->model()->index(r, 3).data(Qt::FontRole).value<QFont>().italic();
+        };
+        for (int r = 0; r < 3; ++r) // the marked row alone stands apart
+            QCOMPARE(italic(r), r == row);
+        // The other checks in their order, whatever place the marked one has.
+        QStringList payees;
+        for (int r = 0; r < 3; ++r)
+            if (r != row)
+                payees.append(c.cell(r, 3));
+        QCOMPARE(payees, (QStringList{u"Beneficiario 1"_s, u"Beneficiario 3"_s}));
+        // A new check is proposed the city and date of the last check that can be read.
+        c.button("cmdAggiungi")->click();
+        QCOMPARE(c.field("txtCittà")->text(), u"Imola"_s);
+        QTest::keyClick(c.field("txtCittà"), Qt::Key_Tab);
+        QCOMPARE(c.field("txtData")->text(), u"03/03/2026"_s);
+        QTest::keyClick(c.field("txtData"), Qt::Key_Escape);
+
+        c.button("cmdEsci")->setFocus();
+        QTest::keyClick(&c.window, Qt::Key_Tab);
+        QVERIFY(c.grid()->hasFocus());
+        for (int r = 0; r <= row; ++r)
+            QTest::keyClick(c.grid(), Qt::Key_Down);
+        // The fields show what can be read, nothing for the rest.
+        QCOMPARE(c.fieldTexts()[2], marked == 3 ? QString() : u"Beneficiario 2"_s);
+        QCOMPARE(c.fieldTexts()[1], marked == 2 ? QString() : u"02/03/2026"_s);
+        QCOMPARE(c.fieldTexts()[3], TextForms::moneyText(2 * 1234567));
+        QTest::keyClick(&c.window, Qt::Key_Tab);
+        QTest::keyClick(&c.window, Qt::Key_Tab);
+        QVERIFY(c.button("cmdModifica")->hasFocus());
+        c.prompt.expectMessage(u"Questo assegno non è leggibile: si può soltanto eliminare."_s, TitleProgram,
+                               MsgIcon::Exclamation);
+        QTest::keyClick(c.button("cmdModifica"), Qt::Key_Space);
+        QCOMPARE(c.enabledButtons(), IdleButtons);
+        QVERIFY(!c.fieldsEnabled());
+        QTest::keyClick(&c.window, Qt::Key_Tab);
+        QVERIFY(c.button("cmdElimina")->hasFocus());
+        c.prompt.expectMessage(
+            u"Attenzione! Il record corrente verrà definitivamente eliminato dall'archivio! "
+            "Scegliere Sì per proseguire, No per terminare l'operazione\nAssegno da eliminare: n. "_s +
+                QString(named).replace(u"%1"_s, QString::number(key)),
+            TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
+        QTest::keyClick(c.button("cmdElimina"), Qt::Key_Space);
+        QCOMPARE(c.numbers(), numbersLeft);
+        QCOMPARE(c.cell(0, 3), u"Beneficiario 1"_s);
+        QCOMPARE(c.cell(1, 3), u"Beneficiario 3"_s);
+        QCOMPARE(c.archive.payees(c.code), (QStringList{u"Beneficiario 1"_s, u"Beneficiario 3"_s}));
+        QStringList stored;
+        for (const QVariant &n :
+             c.archive.column(u"SELECT Ordinale FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale"_s, {c.code}))
+            stored.append(n.toString());
+        QCOMPARE(stored, numbersLeft);
+    }
+
+    // A row whose key cannot be read cannot be told from the others in the
+    // archive: Elimina says so and deletes nothing.
+    void aRowWithoutAKeyIsNotDeleted()
+    {
+        FILE_ARCHIVE_ONLY("a server's loosened key stays within 32 bits");
+        Compilation c(checks(2), u"Fornitori"_s, [](Compilation &opening) {
+            opening.archive.loosenTable(u"DettaglioElenco"_s);
+            opening.archive.exec(u"UPDATE \"DettaglioElenco\" SET \"Indice\" = 3000000000 WHERE \"Ordinale\" = 2"_s);
+            opening.prompt.expectMessage(
+                u"Un assegno dell'elenco %1 non è leggibile (Ordinale 2): un valore di altro tipo o fuori dai limiti "
+                "in Indice.\nL'assegno è segnato nella griglia: non si può modificare, ma si può eliminare e inserire "
+                "di nuovo."_s.arg(opening.code),
+                TitleProgram, MsgIcon::Exclamation);
+        });
+        c.pickRow(1);
+        QCOMPARE(c.field("txtIntestazione")->text(), u"Beneficiario 2"_s);
+        c.prompt.expectMessage(u"Questo assegno non ha un Indice leggibile: si elimina soltanto con tutto l'elenco."_s,
+                               TitleProgram, MsgIcon::Exclamation);
+        c.button("cmdElimina")->click();
+        QCOMPARE(c.rows(), 2);
+        QCOMPARE(c.archive.payees(c.code), (QStringList{u"Beneficiario 1"_s, u"Beneficiario 2"_s}));
     }
 
     void deleteAsksAndNoKeepsTheCheck()

@@ -1,3 +1,4 @@
+#include "lists/EntryStore.h"
 #include "lists/ImportFormat.h"
 #include "lists/ImportRun.h"
 #include "shell/AppState.h"
@@ -56,6 +57,37 @@ private:
     std::function<void(QFile &)> change_;
 };
 
+// A file on a share that drops: the bytes of a file, from any position, until
+// `limit` bytes in all have been given (over every reading from the start);
+// then every read fails, the end of the bytes included.
+class DroppingDevice : public QIODevice {
+public:
+    DroppingDevice(QByteArray bytes, qint64 limit)
+        : bytes_(std::move(bytes))
+        , limit_(limit)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    qint64 size() const override { return bytes_.size(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (given_ >= limit_)
+            return -1;
+        const qint64 n = std::min({maxSize, bytes_.size() - pos(), limit_ - given_});
+        std::memcpy(data, bytes_.constData() + pos(), size_t(n));
+        given_ += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+    qint64 limit_;
+    qint64 given_ = 0;
+};
+
 } // namespace
 
 class TestImport : public QObject {
@@ -77,6 +109,9 @@ class TestImport : public QObject {
     }
 
     QStringList payees() const { return archive->payees(list); }
+
+    // Three checks, the last line without its end, the first and the last of 1.332,00.
+    static QByteArray fileOfThree() { return "A;1.332,00;01/01/2026\r\nB;22,00;02/01/2026\r\nC;1.332,00;03/01/2026"; }
 
     // The list holds exactly these payees, numbered 1, 2, ... and the archive is sound.
     void expectList(const QStringList &expected) const
@@ -436,6 +471,56 @@ private Q_SLOTS:
         expectList({});
     }
 
+    // A read that fails part way never stores the line it was in, nor any
+    // after it: a line is taken only once its end, or the file's end, was
+    // read. The failure names that line and the checks kept.
+    void aReadFailingInMidLine_data()
+    {
+        QTest::addColumn<qint64>("limit"); // the bytes given before the reading fails
+        QTest::addColumn<int>("failedLine");
+        QTest::addColumn<QStringList>("kept");
+        const QByteArray file = fileOfThree();
+        const qint64 size = file.size();
+        const qint64 third = file.indexOf("C;");
+        // The first reading, for the encoding, goes through; the second fails.
+        QTest::newRow("in the amount of the third") << size + third + 4 << 3 << QStringList{u"A"_s, u"B"_s};
+        QTest::newRow("right after the second's end") << size + third << 3 << QStringList{u"A"_s, u"B"_s};
+        QTest::newRow("between the second's CR and LF") << size + third - 1 << 3 << QStringList{u"A"_s, u"B"_s};
+        QTest::newRow("before the second's line end") << size + third - 2 << 2 << QStringList{u"A"_s};
+        QTest::newRow("after the first byte") << size + 1 << 1 << QStringList{};
+        QTest::newRow("at the file's end") << 2 * size << 3 << QStringList{u"A"_s, u"B"_s};
+        // The first reading fails: nothing is written before the encoding is known.
+        QTest::newRow("in the third, reading for the encoding") << third + 4 << 3 << QStringList{};
+        QTest::newRow("at the file's end, reading for the encoding") << size << 3 << QStringList{};
+        QTest::newRow("at the first byte, reading for the encoding") << qint64(0) << 1 << QStringList{};
+    }
+    void aReadFailingInMidLine()
+    {
+        QFETCH(qint64, limit);
+        QFETCH(int, failedLine);
+        QFETCH(QStringList, kept);
+        DroppingDevice device(fileOfThree(), limit);
+        ImportRun::Request request;
+        request.list = list;
+        request.separator = u';';
+        request.positions = PayeeAmountDate;
+        const ImportRun::Result r = ImportRun::run(request, device);
+        QCOMPARE(r.outcome, ImportRun::Outcome::Failed);
+        QCOMPARE(r.failedLine, failedLine);
+        QCOMPARE(r.fault, ImportFormat::LineFault::Unreadable);
+        QCOMPARE(r.imported, kept.size());
+        expectList(kept);
+        QCOMPARE(archive->column(u"SELECT Importo FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale"_s, {list}),
+                 (QVariantList{qint64(13320000), qint64(220000)}.mid(0, kept.size())));
+        ScriptedPrompt prompt;
+        prompt.expectMessage(u"Errore in fase di lettura/trascrizione!\nRiga %1: la riga non può essere letta.\n"
+                             u"Assegni importati e conservati: %2"_s.arg(failedLine)
+                                 .arg(kept.size()),
+                             u"Stampa assegni"_s, MsgIcon::Critical);
+        ImportRun::showFailure(r);
+        QCOMPARE(prompt.pendingCount(), 0);
+    }
+
     void aFailureNamesItsLineAndWhy_data()
     {
         using ImportFormat::LineFault;
@@ -611,6 +696,89 @@ private Q_SLOTS:
         QCOMPARE(r.outcome, ImportRun::Outcome::Failed);
         QCOMPARE(r.imported, kept.size());
         expectList(kept);
+    }
+
+    // Checks go to the archive several to a statement: wherever the refused
+    // one stands among them, the failure names its line, and exactly the
+    // checks before it are kept, whatever the archive would take after it.
+    void aRefusedCheckAmongThoseWrittenTogether_data()
+    {
+        QTest::addColumn<int>("refused"); // the order number the archive refuses
+        constexpr int k = EntryStore::EntryAppender::RowsPerStatement;
+        QTest::newRow("the first") << 1;
+        QTest::newRow("the last of a statement") << k;
+        QTest::newRow("the first of the next") << k + 1;
+        QTest::newRow("inside a statement") << k + k / 2;
+        QTest::newRow("among the last, fewer than a statement") << 3 * k + 2;
+        QTest::newRow("the last line") << 3 * k + 5;
+    }
+    void aRefusedCheckAmongThoseWrittenTogether()
+    {
+        QFETCH(int, refused);
+        constexpr int count = 3 * EntryStore::EntryAppender::RowsPerStatement + 5;
+        // A header, and a blank line after every tenth check: lines and order numbers differ.
+        QByteArray bytes = "Intestazione,Importo,Data\n";
+        int line = 1;
+        int refusedLine = 0;
+        QStringList all;
+        for (int i = 1; i <= count; ++i) {
+            all << u"P%1"_s.arg(i);
+            bytes += all.constLast().toLatin1() + ",1,01/01/2026\n";
+            if (++line; i == refused)
+                refusedLine = line;
+            if (i % 10 == 0)
+                bytes += "\n", ++line;
+        }
+        archive->refuseRows(u"rifiuta"_s, u"BEFORE INSERT"_s, u"DettaglioElenco"_s,
+                            u"NEW.Ordinale = %1"_s.arg(refused));
+        ImportRun::Request r;
+        r.path = write(bytes);
+        r.list = list;
+        r.positions = PayeeAmountDate;
+        r.header = true;
+        const ImportRun::Result result = ImportRun::run(r);
+        QCOMPARE(result.outcome, ImportRun::Outcome::Failed);
+        QCOMPARE(result.failedLine, refusedLine);
+        QCOMPARE(result.fault, ImportFormat::LineFault::Refused);
+        QCOMPARE(result.imported, refused - 1);
+        expectList(all.mid(0, refused - 1));
+    }
+
+    // A list that fills up part way through the checks written together keeps
+    // those that fit; the first beyond is the failing line.
+    void aListFillingUpKeepsTheChecksThatFit_data()
+    {
+        QTest::addColumn<int>("room");
+        constexpr int k = EntryStore::EntryAppender::RowsPerStatement;
+        QTest::newRow("one") << 1;
+        QTest::newRow("one short of a statement") << k - 1;
+        QTest::newRow("a statement") << k;
+        QTest::newRow("a statement and some") << k + 6;
+    }
+    void aListFillingUpKeepsTheChecksThatFit()
+    {
+        QFETCH(int, room);
+        archive->exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                      u"INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, Data, \"Città\", Intestazione) "
+                      u"SELECT ?, i, 10000, '2026-01-01', '', 'x' FROM n"_s,
+                      {32767 - room, list});
+        QByteArray bytes;
+        QVariantList fit;
+        for (int i = 1; i <= 2 * EntryStore::EntryAppender::RowsPerStatement + 3; ++i) {
+            bytes += "P" + QByteArray::number(i) + ",1,01/01/2026\n";
+            if (i <= room)
+                fit << u"P%1"_s.arg(i);
+        }
+        const ImportRun::Result r = import(bytes);
+        QCOMPARE(r.outcome, ImportRun::Outcome::Failed);
+        QCOMPARE(r.failedLine, room + 1);
+        QCOMPARE(r.imported, room);
+        QCOMPARE(archive->column(u"SELECT count(*) FROM DettaglioElenco"_s), QVariantList{32767});
+        QCOMPARE(archive->column(u"SELECT max(Ordinale) FROM DettaglioElenco"_s), QVariantList{32767});
+        QCOMPARE(archive->column(u"SELECT Intestazione FROM DettaglioElenco WHERE Ordinale > ? ORDER BY Ordinale"_s,
+                                 {32767 - room}),
+                 fit);
+        QVERIFY(archive->intact());
     }
 
     void readOnlyArchiveRefusesEveryRow()

@@ -7,6 +7,8 @@
 #include "support/TestMain.h"
 #include "support/Titles.h"
 
+#include <QSqlQuery>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -114,6 +116,112 @@ private Q_SLOTS:
         QVERIFY(!ListOperations::AddEntry(e));
         QVERIFY(holding.commit());
         QCOMPARE(a.payees(list), QStringList{u"A"_s});
+    }
+
+    // A row of a list that cannot be read (values another program wrote)
+    // keeps no operation from the list's other checks: the list opens with the
+    // row set apart; a check is added after the others (unless the row's own
+    // order number is what cannot be read: then it is named, for no number
+    // follows it); the list is copied whole and deleted whole; the row is
+    // deleted by its key, the later checks moving down when its number can be
+    // read, none when it cannot.
+    void aRowThatCannotBeReadLeavesTheListInReach_data()
+    {
+        QTest::addColumn<QString>("assignment");
+        QTest::addColumn<bool>("numbered"); // whether its order number can be read
+        QTest::newRow("payee too long") << u"\"Intestazione\" = '"_s + QString(51, u'x') + u'\'' << true;
+        QTest::newRow("date of no day") << u"\"Data\" = '2025-02-29'"_s << true;
+        QTest::newRow("order number beyond 16 bits") << u"\"Ordinale\" = 40000"_s << false;
+    }
+    void aRowThatCannotBeReadLeavesTheListInReach()
+    {
+        QFETCH(QString, assignment);
+        QFETCH(bool, numbered);
+        TempArchive a;
+        const qint32 list = a.addList(u"Stipendi"_s, TempArchive::numberedEntries(3));
+        const qint32 other = a.addList(u"Altro"_s, TempArchive::numberedEntries(1));
+        const QVariantList keys =
+            a.column(u"SELECT Indice FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale"_s, {list});
+        a.loosenTable(u"DettaglioElenco"_s);
+        a.exec(u"UPDATE \"DettaglioElenco\" SET "_s + assignment + u" WHERE \"Indice\" = ?"_s, {keys[1]});
+        ScriptedPrompt prompt; // no message but where said: each caller names the row as it needs
+
+        const std::optional<ListOperations::Contents> opened = ListOperations::ReadList(list);
+        QVERIFY(opened);
+        QCOMPARE(opened->entries.size(), 2);
+        QCOMPARE(opened->entries[1].intestazione, u"Payee3"_s);
+        QCOMPARE(opened->unreadable.size(), 1);
+        QCOMPARE(opened->unreadable[0].readable.indice, keys[1].toInt());
+
+        EntryRecord added = TempArchive::entry(40000, QDate(2026, 1, 2), u"Payee4"_s);
+        added.elenco = list;
+        if (!numbered)
+            prompt.expectMessage(u"Un assegno dell'elenco %1 non è leggibile (Indice %2): un valore di altro tipo o "
+                                 "fuori dai limiti in Ordinale.\nNon si possono aggiungere assegni all'elenco finché "
+                                 "questo non viene eliminato."_s.arg(list)
+                                     .arg(keys[1].toInt()),
+                                 TitleProgram, MsgIcon::Exclamation);
+        const std::optional<EntryRecord> stored = ListOperations::AddEntry(added);
+        QCOMPARE(stored.has_value(), numbered);
+        if (stored)
+            QCOMPARE(stored->ordinale, qint16(4));
+        const QStringList payees = a.payees(list);
+
+        const ListOperations::Result copied = ListOperations::CopyList(list, u"Copia"_s);
+        QCOMPARE(copied.outcome, ListOperations::Outcome::Done);
+        QCOMPARE(a.payees(copied.code), payees);
+
+        QVERIFY(ListOperations::DeleteEntry(list, keys[1].toInt()));
+        QCOMPARE(a.payees(list), numbered ? (QStringList{u"Payee1"_s, u"Payee3"_s, u"Payee4"_s})
+                                          : (QStringList{u"Payee1"_s, u"Payee3"_s}));
+        QCOMPARE(ordinali(a, list), numbered ? (QVariantList{1, 2, 3}) : (QVariantList{1, 3}));
+        QVERIFY(ListOperations::ReadList(list)->unreadable.isEmpty());
+
+        QCOMPARE(ListOperations::DeleteList(copied.code).outcome, ListOperations::Outcome::Done);
+        QCOMPARE(a.column(u"SELECT count(*) FROM DettaglioElenco WHERE Elenco = ?"_s, {copied.code}), QVariantList{0});
+        QCOMPARE(a.payees(other), QStringList{u"Payee1"_s});
+    }
+
+    // A value another program stored past the archive's own checks is not
+    // taken again by a copy: the copy is refused naming the row, and nothing
+    // of it is left.
+    void aCopyRefusedForARowThatCannotBeReadNamesIt_data()
+    {
+        // Whether the writer set the file's own checks aside; else the value
+        // went in through a looser table, and a rule refuses it again.
+        QTest::addColumn<bool>("checksSetAside");
+        QTest::newRow("the file's own checks set aside") << true;
+        QTest::newRow("a rule that refuses it again") << false;
+    }
+    void aCopyRefusedForARowThatCannotBeReadNamesIt()
+    {
+        QFETCH(bool, checksSetAside);
+        if (checksSetAside)
+            FILE_ARCHIVE_ONLY("only a file's connection can set the table's checks aside");
+        TempArchive a;
+        const qint32 list = a.addList(u"Stipendi"_s, TempArchive::numberedEntries(3));
+        const qint32 key = a.column(u"SELECT Indice FROM DettaglioElenco WHERE Ordinale = 2"_s)[0].toInt();
+        const QString update = u"UPDATE \"DettaglioElenco\" SET \"Intestazione\" = ? WHERE \"Indice\" = ?"_s;
+        if (checksSetAside) {
+            ArchiveConnection writer(a.path());
+            QSqlQuery q = writer.query();
+            QVERIFY(writer.exec(q, u"PRAGMA ignore_check_constraints = ON"_s));
+            QVERIFY(writer.exec(q, update, {QString(51, u'x'), key}));
+        } else {
+            a.loosenTable(u"DettaglioElenco"_s);
+            a.exec(update, {QString(51, u'x'), key});
+            a.refuseRows(u"again"_s, u"BEFORE INSERT"_s, u"DettaglioElenco"_s, u"length(NEW.Intestazione) > 50"_s);
+        }
+        ScriptedPrompt prompt;
+        prompt.expectMessage(u"Un assegno dell'elenco %1 non è leggibile (Indice %2, Ordinale 2): un valore di altro "
+                             "tipo o fuori dai limiti in Intestazione.\nL'elenco non viene copiato: l'archivio non "
+                             "accetta di nuovo un valore dell'assegno, che si può eliminare in Compilazione elenco "
+                             "assegni e inserire di nuovo."_s.arg(list)
+                                 .arg(key),
+                             TitleProgram, MsgIcon::Exclamation);
+        QCOMPARE(ListOperations::CopyList(list, u"Copia"_s).outcome, ListOperations::Outcome::Failed);
+        QCOMPARE(a.column(u"SELECT count(*) FROM Elenchi"_s), QVariantList{1});
+        QCOMPARE(a.column(u"SELECT count(*) FROM DettaglioElenco"_s), QVariantList{3});
     }
 
     // A full list refuses one more check, whatever the window counted.

@@ -454,6 +454,48 @@ private Q_SLOTS:
         QVERIFY(!prompt.isBusy());
     }
 
+    // A check that cannot be read would leave its payment out of the totals:
+    // the report stops before it is drawn, naming that check; another list of
+    // the archive is reported as ever.
+    void aCheckThatCannotBeReadStopsTheReport_data()
+    {
+        QTest::addColumn<QString>("assignment");
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<bool>("onServer");
+        QTest::newRow("payee too long") << u"\"Intestazione\" = '"_s + QString(51, u'x') + u'\''
+                                        << u"Indice %1, Ordinale 2"_s << u"Intestazione"_s << true;
+        QTest::newRow("order number beyond 16 bits")
+            << u"\"Ordinale\" = 40000"_s << u"Indice %1"_s << u"Ordinale"_s << true;
+        QTest::newRow("amount in letters")
+            << u"\"Importo\" = 'cento'"_s << u"Indice %1, Ordinale 2"_s << u"Importo"_s << false;
+    }
+    void aCheckThatCannotBeReadStopsTheReport()
+    {
+        QFETCH(QString, assignment);
+        QFETCH(QString, which);
+        QFETCH(QString, column);
+        QFETCH(bool, onServer);
+        if (!onServer)
+            FILE_ARCHIVE_ONLY("only a file's loosened column holds a value of another kind");
+        TempArchive archive;
+        ScriptedPrompt prompt;
+        const qint32 list = archive.addList(
+            u"Fornitori"_s, {check(10000, u"Primo"_s), check(20000, u"Secondo"_s), check(30000, u"Terzo"_s)});
+        const qint32 other = archive.addList(u"Altro"_s, {check(40000, u"Quarto"_s)});
+        const qint32 key =
+            archive.column(u"SELECT Indice FROM DettaglioElenco WHERE Intestazione = 'Secondo'"_s)[0].toInt();
+        archive.loosenTable(u"DettaglioElenco"_s);
+        archive.exec(u"UPDATE \"DettaglioElenco\" SET "_s + assignment + u" WHERE \"Indice\" = ?"_s, {key});
+        prompt.expectMessage(u"Un assegno dell'elenco %1 non è leggibile (%2): un valore di altro tipo o fuori dai "
+                             "limiti in %3.\nNon viene stampato nulla: l'assegno si può eliminare in Compilazione "
+                             "elenco assegni e inserire di nuovo."_s.arg(QString::number(list), which.arg(key), column),
+                             Texts::get(39), MsgIcon::Exclamation);
+        QVERIFY(!ListReport::prepare(list));
+        QVERIFY(!QFile::exists(archive.filePath(u"report.pdf"_s)));
+        QVERIFY(pageLines(report(archive, other), 0).contains(u"Numero di assegni: 1 Totale: 4,00"_s));
+    }
+
     void failedArchiveReadIsADataAccessError()
     {
         TempArchive archive({u"TipiAssegni"_s, u"Elenchi"_s});

@@ -1,5 +1,5 @@
 #include "lookup/Lookup.h"
-#include "lookup/LookupLayout.h"
+#include "lookup/ui/LookupLayout.h"
 #include "shell/AppState.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"

@@ -62,6 +62,18 @@ class TestCheckRun : public QObject {
         return r;
     }
 
+    // The message of a run stopped by checks that cannot be read, naming the
+    // first (by key, and order number unless 0) and the column; `count` in all.
+    QString unreadable(qint32 key, int ordinale, const QString &column, int count) const
+    {
+        const QString which = ordinale ? u"Indice %1, Ordinale %2"_s.arg(key).arg(ordinale) : u"Indice %1"_s.arg(key);
+        return u"Un assegno dell'elenco %1 non è leggibile (%2): un valore di altro tipo o fuori dai limiti in %3."_s
+                   .arg(QString::number(listKey), which, column) +
+               (count > 1 ? u" Gli assegni illeggibili dell'elenco sono %1."_s.arg(count) : QString()) +
+               u"\nNon viene stampato nulla: l'assegno si può eliminare in Compilazione elenco assegni e inserire di "
+               "nuovo."_s;
+    }
+
     void useLayout(const LayoutRecord &layout) { layoutKey = archive->addLayout(layout); }
 
     static void verifyPointer(const ScriptedPrompt &prompt)
@@ -240,11 +252,53 @@ private Q_SLOTS:
                 QStringLiteral("Errore in lettura dei parametri di stampa per il modello scelto!Codice =  %1")
                     .arg(layoutKey),
                 TitleProgram, MsgIcon::Critical);
-        else
-            prompt.expectMessage(DataError, QString(), MsgIcon::Exclamation);
+        else // every check holds it: the first in the list's order is named, and how many there are
+            prompt.expectMessage(unreadable(archive->column(u"SELECT min(Indice) FROM DettaglioElenco"_s)[0].toInt(),
+                                            column == u"Ordinale" ? 0 : 1, QString(column).remove(u'"'), 7),
+                                 TitleProgram, MsgIcon::Exclamation);
         QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Stopped);
         verifyPointer(prompt);
         QVERIFY(!QFile::exists(pdfPath));
+    }
+
+    // One check of seven that cannot be read stops the run before anything is
+    // printed or asked, naming it: a reprint of checks before it too, for the
+    // numbers of the run follow the list with it, and the preview.
+    void oneUnreadableCheckStopsTheRun_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("preview");
+        QTest::newRow("the whole list") << QString() << QString() << false;
+        QTest::newRow("a reprint of checks before it") << u"1"_s << u"3"_s << false;
+        QTest::newRow("the preview") << QString() << QString() << true;
+    }
+    void oneUnreadableCheckStopsTheRun()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, preview);
+        const qint32 key = archive->column(u"SELECT Indice FROM DettaglioElenco WHERE Ordinale = 5"_s)[0].toInt();
+        archive->loosenTable(u"DettaglioElenco"_s);
+        archive->exec(u"UPDATE \"DettaglioElenco\" SET \"Data\" = '2024-02-30' WHERE \"Indice\" = ?"_s, {key});
+        ScriptedPrompt prompt;
+        if (!preview)
+            prompt.expectPrinter(pdfPath);
+        prompt.expectMessage(unreadable(key, 5, u"Data"_s, 1), TitleProgram, MsgIcon::Exclamation);
+        CheckRunRequest r = request();
+        r.fromCheck = from;
+        r.toCheck = to;
+        if (preview) {
+            const CheckPreview shown = PreviewChecks(r);
+            QCOMPARE(shown.result.outcome, RunOutcome::Stopped);
+            QVERIFY(shown.sheets.isEmpty());
+        } else {
+            QCOMPARE(PrintChecks(r).outcome, RunOutcome::Stopped);
+        }
+        verifyPointer(prompt);
+        QVERIFY(!QFile::exists(pdfPath));
+        QVERIFY(!archive->hasTable(u"RegistroAssegni"_s) ||
+                archive->column(u"SELECT count(*) FROM RegistroAssegni"_s) == QVariantList{0});
     }
 
     // The same tables loosened but holding good values print as before.

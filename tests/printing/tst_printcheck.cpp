@@ -287,7 +287,7 @@ private Q_SLOTS:
         layout.checkHeight = height;
         layout.headerHeight = header;
         PrintCheck(*device, layout, SheetPlace{}, labelled(1));
-        PrintCheck(*device, layout, SheetPlace{position, true}, labelled(position), &busy);
+        PrintCheck(*device, layout, SheetPlace{position, true}, labelled(position));
         QVERIFY(prompt.pointerNormalAtEveryPrompt());
         QVERIFY(prompt.isBusy());
         busy.release();

@@ -65,12 +65,29 @@ private Q_SLOTS:
         QTest::newRow("NUL") << QString(QChar(0)) << true;
         QTest::newRow("DEL") << u"a\u007F"_s << true;
         QTest::newRow("C1 next line") << u"a\u0085b"_s << true;
+        QTest::newRow("last C0") << u"a\u001Fb"_s << true;
+        QTest::newRow("last C1") << u"a\u009Fb"_s << true;
+        QTest::newRow("tilde before DEL") << u"a~b"_s << false;
+        QTest::newRow("zero-width space, a format character") << u"a\u200Bb"_s << false;
+        QTest::newRow("byte-order mark") << u"\uFEFFa"_s << false;
+        QTest::newRow("a lone surrogate") << QString(QChar(0xD800)) << false;
     }
     void controlCharacters()
     {
         QFETCH(QString, text);
         QFETCH(bool, control);
         QCOMPARE(TextRules::hasControlCharacters(text), control);
+    }
+    // Every code unit, against Unicode's own Cc as Qt's tables give it.
+    void controlCharactersAreUnicodesOwn()
+    {
+        for (char16_t u = 0;; ++u) {
+            const QChar c(u);
+            if (TextRules::hasControlCharacters(QStringView(&c, 1)) != (c.category() == QChar::Other_Control))
+                QFAIL(qPrintable(u"U+%1"_s.arg(int(u), 4, 16, QChar(u'0'))));
+            if (u == 0xFFFF)
+                break;
+        }
     }
 
     // A box of five characters, edited as a user does: what fits of the

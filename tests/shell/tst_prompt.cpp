@@ -26,6 +26,36 @@ private Q_SLOTS:
         QCOMPARE(outer.calls().size(), 2);
     }
 
+    // A message waits with the normal pointer while work holds the busy one,
+    // nested or released and taken again, and the busy pointer is back once
+    // it is answered; one released stays released.
+    void aMessageShowsWithTheNormalPointer()
+    {
+        ScriptedPrompt p;
+        p.expectMessage(QStringLiteral("uno"), TitleProgram, MsgIcon::None);
+        p.expectMessage(QStringLiteral("due"), TitleProgram, MsgIcon::None, MsgButtons::YesNo, MsgAnswer::No);
+        p.expectMessage(QStringLiteral("tre"), TitleProgram, MsgIcon::None);
+        {
+            BusyPointer outer;
+            {
+                BusyPointer inner;
+                showMessage(QStringLiteral("uno"), MsgTitle::Program, MsgIcon::None);
+                QVERIFY(p.isBusy());
+                inner.release();
+                inner.hold();
+                QCOMPARE(showMessage(QStringLiteral("due"), MsgTitle::Program, MsgIcon::None, MsgButtons::YesNo),
+                         MsgAnswer::No);
+                QVERIFY(p.isBusy());
+            }
+            outer.release();
+            showMessage(QStringLiteral("tre"), MsgTitle::Program, MsgIcon::None);
+            QVERIFY(!p.isBusy());
+        }
+        QVERIFY(p.pointerNormalAtEveryPrompt());
+        QVERIFY(!p.isBusy());
+        QCOMPARE(p.pendingCount(), 0);
+    }
+
     void setPromptGivesTheOneItReplaces()
     {
         ScriptedPrompt first;

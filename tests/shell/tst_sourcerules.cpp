@@ -7,6 +7,33 @@
 #include <QSet>
 #include <functional>
 
+namespace {
+
+struct Source {
+    QString path;
+    QString text;
+};
+
+// Every source file of a window: those under a ui/ folder of src/.
+QList<Source> windowSources()
+{
+    const QString root = QStringLiteral(ASSEGNI_SOURCE_DIR "/src/");
+    QList<Source> out;
+    QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!path.mid(root.size()).contains(QStringLiteral("/ui/")))
+            continue;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            qFatal("%s cannot be read", qPrintable(path));
+        out.append({path, QString::fromUtf8(f.readAll())});
+    }
+    return out;
+}
+
+} // namespace
+
 // Rules of the source tree: every dialog answerable by the tests and the
 // command line, and includes that follow the rooms of the tree.
 class TestSourceRules : public QObject {
@@ -43,21 +70,26 @@ private Q_SLOTS:
         const QRegularExpression write(
             QStringLiteral(R"(\bArchiveTransaction\b|\b\w+Store::(insert|update|rename|remove|write|store|copy|)"
                            R"(append|close|delete|replace|set)\w*\s*\()"));
-        const QString root = QStringLiteral(ASSEGNI_SOURCE_DIR "/src/");
-        QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        int windows = 0;
-        while (it.hasNext()) {
-            const QString path = it.next();
-            if (!path.mid(root.size()).contains(QStringLiteral("/ui/")))
-                continue;
-            ++windows;
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            const auto m = write.match(QString::fromUtf8(f.readAll()));
-            QVERIFY2(!m.hasMatch(), qPrintable(QStringLiteral("%1 writes with %2").arg(path, m.captured())));
+        const QList<Source> windows = windowSources();
+        QVERIFY(windows.size() > 20);
+        for (const Source &w : windows) {
+            const auto m = write.match(w.text);
+            QVERIFY2(!m.hasMatch(), qPrintable(QStringLiteral("%1 writes with %2").arg(w.path, m.captured())));
         }
-        QVERIFY(windows > 20);
+    }
+
+    // A window takes its widths from the font (FontSizes, a size hint), never a
+    // number of pixels: a larger font or a longer caption would not fit in it.
+    void widthsComeFromTheFont()
+    {
+        const QRegularExpression fixed(QStringLiteral(
+            R"(\b(setFixedWidth|setMinimumWidth|setMaximumWidth|setFixedSize|setMinimumSize|resize)\(\s*\d+\s*[,)])"));
+        const QList<Source> windows = windowSources();
+        QVERIFY(windows.size() > 20);
+        for (const Source &w : windows) {
+            const auto m = fixed.match(w.text);
+            QVERIFY2(!m.hasMatch(), qPrintable(QStringLiteral("%1 gives pixels: %2").arg(w.path, m.captured())));
+        }
     }
 
     // The shell is the foundation and includes no other subsystem; the core of

@@ -250,6 +250,28 @@ private Q_SLOTS:
         QCOMPARE(IsDateText(text), expected);
     }
 
+    // The separators put into a date typed without them, and nothing else touched.
+    void slashedDate_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("slashed");
+        QTest::newRow("ddmmyy") << u"050397"_s << u"05/03/97"_s;
+        QTest::newRow("ddmmyyyy") << u"05031997"_s << u"05/03/1997"_s;
+        QTest::newRow("dd/mm/yy kept") << u"05/03/97"_s << u"05/03/97"_s;
+        QTest::newRow("dd/mm/yyyy kept") << u"05/03/1997"_s << u"05/03/1997"_s;
+        QTest::newRow("eight with a separator third kept") << u"05.03.97"_s << u"05.03.97"_s;
+        QTest::newRow("eight with a separator sixth kept") << u"05031.97"_s << u"05031.97"_s;
+        QTest::newRow("six letters too") << u"abcdef"_s << u"ab/cd/ef"_s;
+        QTest::newRow("seven kept") << u"5032997"_s << u"5032997"_s;
+        QTest::newRow("empty kept") << QString() << QString();
+    }
+    void slashedDate()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, slashed);
+        QCOMPARE(TextForms::slashedDate(text), slashed);
+    }
+
     void parseDate_data()
     {
         QTest::addColumn<QString>("region");
@@ -265,6 +287,12 @@ private Q_SLOTS:
         QTest::newRow("four fields") << u"it_IT"_s << u"05/03/19/97"_s << QDate();
         QTest::newRow("doubled separator") << u"it_IT"_s << u"05//03/1997"_s << QDate();
         QTest::newRow("30 April only") << u"it_IT"_s << u"31/04/1997"_s << QDate();
+        QTest::newRow("blanks around") << u"it_IT"_s << u" 05 / 03 / 1997 "_s << QDate(1997, 3, 5);
+        QTest::newRow("text before") << u"it_IT"_s << u"il 05/03/1997"_s << QDate();
+        QTest::newRow("a separator after") << u"it_IT"_s << u"05/03/1997/"_s << QDate();
+        QTest::newRow("digits alone") << u"it_IT"_s << u"05031997"_s << QDate();
+        QTest::newRow("a letter for a separator") << u"it_IT"_s << u"05x03x1997"_s << QDate();
+        QTest::newRow("empty") << u"it_IT"_s << QString() << QDate();
         QTest::newRow("en: month first") << u"en_US"_s << u"3/5/97"_s << QDate(1997, 3, 5);
         QTest::newRow("es: two digits each") << u"es_ES"_s << u"05/03/1997"_s << QDate(1997, 3, 5);
         QTest::newRow("bg: quoted era mark") << u"bg_BG"_s << u"05.03.1997 г."_s << QDate(1997, 3, 5);

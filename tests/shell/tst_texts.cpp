@@ -5,6 +5,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <limits>
+
+using namespace Qt::StringLiterals;
 
 class TestTexts : public QObject {
     Q_OBJECT
@@ -111,6 +114,24 @@ private Q_SLOTS:
         QFETCH(int, row);
         QFETCH(QString, text);
         QCOMPARE(Texts::row(row), text);
+    }
+
+    // A number joined after a text: a blank before it, the sign in its place.
+    void joinedNumbers_data()
+    {
+        QTest::addColumn<qint64>("number");
+        QTest::addColumn<QString>("joined");
+        QTest::newRow("zero") << qint64(0) << u" 0"_s;
+        QTest::newRow("positive") << qint64(17) << u" 17"_s;
+        QTest::newRow("negative") << qint64(-17) << u"-17"_s;
+        QTest::newRow("beyond 32 bits") << qint64(4294967296) << u" 4294967296"_s;
+        QTest::newRow("least") << std::numeric_limits<qint64>::min() << u"-9223372036854775808"_s;
+    }
+    void joinedNumbers()
+    {
+        QFETCH(qint64, number);
+        QFETCH(QString, joined);
+        QCOMPARE(Texts::joinedNumber(number), joined);
     }
 
     void parserRefusesMalformedLines_data()

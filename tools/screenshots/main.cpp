@@ -369,11 +369,11 @@ void printPictures(const QString &suffix)
     {
         ArchiveConnection archive(AppState::databasePath);
         // Recorded once, for the pictures in both languages.
-        const StoreResult<QList<EntryRecord>> entries = archive.hasTable(Archive::RegisterTable)
-                                                            ? StoreResult<QList<EntryRecord>>::notFound()
-                                                            : EntryStore::entriesOfList(archive, 1);
+        const StoreResult<EntryStore::ListEntries> entries = archive.hasTable(Archive::RegisterTable)
+                                                                 ? StoreResult<EntryStore::ListEntries>::notFound()
+                                                                 : EntryStore::entriesOfList(archive, 1);
         QList<RegisterRow> rows;
-        for (const EntryRecord &e : entries.isDone() ? entries.value() : QList<EntryRecord>{}) {
+        for (const EntryRecord &e : entries.isDone() ? entries.value().entries : QList<EntryRecord>{}) {
             RegisterRow r = CheckRegister::rowOf(e);
             r.numero = 1000400 + e.ordinale;
             r.modulo = key;

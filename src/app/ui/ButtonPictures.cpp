@@ -9,6 +9,8 @@
 namespace {
 
 constexpr int Size = 64;
+// A picture on a button, in pixels of the picture itself: it is drawn, not text.
+constexpr int PictureSide = 36;
 
 QPixmap canvas()
 {
@@ -109,8 +111,8 @@ private:
 void place(QPushButton *button, const QPixmap &picture)
 {
     auto *label = new QLabel(button);
-    label->setPixmap(picture.scaled(36, 36, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    label->setFixedSize(36, 36);
+    label->setPixmap(picture.scaled(PictureSide, PictureSide, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    label->setFixedSize(PictureSide, PictureSide);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     new PictureKeeper(button, label);
 }

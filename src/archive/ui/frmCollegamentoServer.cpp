@@ -7,6 +7,7 @@
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/FontSizes.h"
 #include "shell/ui/Mnemonics.h"
 #include "shell/ui/Named.h"
 
@@ -28,7 +29,7 @@ frmCollegamentoServer::frmCollegamentoServer(QWidget *parent)
 
     lblIndirizzo = named(new QLabel(Texts::get(992), this), "lblIndirizzo");
     txtIndirizzo = named(new QLineEdit(this), "txtIndirizzo");
-    txtIndirizzo->setMinimumWidth(440);
+    txtIndirizzo->setMinimumWidth(FontSizes::textWidth(txtIndirizzo, 60));
     txtIndirizzo->setPlaceholderText(Texts::get(993));
     lblIndirizzo->setBuddy(txtIndirizzo);
     // The archive in use stands as the text to edit when it is a server's; it

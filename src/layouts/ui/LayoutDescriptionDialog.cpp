@@ -7,6 +7,8 @@
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
 #include "shell/ui/CharacterLimit.h"
+#include "shell/ui/ConfirmRow.h"
+#include "shell/ui/FontSizes.h"
 #include "shell/ui/Mnemonics.h"
 
 #include <QHBoxLayout>
@@ -28,17 +30,11 @@ LayoutDescriptionDialog::LayoutDescriptionDialog(const QString &objectName, cons
     txtDescri->setObjectName(QStringLiteral("txtDescri"));
     // The archive keeps at most 100 characters of a description.
     limitToCharacters(txtDescri, 100);
-    txtDescri->setMinimumWidth(320);
+    txtDescri->setMinimumWidth(FontSizes::textWidth(txtDescri, 45));
     descriptionLabel->setBuddy(txtDescri);
-    cmdConferma = new QPushButton(Texts::get(4), this);
-    cmdConferma->setObjectName(QStringLiteral("cmdConferma"));
-    cmdAnnulla = new QPushButton(Texts::get(5), this);
-    cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdConferma);
-    buttons->addWidget(cmdAnnulla);
+    auto *buttons = new ConfirmRow(this);
+    cmdConferma = buttons->conferma();
+    cmdAnnulla = buttons->annulla();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(descriptionLabel);
     layout->addWidget(txtDescri);

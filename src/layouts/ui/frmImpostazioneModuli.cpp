@@ -14,6 +14,7 @@
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/FontSizes.h"
 #include "shell/ui/LeavingBox.h"
 #include "shell/ui/Mnemonics.h"
 
@@ -241,7 +242,7 @@ void frmImpostazioneModuli::buildWindow()
     // Return in a box must not store the layout behind the user's back.
     for (QPushButton *b : {cmdConferma, cmdAnnulla}) {
         b->setAutoDefault(false);
-        b->setMinimumWidth(96);
+        b->setMinimumWidth(FontSizes::buttonWidth(b));
     }
 
     const auto frameOf = [this](LayoutField f) { return fields_[static_cast<int>(f)].frame; };

@@ -33,9 +33,9 @@ void frmModificaModello::OpenLayoutRename()
     if (layout.isFailed())
         return;
     if (!layout.isDone()) {
-        // A number joined into a message gets a leading blank unless negative: two blanks follow the sign.
+        // Two blanks follow the equals sign for a number not negative: its own and the number's.
         showMessage(Texts::get(15) + QStringLiteral(" 'TipiAssegni'.") + Texts::get(23) + QStringLiteral(" = ") +
-                        (key_ >= 0 ? QStringLiteral(" ") : QString()) + QString::number(key_),
+                        Texts::joinedNumber(key_),
                     MsgTitle::Program, MsgIcon::Critical);
         return;
     }

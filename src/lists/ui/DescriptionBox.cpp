@@ -1,5 +1,6 @@
 #include "lists/ui/DescriptionBox.h"
 #include "shell/TextRules.h"
+#include "shell/ui/FontSizes.h"
 
 #include <QKeyEvent>
 #include <QSignalBlocker>
@@ -11,7 +12,7 @@ DescriptionBox::DescriptionBox(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setFixedHeight(fontMetrics().lineSpacing() * 3 + 12);
-    setMinimumWidth(320);
+    setMinimumWidth(FontSizes::textWidth(this, 45));
     connect(this, &QPlainTextEdit::textChanged, this, &DescriptionBox::keepToOneLine);
 }
 

@@ -2,9 +2,47 @@
 
 #include "shell/Texts.h"
 
+#include <QFont>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The archive's column each column of the grid shows.
+QString archiveColumn(int column)
+{
+    switch (column) {
+    case EntryGridModel::Ordinale: return u"Ordinale"_s;
+    case EntryGridModel::Citta: return u"Città"_s;
+    case EntryGridModel::Data: return u"Data"_s;
+    case EntryGridModel::Intestazione: return u"Intestazione"_s;
+    case EntryGridModel::Importo: return u"Importo"_s;
+    case EntryGridModel::Causa: return u"Causa"_s;
+    case EntryGridModel::Firma: return u"Firma"_s;
+    case EntryGridModel::Indice: return u"Indice"_s;
+    default: return {};
+    }
+}
+
+} // namespace
+
 EntryGridModel::EntryGridModel(QObject *parent)
     : QAbstractTableModel(parent)
 {}
+
+EntryGridModel::Row EntryGridModel::rowOf(const UnreadableEntry &entry)
+{
+    Row row{entry.readable.indice, entry.readable.ordinale, EntryTexts::of(entry.readable), entry.columns};
+    for (auto [column, cell] : {std::pair{Citta, &row.cells.citta},
+                                {Data, &row.cells.data},
+                                {Intestazione, &row.cells.intestazione},
+                                {Importo, &row.cells.importo},
+                                {Causa, &row.cells.causa},
+                                {Firma, &row.cells.firma}})
+        if (!entry.canRead(archiveColumn(column)))
+            cell->clear(); // not the value a missing one reads as (an amount of 0, no date)
+    return row;
+}
 
 void EntryGridModel::setRows(QList<Row> rows)
 {
@@ -42,9 +80,12 @@ void EntryGridModel::removeRenumbering(int row)
         return;
     }
     const qint32 removed = rows_.at(row).ordinale;
+    const bool numbered = !rows_.at(row).unreadable.contains(archiveColumn(Ordinale));
     beginRemoveRows({}, row, row);
     rows_.removeAt(row);
     endRemoveRows();
+    if (!numbered)
+        return;
     // The later rows' numbers in memory, one integer each; the view repaints
     // only the rows it shows.
     for (qsizetype i = row; i < rows_.size(); ++i)
@@ -56,7 +97,11 @@ void EntryGridModel::removeRenumbering(int row)
 
 QString EntryGridModel::lastRowText(Column column) const
 {
-    return rows_.isEmpty() ? QString() : text(rows_.last(), column);
+    // From the end: rows that cannot be read are few.
+    for (auto row = rows_.crbegin(); row != rows_.crend(); ++row)
+        if (row->readable())
+            return text(*row, column);
+    return {};
 }
 
 int EntryGridModel::rowCount(const QModelIndex &parent) const
@@ -71,6 +116,8 @@ int EntryGridModel::columnCount(const QModelIndex &parent) const
 
 QString EntryGridModel::text(const Row &row, int column) const
 {
+    if (!row.readable() && row.unreadable.contains(archiveColumn(column)))
+        return Texts::get(605);
     switch (column) {
     case Ordinale: return QString::number(row.ordinale);
     case Citta: return row.cells.citta;
@@ -92,6 +139,12 @@ QVariant EntryGridModel::data(const QModelIndex &index, int role) const
         return text(rows_.at(index.row()), index.column());
     if (role == Qt::TextAlignmentRole && (index.column() == Ordinale || index.column() == Importo))
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    // A row that cannot be read stands apart from the checks.
+    if (role == Qt::FontRole && !rows_.at(index.row()).readable()) {
+        QFont marked;
+        marked.setItalic(true);
+        return marked;
+    }
     return {};
 }
 

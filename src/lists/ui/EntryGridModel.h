@@ -18,23 +18,33 @@ public:
         qint32 key = 0;
         qint32 ordinale = 0;
         EntryTexts::Cells cells;
+        // The archive's columns whose value could not be read: such a row is
+        // shown, marked, and can be deleted, never changed.
+        QStringList unreadable;
+
+        bool readable() const { return unreadable.isEmpty(); }
     };
 
     explicit EntryGridModel(QObject *parent = nullptr);
+
+    // A row that cannot be read: its cells hold what could be read, empty
+    // texts for the rest, which the grid shows marked as such.
+    static Row rowOf(const UnreadableEntry &entry);
 
     // Replaces every row (the list as opened), in order.
     void setRows(QList<Row> rows);
     void append(const Row &row);
     void replaceCells(int row, const EntryTexts::Cells &cells);
     // Removes the row; the later rows whose order number was above its own
-    // move down by one, as the archive's do.
+    // move down by one, as the archive's do (none when its own could not be read).
     void removeRenumbering(int row);
 
     // Whether the grid holds only the blank row.
     bool isBlank() const { return rows_.isEmpty(); }
     int checkCount() const { return static_cast<int>(rows_.size()); }
     const Row &at(int row) const { return rows_.at(row); }
-    // The text of a column of the last row (the blank row when there are no checks).
+    // The text of a column of the last row that can be read (the blank row
+    // when there is none).
     QString lastRowText(Column column) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;

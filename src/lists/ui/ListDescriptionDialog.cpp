@@ -3,6 +3,7 @@
 #include "lists/ui/DescriptionBox.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/ConfirmRow.h"
 #include "shell/ui/Mnemonics.h"
 
 #include <QHBoxLayout>
@@ -17,22 +18,17 @@ ListDescriptionDialog::ListDescriptionDialog(const char *objectName, const char 
     setModal(true);
     box_ = new DescriptionBox(this);
     box_->setObjectName(QString::fromLatin1(boxName));
-    cmdConferma_ = new QPushButton(this);
-    cmdConferma_->setObjectName(QStringLiteral("cmdConferma"));
+    buttons_ = new ConfirmRow(this);
+    cmdConferma_ = buttons_->conferma();
     cmdConferma_->setDefault(true);
-    cmdAnnulla_ = new QPushButton(this);
-    cmdAnnulla_->setObjectName(QStringLiteral("cmdAnnulla"));
+    cmdAnnulla_ = buttons_->annulla();
     heading_ = new QVBoxLayout;
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdConferma_);
-    buttons->addWidget(cmdAnnulla_);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(heading_);
     layout->addWidget(box_);
     layout->addSpacing(8);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons_);
 
     connect(cmdConferma_, &QPushButton::clicked, this, [this] { confirm(); });
     connect(cmdAnnulla_, &QPushButton::clicked, this, &QDialog::reject);
@@ -51,8 +47,7 @@ QLabel *ListDescriptionDialog::headingLabel(const QString &text, const char *nam
 
 void ListDescriptionDialog::finish()
 {
-    cmdConferma_->setText(Texts::get(4));
-    cmdAnnulla_->setText(Texts::get(5));
+    buttons_->localise();
     setTabOrder(box_, cmdConferma_);
     setTabOrder(cmdConferma_, cmdAnnulla_);
     box_->setFocus();

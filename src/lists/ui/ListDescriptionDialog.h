@@ -6,6 +6,7 @@ class DescriptionBox;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+class ConfirmRow;
 
 // What the three list catalogue dialogs share: a description box, Conferma
 // (the default button) and Annulla, centred on the screen.
@@ -29,4 +30,5 @@ protected:
 
 private:
     QVBoxLayout *heading_;
+    ConfirmRow *buttons_;
 };

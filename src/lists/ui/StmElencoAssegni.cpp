@@ -4,7 +4,9 @@
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/FontSizes.h"
 #include "shell/ui/Mnemonics.h"
+#include "shell/ui/Named.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -16,22 +18,12 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-template <typename T> T *named(T *object, const QString &name)
-{
-    object->setObjectName(name);
-    return object;
-}
-
-} // namespace
-
 StmElencoAssegni::StmElencoAssegni(qint32 list, QWidget *parent)
     : QDialog(parent)
     , list_(list)
 {
     setObjectName(u"StmElencoAssegni"_s);
-    lblTitolo = named(new QLabel(this), u"lblTitolo"_s);
+    lblTitolo = named(new QLabel(this), "lblTitolo");
     QFont heading = lblTitolo->font();
     heading.setPointSizeF(heading.pointSizeF() * 1.5);
     heading.setBold(true);
@@ -39,20 +31,20 @@ StmElencoAssegni::StmElencoAssegni(qint32 list, QWidget *parent)
     lblTitolo->setTextFormat(Qt::PlainText);
     lblTitolo->setAlignment(Qt::AlignCenter);
     lblTitolo->setStyleSheet(u"color: #000080"_s);
-    cmdAnteprima = named(new QPushButton(this), u"cmdAnteprima"_s);
-    cmdStampa = named(new QPushButton(this), u"cmdStampa"_s);
-    cmdAnnulla = named(new QPushButton(this), u"cmdAnnulla"_s);
+    cmdAnteprima = named(new QPushButton(this), "cmdAnteprima");
+    cmdStampa = named(new QPushButton(this), "cmdStampa");
+    cmdAnnulla = named(new QPushButton(this), "cmdAnnulla");
     cmdAnteprima->setDefault(true);
     for (QPushButton *b : {cmdAnteprima, cmdStampa, cmdAnnulla})
-        b->setMinimumWidth(110);
+        b->setMinimumWidth(FontSizes::buttonWidth(b));
 
     auto *bar = new QMenuBar(this);
     QMenu *file = bar->addMenu(QString());
     mnuFile = file->menuAction();
     mnuFile->setObjectName(u"mnuFile"_s);
-    mnuFileImposta = named(file->addAction(QString()), u"mnuFileImposta"_s);
+    mnuFileImposta = named(file->addAction(QString()), "mnuFileImposta");
     file->addSeparator();
-    mnuFileFine = named(file->addAction(QString()), u"mnuFileFine"_s);
+    mnuFileFine = named(file->addAction(QString()), "mnuFileFine");
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -12,9 +12,11 @@
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
 #include "shell/ui/CharacterLimit.h"
+#include "shell/ui/FontSizes.h"
 #include "shell/ui/LeavingBox.h"
 #include "shell/ui/Mnemonics.h"
 #include "shell/ui/Named.h"
+#include "shell/ui/ScreenTwips.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -34,12 +36,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Twips to pixels of a 96-dpi screen.
-constexpr int pixels(int twips)
-{
-    return twips / 15;
-}
 
 // The average character width, in pixels, of the type the twips widths fit.
 constexpr double TwipsTypeCharWidth = 5.0;
@@ -121,7 +117,7 @@ void frmCompilaElenco::buildWindow()
     // The widths in twips were made for a smaller type than today's: they grow
     // with the average character, so that a city or a date still shows whole.
     const double scale = std::max(1.0, Grid1_->fontMetrics().averageCharWidth() / TwipsTypeCharWidth);
-    const auto scaled = [scale](int twips) { return static_cast<int>(pixels(twips) * scale); };
+    const auto scaled = [scale](int twips) { return static_cast<int>(ScreenTwips::toPixels(twips) * scale); };
     // A date shows whole in any regional form.
     const int dateWidth = Grid1_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 12;
     int width = 0;
@@ -143,7 +139,7 @@ void frmCompilaElenco::buildWindow()
     connect(model_, &QAbstractItemModel::rowsRemoved, this, &frmCompilaElenco::fitColumns);
     // The columns' widths plus 20 twips for each column, and the scroll bar.
     Grid1_->setFixedWidth(width + scaled(20) + Grid1_->verticalScrollBar()->sizeHint().width());
-    Grid1_->setMinimumHeight(pixels(3600));
+    Grid1_->setMinimumHeight(ScreenTwips::toPixels(3600));
 
     const auto field = [this](const char *name, int maxLength) {
         auto *box = named(new QLineEdit(this), name);
@@ -183,7 +179,7 @@ void frmCompilaElenco::buildWindow()
     // never to whichever button was last pressed.
     for (QPushButton *b : buttons) {
         b->setAutoDefault(false);
-        b->setMinimumWidth(96);
+        b->setMinimumWidth(FontSizes::buttonWidth(b));
     }
 
     // The fields below the grid, two to a line: city and date, payee, amount
@@ -290,13 +286,25 @@ bool frmCompilaElenco::load(qint32 code)
         return false;
     lblSottotitolo_->setText(list->description);
     QList<EntryGridModel::Row> rows;
-    rows.reserve(list->entries.size());
-    // One pass over the list's checks, each made into its texts once.
-    for (const EntryRecord &e : std::as_const(list->entries))
-        rows.append({e.indice, e.ordinale, EntryTexts::of(e)});
+    rows.reserve(list->entries.size() + list->unreadable.size());
+    // One pass over the list's checks, each made into its texts once; a row
+    // that cannot be read stands in its place among them.
+    auto unreadable = list->unreadable.cbegin();
+    const auto addUnreadableBefore = [&](qsizetype readableRows) {
+        for (; unreadable != list->unreadable.cend() && unreadable->before <= readableRows; ++unreadable)
+            rows.append(EntryGridModel::rowOf(*unreadable));
+    };
+    for (qsizetype i = 0; i < list->entries.size(); ++i) {
+        addUnreadableBefore(i);
+        const EntryRecord &e = list->entries[i];
+        rows.append({e.indice, e.ordinale, EntryTexts::of(e), {}});
+    }
+    addUnreadableBefore(list->entries.size());
     model_->setRows(std::move(rows));
     setMode(Mode::Idle);
     CentreWindow(this);
+    if (!list->unreadable.isEmpty())
+        showMessage(EntryTexts::unreadableText(code, list->unreadable, 604), MsgTitle::Program, MsgIcon::Exclamation);
     return true;
 }
 
@@ -459,6 +467,10 @@ void frmCompilaElenco::onModifica()
         showMessage(Texts::get(85), MsgTitle::Program, MsgIcon::Exclamation);
         return;
     }
+    if (!model_->at(shownRow_).readable()) {
+        showMessage(Texts::get(606), MsgTitle::Program, MsgIcon::Exclamation);
+        return;
+    }
     setMode(Mode::Changing);
     txtCitta_->setFocus();
 }
@@ -489,7 +501,7 @@ void frmCompilaElenco::onConferma()
         const std::optional<EntryRecord> stored = ListOperations::AddEntry(entry);
         if (!stored)
             return;
-        model_->append({stored->indice, stored->ordinale, EntryTexts::of(*stored)});
+        model_->append({stored->indice, stored->ordinale, EntryTexts::of(*stored), {}});
         Grid1_->scrollToBottom();
     } else {
         const EntryGridModel::Row &row = model_->at(shownRow_);
@@ -522,10 +534,21 @@ void frmCompilaElenco::onElimina()
     }
     const int row = shownRow_;
     const EntryGridModel::Row &check = model_->at(row);
-    // The question names the check, so that the one answered for is the one deleted.
-    const QString payee = check.cells.intestazione;
-    const QString which = Texts::get(302) + u' ' + QString::number(check.ordinale) +
-                          (payee.isEmpty() ? QString() : u" ("_s + payee + u')');
+    // Without its key the row cannot be told from the others in the archive.
+    if (check.unreadable.contains(u"Indice"_s)) {
+        showMessage(Texts::get(607), MsgTitle::Program, MsgIcon::Exclamation);
+        return;
+    }
+    // The question names the check, so that the one answered for is the one
+    // deleted: by its key too where its order number cannot be read.
+    const bool numbered = !check.unreadable.contains(u"Ordinale"_s);
+    QStringList names;
+    if (!check.cells.intestazione.isEmpty() && !check.unreadable.contains(u"Intestazione"_s))
+        names.append(check.cells.intestazione);
+    if (!numbered)
+        names.append(u"Indice "_s + QString::number(check.key));
+    const QString which = Texts::get(302) + u' ' + (numbered ? QString::number(check.ordinale) : u"?"_s) +
+                          (names.isEmpty() ? QString() : u" ("_s + names.join(u", "_s) + u')');
     if (showMessage(Texts::get(86) + u'\n' + which, MsgTitle::Program, MsgIcon::None, MsgButtons::YesNoDefaultNo) !=
         MsgAnswer::Yes)
         return;

@@ -10,6 +10,8 @@
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/ConfirmRow.h"
+#include "shell/ui/FontSizes.h"
 #include "shell/ui/LeavingBox.h"
 #include "shell/ui/Mnemonics.h"
 #include "shell/ui/Named.h"
@@ -119,15 +121,16 @@ void frmImportaElenco::buildWindow()
     lblTitolo->setFont(heading);
     lblPercorso = named(new QLabel(Texts::get(163), this), "lblPercorso");
     txtPercorso = named(new QLineEdit(this), "txtPercorso");
-    txtPercorso->setMinimumWidth(300);
+    txtPercorso->setMinimumWidth(FontSizes::textWidth(txtPercorso, 42));
     cmdSfoglia = named(new QPushButton(Texts::get(178), this), "cmdSfoglia");
     lblElenco = named(new QLabel(Texts::get(164), this), "lblElenco");
     txtelenco = named(new QLineEdit(this), "txtelenco");
-    txtelenco->setFixedWidth(80);
+    txtelenco->setFixedWidth(FontSizes::digitBoxWidth(txtelenco, 10));
     lblPercorso->setBuddy(txtPercorso);
     lblElenco->setBuddy(txtelenco);
     cmdHelp = named(new QPushButton(u"?"_s, this), "cmdHelp");
-    cmdHelp->setFixedSize(22, 22);
+    // As tall as the code box beside it, and square.
+    cmdHelp->setFixedSize(txtelenco->sizeHint().height(), txtelenco->sizeHint().height());
     cmdNuovoElenco = named(new QPushButton(Texts::get(170), this), "cmdNuovoElenco");
 
     fraSeparatore = named(new QGroupBox(Texts::get(165), this), "fraSeparatore");
@@ -137,7 +140,7 @@ void frmImportaElenco::buildWindow()
     optAltro = named(new QRadioButton(Texts::get(169), fraSeparatore), "optAltro");
     txtAltro = named(new QLineEdit(fraSeparatore), "txtAltro");
     txtAltro->setMaxLength(1);
-    txtAltro->setFixedWidth(30);
+    txtAltro->setFixedWidth(FontSizes::digitBoxWidth(txtAltro, 1));
     txtAltro->setEnabled(false);
     auto *separators = new QGridLayout(fraSeparatore);
     separators->addWidget(optVirgola, 0, 0);
@@ -155,8 +158,8 @@ void frmImportaElenco::buildWindow()
     for (int i = 0; i < ImportFormat::FieldCount; ++i) {
         fieldChecks_[i] = named(new QCheckBox(Texts::get(Fields[i].caption), fraDati), Fields[i].check);
         positionBoxes_[i] = named(new QLineEdit(fraDati), Fields[i].box);
-        positionBoxes_[i]->setFixedWidth(50);
         positionBoxes_[i]->setMaxLength(5);
+        positionBoxes_[i]->setFixedWidth(FontSizes::digitBoxWidth(positionBoxes_[i], 5));
         positionBoxes_[i]->setEnabled(false);
         positionBoxes_[i]->installEventFilter(this);
         fields->addWidget(fieldChecks_[i], i % 3, (i / 3) * 2);
@@ -170,8 +173,9 @@ void frmImportaElenco::buildWindow()
     fields->setColumnStretch(1, 1);
     fields->setColumnStretch(3, 1);
 
-    cmdConferma = named(new QPushButton(Texts::get(4), this), "cmdConferma");
-    cmdAnnulla = named(new QPushButton(Texts::get(5), this), "cmdAnnulla");
+    auto *buttons = new ConfirmRow(this);
+    cmdConferma = buttons->conferma();
+    cmdAnnulla = buttons->annulla();
     for (QPushButton *b : {cmdSfoglia, cmdHelp, cmdNuovoElenco, cmdConferma, cmdAnnulla})
         b->setAutoDefault(false);
     Gauge1 = named(new QProgressBar(this), "Gauge1");
@@ -198,12 +202,8 @@ void frmImportaElenco::buildWindow()
     reading->addSpacing(12);
     reading->addWidget(chkNomiColonne);
     reading->addStretch();
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(lblStato);
-    buttons->addWidget(Gauge1, 1);
-    buttons->addStretch();
-    buttons->addWidget(cmdConferma);
-    buttons->addWidget(cmdAnnulla);
+    buttons->insertWidget(0, Gauge1, 1);
+    buttons->insertWidget(0, lblStato);
     auto *outer = new QVBoxLayout(this);
     outer->setMenuBar(menuBar);
     outer->addWidget(lblTitolo);

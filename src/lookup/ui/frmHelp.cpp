@@ -1,13 +1,14 @@
 #include "lookup/ui/frmHelp.h"
 
 #include "lookup/Lookup.h"
-#include "lookup/LookupLayout.h"
+#include "lookup/ui/LookupLayout.h"
 #include "lookup/ui/LookupModel.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
 #include "shell/ui/Mnemonics.h"
 #include "shell/ui/Named.h"
+#include "shell/ui/ScreenTwips.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -21,21 +22,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The window's design is in twips; on the screen a pixel is 15 of them.
-constexpr int TwipsPerPixel = 15;
+using ScreenTwips::PerPixel;
+using ScreenTwips::toPixels;
+
 // The window's frame, which the design's outer sizes include: its borders and title bar.
 constexpr int FrameWidth = 120;
 constexpr int FrameHeight = 570;
-
-int px(int twips)
-{
-    return (twips + TwipsPerPixel / 2) / TwipsPerPixel;
-}
-
-QRect pixels(const QRect &twips)
-{
-    return QRect(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
-}
 
 } // namespace
 
@@ -97,8 +89,9 @@ frmHelp::frmHelp(Request request, QWidget *parent)
     setTabOrder(Griglia, cmdOk);
     setTabOrder(cmdOk, cmdAnnulla);
 
-    setMinimumSize(px(LookupLayout::MinimumWidth - FrameWidth), px(LookupLayout::MinimumHeight - FrameHeight));
-    resize(px(7200 - FrameWidth), px(5400 - FrameHeight));
+    setMinimumSize(toPixels(LookupLayout::MinimumWidth - FrameWidth),
+                   toPixels(LookupLayout::MinimumHeight - FrameHeight));
+    resize(toPixels(7200 - FrameWidth), toPixels(5400 - FrameHeight));
     layOut();
     Mnemonics::assign(this);
     CentreWindow(this);
@@ -113,34 +106,34 @@ void frmHelp::resizeEvent(QResizeEvent *event)
 
 void frmHelp::layOut()
 {
-    const int outerWidth = width() * TwipsPerPixel + FrameWidth;
-    const int outerHeight = height() * TwipsPerPixel + FrameHeight;
+    const int outerWidth = width() * PerPixel + FrameWidth;
+    const int outerHeight = height() * PerPixel + FrameHeight;
     const LookupLayout::Placement p = LookupLayout::place(outerWidth, outerHeight);
     // The prompt keeps its whole text: a longer one (another language, a larger
     // font) moves the root box right, never under the search button.
-    const QRect label = pixels(QRect(120, 150, 1050, 255));
+    const QRect label = toPixels(QRect(120, 150, 1050, 255));
     lblRadice->setGeometry(label.x(), label.y(), std::max(label.width(), lblRadice->sizeHint().width()),
                            label.height());
-    QRect radice = pixels(p.radice);
-    const QRect avvia = pixels(p.avvia);
+    QRect radice = toPixels(p.radice);
+    const QRect avvia = toPixels(p.avvia);
     radice.moveLeft(std::max(radice.left(), lblRadice->geometry().right() + 6));
     radice.setRight(std::min(radice.right(), avvia.left() - 6));
     txtRadice->setGeometry(radice);
-    cmdAvvia->setGeometry(pixels(p.avvia));
-    lblResoconto->setGeometry(pixels(QRect(120, 540, p.griglia.width(), 255)));
-    Griglia->setGeometry(pixels(p.griglia));
-    cmdOk->setGeometry(pixels(p.ok));
-    cmdAnnulla->setGeometry(pixels(p.annulla));
+    cmdAvvia->setGeometry(toPixels(p.avvia));
+    lblResoconto->setGeometry(toPixels(QRect(120, 540, p.griglia.width(), 255)));
+    Griglia->setGeometry(toPixels(p.griglia));
+    cmdOk->setGeometry(toPixels(p.ok));
+    cmdAnnulla->setGeometry(toPixels(p.annulla));
     layoutGrid();
 }
 
 void frmHelp::layoutGrid()
 {
     // The columns share the room inside the grid's frame and scroll bar.
-    const int width = Griglia->viewport()->width() * TwipsPerPixel;
+    const int width = Griglia->viewport()->width() * PerPixel;
     const QList<int> widths = LookupLayout::columnWidths(width, static_cast<int>(request_.headings.size()));
     for (int i = 0; i < widths.size(); ++i)
-        Griglia->setColumnWidth(i, px(widths[i]));
+        Griglia->setColumnWidth(i, toPixels(widths[i]));
 }
 
 bool frmHelp::eventFilter(QObject *watched, QEvent *event)
@@ -171,7 +164,6 @@ void frmHelp::search()
     query.extraCondition = request_.extraCondition;
     BusyPointer busy;
     StoreResult<Lookup::Rows> found = Lookup::search(query);
-    busy.release();
     switch (found.status()) {
     case StoreStatus::Failed: showMessage(Texts::get(835), MsgTitle::Main, MsgIcon::Critical); return;
     case StoreStatus::NotFound: showMessage(Texts::get(878), MsgTitle::None, MsgIcon::None); return;

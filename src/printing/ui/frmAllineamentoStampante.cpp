@@ -7,6 +7,8 @@
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/ConfirmRow.h"
+#include "shell/ui/FontSizes.h"
 #include "shell/ui/Mnemonics.h"
 #include "shell/ui/Named.h"
 
@@ -48,7 +50,7 @@ frmAllineamentoStampante::frmAllineamentoStampante(const QString &printerName, c
     txtVerticale = named(new QLineEdit(QString::number(measured.y()), this), "txtVerticale");
     for (QLineEdit *box : {txtOrizzontale, txtVerticale}) {
         box->setMaxLength(4);
-        box->setFixedWidth(70);
+        box->setFixedWidth(FontSizes::digitBoxWidth(box, 4));
     }
     lblOrizzontale->setBuddy(txtOrizzontale);
     lblVerticale->setBuddy(txtVerticale);
@@ -62,8 +64,9 @@ frmAllineamentoStampante::frmAllineamentoStampante(const QString &printerName, c
     lblMisura = named(new QLabel(this), "lblMisura");
     lblMisura->setWordWrap(true);
     lblMisura->hide();
-    cmdConferma = named(new QPushButton(Texts::get(4), this), "cmdConferma");
-    cmdAnnulla = named(new QPushButton(Texts::get(5), this), "cmdAnnulla");
+    auto *buttons = new ConfirmRow(this);
+    cmdConferma = buttons->conferma();
+    cmdAnnulla = buttons->annulla();
     cmdConferma->setDefault(true);
 
     auto *boxes = new QGridLayout;
@@ -71,10 +74,6 @@ frmAllineamentoStampante::frmAllineamentoStampante(const QString &printerName, c
     boxes->addWidget(txtOrizzontale, 0, 1);
     boxes->addWidget(lblVerticale, 1, 0);
     boxes->addWidget(txtVerticale, 1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdConferma);
-    buttons->addWidget(cmdAnnulla);
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(lblStampante);
     outer->addWidget(lblInUso);

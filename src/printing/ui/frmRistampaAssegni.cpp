@@ -2,6 +2,7 @@
 
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/FontSizes.h"
 #include "shell/ui/Mnemonics.h"
 #include "shell/ui/Named.h"
 
@@ -25,7 +26,7 @@ frmRistampaAssegni::frmRistampaAssegni(const QString &firstSheetCount, QWidget *
     txtPrimoFoglio = named(new QLineEdit(firstSheetCount, this), "txtPrimoFoglio");
     for (QLineEdit *box : {txtDalNumero, txtAlNumero, txtPrimoFoglio}) {
         box->setMaxLength(5);
-        box->setFixedWidth(70);
+        box->setFixedWidth(FontSizes::digitBoxWidth(box, 5));
     }
     lblDalNumero->setBuddy(txtDalNumero);
     lblAlNumero->setBuddy(txtAlNumero);

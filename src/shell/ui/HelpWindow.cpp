@@ -2,6 +2,7 @@
 
 #include "shell/DataFiles.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/FontSizes.h"
 
 #include <QFileInfo>
 #include <QKeySequence>
@@ -20,7 +21,7 @@ HelpWindow::HelpWindow(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);
-    resize(560, 480);
+    resize(FontSizes::textWidth(browser_, 80), FontSizes::textHeight(browser_, 30));
     // Escape closes the help, as it closes a dialog.
     auto *close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(close, &QShortcut::activated, this, &QWidget::close);

@@ -4,6 +4,7 @@
 #include "shell/ArchiveLocation.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
+#include "shell/ui/FontSizes.h"
 #include "shell/ui/Mnemonics.h"
 
 #include <QHBoxLayout>
@@ -24,7 +25,7 @@ frmInformazioniSu::frmInformazioniSu(QWidget *parent)
     cmdOK = new QPushButton(this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    cmdOK->setMinimumWidth(100);
+    cmdOK->setMinimumWidth(FontSizes::buttonWidth(cmdOK));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOK);

@@ -5,6 +5,7 @@
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
 #include "shell/ui/Flags.h"
+#include "shell/ui/FontSizes.h"
 #include "shell/ui/Mnemonics.h"
 
 #include <QButtonGroup>
@@ -48,7 +49,7 @@ frmSelezionaLingua::frmSelezionaLingua(QWidget *parent)
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    cmdOK->setMinimumWidth(105);
+    cmdOK->setMinimumWidth(FontSizes::buttonWidth(cmdOK));
 
     auto *group = new QButtonGroup(this);
     for (QRadioButton *b : {optItaliano, optInglese, optFrancese, optSpagnolo})

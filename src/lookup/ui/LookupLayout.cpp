@@ -1,4 +1,4 @@
-#include "lookup/LookupLayout.h"
+#include "lookup/ui/LookupLayout.h"
 
 #include <algorithm>
 #include <cmath>
