@@ -4,12 +4,16 @@
 #include "cli/CliCommon.h"
 
 #include "printing/CheckRun.h"
+#include "printing/MaskScan.h"
 #include "printing/PreviewPrintDevice.h"
 #include "printing/ui/PrinterPrintDevice.h"
 #include "shell/AppState.h"
+#include "shell/Prompt.h"
 #include "shell/Texts.h"
+#include "shell/WriteGuard.h"
 
 #include <QPrinter>
+#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -22,12 +26,51 @@ QString printUsage()
 
 QString maskUsage()
 {
-    return u"  assegni-cli mask --archive A --layout DESCRIPTION --pdf OUT|--printer QUEUE [--paper A4|Letter|Legal|...] [--all-checks] [--lang it|en|es]"_s;
+    return u"  assegni-cli mask --archive A --layout DESCRIPTION --pdf OUT|--printer QUEUE [--paper "
+           u"A4|Letter|Legal|...] [--all-checks] [--lang it|en|es]\n"
+           u"  assegni-cli mask --scan FILE --archive A --layout DESCRIPTION [--printer QUEUE [--paper A4|Letter|Legal|...]] [--all-checks] [--picture OUT.png] [--lang it|en|es]"_s;
 }
 
 namespace {
 
 enum class Job { Checks, Mask };
+
+// The mask's scan checked: one line a field, then the summary in words; a
+// field off or missing fails the command, so that a script can tell.
+int checkMask(const Options &options, qint32 key)
+{
+    QPointF margins;
+    if (options.contains(u"printer"_s)) {
+        const std::unique_ptr<QPrinter> printer = queuePrinter(options.value(u"printer"_s), options.value(u"paper"_s));
+        if (!printer)
+            return Stopped;
+        margins = PrinterPrintDevice(printer.get()).marginsMm();
+    }
+    const MaskChecks checks = options.contains(u"all-checks"_s) ? MaskChecks::Sheet : MaskChecks::First;
+    const std::optional<MaskScan::Check> found =
+        MaskScan::checkLayout(ScanAlignment::readScan(options.value(u"scan"_s)), key, checks, margins);
+    if (!found)
+        return Stopped;
+    QStringList lines;
+    for (const MaskScan::FieldCheck &field : found->fields)
+        lines.append(MaskScan::fieldLine(field));
+    writeOutput(lines.join(u'\n'));
+    if (options.contains(u"picture"_s)) {
+        const QString path = options.value(u"picture"_s);
+        if (!WriteGuard::mayWrite(path))
+            return Stopped;
+        // Whole or not at all.
+        QSaveFile file(path);
+        const QImage drawn = MaskScan::drawingForLayout(*found, key, PreviewPrintDevice::Dpi);
+        if (!file.open(QIODevice::WriteOnly) || !drawn.save(&file, "png") || !file.commit()) {
+            showMessage(Texts::get(975) + u" <"_s + path + u">"_s, MsgTitle::Main, MsgIcon::Exclamation);
+            return Stopped;
+        }
+    }
+    showMessage(MaskScan::summary(*found), MsgTitle::Program,
+                found->offCount() ? MsgIcon::Exclamation : MsgIcon::Information);
+    return found->offCount() ? Stopped : Done;
+}
 
 int print(Job job, const QStringList &args, CliPrompt &cli)
 {
@@ -36,6 +79,8 @@ int print(Job job, const QStringList &args, CliPrompt &cli)
     QStringList optional{u"pdf"_s, u"printer"_s, u"paper"_s, u"lang"_s};
     if (job == Job::Checks)
         optional << u"first-sheet"_s << u"preview-png"_s << u"from"_s << u"to"_s << u"first-number"_s;
+    else
+        optional << u"scan"_s << u"picture"_s;
     const QStringList flags =
         job == Job::Checks ? QStringList{u"no-header"_s, u"date"_s, u"again"_s} : QStringList{u"all-checks"_s};
     const std::optional<Options> options = parseOptions(args, required, optional, flags);
@@ -47,7 +92,12 @@ int print(Job job, const QStringList &args, CliPrompt &cli)
             n += options->contains(d) ? 1 : 0;
         return n;
     };
-    if (!options || destinations() != 1 || (options->contains(u"paper"_s) && !options->contains(u"printer"_s)) ||
+    // A mask's scan is checked against a printer's margins or none, and
+    // its picture goes with a scan only.
+    const bool scan = options && options->contains(u"scan"_s);
+    if (!options || (scan ? options->contains(u"pdf"_s) : destinations() != 1) ||
+        (options->contains(u"picture"_s) && !scan) ||
+        (options->contains(u"paper"_s) && !options->contains(u"printer"_s)) ||
         options->contains(u"from"_s) != options->contains(u"to"_s))
         return usage();
     applyLanguage(*options);
@@ -58,6 +108,8 @@ int print(Job job, const QStringList &args, CliPrompt &cli)
     const std::optional<qint32> key = layoutKey(layout);
     if (!key)
         return Stopped;
+    if (scan)
+        return checkMask(*options, *key);
     std::unique_ptr<QPrinter> printer;
     if (options->contains(u"printer"_s)) {
         printer = queuePrinter(options->value(u"printer"_s), options->value(u"paper"_s));

@@ -44,6 +44,8 @@ struct LayoutRecord {
 
     // The column prefix of a field: "Città", "BisCausa", ...
     static QString columnPrefix(LayoutField f);
+    // A field's name as the windows show it: "Città", "Importo", ...
+    static QString fieldLabel(LayoutField f);
 
     bool operator==(const LayoutRecord &) const = default;
 };

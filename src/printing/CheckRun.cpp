@@ -448,6 +448,46 @@ CheckPreview PreviewChecks(const CheckRunRequest &request)
     return preview;
 }
 
+std::optional<PrintLayout> LoadMaskLayout(qint32 layoutKey)
+{
+    PrintLayout layout;
+    LayoutLoad load;
+    {
+        ArchiveConnection archive(AppState::databasePath);
+        load = loadPrintLayout(archive, layoutKey, layout);
+    }
+    if (load == LayoutLoad::Loaded)
+        return layout;
+    reportLayoutLoad(load, layoutKey, MsgTitle::None, u" "_s);
+    return std::nullopt;
+}
+
+CheckTexts MaskRuns(PrintDevice &device, const PrintLayout &layout)
+{
+    device.setFontSize(10);
+    CheckTexts runs;
+    // Eleven fields: a fixed cost per mask.
+    for (int i = 0; i < LayoutFieldCount; ++i)
+        runs[i] = PlaceholderRun(device, layout.fields[i].width);
+    return runs;
+}
+
+NumberTexts MaskNumberRuns(PrintDevice &device, const PrintLayout &layout)
+{
+    NumberTexts runs;
+    // The check number's two places, at the font MaskRuns set.
+    for (int i = 0; i < NumberFieldCount; ++i)
+        runs[i] = PlaceholderRun(device, layout.numberFields[i].width);
+    return runs;
+}
+
+qint32 MaskPlaces(const PrintLayout &layout, MaskChecks checks)
+{
+    // From the first position, below the header strip whatever the main
+    // window's options say; one sheet at most, however many checks it holds.
+    return checks == MaskChecks::Sheet ? std::max<qint32>(1, layout.checksPerSheet) : 1;
+}
+
 RunResult PrintMask(const QString &layoutText, qint32 layoutKey, MaskChecks checks)
 {
     if (layoutText.trimmed().isEmpty())
@@ -459,32 +499,16 @@ RunResult PrintMask(const QString &layoutText, qint32 layoutKey, MaskChecks chec
         return {RunOutcome::Stopped, RunFocus::None};
     BusyPointer busy;
 
-    PrintLayout layout;
-    LayoutLoad load;
-    {
-        ArchiveConnection archive(AppState::databasePath);
-        load = loadPrintLayout(archive, layoutKey, layout);
-    }
-    if (load != LayoutLoad::Loaded) {
-        reportLayoutLoad(load, layoutKey, MsgTitle::None, u" "_s);
+    const std::optional<PrintLayout> layout = LoadMaskLayout(layoutKey);
+    if (!layout)
         return {RunOutcome::Stopped, RunFocus::None};
-    }
 
     device->setDocumentName(u"Assegni - "_s + Texts::get(40) + u" - "_s + layoutText.trimmed());
-    device->setFontSize(10);
-    CheckTexts runs;
-    // Eleven fields and the number's two places: a fixed cost per mask.
-    for (int i = 0; i < LayoutFieldCount; ++i)
-        runs[i] = PlaceholderRun(*device, layout.fields[i].width);
-    NumberTexts numberRuns;
-    for (int i = 0; i < NumberFieldCount; ++i)
-        numberRuns[i] = PlaceholderRun(*device, layout.numberFields[i].width);
-    // From the first position, below the header strip whatever the main
-    // window's options say; one sheet at most, however many checks it holds.
-    const qint32 places = checks == MaskChecks::Sheet ? std::max<qint32>(1, layout.checksPerSheet) : 1;
+    const CheckTexts runs = MaskRuns(*device, *layout);
+    const NumberTexts numberRuns = MaskNumberRuns(*device, *layout);
     RunResult result;
-    for (qint32 position = 1; position <= places; ++position)
-        if (!PrintCheck(*device, layout, SheetPlace{position, true}, runs, numberRuns))
+    for (qint32 position = 1; position <= MaskPlaces(*layout, checks); ++position)
+        if (!PrintCheck(*device, *layout, SheetPlace{position, true}, runs, numberRuns))
             ++result.checksNotWhole;
     if (device->failed())
         return stopOnFailure(*device, result);

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "printing/PrintLayout.h"
+
 #include <QImage>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <optional>
+
+class PrintDevice;
 
 // The main window's choices that a printing run reads once, when it starts.
 struct CheckRunRequest {
@@ -66,3 +71,16 @@ enum class MaskChecks {
 // "Stampa maschera": placeholder runs in every field of the first check, or of
 // every check of one sheet.
 RunResult PrintMask(const QString &layoutText, qint32 layoutKey, MaskChecks checks = MaskChecks::First);
+
+// The layout of a mask from the archive, or empty after the mask's message.
+std::optional<PrintLayout> LoadMaskLayout(qint32 layoutKey);
+
+// The mask's run of "x" for every field, measured on the device at 10 points
+// to the field's width (printed at the check's 8).
+CheckTexts MaskRuns(PrintDevice &device, const PrintLayout &layout);
+
+// The runs of x at the check number's two places of a numbered layout, after MaskRuns.
+NumberTexts MaskNumberRuns(PrintDevice &device, const PrintLayout &layout);
+
+// How many checks of the sheet the mask fills, from the first.
+qint32 MaskPlaces(const PrintLayout &layout, MaskChecks checks);

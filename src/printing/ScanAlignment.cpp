@@ -2,6 +2,8 @@
 
 #include "layouts/LayoutImageStore.h"
 #include "printing/PrinterAlignment.h"
+#include "printing/ScanGeometry.h"
+#include "shell/Prompt.h"
 #include "shell/Texts.h"
 
 #include <QFile>
@@ -29,19 +31,8 @@ constexpr double MatchMm = 10;
 // How far a mark may lie from the printer's fit of all four.
 constexpr double LargestResidualMm = 0.5;
 
-using Histogram = std::array<qint64, 256>;
-
-int levelAt(const Histogram &histogram, qint64 total, double fraction)
-{
-    const qint64 wanted = std::max<qint64>(1, qint64(std::ceil(double(total) * fraction)));
-    qint64 seen = 0;
-    for (int level = 0; level < 256; ++level) {
-        seen += histogram[level];
-        if (seen >= wanted)
-            return level;
-    }
-    return 255;
-}
+using ScanGeometry::Histogram;
+using ScanGeometry::levelAt;
 
 // The centres of dark blobs the size and shape of a mark, in the scan's
 // pixels (a pixel's centre at +0.5), found on a coarse copy in one pass.
@@ -54,12 +45,7 @@ QList<QPointF> blobsLikeMarks(const QImage &gray, double pixelsPerMm)
     const double toScanX = double(gray.width()) / coarse.width();
     const double toScanY = double(gray.height()) / coarse.height();
 
-    Histogram histogram{};
-    for (int y = 0; y < coarse.height(); ++y) {
-        const uchar *row = coarse.constScanLine(y);
-        for (int x = 0; x < coarse.width(); ++x)
-            ++histogram[row[x]];
-    }
+    const Histogram histogram = ScanGeometry::histogramOf(coarse);
     const qint64 total = qint64(coarse.width()) * coarse.height();
     // Mostly paper; the marks' insides are the darkest of all.
     const int paper = levelAt(histogram, total, 0.5);
@@ -197,47 +183,6 @@ std::optional<QPointF> markCentre(const QImage &gray, QPointF centre, double pix
     return centre;
 }
 
-// The printer's fit: found = A * expected + t, by least squares.
-struct Fit {
-    double a = 1, b = 0, c = 0, d = 1;
-    QPointF t;
-    QPointF apply(const QPointF &p) const { return {a * p.x() + b * p.y() + t.x(), c * p.x() + d * p.y() + t.y()}; }
-};
-
-std::optional<Fit> fitOf(const QList<QPointF> &expected, const QList<QPointF> &found)
-{
-    const qsizetype n = expected.size();
-    QPointF meanE, meanF;
-    for (qsizetype i = 0; i < n; ++i) {
-        meanE += expected[i];
-        meanF += found[i];
-    }
-    meanE /= double(n);
-    meanF /= double(n);
-    double sxx = 0, sxy = 0, syy = 0, xfx = 0, yfx = 0, xfy = 0, yfy = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QPointF e = expected[i] - meanE;
-        const QPointF f = found[i] - meanF;
-        sxx += e.x() * e.x();
-        sxy += e.x() * e.y();
-        syy += e.y() * e.y();
-        xfx += e.x() * f.x();
-        yfx += e.y() * f.x();
-        xfy += e.x() * f.y();
-        yfy += e.y() * f.y();
-    }
-    const double det = sxx * syy - sxy * sxy;
-    if (!(std::abs(det) > 1e-9))
-        return std::nullopt;
-    Fit fit;
-    fit.a = (xfx * syy - yfx * sxy) / det;
-    fit.b = (yfx * sxx - xfx * sxy) / det;
-    fit.c = (xfy * syy - yfy * sxy) / det;
-    fit.d = (yfy * sxx - xfy * sxy) / det;
-    fit.t = meanF - QPointF(fit.a * meanE.x() + fit.b * meanE.y(), fit.c * meanE.x() + fit.d * meanE.y());
-    return fit;
-}
-
 // "-0.00" says nothing that "0.00" does not.
 double unsignedZero(double value, int decimals)
 {
@@ -288,6 +233,15 @@ ScanResult readScan(const QString &path)
     if (file.error() != QFileDevice::NoError || bytes.size() > LayoutImageStore::MaxBytes)
         return {std::nullopt, Texts::get(Text::ImmagineIllegibile)};
     return scanOf(bytes);
+}
+
+std::optional<QString> chooseScanFile(const QString &title, const QString &kind)
+{
+    FileRequest request;
+    request.title = title;
+    request.filter = kind + u"|*.png *.jpg *.jpeg *.pdf"_s;
+    request.filterIndex = 1;
+    return prompt().openFile(request);
 }
 
 Finding measure(const Scan &scan, const QPointF &marginsMm)
@@ -341,7 +295,7 @@ Finding measure(const Scan &scan, const QPointF &marginsMm)
     }
     if (bestCount < PrinterAlignment::MarkCount)
         return {std::nullopt, missing(bestCount)};
-    const std::optional<Fit> fit = fitOf(expected, best);
+    const std::optional<ScanGeometry::Fit> fit = ScanGeometry::fitOf(expected, best, 1e-9);
     if (!fit)
         return {std::nullopt, Texts::get(585)};
     for (qsizetype i = 0; i < expected.size(); ++i) {

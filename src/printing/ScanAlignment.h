@@ -34,6 +34,10 @@ struct ScanResult {
 // Reads a PNG, a JPEG (each at the resolution it carries) or the first page
 // of a PDF (at its own size).
 ScanResult readScan(const QString &path);
+
+// Asks for a scan file (PNG, JPEG or PDF) through the prompt, the files
+// offered named `kind`; empty when the user cancels.
+std::optional<QString> chooseScanFile(const QString &title, const QString &kind);
 ScanResult scanOf(const QByteArray &bytes);
 
 // The printer's errors. The offset is where the printable area's top-left

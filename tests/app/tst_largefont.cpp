@@ -11,6 +11,7 @@
 #include "lists/ui/frmNuovoElencoAssegni.h"
 #include "lookup/ui/frmHelp.h"
 #include "printing/ui/frmAnteprimaAssegni.h"
+#include "printing/ui/frmControlloMaschera.h"
 #include "printing/ui/frmRistampaAssegni.h"
 #include "shell/AppState.h"
 #include "shell/HelpFiles.h"
@@ -169,6 +170,9 @@ private Q_SLOTS:
         frmAnteprimaAssegni preview({sheet, sheet}, &w);
         preview.show();
         QCOMPARE(fitFaults(&preview).join(u'\n'), QString());
+        frmControlloMaschera maskCheck(QStringLiteral("Modello"), 1, MaskChecks::First, QPointF(), &w);
+        maskCheck.show();
+        QCOMPARE(fitFaults(&maskCheck).join(u'\n'), QString());
     }
 
     // The password dialog fits the screen however long the archive's URI.

@@ -134,6 +134,14 @@ private Q_SLOTS:
         QTest::newRow("mask, a preview") << QStringList{u"mask"_s, u"--archive"_s,     a,     u"--layout"_s,
                                                         u"L"_s,    u"--preview-png"_s, u"d"_s}
                                          << u"Uso:"_s;
+        QTest::newRow("mask, a scan and a PDF")
+            << QStringList{u"mask"_s,   u"--archive"_s, a,          u"--layout"_s, u"L"_s,
+                           u"--scan"_s, u"s.png"_s,     u"--pdf"_s, u"o.pdf"_s}
+            << u"Uso:"_s;
+        QTest::newRow("mask, a picture without a scan")
+            << QStringList{u"mask"_s,  u"--archive"_s, a,         u"--layout"_s, u"L"_s, u"--pdf"_s,
+                           u"o.pdf"_s, u"--picture"_s, u"p.png"_s}
+            << u"Uso:"_s;
         QTest::newRow("align, nothing") << QStringList{u"align"_s} << u"Uso:"_s;
         QTest::newRow("align, a file and a queue")
             << QStringList{u"align"_s, u"--pdf"_s, u"o.pdf"_s, u"--printer"_s, u"Q"_s} << u"Uso:"_s;
@@ -168,9 +176,10 @@ private Q_SLOTS:
         QCOMPARE(o.err, QString());
         QVERIFY(o.out.startsWith(u"Uso:\n  assegni-cli create ARCHIVE\n"));
         // Every command is listed, once.
-        for (const char *command : {"create", "words", "print", "mask", "align --pdf", "align --scan", "report",
-                                    "list new", "list rename", "list copy", "list delete", "list show", "check add",
-                                    "check delete", "import", "find", "register show", "register void"}) {
+        for (const char *command :
+             {"create", "words", "print", "mask --archive", "mask --scan", "align --pdf", "align --scan", "report",
+              "list new", "list rename", "list copy", "list delete", "list show", "check add", "check delete", "import",
+              "find", "register show", "register void"}) {
             const QString line = u"\n  assegni-cli "_s + QString::fromLatin1(command) + u' ';
             QVERIFY2(o.out.count(line) == 1, command);
         }

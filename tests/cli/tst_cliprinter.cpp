@@ -1,6 +1,7 @@
 #include "CliRun.h"
+#include "support/SheetScans.h"
 
-// Printing on a printer, and the align command, through assegni-cli as a user runs it.
+// Printing on a printer, the align command and the mask checked from its scan, through assegni-cli as a user runs it.
 class TestCliPrinter : public QObject, public CliFixture {
     Q_OBJECT
 private Q_SLOTS:
@@ -105,6 +106,70 @@ private Q_SLOTS:
             QCOMPARE(o.err, QString());
         else
             QVERIFY2(o.err.startsWith(remark) && o.err.count(u'\n') == 1, qPrintable(o.err));
+    }
+
+    // mask --scan: the mask to a file, then its scan checked, one line a
+    // field for scripts (a point for decimals whatever the region) and the
+    // summary in words after them; a field off fails the command; the
+    // drawing written when asked for.
+    void maskCheckedFromItsScan_data()
+    {
+        QTest::addColumn<QPointF>("shift");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("verdict");
+        QTest::newRow("in place") << QPointF(0.2, 0.1) << 0 << u"ok"_s;
+        QTest::newRow("moved") << QPointF(-1.5, 0.8) << 1 << u"off"_s;
+    }
+    void maskCheckedFromItsScan()
+    {
+        QFETCH(QPointF, shift);
+        QFETCH(int, exitCode);
+        QFETCH(QString, verdict);
+        const QString mask = pdf("maschera.pdf");
+        const QString scan = pdf("maschera.png");
+        const QString picture = pdf("controllo.png");
+        QFile::remove(picture);
+        const Outcome printed =
+            runCli({u"mask"_s, u"--archive"_s, archive->path(), u"--layout"_s, u"Tre assegni"_s, u"--pdf"_s, mask});
+        QCOMPARE(printed.exitCode, 0);
+        QVERIFY(scanOfPdf(mask, scan, shift));
+        const Outcome o = runCli({u"mask"_s, u"--scan"_s, scan, u"--archive"_s, archive->path(), u"--layout"_s,
+                                  u"Tre assegni"_s, u"--picture"_s, picture},
+                                 u"de_DE.UTF-8"_s);
+        QCOMPARE(o.exitCode, exitCode);
+        const QStringList lines = o.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 11);
+        const QRegularExpression line(uR"(^(\S+) 1 offset-x (-?\d+\.\d\d) offset-y (-?\d+\.\d\d) (ok|off)$)"_s);
+        QStringList fields;
+        for (const QString &l : lines) {
+            const QRegularExpressionMatch match = line.match(l);
+            QVERIFY2(match.hasMatch(), qPrintable(l));
+            fields.append(match.captured(1));
+            QVERIFY2(qAbs(match.captured(2).toDouble() - shift.x()) <= 0.15, qPrintable(l));
+            QVERIFY2(qAbs(match.captured(3).toDouble() - shift.y()) <= 0.15, qPrintable(l));
+            QCOMPARE(match.captured(4), verdict);
+        }
+        QCOMPARE(fields,
+                 QStringList({u"Città"_s, u"Data"_s, u"Anno"_s, u"Importo"_s, u"ImportoLettere"_s, u"Intestazione"_s,
+                              u"Firma"_s, u"BisData"_s, u"BisImporto"_s, u"BisIntestazione"_s, u"BisCausa"_s}));
+        const QString summary = exitCode == 0 ? Texts::get(722).arg(11) : Texts::get(723).arg(11).arg(11);
+        QCOMPARE(o.err, u"Stampa assegni: "_s + summary + u'\n');
+        const QImage drawn(picture);
+        QVERIFY(!drawn.isNull());
+        QVERIFY(drawn.width() >= qRound(190 * 150 / 25.4));
+    }
+
+    // A scan without the mask: the message, nothing on standard output, no picture.
+    void maskCheckOfAnotherPicture()
+    {
+        const QString scan = archive->writeFile(u"bianco.png"_s, sheetScan("png", QSizeF(210, 297), 150));
+        const QString picture = pdf("nessuno.png");
+        const Outcome o = runCli({u"mask"_s, u"--scan"_s, scan, u"--archive"_s, archive->path(), u"--layout"_s,
+                                  u"Tre assegni"_s, u"--picture"_s, picture});
+        QCOMPARE(o.exitCode, 1);
+        QCOMPARE(o.out, QString());
+        QCOMPARE(o.err, u"Stampa assegni: "_s + Texts::get(724).arg(0).arg(11) + u'\n');
+        QVERIFY(!QFile::exists(picture));
     }
 
     // With a queue: the page printed on it, its scan measured against the

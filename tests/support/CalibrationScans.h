@@ -20,6 +20,16 @@ struct PrintedPage {
 // The scan as a picture at `dpi` (greyscale, its resolution set).
 QImage calibrationScan(const PrintedPage &page, double dpi);
 
+// A picture of the paper as the scanner of `page` reads it (greyscale, at
+// `dpi`, its resolution set).
+QImage asScanned(const QImage &picture, const PrintedPage &page, double dpi);
+
+// The first page of a PDF file (a mask the program wrote, printed at its
+// size) as a scanner at `dpi` reads the paper a printer put it on with the
+// faults of `page` (the page's corner at its margins plus its shift, scaled
+// and turned about that corner); a null picture when the PDF cannot be read.
+QImage scanOfPdfPage(const QString &pdfPath, const PrintedPage &page, double dpi);
+
 // The picture as the bytes of a file: "png" or "jpeg" carrying its
 // resolution, or "pdf" with the picture as its page at `dpi`.
 QByteArray scanFile(const QImage &picture, const char *format, double dpi);

@@ -26,6 +26,7 @@
 #include "printing/CheckRun.h"
 #include "printing/ui/frmAllineamentoStampante.h"
 #include "printing/ui/frmAnteprimaAssegni.h"
+#include "printing/ui/frmControlloMaschera.h"
 #include "printing/ui/frmRegistroAssegni.h"
 #include "printing/ui/frmRistampaAssegni.h"
 #include "shell/AppState.h"
@@ -413,6 +414,36 @@ void printPictures(const QString &suffix)
     alignment.show();
     save(&alignment, QStringLiteral("alignment-") + suffix);
     alignment.hide();
+
+    // The mask checked from a scan at 150 dpi in which every run landed a
+    // little off, and the amount's a millimetre and a half further.
+    {
+        const std::optional<PrintLayout> layout = LoadMaskLayout(key);
+        if (!layout)
+            qFatal("no demo layout");
+        constexpr double PerMm = 150 / 25.4;
+        QImage scan(qRound(216 * PerMm), qRound(280 * PerMm), QImage::Format_Grayscale8);
+        scan.fill(Qt::white);
+        scan.setDotsPerMeterX(qRound(PerMm * 1000));
+        scan.setDotsPerMeterY(qRound(PerMm * 1000));
+        {
+            QPainter p(&scan);
+            p.scale(PerMm, PerMm);
+            for (const MaskScan::FieldCheck &run : MaskScan::expectedRuns(*layout, MaskChecks::First)) {
+                const QPointF moved = run.field == LayoutField::Importo ? QPointF(1.5, -0.9) : QPointF(0.2, 0.1);
+                p.fillRect(run.runMm.translated(moved), Qt::black);
+            }
+        }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        scan.save(&buffer, "png");
+        frmControlloMaschera maskCheck(selector->currentText(), key, MaskChecks::First, QPointF());
+        maskCheck.show();
+        maskCheck.checkScan(ScanAlignment::scanOf(bytes));
+        save(&maskCheck, QStringLiteral("mask-check-") + suffix);
+        maskCheck.hide();
+    }
     {
         ArchiveConnection archive(AppState::databasePath);
         (void)LayoutImageStore::remove(archive, key);

@@ -308,11 +308,13 @@ void frmAssegni::buildMenus()
     mnuFileSelezionaLingua = action(this, "mnuFileSelezionaLingua");
     mnuFileImpostaStampante = action(this, "mnuFileImpostaStampante");
     mnuFileAllineamentoStampante = action(this, "mnuFileAllineamentoStampante");
+    mnuFileControlloMaschera = action(this, "mnuFileControlloMaschera");
     mnuFileRegistro = action(this, "mnuFileRegistro");
     mnuFileFine = action(this, "mnuFileFine");
     file->addAction(mnuFileSelezionaLingua);
     file->addAction(mnuFileImpostaStampante);
     file->addAction(mnuFileAllineamentoStampante);
+    file->addAction(mnuFileControlloMaschera);
     file->addAction(mnuFileRegistro);
     file->addSeparator();
     file->addAction(mnuFileFine);
@@ -334,6 +336,7 @@ void frmAssegni::buildMenus()
     connect(mnuFileSelezionaLingua, &QAction::triggered, this, &frmAssegni::openLanguageDialog);
     connect(mnuFileImpostaStampante, &QAction::triggered, this, [] { prompt().setupPrinter(); });
     connect(mnuFileAllineamentoStampante, &QAction::triggered, this, &frmAssegni::onAllineamentoStampante);
+    connect(mnuFileControlloMaschera, &QAction::triggered, this, &frmAssegni::onControlloMaschera);
     connect(mnuFileRegistro, &QAction::triggered, this, &frmAssegni::onRegistro);
     connect(mnuAbout, &QAction::triggered, this, [this] {
         frmInformazioniSu about(this);
@@ -380,6 +383,7 @@ void frmAssegni::localise()
     mnuFileSelezionaLingua->setText(Texts::get(9));
     mnuFileImpostaStampante->setText(Texts::get(11));
     mnuFileAllineamentoStampante->setText(Texts::get(Text::AllineamentoStampante));
+    mnuFileControlloMaschera->setText(Texts::get(710));
     mnuFileRegistro->setText(Texts::get(380));
     mnuFileFine->setText(Texts::get(Text::Fine));
     mnuAbout->setText(Texts::get(867));

@@ -110,6 +110,7 @@ private:
     QAction *mnuFileSelezionaLingua;
     QAction *mnuFileImpostaStampante;
     QAction *mnuFileAllineamentoStampante;
+    QAction *mnuFileControlloMaschera;
     QAction *mnuFileRegistro;
     QAction *mnuFileFine;
     QAction *mnuAbout;
@@ -150,6 +151,7 @@ private:
     void onRegistro();
     void onStampaMaschera();
     void onAllineamentoStampante();
+    void onControlloMaschera();
     void onNuovoModello();
     void onModificaModello();
     void onCancellaModello();

@@ -5,6 +5,7 @@
 #include "printing/ui/PrinterPrintDevice.h"
 #include "printing/ui/frmAllineamentoStampante.h"
 #include "printing/ui/frmAnteprimaAssegni.h"
+#include "printing/ui/frmControlloMaschera.h"
 #include "printing/ui/frmRegistroAssegni.h"
 #include "printing/ui/frmRistampaAssegni.h"
 #include "shell/PrintDevice.h"
@@ -125,4 +126,23 @@ void frmAssegni::onAllineamentoStampante()
     }
     frmAllineamentoStampante dialog(printer->printerName(), printer->marginsMm(), this);
     dialog.exec();
+}
+
+void frmAssegni::onControlloMaschera()
+{
+    if (cmbModuloAssegno->currentText().trimmed().isEmpty()) {
+        showMessage(Texts::get(60), MsgTitle::Program, MsgIcon::Exclamation);
+        cmbModuloAssegno->setFocus();
+        return;
+    }
+    // The printer the mask came out of: its printable area is where the
+    // layout's positions begin on the paper (a PDF's at its corner).
+    const std::unique_ptr<PrintDevice> device = prompt().choosePrinter();
+    if (!device)
+        return;
+    const auto *printer = dynamic_cast<PrinterPrintDevice *>(device.get());
+    const QPointF margins = printer ? printer->marginsMm() : QPointF();
+    const MaskChecks checks = chkMascheraTutti->isChecked() ? MaskChecks::Sheet : MaskChecks::First;
+    frmControlloMaschera window(cmbModuloAssegno->currentText(), selectedLayoutKey(), checks, margins, this);
+    window.exec();
 }

@@ -38,24 +38,6 @@ bool isCounterfoil(int index)
            f == LayoutField::BisCausa;
 }
 
-QString fieldName(int index)
-{
-    switch (static_cast<LayoutField>(index)) {
-    case LayoutField::Citta: return Texts::get(107);
-    case LayoutField::Data: return Texts::get(108);
-    case LayoutField::Anno: return Texts::get(109);
-    case LayoutField::Importo: return Texts::get(110);
-    case LayoutField::ImportoLettere: return Texts::get(111);
-    case LayoutField::Intestazione: return Texts::get(112);
-    case LayoutField::Firma: return Texts::get(113);
-    case LayoutField::BisData: return Texts::get(114);
-    case LayoutField::BisImporto: return Texts::get(115);
-    case LayoutField::BisIntestazione: return Texts::get(116);
-    case LayoutField::BisCausa: return Texts::get(117);
-    }
-    return {};
-}
-
 // Drags and keys never take a length below nothing, nor beyond what its box takes.
 qint32 bounded(qint64 value, qint32 least)
 {
@@ -228,7 +210,7 @@ void LayoutSheetCanvas::paintEvent(QPaintEvent *)
         }
         p.setPen(QPen(colour, chosen ? 2 : 1));
         p.drawRect(box);
-        p.drawText(box.topLeft() + QPointF(1, -2), fieldName(i));
+        p.drawText(box.topLeft() + QPointF(1, -2), LayoutRecord::fieldLabel(static_cast<LayoutField>(i)));
     }
     if (hasFocus()) {
         p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DashLine));

@@ -3,6 +3,7 @@
 #include "printing/PrinterAlignment.h"
 #include "printing/SaneScanner.h"
 #include "printing/ScanAlignment.h"
+#include "printing/ui/ScannerChoice.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 #include "shell/ui/CentreWindow.h"
@@ -129,11 +130,7 @@ void frmAllineamentoStampante::confirm()
 
 void frmAllineamentoStampante::measureScan()
 {
-    FileRequest request;
-    request.title = Texts::get(580);
-    request.filter = Texts::get(581) + u"|*.png *.jpg *.jpeg *.pdf"_s;
-    request.filterIndex = 1;
-    const std::optional<QString> path = prompt().openFile(request);
+    const std::optional<QString> path = ScanAlignment::chooseScanFile(Texts::get(580), Texts::get(581));
     if (!path)
         return;
     showMeasure([&path] { return ScanAlignment::readScan(*path); });
@@ -141,30 +138,9 @@ void frmAllineamentoStampante::measureScan()
 
 void frmAllineamentoStampante::measureFromScanner()
 {
-    // The scanners are looked for when first asked: a search can take a
-    // while, and most offices measure from a file.
-    if (cmbScanner->count() == 0) {
-        QList<SaneScanner::Device> found;
-        {
-            BusyPointer busy;
-            found = SaneScanner::devices();
-        }
-        if (found.isEmpty()) {
-            showMessage(Texts::get(592), MsgTitle::Program, MsgIcon::Exclamation);
-            return;
-        }
-        for (const SaneScanner::Device &device : found)
-            cmbScanner->addItem(device.label.isEmpty() ? device.name : device.label, device.name);
-        lblScanner->show();
-        cmbScanner->show();
-        // With several, the user picks one and asks again.
-        if (found.size() > 1) {
-            cmbScanner->setFocus();
-            return;
-        }
-    }
-    const QString device = cmbScanner->currentData().toString();
-    showMeasure([&device] { return SaneScanner::acquire(device); });
+    const std::optional<QString> device = chooseScanner(lblScanner, cmbScanner);
+    if (device)
+        showMeasure([&device] { return SaneScanner::acquire(*device); });
 }
 
 void frmAllineamentoStampante::showMeasure(const std::function<ScanAlignment::ScanResult()> &scan)

@@ -1,17 +1,20 @@
 #include "app/ui/frmAssegni.h"
 #include "printing/PrinterAlignment.h"
 #include "printing/ui/frmAllineamentoStampante.h"
+#include "printing/ui/frmControlloMaschera.h"
 #include "shell/AppState.h"
 #include "shell/Texts.h"
 #include "support/CalibrationScans.h"
 #include "support/Controls.h"
 #include "support/CupsServer.h"
+#include "support/Files.h"
 #include "support/Keyboard.h"
 #include "support/Messages.h"
 #include "support/PdfInk.h"
 #include "support/PdfText.h"
 #include "support/SaneTestScanner.h"
 #include "support/ScriptedPrompt.h"
+#include "support/SheetScans.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
 #include "support/Titles.h"
@@ -23,6 +26,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -51,6 +55,17 @@ void typeAndTab(const QString &text)
     QVERIFY(box);
     QTest::keyClicks(box, text);
     QTest::keyClick(box, Qt::Key_Tab);
+}
+
+// Presses the dialog's button by its Alt letter, as a user would, once the
+// dialog has the focus.
+void pressByMnemonic(QWidget *dialog, QPushButton *button)
+{
+    dialog->activateWindow();
+    QTRY_VERIFY(QApplication::focusWidget() && dialog->isAncestorOf(QApplication::focusWidget()));
+    const qsizetype amp = button->text().indexOf(u'&');
+    QVERIFY(amp >= 0);
+    QTest::keyClick(QApplication::focusWidget(), button->text().at(amp + 1).toLower().toLatin1(), Qt::AltModifier);
 }
 
 } // namespace
@@ -299,14 +314,7 @@ private Q_SLOTS:
             QVERIFY(scanOfPdf(cups->toPdf(jobs[0]), scan, QPointF(2.0, -1.5)));
 
             QPushButton *measure = control<QPushButton>(d, "cmdMisura");
-            const auto pressMeasure = [measure, d] {
-                d->activateWindow();
-                QTRY_VERIFY(QApplication::focusWidget() && d->isAncestorOf(QApplication::focusWidget()));
-                const qsizetype amp = measure->text().indexOf(u'&');
-                QVERIFY(amp >= 0);
-                QTest::keyClick(QApplication::focusWidget(), measure->text().at(amp + 1).toLower().toLatin1(),
-                                Qt::AltModifier);
-            };
+            const auto pressMeasure = [measure, d] { pressByMnemonic(d, measure); };
             prompt.expectOpenFile(blank);
             prompt.expectMessage(Texts::get(584).arg(0).arg(4), TitleProgram, MsgIcon::Exclamation);
             pressMeasure();
@@ -332,6 +340,131 @@ private Q_SLOTS:
         QCOMPARE(PrinterAlignment::measured(queue), QPoint(20, -15));
         QVERIFY(PrinterAlignment::store(queue, {}));
         cups->forgetJobs();
+    }
+
+    // The mask printed on paper, scanned and checked from the File menu, by
+    // keyboard alone: the queue's printable area is where the layout begins;
+    // a picture without the mask changes nothing, a scan of the mask a little
+    // off lists every field in place, one further off marks every field.
+    void maskCheckedFromAScan()
+    {
+        if (!CupsServer::installed())
+            QSKIP("cups is not installed");
+        startPrintServer();
+        if (QTest::currentTestFailed())
+            return;
+        const QString queue = QString::fromLatin1(CupsServer::Generic);
+        QVERIFY(PrinterAlignment::store(queue, {}));
+        QTemporaryDir dir;
+        const QString blank = dir.filePath(u"blank.png"_s);
+        writeFile(blank, sheetScan("png", QSizeF(210, 297), 150));
+        QString printed;
+        {
+            ScriptedPrompt prompt;
+            prompt.expectPrinterQueue(queue);
+            press("cmdStampaMaschera");
+            QCOMPARE(prompt.pendingCount(), 0);
+            const QList<CupsServer::Job> jobs = cups->waitForJobs(queue, 1);
+            QCOMPARE(jobs.size(), 1);
+            printed = cups->toPdf(jobs[0]);
+        }
+        const QString inPlace = dir.filePath(u"in-place.png"_s);
+        const QString off = dir.filePath(u"off.png"_s);
+        QVERIFY(scanOfPdf(printed, inPlace, QPointF(0.2, -0.2)));
+        QVERIFY(scanOfPdf(printed, off, QPointF(0, 1.2)));
+
+        ScriptedPrompt prompt;
+        prompt.expectPrinterQueue(queue);
+        QStringList results;
+        QStringList downs;
+        QString summaries;
+        const auto steps = [&](QWidget *d) {
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            QCOMPARE(keyboardFaults(d), QStringList());
+            QPushButton *scan = control<QPushButton>(d, "cmdScansione");
+            QCOMPARE(d->focusWidget(), scan);
+            auto *fields = control<QTreeWidget>(d, "lstCampi");
+            const auto column = [fields](int c) {
+                QStringList texts;
+                for (int i = 0; i < fields->topLevelItemCount(); ++i)
+                    texts.append(fields->topLevelItem(i)->text(c));
+                return texts;
+            };
+            const auto pressScan = [scan, d] { pressByMnemonic(d, scan); };
+            prompt.expectOpenFile(blank);
+            prompt.expectMessage(Texts::get(724).arg(0).arg(11), TitleProgram, MsgIcon::Exclamation);
+            pressScan();
+            QTRY_COMPARE(prompt.pendingCount(), 0);
+            QCOMPARE(fields->topLevelItemCount(), 0);
+
+            prompt.expectOpenFile(inPlace);
+            pressScan();
+            QTRY_COMPARE(fields->topLevelItemCount(), 11);
+            results.append(column(4).join(u","_s));
+            summaries = control<QLabel>(d, "lblEsito")->text();
+
+            prompt.expectOpenFile(off);
+            pressScan();
+            QTRY_VERIFY(column(4).join(u","_s) != results.first());
+            results.append(column(4).join(u","_s));
+            downs = column(3);
+            summaries += u'|' + control<QLabel>(d, "lblEsito")->text();
+            QVERIFY(!control<QLabel>(d, "imgFoglio")->pixmap().isNull());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        };
+        // Closed whatever the steps found, so that a failure cannot keep it open.
+        whenDialogOpens("frmControlloMaschera", [&](QWidget *d) {
+            steps(d);
+            if (d->isVisible())
+                d->close();
+        });
+        control<QAction>(window.get(), "mnuFileControlloMaschera")->trigger();
+        QCOMPARE(prompt.pendingCount(), 0);
+        QCOMPARE(results, QStringList({QStringList(11, u"a posto"_s).join(u","_s),
+                                       QStringList(11, u"fuori posto"_s).join(u","_s)}));
+        for (const QString &down : downs) {
+            const double mm = QString(down).replace(u',', u'.').toDouble();
+            QVERIFY2(down.startsWith(u'+') && std::abs(mm - 1.2) <= 0.15, qPrintable(down));
+        }
+        QCOMPARE(summaries, Texts::get(722).arg(11) + u'|' + Texts::get(723).arg(11).arg(11));
+        cups->forgetJobs();
+    }
+
+    // Without a layout chosen the window does not open.
+    void maskCheckNeedsALayout()
+    {
+        window->setLayoutSelectorText(QString());
+        ScriptedPrompt prompt;
+        prompt.expectMessage(Texts::get(60), TitleProgram, MsgIcon::Exclamation);
+        control<QAction>(window.get(), "mnuFileControlloMaschera")->trigger();
+        QCOMPARE(prompt.pendingCount(), 0);
+        QVERIFY(control<QWidget>(window.get(), "cmbModuloAssegno")->hasFocus());
+    }
+
+    // The mask's scan from the scanner attached, in a process of its own:
+    // the scanners listed when first asked for, its picture (a white glass)
+    // checked as a file's would be, and the window left as it was.
+    void maskCheckFromAScanner()
+    {
+        if (!SaneTestScanner::inProcessOfItsOwn())
+            return;
+        const SaneTestScanner scanner({u"test-picture \"Solid white\""_s});
+        QVERIFY(scanner.ok());
+        frmControlloMaschera dialog(u"Sample"_s, window->selectedLayoutKey(), MaskChecks::First, QPointF());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(keyboardFaults(&dialog), QStringList());
+        auto *combo = control<QComboBox>(&dialog, "cmbScanner");
+        QVERIFY(!combo->isVisible());
+        ScriptedPrompt prompt;
+        prompt.expectMessage(Texts::get(724).arg(0).arg(11), TitleProgram, MsgIcon::Exclamation);
+        pressByMnemonic(&dialog, control<QPushButton>(&dialog, "cmdScanner"));
+        QTRY_COMPARE(prompt.pendingCount(), 0);
+        QVERIFY(combo->isVisible());
+        QCOMPARE(combo->count(), 1);
+        QCOMPARE(combo->currentData().toString(), u"test:0"_s);
+        QCOMPARE(control<QTreeWidget>(&dialog, "lstCampi")->topLevelItemCount(), 0);
+        QVERIFY(!dialog.shownCheck());
     }
 
     // The scanner attached is found when first asked for and shown in the
