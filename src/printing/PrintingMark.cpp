@@ -149,33 +149,39 @@ QString shownLine(const QList<PrintingMarkRow> &marks)
 std::unique_ptr<PrintingMark> PrintingMark::take(const QString &archive, qint32 list, const QString &workstation)
 {
     auto connection = std::make_unique<ArchiveConnection>(archive);
-    ArchiveTransaction transaction(*connection);
-    if (!transaction.isActive())
-        return nullptr;
-    if (!connection->ensureTable(PrintingMarks::Table, {createStatement(connection->kind())}))
-        return nullptr;
-    // The marks of this list's runs ended by force go as a new one comes.
-    const StoreResult<QList<ReadMark>> before = readMarks(*connection, list);
-    if (!before.isDone())
-        return nullptr;
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (const ReadMark &m : before.value())
-        if (!underWay(*connection, m, now) && !removeMark(*connection, m.row.indice, list))
-            return nullptr;
-    const StoreResult<qint32> key = connection->insertForKey(
-        PrintingMarks::Table,
-        u"INSERT INTO \"StampeInCorso\" (\"Elenco\", \"Postazione\", \"Programma\", \"Inizio\", \"Rinnovo\") "
-        u"VALUES (?, ?, ?, ?, ?) RETURNING \"Indice\""_s,
-        {list, StoredValue::boundText(workstation.left(NameLength)), thisProgram(), timeText(now), timeText(now)});
-    // The lock is taken before the mark is seen, so that no desk takes the
-    // mark for one of a run ended by force.
-    if (!key.isDone() || !connection->holdSessionLock(LockSpace, key.value()) ||
-        !connection->announce(PrintingMarks::Table, list) || !transaction.commit())
+    // The transaction ends before the connection may be let go.
+    const auto made = [&]() -> std::optional<qint32> {
+        ArchiveTransaction transaction(*connection);
+        if (!transaction.isActive())
+            return std::nullopt;
+        if (!connection->ensureTable(PrintingMarks::Table, {createStatement(connection->kind())}))
+            return std::nullopt;
+        // The marks of this list's runs ended by force go as a new one comes.
+        const StoreResult<QList<ReadMark>> before = readMarks(*connection, list);
+        if (!before.isDone())
+            return std::nullopt;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        for (const ReadMark &m : before.value())
+            if (!underWay(*connection, m, now) && !removeMark(*connection, m.row.indice, list))
+                return std::nullopt;
+        const StoreResult<qint32> key = connection->insertForKey(
+            PrintingMarks::Table,
+            u"INSERT INTO \"StampeInCorso\" (\"Elenco\", \"Postazione\", \"Programma\", \"Inizio\", \"Rinnovo\") "
+            u"VALUES (?, ?, ?, ?, ?) RETURNING \"Indice\""_s,
+            {list, StoredValue::boundText(workstation.left(NameLength)), thisProgram(), timeText(now), timeText(now)});
+        // The lock is taken before the mark is seen, so that no desk takes the
+        // mark for one of a run ended by force.
+        if (!key.isDone() || !connection->holdSessionLock(LockSpace, key.value()) ||
+            !connection->announce(PrintingMarks::Table, list) || !transaction.commit())
+            return std::nullopt;
+        return key.value();
+    }();
+    if (!made)
         return nullptr;
     // A file's mark is renewed by connections of their own; a server's lives with this one.
     if (connection->kind() == Kind::File)
         connection.reset();
-    return std::unique_ptr<PrintingMark>(new PrintingMark(archive, list, key.value(), std::move(connection)));
+    return std::unique_ptr<PrintingMark>(new PrintingMark(archive, list, *made, std::move(connection)));
 }
 
 PrintingMark::PrintingMark(const QString &archive, qint32 list, qint32 indice, std::unique_ptr<ArchiveConnection> held)
