@@ -1,6 +1,7 @@
 #include "archive/Schema.h"
 
 #include "archive/ArchiveConnection.h"
+#include "archive/EntryLengths.h"
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 
@@ -114,10 +115,10 @@ QList<Column> entryColumns()
         integerCol(QStringLiteral("Ordinale")),
         currencyCol(QStringLiteral("Importo")),
         dateCol(QStringLiteral("Data")),
-        textCol(QStringLiteral("Città"), 30, true, true),
-        textCol(QStringLiteral("Intestazione"), 50, true, true),
-        textCol(QStringLiteral("Firma"), 30, false, true),
-        textCol(QStringLiteral("Causa"), 20, false, true),
+        textCol(QStringLiteral("Città"), EntryLengths::Citta, true, true),
+        textCol(QStringLiteral("Intestazione"), EntryLengths::Intestazione, true, true),
+        textCol(QStringLiteral("Firma"), EntryLengths::Firma, false, true),
+        textCol(QStringLiteral("Causa"), EntryLengths::Causa, false, true),
     };
 }
 

@@ -1,6 +1,7 @@
 #include "lists/EntryStore.h"
 
 #include "archive/ArchiveConnection.h"
+#include "archive/EntryLengths.h"
 #include "archive/StoredValue.h"
 
 #include <QSqlError>
@@ -32,10 +33,10 @@ ReadRow readEntry(const QSqlQuery &q)
     take(StoredValue::integer16(q.value(2)), e.ordinale, u"Ordinale"_s);
     take(StoredValue::currency(q.value(3)), e.importo, u"Importo"_s);
     take(StoredValue::date(q.value(4)), e.data, u"Data"_s);
-    take(StoredValue::text(q.value(5), 30, true), e.citta, u"Città"_s);
-    take(StoredValue::text(q.value(6), 50, true), e.intestazione, u"Intestazione"_s);
-    take(StoredValue::optionalText(q.value(7), 30), e.firma, u"Firma"_s);
-    take(StoredValue::optionalText(q.value(8), 20), e.causa, u"Causa"_s);
+    take(StoredValue::text(q.value(5), EntryLengths::Citta, true), e.citta, u"Città"_s);
+    take(StoredValue::text(q.value(6), EntryLengths::Intestazione, true), e.intestazione, u"Intestazione"_s);
+    take(StoredValue::optionalText(q.value(7), EntryLengths::Firma), e.firma, u"Firma"_s);
+    take(StoredValue::optionalText(q.value(8), EntryLengths::Causa), e.causa, u"Causa"_s);
     return row;
 }
 

@@ -1,5 +1,6 @@
 #include "lists/ImportFormat.h"
 
+#include "archive/EntryLengths.h"
 #include "lists/EntryTexts.h"
 #include "lists/ImportReading.h"
 #include "shell/Digits.h"
@@ -126,10 +127,10 @@ LineReading readEntry(const QList<QStringView> &fields, const Positions &positio
             return refused(LineFault::ControlCharacter);
     // Counted as the archive's columns count them, so that the line is named
     // here rather than refused by the archive without saying which text.
-    const std::pair<const QString *, qsizetype> limits[] = {{&e.citta, 30},
-                                                            {&e.intestazione, 50},
-                                                            {e.firma ? &*e.firma : nullptr, 30},
-                                                            {e.causa ? &*e.causa : nullptr, 20}};
+    const std::pair<const QString *, qsizetype> limits[] = {{&e.citta, EntryLengths::Citta},
+                                                            {&e.intestazione, EntryLengths::Intestazione},
+                                                            {e.firma ? &*e.firma : nullptr, EntryLengths::Firma},
+                                                            {e.causa ? &*e.causa : nullptr, EntryLengths::Causa}};
     for (const auto &[t, limit] : limits)
         if (t && TextRules::characters(*t) > limit)
             return refused(LineFault::TextTooLong);

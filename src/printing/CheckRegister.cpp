@@ -1,5 +1,6 @@
 #include "printing/CheckRegister.h"
 
+#include "archive/EntryLengths.h"
 #include "archive/StoredValue.h"
 #include "shell/Digits.h"
 
@@ -68,12 +69,12 @@ std::optional<RegisterRow> readRow(const QSqlQuery &q)
     const QVariant numero = q.value(4);
     const auto parsedNumber =
         numero.isNull() ? std::optional<qint64>() : StoredValue::integer(numero, 1, CheckRegister::LargestNumber);
-    const auto intestazione = StoredValue::text(q.value(5), 50, true);
+    const auto intestazione = StoredValue::text(q.value(5), EntryLengths::Intestazione, true);
     const auto importo = StoredValue::currency(q.value(6));
     const QVariant data = q.value(7);
     const auto parsedDate = data.isNull() ? std::optional<QDate>(QDate()) : StoredValue::date(data);
-    const auto citta = StoredValue::text(q.value(8), 30, true);
-    const auto causa = StoredValue::optionalText(q.value(9), 20);
+    const auto citta = StoredValue::text(q.value(8), EntryLengths::Citta, true);
+    const auto causa = StoredValue::optionalText(q.value(9), EntryLengths::Causa);
     const auto modulo = StoredValue::integer32(q.value(10));
     const auto destinazione = StoredValue::text(q.value(11), CheckRegister::DestinationLength, true);
     const auto foglio = StoredValue::integer(q.value(12), 1, StoredValue::LongMax);
@@ -211,12 +212,12 @@ QString createStatement(Kind kind)
         u"\"Assegno\" %1 NOT NULL %2"_s.arg(integer, longCheck(u"Assegno"_s)),
         u"\"Ordinale\" %1 NOT NULL CHECK(\"Ordinale\" BETWEEN -32768 AND 32767)"_s.arg(small),
         u"\"NumeroAssegno\" %1 CHECK(\"NumeroAssegno\" BETWEEN 1 AND %2)"_s.arg(big).arg(LargestNumber),
-        u"\"Intestazione\" %1 NOT NULL %2"_s.arg(text, textCheck(u"Intestazione"_s, 50)),
+        u"\"Intestazione\" %1 NOT NULL %2"_s.arg(text, textCheck(u"Intestazione"_s, EntryLengths::Intestazione)),
         u"\"IntestazioneChiave\" %1 NOT NULL %2"_s.arg(text, textCheck(u"IntestazioneChiave"_s, FoldedPayeeLength)),
         u"\"Importo\" %1 NOT NULL"_s.arg(big),
         u"\"Data\" "_s + date,
-        u"\"Città\" %1 NOT NULL %2"_s.arg(text, textCheck(u"Città"_s, 30)),
-        u"\"Causa\" %1 %2"_s.arg(text, textCheck(u"Causa"_s, 20)),
+        u"\"Città\" %1 NOT NULL %2"_s.arg(text, textCheck(u"Città"_s, EntryLengths::Citta)),
+        u"\"Causa\" %1 %2"_s.arg(text, textCheck(u"Causa"_s, EntryLengths::Causa)),
         u"\"Modulo\" %1 NOT NULL %2"_s.arg(integer, longCheck(u"Modulo"_s)),
         // A printer the system gives no name is still a place a check went to.
         u"\"Destinazione\" %1 NOT NULL %2"_s.arg(text, textCheck(u"Destinazione"_s, DestinationLength)),

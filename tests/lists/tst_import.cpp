@@ -1,7 +1,7 @@
 #include "lists/EntryStore.h"
 #include "lists/ImportFormat.h"
 #include "lists/ImportRun.h"
-#include "shell/AppState.h"
+#include "support/ImportArchive.h"
 #include "support/ImportPositions.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
@@ -126,13 +126,7 @@ class TestImport : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-        AppState::linguaCorrente = AppState::Italian;
-        archive = std::make_unique<TempArchive>();
-        list = archive->addList(u"Importato"_s);
-    }
+    void init() { archive = openImportArchive(list); }
     void cleanup() { archive.reset(); }
 
     void fieldsAreCutAtEverySeparatorAndCleaned_data()

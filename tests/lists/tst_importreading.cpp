@@ -5,7 +5,7 @@
 #include "lists/ImportFormat.h"
 #include "lists/ImportReading.h"
 #include "lists/ImportRun.h"
-#include "shell/AppState.h"
+#include "support/ImportArchive.h"
 #include "support/ImportPositions.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -45,13 +45,7 @@ class TestImportReading : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-        AppState::linguaCorrente = AppState::Italian;
-        archive = std::make_unique<TempArchive>();
-        list = archive->addList(u"Importato"_s);
-    }
+    void init() { archive = openImportArchive(list); }
     void cleanup() { archive.reset(); }
 
     void quotedFields_data()

@@ -5,20 +5,16 @@
 
 #include <QDialog>
 #include <QList>
-#include <array>
-#include <utility>
 
+class ConfirmRow;
 class LayoutDescriptionDialog;
+class LayoutFieldBoxes;
 class LayoutSampleDrawing;
 class LayoutSheetView;
 class QAction;
-class QCheckBox;
-class QGroupBox;
-class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 
 // The layout editor: how many checks a sheet holds, how tall one is, the space
 // above the first, and where every printed field starts and how wide it is,
@@ -26,7 +22,6 @@ class QRadioButton;
 class frmImpostazioneModuli : public QDialog {
     Q_OBJECT
 public:
-    enum Coordinate { X, Y, Width };
     enum Unit { Millimetres = 0, Lines = 1 };
 
     // `key` 0 defines a new layout of that description; otherwise the stored row
@@ -62,19 +57,11 @@ private:
     QLabel *lblTitolo;
     LayoutSampleDrawing *picDisegno;
     LayoutSheetView *fraFoglio;
-    QGroupBox *fraDatiGenerali;
-    QLabel *lblNumeroAssegni;
-    QLabel *lblAltezzaAssegno;
-    QLabel *lblRigheIniziali;
-    QLineEdit *txtNumeroAssegni;
-    QLineEdit *txtaltezzaAssegno;
-    QLineEdit *txtRigheIniziali;
-    QRadioButton *optDue;
-    QRadioButton *optQuattro;
-    QCheckBox *chkNumerati;
+    LayoutFieldBoxes *boxes_;
     QLabel *lblUnitaMisura;
     QPushButton *cmdConferma;
     QPushButton *cmdAnnulla;
+    ConfirmRow *buttons_;
 
     QAction *mnuFile;
     QAction *mnuFileMisura;
@@ -83,21 +70,7 @@ private:
     QAction *mnuFileFine;
     QAction *mnuManuale;
 
-    struct FieldFrame {
-        QGroupBox *frame = nullptr;
-        std::array<QLineEdit *, 3> boxes{};
-        std::array<QLabel *, 3> labels{};
-    };
-
-    // A frame of one field: its X, Y and width boxes, named from `boxPrefix`.
-    FieldFrame fieldFrame(const QString &name, const QString &boxPrefix, bool counterfoil);
-    QLineEdit *box(LayoutField field, Coordinate coordinate) const;
-    QLineEdit *numberBox(NumberField field, Coordinate coordinate) const;
-    QHBoxLayout *buildNumberFrames();
     void loadNumbering();
-    // The numbering as the window shows it; false after the message when a
-    // box of the number's places holds no length.
-    bool readNumbering(LayoutNumbering &numbering);
     void buildWindow();
     void buildMenus();
     void localise();
@@ -107,10 +80,6 @@ private:
     void confirm();
     void showHelp();
     void leaveBox(QLineEdit *box);
-    // The boxes in the order their messages come: the general data, the
-    // fields X, Y, width each, then the places of the check number.
-    QList<QLineEdit *> boxesInOrder() const;
-    bool readValues(LayoutRecord &layout);
     // The sheet follows the boxes: a field's three, or the general data.
     void showFieldOnSheet(LayoutField field);
     void showSheetSize();
@@ -127,10 +96,7 @@ private:
     bool checkingBox_ = false;
     bool closing_ = false;
     bool sized_ = false;
-    std::array<FieldFrame, LayoutFieldCount> fields_{};
-    std::array<FieldFrame, NumberFieldCount> numberFrames_{};
-    LayoutNumbering numbering_;                       // as stored when the window opened
-    QList<std::pair<QLineEdit *, QString>> required_; // in the order they are asked for
+    LayoutNumbering numbering_; // as stored when the window opened
 };
 
 // The editor's entry: fills it for the layout `key` (0: a new layout of that

@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveConnection.h"
 #include "archive/ArchiveWatch.h"
+#include "archive/EntryLengths.h"
 #include "lists/EntryTexts.h"
 #include "lists/GridColumns.h"
 #include "lists/ListOperations.h"
@@ -175,12 +176,12 @@ void frmCompilaElenco::buildWindow()
             limitToCharacters(box, maxLength);
         return box;
     };
-    txtCitta = field("txtCittà", 30);
+    txtCitta = field("txtCittà", EntryLengths::Citta);
     txtData = field("txtData", 10);
-    txtIntestazione = field("txtIntestazione", 50);
+    txtIntestazione = field("txtIntestazione", EntryLengths::Intestazione);
     txtImporto = field("txtImporto", 0);
-    txtCausale = field("txtCausale", 20);
-    txtFirma = field("txtFirma", 30);
+    txtCausale = field("txtCausale", EntryLengths::Causa);
+    txtFirma = field("txtFirma", EntryLengths::Firma);
     txtImporto->setAlignment(Qt::AlignRight);
     lblCitta = named(new QLabel(this), "lblCittà");
     lblData = named(new QLabel(this), "lblData");

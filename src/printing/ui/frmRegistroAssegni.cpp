@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveConnection.h"
 #include "archive/ArchiveWatch.h"
+#include "archive/EntryLengths.h"
 #include "printing/CheckRegister.h"
 #include "printing/RegisterText.h"
 #include "printing/ui/RegisterModel.h"
@@ -78,7 +79,7 @@ frmRegistroAssegni::frmRegistroAssegni(QWidget *parent)
         date->setMaxLength(10);
         date->setMinimumWidth(12 * digit);
     }
-    txtIntestazione->setMaxLength(50);
+    txtIntestazione->setMaxLength(EntryLengths::Intestazione);
     txtIntestazione->setMinimumWidth(25 * fontMetrics().averageCharWidth());
 
     model_ = new RegisterModel(this);
