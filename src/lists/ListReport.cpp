@@ -52,9 +52,9 @@ void showTemplateFailure(const QString &fileName, qint64 line = 0)
 }
 
 // The text of every field of a check, as the row shows it.
-QList<QString> rowFields(const EntryRecord &e, const QHash<qint32, qint64> &checkNumbers)
+QList<QString> rowFields(const EntryRecord &e, const ListReportContent &content)
 {
-    QList<QString> fields(8);
+    QList<QString> fields(12);
     fields[int(Template::Field::Order)] = QString::number(e.ordinale);
     fields[int(Template::Field::Date)] = TextForms::fullDateText(e.data);
     fields[int(Template::Field::City)] = e.citta;
@@ -62,8 +62,14 @@ QList<QString> rowFields(const EntryRecord &e, const QHash<qint32, qint64> &chec
     fields[int(Template::Field::Amount)] = ListReport::amountText(e.importo);
     fields[int(Template::Field::Cause)] = e.causa.value_or(QString());
     fields[int(Template::Field::Signature)] = e.firma.value_or(QString());
-    if (const auto number = checkNumbers.constFind(e.indice); number != checkNumbers.cend())
+    if (const auto number = content.checkNumbers.constFind(e.indice); number != content.checkNumbers.cend())
         fields[int(Template::Field::CheckNumber)] = QString::number(*number);
+    if (const auto facts = content.registered.constFind(e.indice); facts != content.registered.cend()) {
+        fields[int(Template::Field::Row)] = QString::number(e.indice);
+        fields[int(Template::Field::List)] = QString::number(facts->list);
+        fields[int(Template::Field::PrintedAt)] = facts->printedAt;
+        fields[int(Template::Field::State)] = facts->state;
+    }
     return fields;
 }
 
@@ -103,7 +109,8 @@ public:
             columnX_.append(x);
             x += w;
         }
-        values_ = QList<QString>(7);
+        values_ = QList<QString>(8);
+        values_[int(Template::Value::Filter)] = content.filter;
         values_[int(Template::Value::ListCode)] = QString::number(content.code);
         values_[int(Template::Value::ListDescription)] = content.description;
         values_[int(Template::Value::PrintDate)] = TextForms::fullDateText(content.printDate);
@@ -111,7 +118,9 @@ public:
         ReportTotal total = 0;
         // One pass over the checks, in integers: the total is exact.
         for (const EntryRecord &e : content.entries)
-            total += e.importo;
+            if (const auto facts = content.registered.constFind(e.indice);
+                facts == content.registered.cend() || facts->inTotal)
+                total += e.importo;
         values_[int(Template::Value::Total)] = ListReport::amountText(total);
         paginate();
     }
@@ -165,14 +174,15 @@ private:
             for (const auto &piece : layout_.columns[c].cell)
                 unbroken[c] = unbroken[c] || piece.name == Template::Field::Amount ||
                               piece.name == Template::Field::Date || piece.name == Template::Field::Order ||
-                              piece.name == Template::Field::CheckNumber;
+                              piece.name == Template::Field::CheckNumber || piece.name == Template::Field::List ||
+                              piece.name == Template::Field::Row || piece.name == Template::Field::PrintedAt;
         if (!unbroken.contains(true))
             return;
         // One pass over the checks, each text of these columns measured once.
         QList<double> widest(count, 0);
         QList<QSet<QString>> seen(count);
         for (const EntryRecord &e : content_.entries) {
-            const QList<QString> fields = rowFields(e, content_.checkNumbers);
+            const QList<QString> fields = rowFields(e, content_);
             for (qsizetype c = 0; c < count; ++c) {
                 if (!unbroken[c])
                     continue;
@@ -317,7 +327,7 @@ private:
 
     QList<QString> cellsOf(const EntryRecord &e) const
     {
-        const QList<QString> fields = rowFields(e, content_.checkNumbers);
+        const QList<QString> fields = rowFields(e, content_);
         QList<QString> cells;
         cells.reserve(layout_.columns.size());
         for (const Template::Column &column : layout_.columns)
@@ -516,6 +526,12 @@ ListReport::ListReport(ListReportTemplate layout, ListReportContent content)
     , fileName_(templateFileName(AppState::linguaCorrente))
 {}
 
+ListReport::ListReport(ListReportTemplate layout, ListReportContent content, QString fileName)
+    : layout_(std::move(layout))
+    , content_(std::move(content))
+    , fileName_(std::move(fileName))
+{}
+
 QString ListReport::templateFileName(qint16 languageBase)
 {
     switch (languageBase) {
@@ -536,7 +552,11 @@ void ListReport::setProgramFolder(const QString &folder)
 
 QString ListReport::templatePath(qint16 languageBase)
 {
-    const QString name = templateFileName(languageBase);
+    return templatePath(templateFileName(languageBase));
+}
+
+QString ListReport::templatePath(const QString &name)
+{
     if (!AppState::startDirectory.isEmpty()) {
         const QString own = QDir(AppState::startDirectory).filePath(name);
         if (QFileInfo::exists(own))
@@ -548,11 +568,10 @@ QString ListReport::templatePath(qint16 languageBase)
     return installed.isEmpty() ? name : installed;
 }
 
-std::optional<ListReport> ListReport::prepare(qint32 list)
+std::optional<ListReportTemplate> ListReport::readTemplate(const QString &name)
 {
     BusyPointer busy;
-    const QString name = templateFileName(AppState::linguaCorrente);
-    QFile file(templatePath(AppState::linguaCorrente));
+    QFile file(templatePath(name));
     if (!file.open(QIODevice::ReadOnly)) {
         busy.release();
         showTemplateFailure(name);
@@ -572,7 +591,15 @@ std::optional<ListReport> ListReport::prepare(qint32 list)
         return std::nullopt;
     }
     parsed.value->folder = QFileInfo(file.fileName()).absolutePath();
+    return std::move(parsed.value);
+}
 
+std::optional<ListReport> ListReport::prepare(qint32 list)
+{
+    std::optional<ListReportTemplate> layout = readTemplate(templateFileName(AppState::linguaCorrente));
+    if (!layout)
+        return std::nullopt;
+    BusyPointer busy;
     ListReportContent content;
     content.code = list;
     content.printDate = Clock::today();
@@ -605,7 +632,7 @@ std::optional<ListReport> ListReport::prepare(qint32 list)
         content.entries = std::move(entries).value().entries;
         content.checkNumbers = std::move(numbers).value();
     }
-    return ListReport(std::move(*parsed.value), std::move(content));
+    return ListReport(std::move(*layout), std::move(content));
 }
 
 std::optional<qint32> ListReport::listCode(const QString &typed)

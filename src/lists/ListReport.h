@@ -24,6 +24,17 @@ struct ListReportContent {
     // The number each check was printed on, by its key, as the register
     // holds it; a check printed on none has no entry.
     QHash<qint32, qint64> checkNumbers;
+
+    // A report of the check register: each row's entry is the check as it
+    // was printed, keyed by the register row's key, and these are the rest.
+    struct Registered {
+        qint32 list = 0;
+        QString printedAt;   // local time, as shown
+        QString state;       // in the words of the language in use
+        bool inTotal = true; // false for a void or replaced check, which paid nothing
+    };
+    QHash<qint32, Registered> registered;
+    QString filter; // which rows were taken, as the user reads it
 };
 
 // The report of one list, drawn with QPainter a page at a time on a printer,
@@ -31,6 +42,8 @@ struct ListReportContent {
 class ListReport {
 public:
     ListReport(ListReportTemplate layout, ListReportContent content);
+    // The same from the template file `fileName` (named in its messages).
+    ListReport(ListReportTemplate layout, ListReportContent content, QString fileName);
 
     // The template's file name for a language base: ElAsse.html, ElAsseEN.html, ElAsseES.html.
     static QString templateFileName(qint16 languageBase);
@@ -38,6 +51,12 @@ public:
     // in the start folder when there is one, else the program's own in its
     // data folder (share/assegni/reports).
     static QString templatePath(qint16 languageBase);
+    // The same for any template file name.
+    static QString templatePath(const QString &fileName);
+    // The template of that file name, read from templatePath(); shows text 848
+    // (title 31, stop icon) and gives an empty optional when it cannot be
+    // found, read or understood.
+    static std::optional<ListReportTemplate> readTemplate(const QString &fileName);
     // The folder the program's own templates are read from; empty (the
     // default) is the program's data folder.
     static void setProgramFolder(const QString &folder);

@@ -21,6 +21,8 @@ const QHash<QString, Template::Field> &fieldNames()
         {u"city"_s, Template::Field::City},           {u"payee"_s, Template::Field::Payee},
         {u"amount"_s, Template::Field::Amount},       {u"cause"_s, Template::Field::Cause},
         {u"signature"_s, Template::Field::Signature}, {u"check-number"_s, Template::Field::CheckNumber},
+        {u"list"_s, Template::Field::List},           {u"printed-at"_s, Template::Field::PrintedAt},
+        {u"state"_s, Template::Field::State},         {u"row"_s, Template::Field::Row},
     };
     return names;
 }
@@ -31,7 +33,7 @@ const QHash<QString, Template::Value> &valueNames()
         {u"list-code"_s, Template::Value::ListCode},   {u"list-description"_s, Template::Value::ListDescription},
         {u"print-date"_s, Template::Value::PrintDate}, {u"page"_s, Template::Value::Page},
         {u"pages"_s, Template::Value::Pages},          {u"count"_s, Template::Value::Count},
-        {u"total"_s, Template::Value::Total},
+        {u"total"_s, Template::Value::Total},          {u"filter"_s, Template::Value::Filter},
     };
     return names;
 }

@@ -15,12 +15,13 @@
 //   totals       printed after the last row
 //   page-footer  printed at the bottom of every page
 // Placeholders are {{name}}: in the row order, date, city, payee, amount,
-// cause, signature, check-number; elsewhere list-code, list-description, print-date, page,
-// pages, count, total.
+// cause, signature, check-number, and for a register of printed checks row, list,
+// printed-at, state; elsewhere list-code, list-description, print-date, page,
+// pages, count, total, filter.
 class ListReportTemplate {
 public:
-    enum class Field { Order, Date, City, Payee, Amount, Cause, Signature, CheckNumber };
-    enum class Value { ListCode, ListDescription, PrintDate, Page, Pages, Count, Total };
+    enum class Field { Order, Date, City, Payee, Amount, Cause, Signature, CheckNumber, Row, List, PrintedAt, State };
+    enum class Value { ListCode, ListDescription, PrintDate, Page, Pages, Count, Total, Filter };
 
     // A run of literal text, or a placeholder.
     template <typename Name> struct Piece {

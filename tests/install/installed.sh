@@ -68,6 +68,7 @@ run() {
 }
 
 for f in "$bin/assegni" "$bin/assegni-cli" "$share/assegni/help/marvo_it.html" "$share/assegni/reports/ElAsse.html" \
+  "$share/assegni/reports/Registro.html" "$share/assegni/reports/RegistroEN.html" "$share/assegni/reports/RegistroES.html" \
   "$share/man/man1/assegni-cli.1.gz" "$share/icons/hicolor/scalable/apps/assegni.svg" \
   "$share/icons/hicolor/48x48/apps/assegni.png" "$share/doc/assegni/copyright"; do
   [[ -e "$f" ]] || fail "not installed: ${f#"$stage"}"

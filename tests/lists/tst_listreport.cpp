@@ -24,33 +24,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The printed lines of a page, top to bottom, words joined with single blanks.
 QStringList pageLines(const PdfContent &pdf, int page)
 {
-    std::map<int, QList<PdfWord>> byLine; // tenths of a millimetre from the top
-    for (const PdfWord &w : pdf.wordsOnPage(page))
-        byLine[qRound(w.y * 10)].append(w);
-    QStringList lines;
-    QList<PdfWord> current;
-    int lastKey = -100;
-    auto flush = [&] {
-        std::sort(current.begin(), current.end(), [](const PdfWord &a, const PdfWord &b) { return a.x < b.x; });
-        QStringList texts;
-        for (const PdfWord &w : current)
-            texts.append(w.text);
-        if (!texts.isEmpty())
-            lines.append(texts.join(u' '));
-        current.clear();
-    };
-    for (auto &[key, words] : byLine) {
-        // Words of one line lie within half a millimetre of each other.
-        if (key - lastKey > 5)
-            flush();
-        current.append(words);
-        lastKey = key;
-    }
-    flush();
-    return lines;
+    return pdf.lines(page);
 }
 
 QString allText(const PdfContent &pdf)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 constexpr double MmPerPoint = 25.4 / 72.0;
@@ -92,4 +93,32 @@ PdfWord PdfContent::find(int page, const QString &text) const
     PdfWord none;
     none.page = -1;
     return none;
+}
+
+QStringList PdfContent::lines(int page) const
+{
+    std::map<int, QList<PdfWord>> byLine; // tenths of a millimetre from the top
+    for (const PdfWord &w : wordsOnPage(page))
+        byLine[qRound(w.y * 10)].append(w);
+    QStringList out;
+    QList<PdfWord> current;
+    int lastKey = -100;
+    auto flush = [&] {
+        std::sort(current.begin(), current.end(), [](const PdfWord &a, const PdfWord &b) { return a.x < b.x; });
+        QStringList texts;
+        for (const PdfWord &w : current)
+            texts.append(w.text);
+        if (!texts.isEmpty())
+            out.append(texts.join(u' '));
+        current.clear();
+    };
+    for (auto &[key, onLine] : byLine) {
+        // Words of one line lie within half a millimetre of each other.
+        if (key - lastKey > 5)
+            flush();
+        current.append(onLine);
+        lastKey = key;
+    }
+    flush();
+    return out;
 }

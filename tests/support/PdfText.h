@@ -35,6 +35,8 @@ struct PdfContent {
     // The words whose top lies within 0.1 mm of y and whose left edge lies
     // from x to x + width, left to right, joined with single blanks: one field.
     QString textIn(int page, double x, double y, double width) const;
+    // The printed lines of a page, top to bottom, words joined with single blanks.
+    QStringList lines(int page) const;
     // The first word on the page equal to `text`, or a word with page -1.
     PdfWord find(int page, const QString &text) const;
 };

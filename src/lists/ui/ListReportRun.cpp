@@ -19,7 +19,9 @@ QWidget *dialogParent()
     return QApplication::activeWindow();
 }
 
-bool preview(const ListReport &report, const QString &title)
+} // namespace
+
+bool PreviewListReport(const ListReport &report, const QString &title)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
@@ -41,13 +43,11 @@ bool preview(const ListReport &report, const QString &title)
     return printed;
 }
 
-} // namespace
-
 bool RunListReport(qint32 list, const QString &title, ReportDestination destination)
 {
     if (destination == ReportDestination::Window) {
         const std::optional<ListReport> report = ListReport::prepare(list);
-        return report && preview(*report, title);
+        return report && PreviewListReport(*report, title);
     }
     const std::unique_ptr<PrintDevice> printer = prompt().printerInForce();
     if (!printer) {

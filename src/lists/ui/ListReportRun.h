@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class ListReport;
 class PrintDevice;
 
 // Where RunListReport sends the report (the report engine's own numbers).
@@ -23,3 +24,7 @@ bool RunListReport(qint32 list, const QString &title, ReportDestination destinat
 // The same on the printer a print dialog has just chosen (what
 // prompt().choosePrinter() gave): the list compilation window's Stampa.
 bool RunListReport(qint32 list, const QString &title, PrintDevice &printer);
+
+// A report already prepared, in Qt's print preview titled `title` (the user
+// may print from it); false after text 848 when a page could not be drawn.
+bool PreviewListReport(const ListReport &report, const QString &title);

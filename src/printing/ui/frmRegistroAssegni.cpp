@@ -3,10 +3,13 @@
 #include "archive/ArchiveConnection.h"
 #include "archive/ArchiveWatch.h"
 #include "archive/EntryLengths.h"
+#include "lists/ui/ListReportRun.h"
 #include "printing/CheckRegister.h"
+#include "printing/RegisterReport.h"
 #include "printing/RegisterText.h"
 #include "printing/ui/RegisterModel.h"
 #include "shell/AppState.h"
+#include "shell/PrintDevice.h"
 #include "shell/Prompt.h"
 #include "shell/TextForms.h"
 #include "shell/Texts.h"
@@ -98,6 +101,8 @@ frmRegistroAssegni::frmRegistroAssegni(QWidget *parent)
     grdRegistro->setMinimumSize(120 * fontMetrics().averageCharWidth(), 16 * fontMetrics().height());
 
     cmdAnnullaAssegno = named(new QPushButton(Texts::get(408), this), "cmdAnnullaAssegno");
+    cmdStampa = named(new QPushButton(Texts::get(27), this), "cmdStampa");
+    cmdAnteprima = named(new QPushButton(Texts::get(28), this), "cmdAnteprima");
     cmdEsporta = named(new QPushButton(Texts::get(409), this), "cmdEsporta");
     cmdEsci = named(new QPushButton(Texts::get(Text::Esci), this), "cmdEsci");
     LeavingBox::markLeaveOnly(cmdEsci);
@@ -119,6 +124,8 @@ frmRegistroAssegni::frmRegistroAssegni(QWidget *parent)
     filters->setColumnStretch(8, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(cmdAnnullaAssegno);
+    buttons->addWidget(cmdStampa);
+    buttons->addWidget(cmdAnteprima);
     buttons->addWidget(cmdEsporta);
     buttons->addStretch();
     buttons->addWidget(cmdEsci);
@@ -129,6 +136,8 @@ frmRegistroAssegni::frmRegistroAssegni(QWidget *parent)
 
     connect(cmdCerca, &QPushButton::clicked, this, [this] { refresh(); });
     connect(cmdAnnullaAssegno, &QPushButton::clicked, this, &frmRegistroAssegni::voidSelected);
+    connect(cmdStampa, &QPushButton::clicked, this, &frmRegistroAssegni::printShown);
+    connect(cmdAnteprima, &QPushButton::clicked, this, &frmRegistroAssegni::previewShown);
     connect(cmdEsporta, &QPushButton::clicked, this, &frmRegistroAssegni::exportShown);
     connect(cmdEsci, &QPushButton::clicked, this, &QDialog::reject);
     connect(model_, &RegisterModel::readFailed, this,
@@ -141,7 +150,9 @@ frmRegistroAssegni::frmRegistroAssegni(QWidget *parent)
     setTabOrder(cmbStato, cmdCerca);
     setTabOrder(cmdCerca, grdRegistro);
     setTabOrder(grdRegistro, cmdAnnullaAssegno);
-    setTabOrder(cmdAnnullaAssegno, cmdEsporta);
+    setTabOrder(cmdAnnullaAssegno, cmdStampa);
+    setTabOrder(cmdStampa, cmdAnteprima);
+    setTabOrder(cmdAnteprima, cmdEsporta);
     setTabOrder(cmdEsporta, cmdEsci);
     txtElenco->setFocus();
     Mnemonics::assign(this);
@@ -283,4 +294,23 @@ void frmRegistroAssegni::exportShown()
     }
     if (!written || !file.commit())
         showMessage(Texts::get(433) + u" <"_s + *path + u">"_s, MsgTitle::Main, MsgIcon::Exclamation);
+}
+
+void frmRegistroAssegni::printShown()
+{
+    const std::unique_ptr<PrintDevice> printer = prompt().choosePrinter();
+    if (!printer)
+        return;
+    const std::optional<ListReport> report = RegisterReport::prepare(model_->filter());
+    if (!report)
+        return;
+    // The print queue lists the job under the window's title.
+    printer->setDocumentName(Texts::get(TitleText));
+    report->printOn(*printer);
+}
+
+void frmRegistroAssegni::previewShown()
+{
+    if (const std::optional<ListReport> report = RegisterReport::prepare(model_->filter()))
+        PreviewListReport(*report, Texts::get(TitleText));
 }

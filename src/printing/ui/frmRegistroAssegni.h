@@ -12,7 +12,7 @@ class RegisterModel;
 
 // "Registro assegni": the checks that went out, filtered by list, days of
 // printing, check number, payee and state; a printed row can be voided and
-// the rows shown exported to a CSV file.
+// the rows shown printed, previewed or exported to a CSV file.
 class frmRegistroAssegni : public QDialog {
     Q_OBJECT
 public:
@@ -26,6 +26,10 @@ public:
 private:
     void voidSelected();
     void exportShown();
+    // The report of the rows shown, on a printer chosen in the print dialog
+    // or in the print preview.
+    void printShown();
+    void previewShown();
     // The rows of the filter last applied, read again after a desk's write.
     void followRegister();
 
@@ -45,6 +49,8 @@ private:
     QPushButton *cmdCerca;
     QTableView *grdRegistro;
     QPushButton *cmdAnnullaAssegno;
+    QPushButton *cmdStampa;
+    QPushButton *cmdAnteprima;
     QPushButton *cmdEsporta;
     QPushButton *cmdEsci;
     RegisterModel *model_;

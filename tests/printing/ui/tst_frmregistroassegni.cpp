@@ -1,12 +1,16 @@
 #include "app/ui/frmAssegni.h"
 #include "archive/ArchiveConnection.h"
+#include "lists/ListReport.h"
 #include "printing/CheckRegister.h"
 #include "printing/RegisterText.h"
 #include "printing/ui/frmRegistroAssegni.h"
 #include "shell/AppState.h"
+#include "shell/Clock.h"
+#include "shell/Texts.h"
 #include "support/Controls.h"
 #include "support/DialogSteps.h"
 #include "support/Keyboard.h"
+#include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -16,10 +20,14 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTimeZone>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -301,6 +309,162 @@ private Q_SLOTS:
         click(&window, "cmdEsporta");
         QVERIFY(archiveFile.open(QIODevice::ReadOnly));
         QCOMPARE(archiveFile.readAll(), before);
+    }
+
+    // List 9: three checks with "o" in the payee, the second one void, and
+    // one without; printed at a time of their own. Gives the keys of the
+    // three and the time as the report shows it.
+    QStringList recordListNine()
+    {
+        const QDateTime at(QDate(2026, 12, 1), QTime(9, 30), QTimeZone::utc());
+        QList<RegisterRow> rows;
+        for (const auto &[ordinale, payee] : {std::pair{1, u"Primo"_s}, std::pair{2, u"Secondo"_s},
+                                              std::pair{3, u"Terzo"_s}, std::pair{4, u"Quarta"_s}}) {
+            RegisterRow r = printedRow(qint16(ordinale), payee, 5000 + ordinale);
+            r.elenco = 9;
+            r.stampatoIl = at;
+            rows << r;
+        }
+        const qsizetype first = keys.size();
+        record(rows);
+        ArchiveConnection connection(archive->path());
+        const StoreResult<bool> voided = CheckRegister::voidRow(connection, keys[first + 1], u"inceppato"_s);
+        if (!voided.isDone() || !voided.value())
+            return {};
+        return {QString::number(keys[first]), QString::number(keys[first + 1]), QString::number(keys[first + 2]),
+                at.toLocalTime().toString(u"dd/MM/yyyy HH:mm"_s)};
+    }
+
+    // Types the filter of list 9 and payee "o" and searches, by keyboard.
+    static void filterListNine(frmRegistroAssegni &window)
+    {
+        auto *list = control<QLineEdit>(&window, "txtElenco");
+        list->setFocus();
+        QTest::keyClick(list, '9');
+        auto *payee = control<QLineEdit>(&window, "txtIntestazione");
+        payee->setFocus();
+        QTest::keyClick(payee, 'o');
+        QTest::keyClick(payee, Qt::Key_Return);
+        QCOMPARE(grid(&window)->model()->rowCount(), 3);
+    }
+
+    // The rows the window shows, through Stampa on the printer chosen, read
+    // back from the PDF in the language in use: the filter named at the top,
+    // a void check shown as such and left out of the total.
+    void printedRegister_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("expected"); // %1 to %3 the rows' keys, %4 the time printed
+        QTest::newRow("Italian") << int(AppState::Italian)
+                                 << QStringList{
+                                        u"Registro assegni"_s,
+                                        u"Elenco: 9; Beneficiario: o"_s,
+                                        u"Stampato il 30/12/2026"_s,
+                                        u"Riga Elenco N. Assegno n. Data Beneficiario Importo Stampato il Stato"_s,
+                                        u"%1 9 1 5001 01/12/2026 Primo 100,00 %4 stampato"_s,
+                                        u"%2 9 2 5002 01/12/2026 Secondo 200,00 %4 annullato"_s,
+                                        u"%3 9 3 5003 01/12/2026 Terzo 300,00 %4 stampato"_s,
+                                        u"Righe: 3 Totale degli assegni stampati (annullati e ristampati esclusi): "
+                                        u"400,00"_s,
+                                        u"Pagina 1 / 1"_s,
+                                    };
+        QTest::newRow("English") << int(AppState::English)
+                                 << QStringList{
+                                        u"Check register"_s,
+                                        u"List: 9; Payee: o"_s,
+                                        u"Printed on 30/12/2026"_s,
+                                        u"Row List No. Check no. Date Payee Amount Printed at State"_s,
+                                        u"%1 9 1 5001 01/12/2026 Primo 100,00 %4 printed"_s,
+                                        u"%2 9 2 5002 01/12/2026 Secondo 200,00 %4 void"_s,
+                                        u"%3 9 3 5003 01/12/2026 Terzo 300,00 %4 printed"_s,
+                                        u"Rows: 3 Total of the checks printed (void and reprinted left out): 400,00"_s,
+                                        u"Page 1 / 1"_s,
+                                    };
+        QTest::newRow("Spanish")
+            << int(AppState::Spanish)
+            << QStringList{
+                   u"Registro de cheques"_s,
+                   u"Lista: 9; Beneficiario: o"_s,
+                   u"Impreso el 30/12/2026"_s,
+                   u"Fila Lista N.º N.º de cheque Fecha Beneficiario Importe Impreso el Estado"_s,
+                   u"%1 9 1 5001 01/12/2026 Primo 100,00 %4 impreso"_s,
+                   u"%2 9 2 5002 01/12/2026 Secondo 200,00 %4 anulado"_s,
+                   u"%3 9 3 5003 01/12/2026 Terzo 300,00 %4 impreso"_s,
+                   u"Filas: 3 Total de los cheques impresos (anulados y reimpresos excluidos): 400,00"_s,
+                   u"Página 1 / 1"_s,
+               };
+    }
+    void printedRegister()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, expected);
+        const QStringList facts = recordListNine();
+        QCOMPARE(facts.size(), 4);
+        AppState::linguaCorrente = qint16(language);
+        Clock::setToday(QDate(2026, 12, 30));
+        const auto restore = qScopeGuard([] { Clock::setToday(QDate()); });
+        ScriptedPrompt prompt;
+        frmRegistroAssegni window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        filterListNine(window);
+        const QString path = archive->filePath(u"registro.pdf"_s);
+        prompt.expectPrinter(path);
+        pressAlt(&window, "cmdStampa");
+        QTRY_COMPARE(prompt.pendingCount(), 0);
+        const PdfContent pdf = readPdf(path);
+        QVERIFY(pdf.ok);
+        QCOMPARE(pdf.pageCount(), 1);
+        QCOMPARE(qRound(pdf.pageSizes[0].width()), 210);
+        for (QString &line : expected)
+            line = line.replace(u"%1"_s, facts[0])
+                       .replace(u"%2"_s, facts[1])
+                       .replace(u"%3"_s, facts[2])
+                       .replace(u"%4"_s, facts[3]);
+        QCOMPARE(pdf.lines(0).join(u'\n'), expected.join(u'\n'));
+    }
+
+    // Anteprima shows the same rows in the print preview, by keyboard; the
+    // printer dialog cancelled prints nothing; a template that cannot be
+    // found is named and nothing opens.
+    void previewAndFailures()
+    {
+        QVERIFY(recordListNine().size() == 4);
+        ScriptedPrompt prompt;
+        frmRegistroAssegni window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        filterListNine(window);
+        QString title;
+        int pages = 0;
+        actInDialog("ListReportPreview", [&](QWidget *d) {
+            title = d->windowTitle();
+            if (auto *pagesView = d->findChild<QPrintPreviewWidget *>())
+                pages = pagesView->pageCount();
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        pressAlt(&window, "cmdAnteprima");
+        QTRY_COMPARE(title, Title);
+        QCOMPARE(pages, 1);
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        prompt.expectPrinter(std::nullopt);
+        pressAlt(&window, "cmdStampa");
+        QTRY_COMPARE(prompt.pendingCount(), 0);
+
+        QTemporaryDir empty;
+        ListReport::setProgramFolder(empty.path());
+        const auto restore = qScopeGuard([] { ListReport::setProgramFolder(QString()); });
+        const QString path = archive->filePath(u"registro.pdf"_s);
+        prompt.expectPrinter(path);
+        prompt.expectMessage(Texts::get(848) + u"Registro.html"_s, Texts::get(31), MsgIcon::Critical);
+        pressAlt(&window, "cmdStampa");
+        QTRY_COMPARE(prompt.pendingCount(), 0);
+        QVERIFY(!QFile::exists(path));
+        prompt.expectMessage(Texts::get(848) + u"Registro.html"_s, Texts::get(31), MsgIcon::Critical);
+        pressAlt(&window, "cmdAnteprima");
+        QTRY_COMPARE(prompt.pendingCount(), 0);
     }
 
     // Another program voids a row while the window is open: the grid follows,
