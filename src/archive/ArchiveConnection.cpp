@@ -432,6 +432,11 @@ bool ArchiveConnection::sendAnnouncements()
     return true;
 }
 
+QString ArchiveConnection::fileStatement(const QString &sql)
+{
+    return forFile(sql);
+}
+
 void ArchiveConnection::noteFailure(const QSqlError &error)
 {
     error_ = error.text();

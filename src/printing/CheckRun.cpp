@@ -157,7 +157,7 @@ bool recordSheet(RunRegister *reg, const PrintDevice &device, qint32 sheet, bool
     const bool paper = device.outputFile().isEmpty();
     if (!paper && !fileComplete)
         return true;
-    return reg->wentOut(device.destinationName(), paper ? sheet : 0);
+    return reg->wentOut(paper ? sheet : 0);
 }
 
 // The end of a run that printed, and the record of what went out last.
@@ -351,8 +351,8 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
     // The checks that print are the run's: asked about, numbered and recorded.
     if (reg) {
         const bool reprint = range.to != std::numeric_limits<qint32>::max();
-        switch (reg->begin(AppState::databasePath, request.layoutKey, entries, reprint, request.printAgain,
-                           request.firstCheckNumber, busy)) {
+        switch (reg->begin(AppState::databasePath, request.layoutKey, entries, device->destinationName(), reprint,
+                           request.printAgain, request.firstCheckNumber, busy)) {
         case RunRegister::Start::Go: break;
         case RunRegister::Start::Declined: result.outcome = RunOutcome::Cancelled; return result;
         case RunRegister::Start::Stopped: result.outcome = RunOutcome::Stopped; return result;
@@ -415,19 +415,28 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
     return finishRecorded(*device, result, reg, sheet);
 }
 
+// The printer the user chooses, kept in `chosen`.
+DeviceSource printerChosenInto(std::unique_ptr<PrintDevice> &chosen)
+{
+    return [&chosen] {
+        chosen = prompt().choosePrinter();
+        return chosen.get();
+    };
+}
+
 } // namespace
 
 RunResult PrintChecks(const CheckRunRequest &request)
 {
     std::unique_ptr<PrintDevice> chosen;
     RunRegister reg;
-    return runChecks(
-        request,
-        [&chosen] {
-            chosen = prompt().choosePrinter();
-            return chosen.get();
-        },
-        true, &reg);
+    return runChecks(request, printerChosenInto(chosen), true, &reg);
+}
+
+RunResult PrintChecksUnrecorded(const CheckRunRequest &request)
+{
+    std::unique_ptr<PrintDevice> chosen;
+    return runChecks(request, printerChosenInto(chosen), true, nullptr);
 }
 
 CheckPreview PreviewChecks(const CheckRunRequest &request)

@@ -53,6 +53,10 @@ struct RunResult {
 // the register shows as printed are printed again only at the user's word.
 RunResult PrintChecks(const CheckRunRequest &request);
 
+// The same run with nothing asked of the register and nothing recorded in
+// it: only for measuring what the register adds to a run (bench/).
+RunResult PrintChecksUnrecorded(const CheckRunRequest &request);
+
 struct CheckPreview {
     RunResult result;
     QList<QImage> sheets; // one picture per sheet, at PreviewPrintDevice::Dpi

@@ -38,9 +38,11 @@ QString printedLine(const EntryRecord &now, const RegisterRow &then)
 } // namespace
 
 RunRegister::Start RunRegister::begin(const QString &archive, qint32 layout, const QList<EntryRecord> &entries,
-                                      bool reprint, bool printAgain, const QString &firstNumber, BusyPointer &busy)
+                                      const QString &destination, bool reprint, bool printAgain,
+                                      const QString &firstNumber, BusyPointer &busy)
 {
     archive_ = archive;
+    destination_ = destination;
     layout_ = layout;
     entries_ = entries;
     run_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -149,46 +151,66 @@ std::optional<qint64> RunRegister::numberOf(qsizetype index) const
 
 void RunRegister::placed(qsizetype index, qint32 sheet, qint16 position)
 {
+    // A check was printed when its sheet (or its file) was drawn.
+    if (sheet != sheet_ || !sheetTime_.isValid()) {
+        sheet_ = sheet;
+        sheetTime_ = QDateTime::currentDateTimeUtc();
+    }
     const EntryRecord &e = entries_.at(index);
     RegisterRow r = CheckRegister::rowOf(e);
     r.numero = numberOf(index);
     r.modulo = layout_;
+    r.destinazione = destination_;
     r.foglio = sheet;
     r.posizione = position;
+    r.stampatoIl = sheetTime_;
     r.stampa = run_;
     r.postazione = workstation_;
     r.utente = user_;
     if (const auto old = replaces_.constFind(e.indice); old != replaces_.cend())
-        pendingReplaces_.append({*old, pending_.size()});
-    pending_.append(std::move(r));
+        pendingReplaces_.append({*old, pendingCount_});
+    ++pendingCount_;
+    if (!writer_)
+        writer_ = std::make_unique<RegisterWriter>(archive_);
+    if (writer_->isOpen())
+        writer_->add(std::move(r));
+    else
+        pending_.append(std::move(r));
 }
 
-bool RunRegister::wentOut(const QString &destination, qint32 sheet)
+bool RunRegister::wentOut(qint32 sheet)
 {
+    if (pendingCount_ > 0) {
+        StoreResult<QList<qint32>> written =
+            writer_->isOpen() ? writer_->commit(pendingReplaces_, Texts::get(389)) : [&] {
+                ArchiveConnection connection(archive_);
+                return CheckRegister::record(connection, pending_, pendingReplaces_, Texts::get(389));
+            }();
+        numbersUsed_ += pendingCount_;
+        pendingCount_ = 0;
+        pending_.clear();
+        pendingReplaces_.clear();
+        if (!written.isDone()) {
+            showMessage(sheet > 0 ? Texts::get(392).arg(sheet) : Texts::get(393), MsgTitle::Program,
+                        MsgIcon::Exclamation);
+            return false;
+        }
+    }
+    // After the commit: the register's thread holds a file archive's write
+    // lock until then.
     if (mark_)
         mark_->keepAlive();
-    if (pending_.isEmpty())
-        return true;
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (RegisterRow &r : pending_) {
-        r.destinazione = destination;
-        r.stampatoIl = now;
-    }
-    StoreResult<QList<qint32>> written = [&] {
-        ArchiveConnection connection(archive_);
-        return CheckRegister::record(connection, pending_, pendingReplaces_, Texts::get(389));
-    }();
-    numbersUsed_ += pending_.size();
-    pending_.clear();
-    pendingReplaces_.clear();
-    if (written.isDone())
-        return true;
-    showMessage(sheet > 0 ? Texts::get(392).arg(sheet) : Texts::get(393), MsgTitle::Program, MsgIcon::Exclamation);
-    return false;
+    return true;
 }
 
 void RunRegister::end()
 {
+    // Rows of checks that never went out are rolled back first: the thread
+    // would otherwise hold a file archive's write lock against what follows.
+    writer_.reset();
+    pending_.clear();
+    pendingReplaces_.clear();
+    pendingCount_ = 0;
     mark_.reset();
     if (!firstNumber_ || numbersUsed_ >= numbersTaken_)
         return;

@@ -1,4 +1,5 @@
 #include "CliRun.h"
+#include "printing/CheckRegister.h"
 
 // The check run, the preview and the mask to a file, through assegni-cli as a user runs it.
 class TestCliPrint : public QObject, public CliFixture {
@@ -312,7 +313,9 @@ private Q_SLOTS:
     }
 
     // A run killed half way: the PDF there before stays whole, nothing is
-    // left beside it.
+    // left beside it, and the register holds none of its checks. Their rows
+    // went into a transaction while it drew: what SQLite keeps of it beside a
+    // file archive (its journal, never committed) goes with the next write.
     void aKilledRunLeavesTheEarlierPdf()
     {
         QList<EntryRecord> many;
@@ -337,6 +340,15 @@ private Q_SLOTS:
         cli.kill();
         QVERIFY(cli.waitForFinished());
         QCOMPARE(contentOf(out), QByteArray("the earlier PDF"));
+        {
+            ArchiveConnection connection(archive->path());
+            RegisterFilter ofList;
+            ofList.list = list;
+            const StoreResult<qint64> rows = CheckRegister::count(connection, ofList);
+            QVERIFY(rows.isDone());
+            QCOMPARE(rows.value(), 0);
+        }
+        archive->addList(u"Dopo"_s, {});
         QCOMPARE(namesIn(archive->dir()), before);
     }
 
