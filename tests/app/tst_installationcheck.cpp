@@ -29,6 +29,7 @@ struct Outcome {
 Outcome runCheck()
 {
     GuiPrompt gui;
+    // Built by hand: the check runs on the windows' own prompt, not a scripted one.
     frmAssegni window;
     gui.setParentWindow(&window);
     QString text;

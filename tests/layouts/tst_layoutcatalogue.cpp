@@ -16,7 +16,6 @@
 #include "support/TestMain.h"
 #include "support/Titles.h"
 
-#include <QAction>
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
@@ -64,12 +63,6 @@ QVariantList layoutRow(const TempArchive &archive, const QString &description)
     return values;
 }
 
-// Chooses an entry of the main window's menus.
-void choose(frmAssegni &main, const char *entry)
-{
-    control<QAction>(&main, entry)->trigger();
-}
-
 QLineEdit *description(QWidget *dialog)
 {
     return control<QLineEdit>(dialog, "txtDescri");
@@ -93,16 +86,6 @@ void cancelEditorWhenOpen(QString *title = nullptr)
             *title = control<QLabel>(editor, "lblTitolo")->text();
         click(editor, "cmdAnnulla");
     });
-}
-
-QComboBox *selector(const frmAssegni &w)
-{
-    return control<QComboBox>(&w, "cmbModuloAssegno");
-}
-
-QStringList selectorItems(const frmAssegni &w)
-{
-    return itemTexts(selector(w));
 }
 
 QVariantList descriptions(const TempArchive &a)
@@ -159,7 +142,7 @@ private Q_SLOTS:
         control<QPushButton>(&c.main, "cmdNuovoModello")->click();
         QCOMPARE(descriptions(c.archive), (QVariantList{QStringLiteral("Primo"), QStringLiteral("Banca d'Italia")}));
         QCOMPARE(selectorItems(c.main), (QStringList{QStringLiteral("Primo"), QStringLiteral("Banca d'Italia")}));
-        QCOMPARE(selector(c.main)->currentText(), QStringLiteral("Banca d'Italia"));
+        QCOMPARE(layoutSelector(c.main)->currentText(), QStringLiteral("Banca d'Italia"));
         QCOMPARE(c.main.selectedLayoutKey(), 2);
     }
 
@@ -212,7 +195,7 @@ private Q_SLOTS:
         MainWindowOnArchive c;
         c.addLayouts({QStringLiteral("Primo"), QStringLiteral("Cassa d'Risparmio")});
         const qint32 key = c.layoutKeys[1];
-        selector(c.main)->setEditText(QStringLiteral(" cassa d'risparmio "));
+        layoutSelector(c.main)->setEditText(QStringLiteral(" cassa d'risparmio "));
         QString title;
         actInDialog("frmModificaModello", [&](QWidget *dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Modifica modello"));
@@ -228,7 +211,7 @@ private Q_SLOTS:
         QCOMPARE(title, stored);
         QCOMPARE(descriptions(c.archive), (QVariantList{QStringLiteral("Primo"), stored}));
         QCOMPARE(selectorItems(c.main), (QStringList{QStringLiteral("Primo"), stored}));
-        QCOMPARE(selector(c.main)->currentText(), stored);
+        QCOMPARE(layoutSelector(c.main)->currentText(), stored);
         QCOMPARE(c.main.selectedLayoutKey(), key);
     }
 
@@ -262,7 +245,7 @@ private Q_SLOTS:
         MainWindowOnArchive c;
         c.addLayouts({QStringLiteral("Primo")});
         const qint32 key = c.layoutKeys[0];
-        selector(c.main)->setEditText(QStringLiteral("Primo"));
+        layoutSelector(c.main)->setEditText(QStringLiteral("Primo"));
         actInDialog("frmModificaModello", [&](QWidget *dialog) {
             description(dialog)->setText(QStringLiteral("L'ultimo"));
             confirmEditorWhenOpen();
@@ -272,7 +255,7 @@ private Q_SLOTS:
         QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("L'ultimo")});
         QCOMPARE(c.archive.column(QStringLiteral("SELECT CittàX FROM TipiAssegni WHERE Indice = ?"), {key}),
                  QVariantList{10});
-        QCOMPARE(selector(c.main)->currentText(), QStringLiteral("L'ultimo"));
+        QCOMPARE(layoutSelector(c.main)->currentText(), QStringLiteral("L'ultimo"));
         QCOMPARE(c.main.selectedLayoutKey(), key);
     }
 
@@ -284,12 +267,12 @@ private Q_SLOTS:
         c.main.show();
         QVERIFY(QTest::qWaitForWindowActive(&c.main));
         control<QLineEdit>(&c.main, "txtPrimoFoglio")->setFocus();
-        selector(c.main)->setEditText(QStringLiteral("  "));
+        layoutSelector(c.main)->setEditText(QStringLiteral("  "));
         c.prompt.expectMessage(NoLayoutChosen, TitleProgram, MsgIcon::Exclamation);
         control<QPushButton>(&c.main, "cmdModificaModello")->click();
-        QVERIFY(selector(c.main)->hasFocus());
+        QVERIFY(layoutSelector(c.main)->hasFocus());
 
-        selector(c.main)->setEditText(QStringLiteral("Secondo"));
+        layoutSelector(c.main)->setEditText(QStringLiteral("Secondo"));
         c.prompt.expectMessage(QStringLiteral("Errore in fase di lettura dalla tabella'TipiAssegni'."), TitleProgram,
                                MsgIcon::Critical);
         control<QPushButton>(&c.main, "cmdModificaModello")->click();
@@ -325,7 +308,7 @@ private Q_SLOTS:
         MainWindowOnArchive c;
         c.addLayouts({QStringLiteral("Primo")});
         c.archive.exec(QStringLiteral("DROP TABLE TipiAssegni"));
-        selector(c.main)->setEditText(QStringLiteral("Primo"));
+        layoutSelector(c.main)->setEditText(QStringLiteral("Primo"));
         c.prompt.expectMessage(Expected::RicercaImpossibile, TitleMain, MsgIcon::Critical);
         control<QPushButton>(&c.main, "cmdModificaModello")->click();
 
@@ -344,27 +327,27 @@ private Q_SLOTS:
         MainWindowOnArchive c;
         c.addLayouts({QStringLiteral("Primo"), QStringLiteral("Banca d'Italia")});
 
-        selector(c.main)->setEditText(QStringLiteral(" banca d'italia "));
+        layoutSelector(c.main)->setEditText(QStringLiteral(" banca d'italia "));
         c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
         control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive).size(), 2);
-        QCOMPARE(selector(c.main)->currentText(), QStringLiteral(" banca d'italia "));
+        QCOMPARE(layoutSelector(c.main)->currentText(), QStringLiteral(" banca d'italia "));
 
         c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("Primo")});
         QCOMPARE(selectorItems(c.main), QStringList{QStringLiteral("Primo")});
-        QCOMPARE(selector(c.main)->currentText(), QString());
+        QCOMPARE(layoutSelector(c.main)->currentText(), QString());
 
         // A description that names no layout deletes nothing and is still reported done.
-        selector(c.main)->setEditText(QStringLiteral("Nessuno"));
+        layoutSelector(c.main)->setEditText(QStringLiteral("Nessuno"));
         c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("Primo")});
 
-        selector(c.main)->setEditText(QString());
+        layoutSelector(c.main)->setEditText(QString());
         c.prompt.expectMessage(NoLayoutChosen, TitleProgram, MsgIcon::Exclamation);
         control<QPushButton>(&c.main, "cmdCancellaModello")->click();
     }
@@ -380,8 +363,8 @@ private Q_SLOTS:
                                MsgIcon::Critical);
         control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive), QVariantList());
-        QCOMPARE(selector(c.main)->count(), 0);
-        QCOMPARE(selector(c.main)->currentText(), QString());
+        QCOMPARE(layoutSelector(c.main)->count(), 0);
+        QCOMPARE(layoutSelector(c.main)->currentText(), QString());
     }
 
     void deleteThatTheArchiveRefuses()
@@ -398,7 +381,7 @@ private Q_SLOTS:
         control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("Primo")});
         QCOMPARE(selectorItems(c.main), QStringList{QStringLiteral("Primo")});
-        QCOMPARE(selector(c.main)->currentText(), QStringLiteral("Primo"));
+        QCOMPARE(layoutSelector(c.main)->currentText(), QStringLiteral("Primo"));
     }
 
     // Esporta modulo writes the layout in the selector, with its scan, to the
@@ -442,7 +425,7 @@ private Q_SLOTS:
         QCOMPARE(c.prompt.fileRequests().constLast().title, QStringLiteral("Importazione modulo"));
         QCOMPARE(selectorItems(c.main),
                  (QStringList{QStringLiteral("Primo"), QStringLiteral("Banca del Monte: sede/filiale")}));
-        QCOMPARE(selector(c.main)->currentText(), QStringLiteral("Banca del Monte: sede/filiale"));
+        QCOMPARE(layoutSelector(c.main)->currentText(), QStringLiteral("Banca del Monte: sede/filiale"));
         // The same row but for its key, and the same scan.
         QVariantList after = layoutRow(c.archive, banca);
         QVERIFY(before.size() > 10 && after.size() == before.size());
@@ -493,7 +476,7 @@ private Q_SLOTS:
         QCOMPARE(layoutRow(c.archive, QStringLiteral("Primo")), before);
         QCOMPARE(c.archive.column(QStringLiteral("SELECT count(*) FROM TipiAssegni")), QVariantList{1});
         QCOMPARE(selectorItems(c.main), QStringList{QStringLiteral("Primo")});
-        QCOMPARE(selector(c.main)->currentText(), QStringLiteral("Primo"));
+        QCOMPARE(layoutSelector(c.main)->currentText(), QStringLiteral("Primo"));
     }
 
     // Esporta modulo needs a layout in the selector; a cancelled dialog writes nothing.

@@ -12,6 +12,7 @@
 #include "support/DialogSteps.h"
 #include "support/Keyboard.h"
 #include "support/Languages.h"
+#include "support/MainWindowOnArchive.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SheetScans.h"
 #include "support/TempArchive.h"
@@ -201,11 +202,9 @@ private Q_SLOTS:
 
     void newLayoutIsStoredWithTheBoxesValues()
     {
-        TempArchive a;
-        const qint32 first = a.addLayout(TempArchive::sampleLayout(QStringLiteral("Primo")));
-        ScriptedPrompt prompt;
-        frmAssegni main;
-        QVERIFY(main.refillLayoutSelector());
+        MainWindowOnArchive c;
+        const qint32 first = c.archive.addLayout(TempArchive::sampleLayout(QStringLiteral("Primo")));
+        QVERIFY(c.main.refillLayoutSelector());
         actInDialog("frmImpostazioneModuli", [](QWidget *editor) {
             QCOMPARE(control<QLabel>(editor, "lblTitolo")->text(), QStringLiteral("Banca d'Italia"));
             typeRequired(editor);
@@ -217,10 +216,10 @@ private Q_SLOTS:
             QTest::keyClicks(box(editor, QStringLiteral("txtCittàX")), QStringLiteral("99999999999"));
             control<QPushButton>(editor, "cmdConferma")->click();
         });
-        openEditorReportingTo(main, 0, QStringLiteral("Banca d'Italia"));
+        openEditorReportingTo(c.main, 0, QStringLiteral("Banca d'Italia"));
 
-        const QVariantList keys = a.column(QStringLiteral("SELECT Indice FROM TipiAssegni WHERE Descrizione = ?"),
-                                           {QStringLiteral("Banca d'Italia")});
+        const QVariantList keys = c.archive.column(
+            QStringLiteral("SELECT Indice FROM TipiAssegni WHERE Descrizione = ?"), {QStringLiteral("Banca d'Italia")});
         QCOMPARE(keys.size(), 1);
         const qint32 key = keys.first().toInt();
         QVERIFY(key != first);
@@ -242,10 +241,10 @@ private Q_SLOTS:
             }
         QCOMPARE(optional, 15);
 
-        QCOMPARE(control<QComboBox>(&main, "cmbModuloAssegno")->count(), 2);
-        QCOMPARE(control<QComboBox>(&main, "cmbModuloAssegno")->itemText(1), QStringLiteral("Banca d'Italia"));
-        QCOMPARE(control<QComboBox>(&main, "cmbModuloAssegno")->currentText(), QStringLiteral("Banca d'Italia"));
-        QCOMPARE(main.selectedLayoutKey(), key);
+        QCOMPARE(layoutSelector(c.main)->count(), 2);
+        QCOMPARE(layoutSelector(c.main)->itemText(1), QStringLiteral("Banca d'Italia"));
+        QCOMPARE(layoutSelector(c.main)->currentText(), QStringLiteral("Banca d'Italia"));
+        QCOMPARE(c.main.selectedLayoutKey(), key);
     }
 
     void requiredBoxesAreAskedForInOrder_data()
@@ -546,17 +545,15 @@ private Q_SLOTS:
     void storedLayoutConfirmedUntouchedIsStoredAgain()
     {
         QFETCH(int, tipoAnno);
-        TempArchive a;
+        MainWindowOnArchive c;
         LayoutRecord layout = TempArchive::sampleLayout(QStringLiteral("Cassa d'Risparmio"));
         layout.tipoAnno = static_cast<qint16>(tipoAnno);
-        const qint32 key = a.addLayout(layout);
+        const qint32 key = c.archive.addLayout(layout);
         layout.indice = key;
-        ScriptedPrompt prompt;
-        frmAssegni main;
-        QVERIFY(main.refillLayoutSelector());
-        frmImpostazioneModuli editor(key, layout.descrizione, &main);
+        QVERIFY(c.main.refillLayoutSelector());
+        frmImpostazioneModuli editor(key, layout.descrizione, &c.main);
         QSignalSpy stored(&editor, &frmImpostazioneModuli::layoutStored);
-        QObject::connect(&editor, &frmImpostazioneModuli::layoutStored, &main, &frmAssegni::showStoredLayout);
+        QObject::connect(&editor, &frmImpostazioneModuli::layoutStored, &c.main, &frmAssegni::showStoredLayout);
         QCOMPARE(control<QRadioButton>(&editor, "optDue")->isChecked(), tipoAnno == 2);
         QCOMPARE(control<QRadioButton>(&editor, "optQuattro")->isChecked(), tipoAnno == 4);
         QCOMPARE(box(&editor, QStringLiteral("txtCausaleLarghezza"))->text(), QStringLiteral("45"));
@@ -566,11 +563,11 @@ private Q_SLOTS:
         QVERIFY(storedLayout(key) == layout);
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.first(), (QVariantList{layout.descrizione, false}));
-        QCOMPARE(control<QComboBox>(&main, "cmbModuloAssegno")->currentText(), layout.descrizione);
-        QCOMPARE(main.selectedLayoutKey(), key);
-        QCOMPARE(layoutCount(a), 1);
+        QCOMPARE(layoutSelector(c.main)->currentText(), layout.descrizione);
+        QCOMPARE(c.main.selectedLayoutKey(), key);
+        QCOMPARE(layoutCount(c.archive), 1);
         // A layout never numbered stays without the numbering's table.
-        QVERIFY(!a.hasTable(QStringLiteral("NumerazioneModuli")));
+        QVERIFY(!c.archive.hasTable(QStringLiteral("NumerazioneModuli")));
     }
 
     // Whether the checks are numbered and where the number prints are typed
@@ -682,13 +679,11 @@ private Q_SLOTS:
     void cancelLeavesTheStoredLayout()
     {
         QFETCH(bool, byMenu);
-        TempArchive a;
+        MainWindowOnArchive c;
         LayoutRecord layout = TempArchive::sampleLayout(QStringLiteral("Primo"));
-        const qint32 key = a.addLayout(layout);
+        const qint32 key = c.archive.addLayout(layout);
         layout.indice = key;
-        ScriptedPrompt prompt;
-        frmAssegni main;
-        QVERIFY(main.refillLayoutSelector());
+        QVERIFY(c.main.refillLayoutSelector());
         actInDialog("frmImpostazioneModuli", [byMenu](QWidget *editor) {
             control<QAction>(editor, "mnuFileMisuraLine")->trigger();
             box(editor, QStringLiteral("txtCittàX"))->setText(QStringLiteral("1"));
@@ -697,10 +692,10 @@ private Q_SLOTS:
             else
                 control<QPushButton>(editor, "cmdAnnulla")->click();
         });
-        openEditorReportingTo(main, key, layout.descrizione);
+        openEditorReportingTo(c.main, key, layout.descrizione);
         QVERIFY(storedLayout(key) == layout);
-        QCOMPARE(control<QComboBox>(&main, "cmbModuloAssegno")->currentText(), QString());
-        QCOMPARE(main.selectedLayoutKey(), 0);
+        QCOMPARE(layoutSelector(c.main)->currentText(), QString());
+        QCOMPARE(c.main.selectedLayoutKey(), 0);
     }
 
     // A stored row holding a value its column cannot is refused as the run

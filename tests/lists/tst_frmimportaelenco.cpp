@@ -3,6 +3,7 @@
 #include "shell/AppState.h"
 #include "support/Controls.h"
 #include "support/Keyboard.h"
+#include "support/MainWindowOnArchive.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -680,15 +681,14 @@ private Q_SLOTS:
 
     void mainWindowOpensIt()
     {
-        ScriptedPrompt prompt;
-        frmAssegni w;
-        w.show();
+        MainWindowOnArchive c(*archive);
+        c.main.show();
         bool opened = false;
         whenDialogOpens("frmImportaElenco", [&opened](QWidget *d) {
             opened = true;
             control<QPushButton>(d, "cmdAnnulla")->click();
         });
-        control<QPushButton>(&w, "cmdImportaElenco")->click();
+        control<QPushButton>(&c.main, "cmdImportaElenco")->click();
         QVERIFY(opened);
     }
 };

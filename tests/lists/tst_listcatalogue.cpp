@@ -11,7 +11,6 @@
 #include "support/Titles.h"
 
 #include <QAbstractItemModel>
-#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -154,12 +153,12 @@ private Q_SLOTS:
             seen = gridChecks(compilation);
             click(compilation, "cmdEsci");
         });
-        control<QAction>(&c.main, "mnuFileCompilaElenco")->trigger();
+        choose(c.main, "mnuFileCompilaElenco");
         QCOMPARE(seen, 3);
 
         c.setListCode(u"   "_s);
         c.prompt.expectMessage(u"Indicare un elenco!"_s, TitleProgram, MsgIcon::Exclamation);
-        control<QAction>(&c.main, "mnuFileCompilaElenco")->trigger();
+        choose(c.main, "mnuFileCompilaElenco");
         QVERIFY(focusIn(control<QLineEdit>(&c.main, "txtElencoAssegni")));
         QCOMPARE(c.prompt.pendingCount(), 0);
     }
@@ -312,7 +311,7 @@ private Q_SLOTS:
         c.showActive();
         c.archive.addList(u"Uno"_s);
         control<QLineEdit>(&c.main, "txtElencoAssegni")->setText(code);
-        control<QComboBox>(&c.main, "cmbModuloAssegno")->setFocus();
+        layoutSelector(c.main)->setFocus();
         c.prompt.expectMessage(u"Codice inesistente!"_s, TitleProgram, MsgIcon::Critical);
         c.main.findChild<QPushButton *>(button)->click();
         QVERIFY(focusIn(control<QLineEdit>(&c.main, "txtElencoAssegni")));

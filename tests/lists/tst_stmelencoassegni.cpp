@@ -10,6 +10,7 @@
 #include "support/CupsServer.h"
 #include "support/DialogSteps.h"
 #include "support/Keyboard.h"
+#include "support/MainWindowOnArchive.h"
 #include "support/PdfInk.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
@@ -298,33 +299,29 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(int, text);
         QFETCH(int, icon);
-        ScriptedPrompt prompt;
-        frmAssegni w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        auto *code = control<QLineEdit>(&w, "txtElencoAssegni");
+        MainWindowOnArchive c(*archive);
+        c.showActive();
+        auto *code = control<QLineEdit>(&c.main, "txtElencoAssegni");
         code->setText(typed);
-        control<QLineEdit>(&w, "txtPrimoFoglio")->setFocus();
-        prompt.expectMessage(Texts::get(text), TitleProgram, MsgIcon(icon));
-        control<QPushButton>(&w, "cmdStampaElenco")->click();
+        control<QLineEdit>(&c.main, "txtPrimoFoglio")->setFocus();
+        c.prompt.expectMessage(Texts::get(text), TitleProgram, MsgIcon(icon));
+        control<QPushButton>(&c.main, "cmdStampaElenco")->click();
         QCOMPARE(QApplication::focusWidget(), code);
     }
 
     void stampaElencoOpensTheWindowForTheList()
     {
-        ScriptedPrompt prompt;
-        frmAssegni w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        control<QLineEdit>(&w, "txtElencoAssegni")->setText(u" %1 "_s.arg(list));
+        MainWindowOnArchive c(*archive);
+        c.showActive();
+        control<QLineEdit>(&c.main, "txtElencoAssegni")->setText(u" %1 "_s.arg(list));
         qint32 opened = -1;
         actInDialog("StmElencoAssegni", [&](QWidget *d) {
             opened = static_cast<StmElencoAssegni *>(d)->list();
-            prompt.expectPrinterInForce(pdf("main.pdf"));
+            c.prompt.expectPrinterInForce(pdf("main.pdf"));
             click(d, "cmdStampa");
             click(d, "cmdAnnulla");
         });
-        control<QPushButton>(&w, "cmdStampaElenco")->click();
+        control<QPushButton>(&c.main, "cmdStampaElenco")->click();
         QCOMPARE(opened, list);
         QCOMPARE(heading(pdf("main.pdf")), u"Elenco assegni n. %1"_s.arg(list));
     }

@@ -10,6 +10,7 @@
 #include "support/Controls.h"
 #include "support/DialogSteps.h"
 #include "support/Keyboard.h"
+#include "support/MainWindowOnArchive.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
@@ -24,7 +25,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -105,30 +105,22 @@ private Q_SLOTS:
     // reached by the keyboard; the rows in key order with their texts.
     void opensWithTheRows()
     {
-        QSettings(u"Assegni"_s, u"Assegni"_s).setValue(u"Parametri/LinguaCorrente"_s, u" 0"_s);
-        archive->writeIni(archive->path().toUtf8() + "\r\n");
-        frmAssegni main;
-        {
-            ScriptedPrompt quiet;
-            main.load();
-        }
-        QCOMPARE(keyboardFaults(&main), QStringList());
-        QCOMPARE(withoutMnemonic(control<QAction>(&main, "mnuFileRegistro")->text()), Title);
-        ScriptedPrompt prompt;
-        {
-            QStringList seen;
-            actInDialog("frmRegistroAssegni", [&](QWidget *d) {
-                QCOMPARE(d->windowTitle(), Title);
-                QCOMPARE(keyboardFaults(d), QStringList());
-                QCOMPARE(grid(d)->model()->rowCount(), 3);
-                for (int c : {0, 1, 4, 7, 8})
-                    seen << cell(d, 1, c);
-                QVERIFY(focusIn(control<QLineEdit>(d, "txtElenco")));
-            });
-            control<QAction>(&main, "mnuFileRegistro")->trigger();
-            QCOMPARE(seen, (QStringList{QString::number(keys[1]), u"stampato"_s, u"4712"_s, u"Àngela Bianchi"_s,
-                                        u"200,00"_s}));
-        }
+        MainWindowOnArchive desk(*archive);
+        desk.main.load();
+        QCOMPARE(keyboardFaults(&desk.main), QStringList());
+        QCOMPARE(withoutMnemonic(control<QAction>(&desk.main, "mnuFileRegistro")->text()), Title);
+        QStringList seen;
+        actInDialog("frmRegistroAssegni", [&](QWidget *d) {
+            QCOMPARE(d->windowTitle(), Title);
+            QCOMPARE(keyboardFaults(d), QStringList());
+            QCOMPARE(grid(d)->model()->rowCount(), 3);
+            for (int c : {0, 1, 4, 7, 8})
+                seen << cell(d, 1, c);
+            QVERIFY(focusIn(control<QLineEdit>(d, "txtElenco")));
+        });
+        choose(desk.main, "mnuFileRegistro");
+        QCOMPARE(seen,
+                 (QStringList{QString::number(keys[1]), u"stampato"_s, u"4712"_s, u"Àngela Bianchi"_s, u"200,00"_s}));
     }
 
     // The filters as typed, Enter searching from any box; a box that cannot
