@@ -441,6 +441,27 @@ private Q_SLOTS:
         QCOMPARE(keyboardFaults(&editor), QStringList());
     }
 
+    // The frames of the number's places are as wide as they need, as the
+    // fields' frames above them are: the counterfoil's as wide as theirs, its
+    // boxes where theirs stand, whatever room the window leaves at the right.
+    void theNumbersFramesLineUpWithTheFields_data() { addLanguageRows(); }
+    void theNumbersFramesLineUpWithTheFields()
+    {
+        QFETCH(int, language);
+        AppState::linguaCorrente = qint16(language);
+        ShownEditor shown;
+        const auto frame = [&shown](const char *name) { return control<QGroupBox>(&shown.editor, name); };
+        for (const char *name : {"fraNumero", "fraBisNumero", "fraBisData"})
+            QCOMPARE(frame(name)->width(), frame(name)->sizeHint().width());
+        QCOMPARE(frame("fraBisNumero")->width(), frame("fraBisData")->width());
+        for (const char *coordinate : {"X", "Y", "Larghezza"}) {
+            const QString suffix = QString::fromLatin1(coordinate);
+            const int field = box(&shown.editor, QStringLiteral("txtBisData") + suffix)->x();
+            QCOMPARE(box(&shown.editor, QStringLiteral("txtBisNumero") + suffix)->x(), field);
+            QCOMPARE(box(&shown.editor, QStringLiteral("txtNumero") + suffix)->x(), field);
+        }
+    }
+
     void unitsSwitchBackAndForth()
     {
         TempArchive a;

@@ -172,7 +172,7 @@ LayoutFieldBoxes::LayoutFieldBoxes(QWidget *drawing, QWidget *parent)
         auto *r = new QHBoxLayout;
         for (LayoutField f : list)
             r->addWidget(frameOf(f));
-        r->addStretch();
+        r->addStretch(1);
         return r;
     };
     auto *top = new QHBoxLayout;
@@ -228,7 +228,9 @@ QHBoxLayout *LayoutFieldBoxes::buildNumberFrames()
     auto *grid = static_cast<QGridLayout *>(onCheck->layout());
     grid->setColumnMinimumWidth(4, 12);
     grid->addWidget(chkNumerati, 0, 5);
-    line->addStretch();
+    // The room left goes to the stretch alone: without a stretch factor the
+    // row shares it out and widens the narrower frame beyond the others.
+    line->addStretch(1);
     return line;
 }
 
