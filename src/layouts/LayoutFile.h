@@ -79,9 +79,9 @@ bool exportLayout(const QString &description, const QString &path);
 // when one is given, else the file's own, with its scan and numbering in the
 // same transaction (a numbered layout starts at next number 1, as one newly
 // marked numbered in the editor: a run asks for the first check in the tray);
-// the description stored, or an empty optional
-// after the message (459 unreadable, 451 refused with what was wrong,
-// LayoutOperations' own). A refused file changes nothing.
+// the description stored, or an empty optional after the message (459
+// unreadable, 451 refused with what was wrong, LayoutOperations' own). A
+// refused file changes nothing.
 std::optional<QString> importLayout(const QString &path, const QString &description = {});
 
 } // namespace LayoutFile
