@@ -177,9 +177,10 @@ private Q_SLOTS:
         QVERIFY(o.out.startsWith(u"Uso:\n  assegni-cli create ARCHIVE\n"));
         // Every command is listed, once.
         for (const char *command :
-             {"create", "words", "print", "mask --archive", "mask --scan", "align --pdf", "align --scan", "report",
-              "list new", "list rename", "list copy", "list delete", "list show", "check add", "check delete", "import",
-              "find", "register show", "register void"}) {
+             {"create",      "words",        "print",         "mask --archive",  "mask --scan",
+              "align --pdf", "align --scan", "report",        "list new",        "list rename",
+              "list copy",   "list delete",  "list show",     "check add",       "check delete",
+              "import",      "find",         "register show", "register report", "register void"}) {
             const QString line = u"\n  assegni-cli "_s + QString::fromLatin1(command) + u' ';
             QVERIFY2(o.out.count(line) == 1, command);
         }

@@ -445,7 +445,7 @@ private Q_SLOTS:
         QTest::newRow("cancelled") << QByteArray() << QString() << 0;
         QTest::newRow("no JSON") << QByteArray("{\"format\": ") << QStringLiteral("Il file non è un modulo valido:")
                                  << int(MsgIcon::Exclamation);
-        QTest::newRow("a later version") << QByteArray("{\"format\": \"assegni-layout\", \"version\": 2}")
+        QTest::newRow("a later version") << QByteArray("{\"format\": \"assegni-layout\", \"version\": 3}")
                                          << QStringLiteral("Il file non è un modulo valido: version")
                                          << int(MsgIcon::Exclamation);
         QTest::newRow("a description in use") << QByteArray("same") << UsedDescription << int(MsgIcon::Exclamation);

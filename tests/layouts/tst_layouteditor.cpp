@@ -5,6 +5,8 @@
 #include "layouts/LayoutStore.h"
 #include "layouts/ui/LayoutSheetView.h"
 #include "layouts/ui/frmImpostazioneModuli.h"
+#include "printing/CheckRun.h"
+#include "printing/PreviewPrintDevice.h"
 #include "shell/AppState.h"
 #include "shell/Clock.h"
 #include "shell/Texts.h"
@@ -133,6 +135,34 @@ QMap<QString, QString> boxTexts(QWidget *editor)
         if (!sheet->isAncestorOf(b))
             texts.insert(b->objectName(), b->text());
     return texts;
+}
+
+// Whether the picture has a pixel of exactly this colour inside the
+// rectangle or on its edge: one look at each pixel of it.
+bool hasColour(const QImage &picture, const QRectF &rect, const QColor &colour)
+{
+    const QRect px = rect.toAlignedRect().adjusted(-1, -1, 1, 1) & picture.rect();
+    for (int y = px.top(); y <= px.bottom(); ++y)
+        for (int x = px.left(); x <= px.right(); ++x)
+            if (picture.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
+
+// The top-left corner of the dark pixels of a preview's sheet inside the
+// rectangle (millimetres), or an empty optional when it holds none.
+std::optional<QPointF> previewInk(const QImage &sheet, const QRectF &mm)
+{
+    const double perMm = PreviewPrintDevice::Dpi / 25.4;
+    const QRect px = QRectF(mm.topLeft() * perMm, mm.size() * perMm).toAlignedRect() & sheet.rect();
+    std::optional<QPoint> corner;
+    for (int y = px.top(); y <= px.bottom(); ++y)
+        for (int x = px.left(); x <= px.right(); ++x)
+            if (qGray(sheet.pixel(x, y)) < 128)
+                corner = QPoint(std::min(x, corner ? corner->x() : x), corner ? corner->y() : y);
+    if (!corner)
+        return std::nullopt;
+    return QPointF(*corner) / perMm;
 }
 
 // Drags with the mouse from one point of the sheet by `pixels`.
@@ -440,6 +470,27 @@ private Q_SLOTS:
         QCOMPARE(keyboardFaults(&editor), QStringList());
     }
 
+    // The frames of the number's places are as wide as they need, as the
+    // fields' frames above them are: the counterfoil's as wide as theirs, its
+    // boxes where theirs stand, whatever room the window leaves at the right.
+    void theNumbersFramesLineUpWithTheFields_data() { addLanguageRows(); }
+    void theNumbersFramesLineUpWithTheFields()
+    {
+        QFETCH(int, language);
+        AppState::linguaCorrente = qint16(language);
+        ShownEditor shown;
+        const auto frame = [&shown](const char *name) { return control<QGroupBox>(&shown.editor, name); };
+        for (const char *name : {"fraNumero", "fraBisNumero", "fraBisData"})
+            QCOMPARE(frame(name)->width(), frame(name)->sizeHint().width());
+        QCOMPARE(frame("fraBisNumero")->width(), frame("fraBisData")->width());
+        for (const char *coordinate : {"X", "Y", "Larghezza"}) {
+            const QString suffix = QString::fromLatin1(coordinate);
+            const int field = box(&shown.editor, QStringLiteral("txtBisData") + suffix)->x();
+            QCOMPARE(box(&shown.editor, QStringLiteral("txtBisNumero") + suffix)->x(), field);
+            QCOMPARE(box(&shown.editor, QStringLiteral("txtNumero") + suffix)->x(), field);
+        }
+    }
+
     void unitsSwitchBackAndForth()
     {
         TempArchive a;
@@ -647,6 +698,129 @@ private Q_SLOTS:
         QCOMPARE(control<QCheckBox>(&again, "chkNumerati")->isChecked(), expected.numbered);
         QCOMPARE(box(&again, QStringLiteral("txtNumeroX"))->text(), QStringLiteral("150"));
         QCOMPARE(box(&again, QStringLiteral("txtBisNumeroLarghezza"))->text(), QStringLiteral("25"));
+    }
+
+    // The sheet draws a box for the number where a run prints it: on a
+    // numbered layout, at a place given and not 0, 0; the tick shows and
+    // hides them at once, and the check preview prints the numbers inside
+    // those boxes.
+    void theNumberIsDrawnWhereItPrints_data()
+    {
+        QTest::addColumn<bool>("isNumbered");
+        QTest::addColumn<FieldPosition>("onCounterfoil");
+        QTest::newRow("numbered, both places") << true << FieldPosition{8, 4, 30};
+        QTest::newRow("numbered, no number on the counterfoil") << true << FieldPosition{0, 0, 30};
+        QTest::newRow("places given, not numbered") << false << FieldPosition{8, 4, 30};
+    }
+    void theNumberIsDrawnWhereItPrints()
+    {
+        QFETCH(bool, isNumbered);
+        QFETCH(FieldPosition, onCounterfoil);
+        TempArchive a;
+        const qint32 key = a.addLayout(TempArchive::sampleLayout(QStringLiteral("Numerati")));
+        const FieldPosition onCheck{150, 4, 30};
+        {
+            ArchiveConnection archive(a.path());
+            ArchiveTransaction transaction(archive);
+            LayoutNumbering n;
+            n.numbered = isNumbered;
+            n.next = 500;
+            n.places = {onCheck, onCounterfoil};
+            QVERIFY(LayoutNumberingStore::write(archive, key, n) && transaction.commit());
+        }
+        ScriptedPrompt prompt;
+        frmImpostazioneModuli editor(key, QStringLiteral("Numerati"), nullptr);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        auto *canvas = control<LayoutSheetCanvas>(&editor, "picFoglio");
+        const struct {
+            NumberField place;
+            FieldPosition at;
+            QColor colour;
+        } places[] = {{NumberField::Check, onCheck, QColor(0x00, 0x00, 0xff)},
+                      {NumberField::Counterfoil, onCounterfoil, QColor(0x80, 0x00, 0x00)}};
+        // Below the sample layout's header strip of 12 mm, 3 mm high.
+        const auto expectedRect = [canvas](const FieldPosition &p) {
+            return QRectF(canvas->toPixels(QPointF(p.x, 12 + p.y)), QSizeF(p.width, 3) * canvas->zoom());
+        };
+        const auto checkDrawn = [&](bool numbered) {
+            const QImage drawn = canvas->grab().toImage();
+            for (const auto &p : places) {
+                const bool prints = numbered && (p.at.x != 0 || p.at.y != 0);
+                const QRectF box = canvas->numberRect(p.place);
+                QCOMPARE(box.isNull(), !prints);
+                QCOMPARE(hasColour(drawn, expectedRect(p.at), p.colour), prints);
+                if (prints)
+                    QCOMPARE(box.topLeft(), expectedRect(p.at).topLeft());
+            }
+        };
+        checkDrawn(isNumbered);
+        if (QTest::currentTestFailed())
+            return;
+
+        // The preview's numbers stand in the boxes the sheet draws for them.
+        const qint32 list = a.addList(QStringLiteral("Tre"), TempArchive::numberedEntries(3));
+        CheckRunRequest request;
+        request.printAgain = true;
+        request.listCode = QString::number(list);
+        request.layoutText = QStringLiteral("Numerati");
+        request.layoutKey = key;
+        AppState::databasePath = a.path();
+        const CheckPreview preview = PreviewChecks(request);
+        QCOMPARE(preview.result.outcome, RunOutcome::Printed);
+        QVERIFY(!preview.sheets.isEmpty());
+        for (const auto &p : places) {
+            const QRectF box = canvas->numberRect(p.place);
+            const QRectF mm = box.isNull() ? QRectF(p.at.x, 12 + p.at.y, p.at.width, 3)
+                                           : QRectF((box.topLeft() - canvas->toPixels({0, 0})) / canvas->zoom(),
+                                                    box.size() / canvas->zoom());
+            const std::optional<QPointF> ink = previewInk(preview.sheets[0], mm.adjusted(-1, -1, 1, 1));
+            QCOMPARE(ink.has_value(), !box.isNull());
+            if (ink) {
+                QVERIFY2(qAbs(ink->x() - mm.left()) < 0.5, qPrintable(QString::number(ink->x())));
+                QVERIFY2(ink->y() >= mm.top() && ink->y() < mm.bottom(), qPrintable(QString::number(ink->y())));
+            }
+        }
+
+        // The tick, by the keyboard, shows or hides the boxes at once.
+        auto *numbered = control<QCheckBox>(&editor, "chkNumerati");
+        numbered->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(numbered, Qt::Key_Space);
+        checkDrawn(!isNumbered);
+    }
+
+    // A numbered place's box moves and widens by the keys as a field's does;
+    // its boxes follow, and one moved to 0, 0 leaves the drawing as it
+    // leaves the print.
+    void theNumbersBoxMovesByTheKeys()
+    {
+        ShownEditor shown;
+        typeRequired(&shown.editor);
+        control<QCheckBox>(&shown.editor, "chkNumerati")->setChecked(true);
+        box(&shown.editor, QStringLiteral("txtBisNumeroX"))->setText(QStringLiteral("1"));
+        box(&shown.editor, QStringLiteral("txtBisNumeroY"))->setText(QStringLiteral("0"));
+        box(&shown.editor, QStringLiteral("txtBisNumeroLarghezza"))->setText(QStringLiteral("20"));
+        auto *canvas = control<LayoutSheetCanvas>(&shown.editor, "picFoglio");
+        QVERIFY(!canvas->numberRect(NumberField::Counterfoil).isNull());
+        QVERIFY(canvas->numberRect(NumberField::Check).isNull());
+        box(&shown.editor, QStringLiteral("txtBisNumeroLarghezza"))->setFocus(Qt::TabFocusReason);
+        QCOMPARE(canvas->selectedNumberPlace(), NumberField::Counterfoil);
+        QCOMPARE(canvas->selectedField(), std::nullopt);
+        canvas->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(canvas, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(canvas, Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(box(&shown.editor, QStringLiteral("txtBisNumeroY"))->text(), QStringLiteral("10"));
+        QCOMPARE(box(&shown.editor, QStringLiteral("txtBisNumeroLarghezza"))->text(), QStringLiteral("21"));
+        QCOMPARE(canvas->numberRect(NumberField::Counterfoil).topLeft(), canvas->toPixels({1, 12 + 10}));
+        QTest::keyClick(canvas, Qt::Key_Up, Qt::ShiftModifier);
+        QTest::keyClick(canvas, Qt::Key_Left);
+        QCOMPARE(box(&shown.editor, QStringLiteral("txtBisNumeroX"))->text(), QStringLiteral("0"));
+        QCOMPARE(box(&shown.editor, QStringLiteral("txtBisNumeroY"))->text(), QStringLiteral("0"));
+        QVERIFY(canvas->numberRect(NumberField::Counterfoil).isNull());
+        // Nothing left to move: the keys change no box.
+        const QMap<QString, QString> before = boxTexts(&shown.editor);
+        QTest::keyClick(canvas, Qt::Key_Right);
+        QCOMPARE(boxTexts(&shown.editor), before);
     }
 
     void storedLayoutConfirmedInAnotherUnit()

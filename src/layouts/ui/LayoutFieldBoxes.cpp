@@ -172,7 +172,7 @@ LayoutFieldBoxes::LayoutFieldBoxes(QWidget *drawing, QWidget *parent)
         auto *r = new QHBoxLayout;
         for (LayoutField f : list)
             r->addWidget(frameOf(f));
-        r->addStretch();
+        r->addStretch(1);
         return r;
     };
     auto *top = new QHBoxLayout;
@@ -204,6 +204,12 @@ LayoutFieldBoxes::LayoutFieldBoxes(QWidget *drawing, QWidget *parent)
     for (int i = 0; i < LayoutFieldCount; ++i)
         for (QLineEdit *b : fields_[i].boxes)
             connect(b, &QLineEdit::textChanged, this, [this, i] { Q_EMIT fieldChanged(static_cast<LayoutField>(i)); });
+    for (int i = 0; i < NumberFieldCount; ++i) {
+        const auto changed = [this, i] { Q_EMIT numberChanged(static_cast<NumberField>(i)); };
+        for (QLineEdit *b : numberFrames_[i].boxes)
+            connect(b, &QLineEdit::textChanged, this, changed);
+        connect(chkNumerati, &QCheckBox::toggled, this, changed);
+    }
 }
 
 QHBoxLayout *LayoutFieldBoxes::buildNumberFrames()
@@ -228,7 +234,9 @@ QHBoxLayout *LayoutFieldBoxes::buildNumberFrames()
     auto *grid = static_cast<QGridLayout *>(onCheck->layout());
     grid->setColumnMinimumWidth(4, 12);
     grid->addWidget(chkNumerati, 0, 5);
-    line->addStretch();
+    // The room left goes to the stretch alone: without a stretch factor the
+    // row shares it out and widens the narrower frame beyond the others.
+    line->addStretch(1);
     return line;
 }
 
@@ -312,6 +320,15 @@ std::optional<LayoutField> LayoutFieldBoxes::fieldOf(const QObject *box) const
     return std::nullopt;
 }
 
+std::optional<NumberField> LayoutFieldBoxes::numberPlaceOf(const QObject *box) const
+{
+    for (int i = 0; i < NumberFieldCount; ++i)
+        if (std::find(numberFrames_[i].boxes.begin(), numberFrames_[i].boxes.end(), box) !=
+            numberFrames_[i].boxes.end())
+            return static_cast<NumberField>(i);
+    return std::nullopt;
+}
+
 void LayoutFieldBoxes::showLayout(const LayoutRecord &layout)
 {
     showNumber(txtNumeroAssegni, layout.numeroAssegni);
@@ -348,6 +365,17 @@ void LayoutFieldBoxes::showMoved(LayoutField field, qint32 x, qint32 y)
 void LayoutFieldBoxes::showWidened(LayoutField field, qint32 width)
 {
     showNumber(box(field, Width), width);
+}
+
+void LayoutFieldBoxes::showNumberMoved(NumberField place, qint32 x, qint32 y)
+{
+    showNumber(numberBox(place, X), x);
+    showNumber(numberBox(place, Y), y);
+}
+
+void LayoutFieldBoxes::showNumberWidened(NumberField place, qint32 width)
+{
+    showNumber(numberBox(place, Width), width);
 }
 
 bool LayoutFieldBoxes::checkRequired()
@@ -412,17 +440,32 @@ void LayoutFieldBoxes::rescale(double factor)
     }
 }
 
-std::optional<FieldPosition> LayoutFieldBoxes::drawnField(LayoutField field) const
+std::optional<FieldPosition> LayoutFieldBoxes::drawnPlace(const FieldFrame &frame)
 {
-    const std::optional<qint32> x = drawnValue(box(field, X));
-    const std::optional<qint32> y = drawnValue(box(field, Y));
-    const std::optional<qint32> width = drawnValue(box(field, Width));
+    const std::optional<qint32> x = drawnValue(frame.boxes[X]);
+    const std::optional<qint32> y = drawnValue(frame.boxes[Y]);
+    const std::optional<qint32> width = drawnValue(frame.boxes[Width]);
     // A field not placed yet (its three boxes empty) is not drawn.
-    const bool placed = !(box(field, X)->text().trimmed().isEmpty() && box(field, Y)->text().trimmed().isEmpty() &&
-                          box(field, Width)->text().trimmed().isEmpty());
+    const bool placed = !(frame.boxes[X]->text().trimmed().isEmpty() && frame.boxes[Y]->text().trimmed().isEmpty() &&
+                          frame.boxes[Width]->text().trimmed().isEmpty());
     if (placed && x && y && width)
         return FieldPosition{*x, *y, *width};
     return std::nullopt;
+}
+
+std::optional<FieldPosition> LayoutFieldBoxes::drawnField(LayoutField field) const
+{
+    return drawnPlace(fields_[static_cast<int>(field)]);
+}
+
+std::optional<FieldPosition> LayoutFieldBoxes::drawnNumber(NumberField place) const
+{
+    if (!chkNumerati->isChecked())
+        return std::nullopt;
+    const std::optional<FieldPosition> p = drawnPlace(numberFrames_[static_cast<int>(place)]);
+    if (!p || !LayoutNumbering::printsAt(*p))
+        return std::nullopt;
+    return p;
 }
 
 qint32 LayoutFieldBoxes::drawnSkip() const

@@ -160,18 +160,28 @@ void frmImpostazioneModuli::connectSheet()
     LayoutSheetCanvas *canvas = fraFoglio->canvas();
     connect(boxes_, &LayoutFieldBoxes::sheetChanged, this, &frmImpostazioneModuli::showSheetSize);
     connect(boxes_, &LayoutFieldBoxes::fieldChanged, this, &frmImpostazioneModuli::showFieldOnSheet);
+    connect(boxes_, &LayoutFieldBoxes::numberChanged, this, &frmImpostazioneModuli::showNumberOnSheet);
     // What the user does on the sheet shows at once in the boxes; only the
     // values the drag changed are written.
     connect(canvas, &LayoutSheetCanvas::fieldMoved, boxes_, &LayoutFieldBoxes::showMoved);
     connect(canvas, &LayoutSheetCanvas::fieldWidened, boxes_, &LayoutFieldBoxes::showWidened);
+    connect(canvas, &LayoutSheetCanvas::numberMoved, boxes_, &LayoutFieldBoxes::showNumberMoved);
+    connect(canvas, &LayoutSheetCanvas::numberWidened, boxes_, &LayoutFieldBoxes::showNumberWidened);
     showSheetSize();
     for (int i = 0; i < LayoutFieldCount; ++i)
         showFieldOnSheet(static_cast<LayoutField>(i));
+    for (NumberField place : {NumberField::Check, NumberField::Counterfoil})
+        showNumberOnSheet(place);
 }
 
 void frmImpostazioneModuli::showFieldOnSheet(LayoutField field)
 {
     fraFoglio->canvas()->setField(field, boxes_->drawnField(field));
+}
+
+void frmImpostazioneModuli::showNumberOnSheet(NumberField place)
+{
+    fraFoglio->canvas()->setNumberPlace(place, boxes_->drawnNumber(place));
 }
 
 void frmImpostazioneModuli::showSheetSize()
@@ -407,9 +417,15 @@ void frmImpostazioneModuli::done(int result)
 bool frmImpostazioneModuli::eventFilter(QObject *watched, QEvent *event)
 {
     // The field whose box the user is in is the one the sheet's keys move.
-    if (event->type() == QEvent::FocusIn)
+    if (event->type() == QEvent::FocusIn) {
         if (const std::optional<LayoutField> field = boxes_->fieldOf(watched))
             fraFoglio->canvas()->setSelectedField(*field);
+        // A place of the number that prints nowhere has no box to move: the
+        // field chosen before stays chosen.
+        else if (const std::optional<NumberField> place = boxes_->numberPlaceOf(watched);
+                 place && boxes_->drawnNumber(*place))
+            fraFoglio->canvas()->setSelectedNumberPlace(*place);
+    }
     if (LeavingBox::isLeave(event) && !checkingBox_ && !closing_)
         LeavingBox::check(event, [this, watched] { leaveBox(static_cast<QLineEdit *>(watched)); });
     return QDialog::eventFilter(watched, event);
