@@ -177,9 +177,11 @@ private Q_SLOTS:
         });
         mnuFileSelezionaLingua->trigger();
         QCOMPARE(storedLanguage(), QStringLiteral(" 4000"));
-        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdEsci")->text()), Texts::row(4002));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdEsci")->text()),
+                 Texts::row(AppState::Spanish + static_cast<int>(Text::Esci)));
         QCOMPARE(withoutMnemonic(mnuFileSelezionaLingua->text()), QStringLiteral("Language setup"));
-        QCOMPARE(control<QLabel>(&w, "lblModuloAssegno")->text(), Texts::row(4032));
+        QCOMPARE(control<QLabel>(&w, "lblModuloAssegno")->text(),
+                 Texts::row(AppState::Spanish + static_cast<int>(Text::ModuloAssegno)));
         // Qt's own buttons follow at once.
         QCOMPARE(qtYes(), QStringLiteral("Sí"));
     }
@@ -194,37 +196,41 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         frmAssegni w;
         w.load();
-        const auto t = [&](int n) { return Texts::row(language + n); };
-        QCOMPARE(w.windowTitle(), t(31));
-        QCOMPARE(control<QLabel>(&w, "lblModuloAssegno")->text(), t(32));
-        QCOMPARE(control<QLabel>(&w, "lblElencoAssegni")->text(), t(33));
-        QCOMPARE(control<QLabel>(&w, "lblPrimoFoglio")->text(), t(34));
-        QCOMPARE(withoutMnemonic(control<QCheckBox>(&w, "chkPretestata")->text()), t(35));
-        QCOMPARE(withoutMnemonic(control<QCheckBox>(&w, "chkStampaData")->text()), t(36));
-        QCOMPARE(withoutMnemonic(control<QCheckBox>(&w, "chkMascheraTutti")->text()), t(501));
-        QCOMPARE(control<QGroupBox>(&w, "fraModello")->title(), t(37));
-        QCOMPARE(control<QGroupBox>(&w, "fraElenco")->title(), t(38));
-        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdNuovoModello")->text()), t(43));
-        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdModificaModello")->text()), t(44));
-        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdCancellaModello")->text()), t(45));
-        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdNuovoElenco")->text()), t(46));
-        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdModificaElenco")->text()), t(47));
-        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdImportaElenco")->text()), t(48));
-        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdCancellaElenco")->text()), t(49));
-        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdCopiaElenco")->text()), t(50));
-        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdStampaMaschera")->text()), QString(19, u' ') + t(40));
-        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdStampaElenco")->text()), QString(11, u' ') + t(42));
-        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdStampa")->text()), QString(11, u' ') + t(41));
-        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdEsci")->text()), t(2));
+        const auto t = [&](Text text) { return Texts::row(language + static_cast<int>(text)); };
+        QCOMPARE(w.windowTitle(), t(Text::MarvoltStampaAssegni));
+        QCOMPARE(control<QLabel>(&w, "lblModuloAssegno")->text(), t(Text::ModuloAssegno));
+        QCOMPARE(control<QLabel>(&w, "lblElencoAssegni")->text(), t(Text::ElencoAssegni));
+        QCOMPARE(control<QLabel>(&w, "lblPrimoFoglio")->text(), t(Text::NumeroAssegniPrimoModulo));
+        QCOMPARE(withoutMnemonic(control<QCheckBox>(&w, "chkPretestata")->text()), t(Text::NonConsideroPretestata));
+        QCOMPARE(withoutMnemonic(control<QCheckBox>(&w, "chkStampaData")->text()), t(Text::StampaDataAssegni));
+        QCOMPARE(withoutMnemonic(control<QCheckBox>(&w, "chkMascheraTutti")->text()), t(Text::TuttiAssegniFoglio));
+        QCOMPARE(control<QGroupBox>(&w, "fraModello")->title(), t(Text::FunzioniModulo));
+        QCOMPARE(control<QGroupBox>(&w, "fraElenco")->title(), t(Text::FunzioniElenco));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdNuovoModello")->text()), t(Text::NuovoModulo));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdModificaModello")->text()), t(Text::ModificaModulo));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdCancellaModello")->text()), t(Text::CancellaModulo));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdNuovoElenco")->text()), t(Text::NuovoElenco));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdModificaElenco")->text()), t(Text::ModificaElenco));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdImportaElenco")->text()), t(Text::ImportaElenco));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdCancellaElenco")->text()), t(Text::CancellaElenco));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdCopiaElenco")->text()), t(Text::CopiaElenco));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdStampaMaschera")->text()),
+                 QString(19, u' ') + t(Text::StampaMaschera));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdStampaElenco")->text()),
+                 QString(11, u' ') + t(Text::StampaElenco));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdStampa")->text()),
+                 QString(11, u' ') + t(Text::PulsanteStampaAssegni));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdEsci")->text()), t(Text::Esci));
         QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdHelp")->text()), QStringLiteral("?"));
-        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileCompilaElenco")->text()), t(500));
-        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileCrea")->text()), t(7));
-        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileCollega")->text()), t(8));
+        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileCompilaElenco")->text()), t(Text::CompilaElenco));
+        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileCrea")->text()), t(Text::CreazioneNuoviArchivi));
+        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileCollega")->text()),
+                 t(Text::CollegamentoArchiviEsistenti));
         QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileSelezionaLingua")->text()),
                  QStringLiteral("Language setup"));
-        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileImpostaStampante")->text()), t(11));
-        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileFine")->text()), t(12));
-        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuAbout")->text()), t(867));
+        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileImpostaStampante")->text()), t(Text::ImpostaStampante));
+        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileFine")->text()), t(Text::Fine));
+        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuAbout")->text()), t(Text::InformazioniSu));
         QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuManuale")->text()), QStringLiteral("?"));
         QCOMPARE(control<QAction>(&w, "mnuFile")->text(), QStringLiteral("&File"));
         QCOMPARE(control<QAction>(&w, "mnuFileSetup")->text(), QStringLiteral("&Setup"));
@@ -337,7 +343,7 @@ private Q_SLOTS:
     }
 
     // A damaged page of the layouts: the walk that stops on it is no end of
-    // the rows. The selector gives text 835 at start-up; a lookup that cannot
+    // the rows. The selector gives Text::RicercaImpossibile at start-up; a lookup that cannot
     // read past it gives 834, not "no such layout".
     void aDamagedLayoutPageIsReported()
     {
@@ -368,7 +374,7 @@ private Q_SLOTS:
         QCOMPARE(prompt.pendingCount(), 0);
     }
 
-    // After text 51 the archive is not read: its layouts and lists, though
+    // After Text::DatabaseSenzaArchivi the archive is not read: its layouts and lists, though
     // there, are not found, and the lookups say the archive cannot be searched.
     void anArchiveLackingATableIsNotRead()
     {
@@ -582,7 +588,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("leaveBy");
-        QTest::addColumn<QString>("found"); // empty: no layout, text 57
+        QTest::addColumn<QString>("found"); // empty: no layout, Text::ModelloInesistente
         const int tab = Qt::Key_Tab, enter = Qt::Key_Return;
         QTest::newRow("shorter description") << "Banca" << tab << "Banca";
         QTest::newRow("other letter case") << "banca" << tab << "Banca";
@@ -776,7 +782,7 @@ private Q_SLOTS:
         FILE_ARCHIVE_ONLY("a long path of an archive file");
         TempArchive a;
         ScriptedPrompt prompt;
-        prompt.expectMessage(Texts::get(17), TitleProgram, MsgIcon::Exclamation);
+        prompt.expectMessage(Texts::get(Text::DatabaseNonImpostato), TitleProgram, MsgIcon::Exclamation);
         frmAssegni w;
         w.load();
         auto *shown = control<ElidedLabel>(&w, "lblArchivio");

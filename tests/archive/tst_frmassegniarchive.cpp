@@ -147,7 +147,8 @@ private Q_SLOTS:
             }
         }
         prompt->expectOpenFile(other);
-        prompt->expectMessage(Texts::get(835), QStringLiteral("Marvolt - Stampa assegni"), MsgIcon::Critical);
+        prompt->expectMessage(Texts::get(Text::RicercaImpossibile), QStringLiteral("Marvolt - Stampa assegni"),
+                              MsgIcon::Critical);
         control<QAction>(w.get(), "mnuFileCollega")->trigger();
         QCOMPARE(AppState::databasePath, other);
         QCOMPARE(control<QComboBox>(w.get(), "cmbModuloAssegno")->count(), 0);
@@ -163,8 +164,9 @@ private Q_SLOTS:
             QVERIFY(archive.exec(q, Schema::createStatement(Archive::ListTable)));
         }
         prompt->expectOpenFile(other);
-        prompt->expectMessage(Texts::get(20) + QStringLiteral(" 'TipiAssegni'.\n") + Texts::get(21) +
-                                  QStringLiteral(" (") + other + QStringLiteral(")."),
+        prompt->expectMessage(Texts::get(Text::DatabaseSenzaTabella) + QStringLiteral(" 'TipiAssegni'.\n") +
+                                  Texts::get(Text::ImpossibileSelezionareDatabase) + QStringLiteral(" (") + other +
+                                  QStringLiteral(")."),
                               QStringLiteral("Stampa assegni"), MsgIcon::Critical);
         control<QAction>(w.get(), "mnuFileCollega")->trigger();
         QCOMPARE(AppState::databasePath, a->path());

@@ -316,7 +316,8 @@ private Q_SLOTS:
             QPushButton *measure = control<QPushButton>(d, "cmdMisura");
             const auto pressMeasure = [measure, d] { pressByMnemonic(d, measure); };
             prompt.expectOpenFile(blank);
-            prompt.expectMessage(Texts::get(584).arg(0).arg(4), TitleProgram, MsgIcon::Exclamation);
+            prompt.expectMessage(Texts::get(Text::SegniRiferimentoMancanti).arg(0).arg(4), TitleProgram,
+                                 MsgIcon::Exclamation);
             pressMeasure();
             QTRY_COMPARE(prompt.pendingCount(), 0); // a mnemonic presses its button a moment later
             QCOMPARE(control<QLineEdit>(d, "txtOrizzontale")->text(), u"0"_s);
@@ -336,7 +337,7 @@ private Q_SLOTS:
         QCOMPARE(prompt.pendingCount(), 0);
         QVERIFY2(measured.startsWith(u"Misurato dalla scansione: scostamento "_s), qPrintable(measured));
         QVERIFY2(measured.contains(u"rotazione 0,00 gradi"_s), qPrintable(measured));
-        QVERIFY2(measured.endsWith(Texts::get(590)), qPrintable(measured));
+        QVERIFY2(measured.endsWith(Texts::get(Text::CorrezionePropostaScansione)), qPrintable(measured));
         QCOMPARE(PrinterAlignment::measured(queue), QPoint(20, -15));
         QVERIFY(PrinterAlignment::store(queue, {}));
         cups->forgetJobs();
@@ -392,7 +393,7 @@ private Q_SLOTS:
             };
             const auto pressScan = [scan, d] { pressByMnemonic(d, scan); };
             prompt.expectOpenFile(blank);
-            prompt.expectMessage(Texts::get(724).arg(0).arg(11), TitleProgram, MsgIcon::Exclamation);
+            prompt.expectMessage(Texts::get(Text::RigheXMancanti).arg(0).arg(11), TitleProgram, MsgIcon::Exclamation);
             pressScan();
             QTRY_COMPARE(prompt.pendingCount(), 0);
             QCOMPARE(fields->topLevelItemCount(), 0);
@@ -426,7 +427,8 @@ private Q_SLOTS:
             const double mm = QString(down).replace(u',', u'.').toDouble();
             QVERIFY2(down.startsWith(u'+') && std::abs(mm - 1.2) <= 0.15, qPrintable(down));
         }
-        QCOMPARE(summaries, Texts::get(722).arg(11) + u'|' + Texts::get(723).arg(11).arg(11));
+        QCOMPARE(summaries,
+                 Texts::get(Text::CampiTuttiAPosto).arg(11) + u'|' + Texts::get(Text::CampiFuoriPosto).arg(11).arg(11));
         cups->forgetJobs();
     }
 
@@ -435,7 +437,7 @@ private Q_SLOTS:
     {
         window->setLayoutSelectorText(QString());
         ScriptedPrompt prompt;
-        prompt.expectMessage(Texts::get(60), TitleProgram, MsgIcon::Exclamation);
+        prompt.expectMessage(Texts::get(Text::IndicareModelloAssegno), TitleProgram, MsgIcon::Exclamation);
         control<QAction>(window.get(), "mnuFileControlloMaschera")->trigger();
         QCOMPARE(prompt.pendingCount(), 0);
         QVERIFY(control<QWidget>(window.get(), "cmbModuloAssegno")->hasFocus());
@@ -457,7 +459,7 @@ private Q_SLOTS:
         auto *combo = control<QComboBox>(&dialog, "cmbScanner");
         QVERIFY(!combo->isVisible());
         ScriptedPrompt prompt;
-        prompt.expectMessage(Texts::get(724).arg(0).arg(11), TitleProgram, MsgIcon::Exclamation);
+        prompt.expectMessage(Texts::get(Text::RigheXMancanti).arg(0).arg(11), TitleProgram, MsgIcon::Exclamation);
         pressByMnemonic(&dialog, control<QPushButton>(&dialog, "cmdScanner"));
         QTRY_COMPARE(prompt.pendingCount(), 0);
         QVERIFY(combo->isVisible());
@@ -484,7 +486,8 @@ private Q_SLOTS:
         const qsizetype amp = fromScanner->text().indexOf(u'&');
         QVERIFY(amp >= 0);
         ScriptedPrompt prompt;
-        prompt.expectMessage(Texts::get(584).arg(0).arg(4), TitleProgram, MsgIcon::Exclamation);
+        prompt.expectMessage(Texts::get(Text::SegniRiferimentoMancanti).arg(0).arg(4), TitleProgram,
+                             MsgIcon::Exclamation);
         QTest::keyClick(QApplication::focusWidget(), fromScanner->text().at(amp + 1).toLower().toLatin1(),
                         Qt::AltModifier);
         QTRY_COMPARE(prompt.pendingCount(), 0);
