@@ -21,7 +21,7 @@ namespace Cli {
 
 QString usageText()
 {
-    QString text = Texts::get(960);
+    QString text = Texts::get(Text::Uso);
     for (const Command &command : commands())
         text += u'\n' + command.usageLines();
     return text;
@@ -144,10 +144,10 @@ std::unique_ptr<QPrinter> queuePrinter(const QString &queue, const QString &pape
     switch (found.problem) {
     case QueuePrinter::Problem::None: break;
     case QueuePrinter::Problem::NoSuchQueue:
-        showMessage(Texts::get(921) + u' ' + queue, MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::StampanteInesistente) + u' ' + queue, MsgTitle::Program, MsgIcon::Exclamation);
         break;
     case QueuePrinter::Problem::NoSuchPaper:
-        showMessage(Texts::get(924) + u' ' + paper, MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::FormatoCartaNonOfferto) + u' ' + paper, MsgTitle::Program, MsgIcon::Exclamation);
         break;
     }
     return std::move(found.printer);

@@ -41,8 +41,8 @@ int add(qint32 code, const Options &options)
     typed.causa = options.value(u"cause"_s);
     typed.firma = options.value(u"signature"_s);
     const EntryTexts::Reading reading = EntryTexts::read(typed);
-    if (reading.refusal != 0) {
-        showMessage(Texts::get(reading.refusal), MsgTitle::Program, MsgIcon::Exclamation);
+    if (reading.refusal) {
+        showMessage(Texts::get(*reading.refusal), MsgTitle::Program, MsgIcon::Exclamation);
         return Stopped;
     }
     EntryRecord entry = reading.entry;

@@ -63,7 +63,8 @@ int checkMask(const Options &options, qint32 key)
         QSaveFile file(path);
         const QImage drawn = MaskScan::drawingForLayout(*found, key, PreviewPrintDevice::Dpi);
         if (!file.open(QIODevice::WriteOnly) || !drawn.save(&file, "png") || !file.commit()) {
-            showMessage(Texts::get(975) + u" <"_s + path + u">"_s, MsgTitle::Main, MsgIcon::Exclamation);
+            showMessage(Texts::get(Text::AnteprimaNonScritta) + u" <"_s + path + u">"_s, MsgTitle::Main,
+                        MsgIcon::Exclamation);
             return Stopped;
         }
     }

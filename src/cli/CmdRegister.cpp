@@ -113,13 +113,13 @@ int voidOne(const Options &options)
         return Stopped;
     const QString reason = options.value(u"reason"_s).trimmed();
     if (reason.isEmpty() || reason.size() > CheckRegister::ReasonLength) {
-        showMessage(Texts::get(399), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::IndicareMotivoAnnullamento), MsgTitle::Program, MsgIcon::Exclamation);
         return Stopped;
     }
     ArchiveConnection archive(AppState::databasePath);
     const StoreResult<bool> voided = CheckRegister::voidRow(archive, *id, reason);
     if (voided.isNotFound()) {
-        showMessage(Texts::get(397).arg(*id), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::RigaRegistroInesistente).arg(*id), MsgTitle::Program, MsgIcon::Exclamation);
         return Stopped;
     }
     if (!voided.isDone()) {
@@ -127,7 +127,7 @@ int voidOne(const Options &options)
         return Stopped;
     }
     if (!voided.value()) {
-        showMessage(Texts::get(398).arg(*id), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::RigaNonStampataNonAnnullata).arg(*id), MsgTitle::Program, MsgIcon::Exclamation);
         return Stopped;
     }
     return Done;

@@ -189,7 +189,7 @@ std::optional<Contents> loadLayout(const QString &description)
         return std::nullopt;
     const StoreResult<LayoutRecord> layout = LoadLayout(*key);
     if (layout.isNotFound())
-        showMessage(Texts::get(57), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::ModelloInesistente), MsgTitle::Program, MsgIcon::Exclamation);
     if (!layout.isDone())
         return std::nullopt;
     Contents contents{layout.value(), std::nullopt, {}};
@@ -217,7 +217,8 @@ bool exportLayout(const QString &description, const QString &path)
     const QByteArray bytes = write(*contents);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        showMessage(Texts::get(443) + u' ' + QDir::toNativeSeparators(path), MsgTitle::Program, MsgIcon::Critical);
+        showMessage(Texts::get(Text::ImpossibileScrivereFile) + u' ' + QDir::toNativeSeparators(path),
+                    MsgTitle::Program, MsgIcon::Critical);
         return false;
     }
     return true;
@@ -230,13 +231,14 @@ std::optional<QString> importLayout(const QString &path, const QString &descript
     // Never more than a layout file can hold: a larger file is refused unread.
     const QByteArray bytes = opened ? file.read(MaxBytes + 1) : QByteArray();
     if (!opened || file.error() != QFileDevice::NoError) {
-        showMessage(Texts::get(459) + u' ' + QDir::toNativeSeparators(path), MsgTitle::Program, MsgIcon::Critical);
+        showMessage(Texts::get(Text::ImpossibileLeggereFile) + u' ' + QDir::toNativeSeparators(path), MsgTitle::Program,
+                    MsgIcon::Critical);
         return std::nullopt;
     }
     Read got = read(bytes);
     if (!got.contents) {
-        showMessage(Texts::get(451) + (got.problem.isEmpty() ? QString() : u' ' + got.problem), MsgTitle::Program,
-                    MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::FileNonModulo) + (got.problem.isEmpty() ? QString() : u' ' + got.problem),
+                    MsgTitle::Program, MsgIcon::Exclamation);
         return std::nullopt;
     }
     if (!description.trimmed().isEmpty())

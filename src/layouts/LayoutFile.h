@@ -67,21 +67,23 @@ struct Read {
 Read read(const QByteArray &bytes);
 
 // The layout of this description in the archive in use and its scan; empty
-// optional after the message (57 for no such layout, the lookup's, 835).
+// optional after the message (Text::ModelloInesistente for no such layout, the
+// lookup's, Text::RicercaImpossibile).
 std::optional<Contents> loadLayout(const QString &description);
 
 // The layout of this description in the archive in use, with its scan,
-// written to the file whole or not at all; false after the message (57 for
-// no such layout, the write guard's, 443 with the file's name).
+// written to the file whole or not at all; false after the message
+// (Text::ModelloInesistente for no such layout, the write guard's,
+// Text::ImpossibileScrivereFile with the file's name).
 bool exportLayout(const QString &description, const QString &path);
 
 // The file read into a new layout of the archive in use, under `description`
 // when one is given, else the file's own, with its scan and numbering in the
 // same transaction (a numbered layout starts at next number 1, as one newly
 // marked numbered in the editor: a run asks for the first check in the tray);
-// the description stored, or an empty optional after the message (459
-// unreadable, 451 refused with what was wrong, LayoutOperations' own). A
-// refused file changes nothing.
+// the description stored, or an empty optional after the message
+// (Text::ImpossibileLeggereFile unreadable, Text::FileNonModulo refused with
+// what was wrong, LayoutOperations' own). A refused file changes nothing.
 std::optional<QString> importLayout(const QString &path, const QString &description = {});
 
 } // namespace LayoutFile

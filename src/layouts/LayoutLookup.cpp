@@ -15,7 +15,7 @@ StoreResult<LayoutRecord> LoadLayout(qint32 key)
     }
     if (layout.isFailed()) {
         if (layout.failure() == StoreFailure::BadValue)
-            showMessage(Texts::get(61), MsgTitle::Program, MsgIcon::Critical);
+            showMessage(Texts::get(Text::ErroreLetturaParametriStampa), MsgTitle::Program, MsgIcon::Critical);
         else
             showMessage(Texts::get(Text::RicercaImpossibile), MsgTitle::Main, MsgIcon::Critical);
     }
@@ -32,7 +32,8 @@ std::optional<QList<qint32>> FindLayoutKeys(const QString &description, Unreadab
     if (keys.isDone())
         return std::move(keys).value();
     const bool cannotRun = keys.failure() == StoreFailure::Statement || unreadable == UnreadableRows::AsQueryFailure;
-    showMessage(Texts::get(cannotRun ? 835 : 834), MsgTitle::Main, MsgIcon::Critical);
+    showMessage(Texts::get(cannotRun ? Text::RicercaImpossibile : Text::RicercaArchivioInaccessibile), MsgTitle::Main,
+                MsgIcon::Critical);
     return std::nullopt;
 }
 
@@ -42,7 +43,7 @@ std::optional<qint32> FindLayoutKey(const QString &description)
     if (!keys)
         return std::nullopt;
     if (keys->isEmpty()) {
-        showMessage(Texts::get(57), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::ModelloInesistente), MsgTitle::Program, MsgIcon::Exclamation);
         return std::nullopt;
     }
     return keys->first();

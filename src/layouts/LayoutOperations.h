@@ -10,7 +10,7 @@
 
 // Every write of a layout, for the windows and assegni-cli alike. Each opens
 // the archive in use for itself, runs as one transaction, and on anything but
-// Done has already shown its message (title 39). A description is checked
+// Done has already shown its message (title MsgTitle::Program). A description is checked
 // free inside the transaction that writes it, the table held meanwhile, so
 // that two workstations never both give one description to two layouts.
 namespace LayoutOperations {
@@ -18,9 +18,9 @@ namespace LayoutOperations {
 enum class Outcome {
     Done,
     EmptyDescription, // Text::InserireDescrizione
-    DescriptionUsed,  // text 213 (a new layout) or 208 (a rename)
+    DescriptionUsed,  // Text::StessaDescrizioneModuliNuovo (a new layout) or Text::StessaDescrizioneModuli (a rename)
     NotFound,         // the layout named is not there
-    Failed,           // the archive failed: text 154, or 983 for the scan
+    Failed, // the archive failed: Text::ErroreAccessoTipiAssegni, or Text::ImmagineFoglioNonSalvata for the scan
 };
 
 struct Result {

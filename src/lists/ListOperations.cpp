@@ -28,15 +28,17 @@ Result outcome(Outcome o, qint32 code = 0)
 void statementFailed(const ArchiveConnection &archive, const QString &statement)
 {
     if (archive.failedOnLock())
-        showMessage(Texts::get(343), MsgTitle::Main, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::ArchivioBloccato), MsgTitle::Main, MsgIcon::Exclamation);
     else
-        showMessage(Texts::get(797) + u" ("_s + statement + u')', MsgTitle::Main, MsgIcon::None);
+        showMessage(Texts::get(Text::ErroreAccessoDatiSql) + u" ("_s + statement + u')', MsgTitle::Main, MsgIcon::None);
 }
 
 // A read that failed: a query that could not run, or rows that could not be read.
 void readFailed(StoreFailure why)
 {
-    showMessage(Texts::get(why == StoreFailure::Statement ? 835 : 834), MsgTitle::Main, MsgIcon::Critical);
+    showMessage(
+        Texts::get(why == StoreFailure::Statement ? Text::RicercaImpossibile : Text::RicercaArchivioInaccessibile),
+        MsgTitle::Main, MsgIcon::Critical);
 }
 
 std::optional<QString> typed(const QString &description)
@@ -48,7 +50,7 @@ std::optional<QString> typed(const QString &description)
     }
     // A line break or tab would split the list's line wherever it is written out.
     if (TextRules::hasControlCharacters(trimmed)) {
-        showMessage(Texts::get(342), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::TogliereCarattereControllo), MsgTitle::Program, MsgIcon::Exclamation);
         return std::nullopt;
     }
     return trimmed;
@@ -61,7 +63,7 @@ struct FreeDescription {
     Outcome refusal = Outcome::Done;
 };
 FreeDescription freeDescription(ArchiveConnection &archive, const QString &typedDescription, std::optional<qint32> own,
-                                int usedText)
+                                Text usedText)
 {
     const std::optional<QString> description = typed(typedDescription);
     if (!description)
@@ -96,7 +98,7 @@ void listNotFoundForRename(qint32 code)
 
 // Names the list's rows that cannot be read, those `which` picks, followed by
 // text `followedBy`; false when there is none to name.
-bool unreadableRowsNamed(ArchiveConnection &archive, qint32 list, int followedBy,
+bool unreadableRowsNamed(ArchiveConnection &archive, qint32 list, Text followedBy,
                          const std::function<bool(const UnreadableEntry &)> &which)
 {
     const StoreResult<EntryStore::ListEntries> rows = EntryStore::entriesOfList(archive, list);
@@ -154,7 +156,8 @@ Result RenameList(qint32 code, const QString &typedDescription)
         return outcome(Outcome::Failed);
     }
     // The list may keep its own description, in any letter case.
-    const FreeDescription description = freeDescription(archive, typedDescription, code, 204);
+    const FreeDescription description =
+        freeDescription(archive, typedDescription, code, Text::StessaDescrizioneElenchi);
     if (!description.text)
         return outcome(description.refusal);
     switch (ListStore::renameList(archive, code, *description.text).status()) {
@@ -188,7 +191,8 @@ std::optional<Result> copyInTransaction(ArchiveConnection &archive, qint32 sourc
     if (!transaction.isActive() || archive.lockTable(Archive::ListTable).isFailed())
         return copyFailed();
     // Any list's description is refused, the source's included.
-    const FreeDescription description = freeDescription(archive, typedDescription, std::nullopt, 95);
+    const FreeDescription description =
+        freeDescription(archive, typedDescription, std::nullopt, Text::StessaDescrizioneElenchiCopia);
     if (!description.text)
         return outcome(description.refusal);
     // A code that names no list has nothing to copy: saying the copy was made would mislead.
@@ -219,7 +223,7 @@ Result CopyList(qint32 source, const QString &typedDescription)
     // Rolled back by now. The archive may refuse to store again a value that
     // another program wrote past its checks: the rows that cannot be read are named.
     if (archive.failedOnLock() ||
-        !unreadableRowsNamed(archive, source, 609, [](const UnreadableEntry &) { return true; }))
+        !unreadableRowsNamed(archive, source, Text::ElencoNonCopiato, [](const UnreadableEntry &) { return true; }))
         return copyFailed();
     return outcome(Outcome::Failed);
 }
@@ -301,13 +305,13 @@ std::optional<EntryRecord> AddEntry(const EntryRecord &entry)
             statementFailed(archive, u"Insert on DettaglioElenco"_s);
         // A highest order number that is no Integer: no number follows it.
         else if (last.failure() != StoreFailure::BadValue ||
-                 !unreadableRowsNamed(archive, entry.elenco, 608,
+                 !unreadableRowsNamed(archive, entry.elenco, Text::NonSiAggiungonoAssegni,
                                       [](const UnreadableEntry &row) { return !row.canRead(u"Ordinale"_s); }))
             readFailed(last.failure());
         return std::nullopt;
     }
     if (last.value() >= MaxEntries) {
-        showMessage(Texts::get(925), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::ElencoPieno), MsgTitle::Program, MsgIcon::Exclamation);
         return std::nullopt;
     }
     EntryRecord stored = entry;

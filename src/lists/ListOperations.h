@@ -9,13 +9,13 @@
 
 // The operations on lists and their checks that the windows and assegni-cli
 // share. Each opens the archive in use for itself, and on anything but Done
-// has already shown its message (title 39 unless said otherwise).
+// has already shown its message (title MsgTitle::Program unless said otherwise).
 namespace ListOperations {
 
 enum class Outcome {
     Done,
-    EmptyDescription, // Text::InserireDescrizione, or 342 for a control character in it
-    DescriptionUsed,  // text 204 (rename) or 95 (copy)
+    EmptyDescription, // Text::InserireDescrizione, or Text::TogliereCarattereControllo for a control character in it
+    DescriptionUsed,  // Text::StessaDescrizioneElenchi (rename) or Text::StessaDescrizioneElenchiCopia (copy)
     NotFound,         // the list named is not there
     Failed,           // the archive failed
 };
@@ -60,7 +60,7 @@ StoreResult<Contents> RereadList(qint32 code);
 
 // One check stored as the compilation window adds it, at the end of its list
 // as the archive holds it now (another workstation may have added to it);
-// gives the check as stored, with its key and order number. Text 925 when
+// gives the check as stored, with its key and order number. Text::ElencoPieno when
 // the list is full, Text::ErroreLetturaTabella naming the list when it is there no more.
 std::optional<EntryRecord> AddEntry(const EntryRecord &entry);
 // A check rewritten but for its key, list and order number.

@@ -38,12 +38,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Text 848 and the file's name; and the line where the template stops making sense.
+// Text::ErroreStampaReportMancante and the file's name; and the line where the template stops making sense.
 void showTemplateFailure(const QString &fileName, qint64 line = 0)
 {
-    QString text = Texts::get(848) + fileName;
+    QString text = Texts::get(Text::ErroreStampaReportMancante) + fileName;
     if (line > 0)
-        text += u'\n' + Texts::get(935) + u' ' + QString::number(line);
+        text += u'\n' + Texts::get(Text::ModelloReportNonValido) + u' ' + QString::number(line);
     showMessage(text, MsgTitle::Main, MsgIcon::Critical);
 }
 
@@ -140,20 +140,20 @@ std::optional<ListReport> ListReport::prepare(qint32 list)
                                                            : EntryStore::entriesOfList(archive, list);
         if (!entries.isDone()) {
             busy.release();
-            showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
+            showMessage(Texts::get(Text::ErroreAccessoDati), MsgTitle::None, MsgIcon::Exclamation);
             return std::nullopt;
         }
         // A report whose totals leave out a payment the archive holds would mislead.
         if (!entries.value().unreadable.isEmpty()) {
             busy.release();
-            showMessage(EntryTexts::unreadableText(list, entries.value().unreadable, 602), MsgTitle::Program,
-                        MsgIcon::Exclamation);
+            showMessage(EntryTexts::unreadableText(list, entries.value().unreadable, Text::NullaStampato),
+                        MsgTitle::Program, MsgIcon::Exclamation);
             return std::nullopt;
         }
         StoreResult<QHash<qint32, qint64>> numbers = EntryStore::printedNumbers(archive, list);
         if (!numbers.isDone()) {
             busy.release();
-            showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
+            showMessage(Texts::get(Text::ErroreAccessoDati), MsgTitle::None, MsgIcon::Exclamation);
             return std::nullopt;
         }
         if (description.isDone())

@@ -52,14 +52,16 @@ LayoutLoad loadPrintLayout(ArchiveConnection &archive, qint32 key, PrintLayout &
     return LayoutLoad::Unusable;
 }
 
-// The two layout messages of the run and the mask differ in their 835 title
-// and in the blank between texts 61 and 23.
-void reportLayoutLoad(LayoutLoad load, qint32 key, int queryFailedTitle, const QString &between)
+// The two layout messages of the run and the mask differ in the title of
+// Text::RicercaImpossibile and in the blank between Text::ErroreLetturaParametriStampa
+// and Text::Codice.
+void reportLayoutLoad(LayoutLoad load, qint32 key, MessageTitle queryFailedTitle, const QString &between)
 {
     if (load == LayoutLoad::QueryFailed)
         showMessage(Texts::get(Text::RicercaImpossibile), queryFailedTitle, MsgIcon::Exclamation);
     else
-        showMessage(Texts::get(61) + between + Texts::get(Text::Codice) + u" = "_s + Texts::joinedNumber(key),
+        showMessage(Texts::get(Text::ErroreLetturaParametriStampa) + between + Texts::get(Text::Codice) + u" = "_s +
+                        Texts::joinedNumber(key),
                     MsgTitle::Program, MsgIcon::Critical);
 }
 
@@ -77,7 +79,7 @@ std::optional<qint32> sheetCount(const QString &text)
 // sheet's number, made once for the run.
 QString sheetJobPrefix(const QString &listCode)
 {
-    return Texts::get(922) + listCode.trimmed() + Texts::get(923);
+    return Texts::get(Text::DocumentoElenco) + listCode.trimmed() + Texts::get(Text::DocumentoFoglio);
 }
 
 // The texts of a check's date, made once for every date of the run: a list
@@ -105,7 +107,7 @@ private:
     QHash<QDate, Forms> forms_;
 };
 
-// A refused input: its message, title text 39, and the focus back to it.
+// A refused input: its message, title MsgTitle::Program, and the focus back to it.
 RunResult refuse(const QString &text, RunFocus focus)
 {
     showMessage(text, MsgTitle::Program, MsgIcon::Exclamation);
@@ -269,9 +271,9 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
                     RunRegister *reg)
 {
     if (request.listCode.trimmed().isEmpty())
-        return refuse(Texts::get(59), RunFocus::ListCode);
+        return refuse(Texts::get(Text::IndicareElenco), RunFocus::ListCode);
     if (request.layoutText.trimmed().isEmpty())
-        return refuse(Texts::get(60), RunFocus::LayoutSelector);
+        return refuse(Texts::get(Text::IndicareModelloAssegno), RunFocus::LayoutSelector);
     // A count that is no number is refused before the printer is asked for.
     std::optional<qint32> firstSheetCount;
     if (const QString count = request.firstSheetCount.trimmed(); !count.isEmpty()) {
@@ -306,20 +308,21 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
     // A payment the archive holds is never left out in silence, nor are the
     // run's numbers of the others shifted: nothing prints until the row is mended.
     if (!data.unreadable.isEmpty()) {
-        showMessage(EntryTexts::unreadableText(data.list, data.unreadable, 602), MsgTitle::Program,
+        showMessage(EntryTexts::unreadableText(data.list, data.unreadable, Text::NullaStampato), MsgTitle::Program,
                     MsgIcon::Exclamation);
         return {RunOutcome::Stopped, RunFocus::None};
     }
     PrintLayout &layout = data.layout;
     QList<EntryRecord> &entries = *data.entries;
     if (entries.isEmpty()) {
-        showMessage(Texts::get(62), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::NonRisultanoAssegni), MsgTitle::Program, MsgIcon::Exclamation);
         return {RunOutcome::Stopped, RunFocus::None};
     }
     // A reprint names checks the list has: its last one at most.
     if (range.to != std::numeric_limits<qint32>::max()) {
         if (range.to > entries.size()) {
-            showMessage(Texts::get(965) + Texts::joinedNumber(entries.size()), MsgTitle::Program, MsgIcon::Exclamation);
+            showMessage(Texts::get(Text::NonTantiAssegni) + Texts::joinedNumber(entries.size()), MsgTitle::Program,
+                        MsgIcon::Exclamation);
             return {RunOutcome::Stopped, RunFocus::ToCheck};
         }
         entries = entries.mid(range.from - 1, range.to - range.from + 1);
@@ -337,8 +340,9 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
                 printable.append(entry);
                 continue;
             }
-            showMessage(Texts::get(300) + Texts::joinedNumber(entry.ordinale) + u" ("_s + entry.intestazione + u") "_s +
-                            Texts::get(301) + u' ' + TextForms::moneyText(entry.importo),
+            showMessage(Texts::get(Text::AttenzioneAssegnoNImporto) + Texts::joinedNumber(entry.ordinale) + u" ("_s +
+                            entry.intestazione + u") "_s + Texts::get(Text::ImportoNonStampabile) + u' ' +
+                            TextForms::moneyText(entry.importo),
                         MsgTitle::Program, MsgIcon::Exclamation);
             ++result.checksNotWhole;
         }
@@ -384,8 +388,8 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
                 return finishRun(*device, result);
             }
             if (askForNewSheets) {
-                if (showMessage(Texts::get(69), MsgTitle::Program, MsgIcon::None, MsgButtons::OkCancel) !=
-                    MsgAnswer::Ok) {
+                if (showMessage(Texts::get(Text::InserireNuovoFoglio), MsgTitle::Program, MsgIcon::None,
+                                MsgButtons::OkCancel) != MsgAnswer::Ok) {
                     result.outcome = RunOutcome::Cancelled;
                     return finishRecorded(*device, result, reg, sheet);
                 }
@@ -500,7 +504,7 @@ qint32 MaskPlaces(const PrintLayout &layout, MaskChecks checks)
 RunResult PrintMask(const QString &layoutText, qint32 layoutKey, MaskChecks checks)
 {
     if (layoutText.trimmed().isEmpty())
-        return refuse(Texts::get(60), RunFocus::LayoutSelector);
+        return refuse(Texts::get(Text::IndicareModelloAssegno), RunFocus::LayoutSelector);
     const std::unique_ptr<PrintDevice> device = prompt().choosePrinter();
     if (!device)
         return {RunOutcome::Cancelled, RunFocus::None};
@@ -512,7 +516,7 @@ RunResult PrintMask(const QString &layoutText, qint32 layoutKey, MaskChecks chec
     if (!layout)
         return {RunOutcome::Stopped, RunFocus::None};
 
-    device->setDocumentName(u"Assegni - "_s + Texts::get(40) + u" - "_s + layoutText.trimmed());
+    device->setDocumentName(u"Assegni - "_s + Texts::get(Text::StampaMaschera) + u" - "_s + layoutText.trimmed());
     const CheckTexts runs = MaskRuns(*device, *layout);
     const NumberTexts numberRuns = MaskNumberRuns(*device, *layout);
     RunResult result;

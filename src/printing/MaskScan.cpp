@@ -370,10 +370,12 @@ Check check(const ScanAlignment::Scan &scan, const PrintLayout &layout, MaskChec
     Check result;
     QList<FieldCheck> expected = expectedRuns(layout, checks);
     if (expected.isEmpty()) {
-        result.problem = Texts::get(725);
+        result.problem = Texts::get(Text::MascheraSenzaCampi);
         return result;
     }
-    const auto missing = [&expected](qsizetype found) { return Texts::get(724).arg(found).arg(expected.size()); };
+    const auto missing = [&expected](qsizetype found) {
+        return Texts::get(Text::RigheXMancanti).arg(found).arg(expected.size());
+    };
     if (scan.picture.isNull() || !(scan.pixelsPerMm > 0)) {
         result.problem = missing(0);
         return result;
@@ -447,8 +449,8 @@ QString summary(const Check &check)
 {
     const qsizetype off = check.offCount();
     if (off == 0)
-        return Texts::get(722).arg(check.fields.size());
-    return Texts::get(723).arg(off).arg(check.fields.size());
+        return Texts::get(Text::CampiTuttiAPosto).arg(check.fields.size());
+    return Texts::get(Text::CampiFuoriPosto).arg(off).arg(check.fields.size());
 }
 
 QImage drawing(const Check &check, const QImage &sheetScan, double sheetWidthMm, double dpi)

@@ -23,15 +23,15 @@ QString shownTime(const QDateTime &utc)
 // went, and what has changed in it since.
 QString printedLine(const EntryRecord &now, const RegisterRow &then)
 {
-    QString line =
-        u"n. %1 %2 %3: %4 %5"_s.arg(now.ordinale)
-            .arg(now.intestazione, TextForms::moneyText(now.importo), Texts::get(382), shownTime(then.stampatoIl));
+    QString line = u"n. %1 %2 %3: %4 %5"_s.arg(now.ordinale)
+                       .arg(now.intestazione, TextForms::moneyText(now.importo), Texts::get(Text::StampatoIl),
+                            shownTime(then.stampatoIl));
     if (then.numero)
-        line += u", "_s + Texts::get(383) + u' ' + QString::number(*then.numero);
+        line += u", "_s + Texts::get(Text::AssegnoN) + u' ' + QString::number(*then.numero);
     if (then.importo != now.importo)
-        line += u" ("_s + Texts::get(384) + u' ' + TextForms::moneyText(then.importo) + u')';
+        line += u" ("_s + Texts::get(Text::ImportoAllora) + u' ' + TextForms::moneyText(then.importo) + u')';
     if (then.intestazione != now.intestazione)
-        line += u" ("_s + Texts::get(385) + u' ' + then.intestazione + u')';
+        line += u" ("_s + Texts::get(Text::BeneficiarioAllora) + u' ' + then.intestazione + u')';
     return line;
 }
 
@@ -60,9 +60,9 @@ RunRegister::Start RunRegister::begin(const QString &archive, qint32 layout, con
         const StoreResult<QList<PrintingMarkRow>> elsewhere = PrintingMarks::othersUnderWay(connection, list);
         if (elsewhere.isDone() && !elsewhere.value().isEmpty() && !printAgain) {
             busy.release();
-            const MsgAnswer answer =
-                showMessage(Texts::get(732).arg(list).arg(elsewhere.value().constFirst().postazione), MsgTitle::Program,
-                            MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo);
+            const MsgAnswer answer = showMessage(
+                Texts::get(Text::ElencoInStampaStamparlo).arg(list).arg(elsewhere.value().constFirst().postazione),
+                MsgTitle::Program, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo);
             busy.hold();
             if (answer != MsgAnswer::Yes)
                 return Start::Declined;
@@ -92,10 +92,11 @@ RunRegister::Start RunRegister::begin(const QString &archive, qint32 layout, con
             replaces_.insert(e.indice, found->indice);
     }
     if (again > 0) {
-        QString question = Texts::get(381).arg(again).arg(entries_.size()) + u'\n' + lines.join(u'\n');
+        QString question =
+            Texts::get(Text::AssegniGiaStampati).arg(again).arg(entries_.size()) + u'\n' + lines.join(u'\n');
         if (again > lines.size())
-            question += u'\n' + Texts::get(386).arg(again - lines.size());
-        question += u"\n\n"_s + Texts::get(reprint ? 388 : 387);
+            question += u'\n' + Texts::get(Text::EAltri).arg(again - lines.size());
+        question += u"\n\n"_s + Texts::get(reprint ? Text::EranoRovinati : Text::StamparliDiNuovo);
         // The command line answers No: it prints again only when told to.
         if (!printAgain) {
             const MsgAnswer answer =
@@ -115,7 +116,7 @@ RunRegister::Start RunRegister::begin(const QString &archive, qint32 layout, con
     if (typed.trimmed().isEmpty()) {
         busy.release();
         const std::optional<QString> answer =
-            prompt().askText(Texts::get(390), Texts::get(MsgTitle::Program), proposed);
+            prompt().askText(Texts::get(Text::NumeroPrimoAssegno), Texts::get(MsgTitle::Program), proposed);
         busy.hold();
         if (!answer)
             return Start::Declined;
@@ -132,7 +133,7 @@ RunRegister::Start RunRegister::begin(const QString &archive, qint32 layout, con
     const StoreResult<qint64> taken = CheckRegister::takeNumbers(
         connection, layout_, entries_.size(), proposalTaken ? std::nullopt : std::optional<qint64>(*first));
     if (taken.isFailed() && taken.failure() == StoreFailure::BadValue) {
-        showMessage(Texts::get(391), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::NumeriOltre12Cifre), MsgTitle::Program, MsgIcon::Exclamation);
         return Start::Stopped;
     }
     if (!taken.isDone())
@@ -182,17 +183,19 @@ bool RunRegister::wentOut(qint32 sheet)
 {
     if (pendingCount_ > 0) {
         StoreResult<QList<qint32>> written =
-            writer_->isOpen() ? writer_->commit(pendingReplaces_, Texts::get(389)) : [&] {
+            writer_->isOpen() ? writer_->commit(pendingReplaces_, Texts::get(Text::MotivoRistampato)) : [&] {
                 ArchiveConnection connection(archive_);
-                return CheckRegister::record(connection, pending_, pendingReplaces_, Texts::get(389));
+                return CheckRegister::record(connection, pending_, pendingReplaces_,
+                                             Texts::get(Text::MotivoRistampato));
             }();
         numbersUsed_ += pendingCount_;
         pendingCount_ = 0;
         pending_.clear();
         pendingReplaces_.clear();
         if (!written.isDone()) {
-            showMessage(sheet > 0 ? Texts::get(392).arg(sheet) : Texts::get(393), MsgTitle::Program,
-                        MsgIcon::Exclamation);
+            showMessage(sheet > 0 ? Texts::get(Text::FoglioStampatoNonRegistrato).arg(sheet)
+                                  : Texts::get(Text::PdfScrittoNonRegistrato),
+                        MsgTitle::Program, MsgIcon::Exclamation);
             return false;
         }
     }

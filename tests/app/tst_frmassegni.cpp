@@ -311,7 +311,7 @@ private Q_SLOTS:
     }
 
     // A damaged page of the layouts: the walk that stops on it is no end of
-    // the rows. The selector gives text 835 at start-up; a lookup that cannot
+    // the rows. The selector gives Text::RicercaImpossibile at start-up; a lookup that cannot
     // read past it gives 834, not "no such layout".
     void aDamagedLayoutPageIsReported()
     {
@@ -338,7 +338,7 @@ private Q_SLOTS:
         QCOMPARE(c.prompt.pendingCount(), 0);
     }
 
-    // After text 51 the archive is not read: its layouts and lists, though
+    // After Text::DatabaseSenzaArchivi the archive is not read: its layouts and lists, though
     // there, are not found, and the lookups say the archive cannot be searched.
     void anArchiveLackingATableIsNotRead()
     {
@@ -525,7 +525,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("leaveBy");
-        QTest::addColumn<QString>("found"); // empty: no layout, text 57
+        QTest::addColumn<QString>("found"); // empty: no layout, Text::ModelloInesistente
         const int tab = Qt::Key_Tab, enter = Qt::Key_Return;
         QTest::newRow("shorter description") << "Banca" << tab << "Banca";
         QTest::newRow("other letter case") << "banca" << tab << "Banca";
@@ -693,7 +693,7 @@ private Q_SLOTS:
     {
         FILE_ARCHIVE_ONLY("a long path of an archive file");
         MainWindowOnArchive c({.linked = false});
-        c.prompt.expectMessage(Texts::get(17), TitleProgram, MsgIcon::Exclamation);
+        c.prompt.expectMessage(Texts::get(Text::DatabaseNonImpostato), TitleProgram, MsgIcon::Exclamation);
         c.main.load();
         auto *shown = control<ElidedLabel>(&c.main, "lblArchivio");
         QCOMPARE(shown->text(), QStringLiteral("Archivio in uso: nessuno"));

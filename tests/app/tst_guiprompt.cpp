@@ -456,7 +456,7 @@ private Q_SLOTS:
                 QCOMPARE(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
                 box->button(QMessageBox::Ok)->click();
             });
-            showMessage(QStringLiteral("!"), 0, MsgIcon::None);
+            showMessage(QStringLiteral("!"), MsgTitle::None, MsgIcon::None);
             QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
             busy.release();
             QVERIFY(!QApplication::overrideCursor());

@@ -129,7 +129,8 @@ private Q_SLOTS:
         } else {
             QVERIFY(!messages.isEmpty());
             if (ini == "-")
-                QCOMPARE(messages, QStringList{u"message "_s + Texts::get(39) + u": "_s + Texts::get(17)});
+                QCOMPARE(messages, QStringList{u"message "_s + Texts::get(Text::StampaAssegni) + u": "_s +
+                                               Texts::get(Text::DatabaseNonImpostato)});
         }
     }
 

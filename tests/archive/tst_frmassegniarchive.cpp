@@ -121,7 +121,8 @@ private Q_SLOTS:
             }
         }
         c->prompt.expectOpenFile(other);
-        c->prompt.expectMessage(Texts::get(835), QStringLiteral("Marvolt - Stampa assegni"), MsgIcon::Critical);
+        c->prompt.expectMessage(Texts::get(Text::RicercaImpossibile), QStringLiteral("Marvolt - Stampa assegni"),
+                                MsgIcon::Critical);
         choose(c->main, "mnuFileCollega");
         QCOMPARE(AppState::databasePath, other);
         QCOMPARE(layoutSelector(c->main)->count(), 0);
@@ -137,8 +138,9 @@ private Q_SLOTS:
             QVERIFY(archive.exec(q, Schema::createStatement(Archive::ListTable)));
         }
         c->prompt.expectOpenFile(other);
-        c->prompt.expectMessage(Texts::get(20) + QStringLiteral(" 'TipiAssegni'.\n") + Texts::get(21) +
-                                    QStringLiteral(" (") + other + QStringLiteral(")."),
+        c->prompt.expectMessage(Texts::get(Text::DatabaseSenzaTabella) + QStringLiteral(" 'TipiAssegni'.\n") +
+                                    Texts::get(Text::ImpossibileSelezionareDatabase) + QStringLiteral(" (") + other +
+                                    QStringLiteral(")."),
                                 QStringLiteral("Stampa assegni"), MsgIcon::Critical);
         choose(c->main, "mnuFileCollega");
         QCOMPARE(AppState::databasePath, c->archive.path());

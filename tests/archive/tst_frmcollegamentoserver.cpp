@@ -26,7 +26,7 @@ namespace {
 
 QString openFailure(const QString &shown)
 {
-    return Texts::get(820) + u'<' + shown + u'>' + Texts::get(821);
+    return Texts::get(Text::ErroreAperturaDatabase) + u'<' + shown + u'>' + Texts::get(Text::ControllareBlocco);
 }
 
 // The URI of `database` on the tests' server for the role no password file knows.
@@ -301,8 +301,8 @@ private Q_SLOTS:
         frmCollegamentoServer dialog;
         QSignalSpy linked(&dialog, &frmCollegamentoServer::archiveLinked);
         dialog.show();
-        c->prompt.expectMessage(Texts::get(903) + u" ("_s + uri + u')', u"Stampa assegni"_s, MsgIcon::Exclamation,
-                                MsgButtons::YesNo, agree ? MsgAnswer::Yes : MsgAnswer::No);
+        c->prompt.expectMessage(Texts::get(Text::TabelleServerMancanti) + u" ("_s + uri + u')', u"Stampa assegni"_s,
+                                MsgIcon::Exclamation, MsgButtons::YesNo, agree ? MsgAnswer::Yes : MsgAnswer::No);
         typeAndPressEnter(dialog, uri);
         QCOMPARE(c->prompt.pendingCount(), 0);
         QCOMPARE(linked.count(), agree ? 1 : 0);

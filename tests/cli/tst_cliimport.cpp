@@ -7,7 +7,8 @@ private Q_SLOTS:
     void initTestCase() { setUp(); }
     void init() { clearSettings(); }
 
-    // assegni-cli import: the window's checks and run, 194 on standard output.
+    // assegni-cli import: the window's checks and run, Text::ImportazioneCompletata on
+    // standard output.
     QString importFile(const QByteArray &bytes) const { return archive->writeFile(u"importa.txt"_s, bytes); }
 
     void importCompletes()

@@ -417,7 +417,7 @@ private Q_SLOTS:
             control<QRadioButton>(&e.editor, "optDue")->click();
         else
             control<QAction>(&e.editor, "mnuFileMisuraLine")->trigger();
-        const QString question = Texts::get(911);
+        const QString question = Texts::get(Text::ValoriNonConfermati);
         e.prompt.expectMessage(question, TitleProgram, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(e.editor.isVisible());

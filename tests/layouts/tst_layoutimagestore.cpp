@@ -115,7 +115,8 @@ private Q_SLOTS:
             ArchiveConnection archive(a.path());
             QVERIFY(LayoutImageStore::store(archive, key, sampleImage()).isDone());
         }
-        const QString replaceQuestion = Texts::get(67) + QStringLiteral(" 'TipiAssegni' ") + Texts::get(68);
+        const QString replaceQuestion = Texts::get(Text::TabellaEsistente) + QStringLiteral(" 'TipiAssegni' ") +
+                                        Texts::get(Text::TabellaSostituita);
         ScriptedPrompt prompt;
         prompt.expectMessage(replaceQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
         prompt.expectMessage(replaceQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);

@@ -476,7 +476,7 @@ private Q_SLOTS:
         QCOMPARE(archive->column(u"SELECT count(*) FROM DettaglioElenco"_s), QVariantList{0});
     }
 
-    // The whole import by the keyboard: the gauge shows, text 194, the window
+    // The whole import by the keyboard: the gauge shows, Text::ImportazioneCompletata, the window
     // closes and the current directory is the start one again.
     void importsByTheKeyboard()
     {
@@ -570,7 +570,7 @@ private Q_SLOTS:
     }
 
     // The file passed its check when its box was left, then went away before
-    // Conferma: the run stops at once with 195 and writes nothing.
+    // Conferma: the run stops at once with Text::ErroreLetturaTrascrizione and writes nothing.
     void aFileGoneBeforeTheRunWritesNothing()
     {
         ScriptedPrompt prompt;

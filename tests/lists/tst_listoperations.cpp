@@ -82,8 +82,9 @@ private Q_SLOTS:
         a.exec(u"DELETE FROM DettaglioElenco"_s);
         a.exec(u"DELETE FROM Elenchi"_s);
         ScriptedPrompt prompt;
-        prompt.expectMessage(Texts::get(15) + u" 'Elenchi' "_s + Texts::get(23) + u" =  "_s + QString::number(list),
-                             Texts::get(39), MsgIcon::Critical);
+        prompt.expectMessage(Texts::get(Text::ErroreLetturaTabella) + u" 'Elenchi' "_s + Texts::get(Text::Codice) +
+                                 u" =  "_s + QString::number(list),
+                             Texts::get(Text::StampaAssegni), MsgIcon::Critical);
         EntryRecord e = TempArchive::entry(2, QDate(2026, 1, 2), u"B"_s);
         e.elenco = list;
         QVERIFY(!ListOperations::AddEntry(e));
@@ -110,7 +111,7 @@ private Q_SLOTS:
         QVERIFY(holding.isActive());
         QVERIFY(other.lockRow(Archive::ListTable, list).isDone());
         ScriptedPrompt prompt;
-        prompt.expectMessage(Texts::get(343), TitleMain, MsgIcon::Exclamation);
+        prompt.expectMessage(Texts::get(Text::ArchivioBloccato), TitleMain, MsgIcon::Exclamation);
         EntryRecord e = TempArchive::entry(2, QDate(2026, 1, 2), u"B"_s);
         e.elenco = list;
         QVERIFY(!ListOperations::AddEntry(e));
@@ -231,7 +232,7 @@ private Q_SLOTS:
         const qint32 list = a.addList(u"Pieno"_s, {TempArchive::entry(1, QDate(2026, 1, 2), u"A"_s)});
         a.exec(u"UPDATE DettaglioElenco SET Ordinale = 32767"_s);
         ScriptedPrompt prompt;
-        prompt.expectMessage(Texts::get(925), Texts::get(39), MsgIcon::Exclamation);
+        prompt.expectMessage(Texts::get(Text::ElencoPieno), Texts::get(Text::StampaAssegni), MsgIcon::Exclamation);
         EntryRecord e = TempArchive::entry(2, QDate(2026, 1, 2), u"B"_s);
         e.elenco = list;
         QVERIFY(!ListOperations::AddEntry(e));

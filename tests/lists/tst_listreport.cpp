@@ -363,7 +363,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("content"); // empty: no file at all
         QTest::addColumn<bool>("folder");        // a folder of that name in place of the file
-        QTest::addColumn<QString>("line");       // the line named after text 848, if any
+        QTest::addColumn<QString>("line");       // the line named after Text::ErroreStampaReportMancante, if any
         QTest::newRow("missing") << QByteArray() << false << QString();
         QTest::newRow("unreadable") << QByteArray() << true << QString();
         QTest::newRow("not xml") << QByteArray("<html>\n<body>\n<p>open\n</body></html>") << false << u" 4"_s;
@@ -421,10 +421,10 @@ private Q_SLOTS:
             writeFile(archive.filePath(u"ElAsse.html"_s), content);
         const qint32 list = archive.addList(u"Lista"_s, {check(10000, u"Uno"_s)});
         ScriptedPrompt prompt;
-        QString text = Texts::get(848) + u"ElAsse.html"_s;
+        QString text = Texts::get(Text::ErroreStampaReportMancante) + u"ElAsse.html"_s;
         if (!line.isEmpty())
-            text += u'\n' + Texts::get(935) + line;
-        prompt.expectMessage(text, Texts::get(31), MsgIcon::Critical);
+            text += u'\n' + Texts::get(Text::ModelloReportNonValido) + line;
+        prompt.expectMessage(text, Texts::get(Text::MarvoltStampaAssegni), MsgIcon::Critical);
         QVERIFY(!ListReport::prepare(list));
         QVERIFY(prompt.pointerNormalAtEveryPrompt());
         QVERIFY(!prompt.isBusy());
@@ -466,7 +466,7 @@ private Q_SLOTS:
         prompt.expectMessage(u"Un assegno dell'elenco %1 non è leggibile (%2): un valore di altro tipo o fuori dai "
                              "limiti in %3.\nNon viene stampato nulla: l'assegno si può eliminare in Compilazione "
                              "elenco assegni e inserire di nuovo."_s.arg(QString::number(list), which.arg(key), column),
-                             Texts::get(39), MsgIcon::Exclamation);
+                             Texts::get(Text::StampaAssegni), MsgIcon::Exclamation);
         QVERIFY(!ListReport::prepare(list));
         QVERIFY(!QFile::exists(archive.filePath(u"report.pdf"_s)));
         QVERIFY(pageLines(report(archive, other), 0).contains(u"Numero di assegni: 1 Totale: 4,00"_s));
@@ -476,7 +476,7 @@ private Q_SLOTS:
     {
         TempArchive archive({u"TipiAssegni"_s, u"Elenchi"_s});
         ScriptedPrompt prompt;
-        prompt.expectMessage(Texts::get(844), QString(), MsgIcon::Exclamation);
+        prompt.expectMessage(Texts::get(Text::ErroreAccessoDati), QString(), MsgIcon::Exclamation);
         QVERIFY(!ListReport::prepare(1));
     }
 

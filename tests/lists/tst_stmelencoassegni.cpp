@@ -145,7 +145,8 @@ private Q_SLOTS:
         StmElencoAssegni w(list);
         w.show();
         prompt.expectPrinterInForce(std::nullopt);
-        prompt.expectMessage(Texts::get(848) + u"ElAsse.html"_s, TitleMain, MsgIcon::Critical);
+        prompt.expectMessage(Texts::get(Text::ErroreStampaReportMancante) + u"ElAsse.html"_s, TitleMain,
+                             MsgIcon::Critical);
         click(&w, "cmdStampa");
         QVERIFY(w.isVisible());
     }
@@ -178,7 +179,7 @@ private Q_SLOTS:
         ListReport::setProgramFolder(empty.path());
         StmElencoAssegni w(list);
         w.show();
-        const QString text = Texts::get(848) + u"ElAsse.html"_s;
+        const QString text = Texts::get(Text::ErroreStampaReportMancante) + u"ElAsse.html"_s;
         prompt.expectMessage(text, TitleMain, MsgIcon::Critical);
         click(&w, "cmdAnteprima");
         prompt.expectPrinterInForce(pdf("never.pdf"));
@@ -247,7 +248,7 @@ private Q_SLOTS:
         {
             const std::unique_ptr<PrintDevice> printer = prompt.choosePrinter();
             QVERIFY(printer);
-            QVERIFY(RunListReport(list, Texts::get(87), *printer));
+            QVERIFY(RunListReport(list, Texts::get(Text::ReportElencoCompilazione), *printer));
         }
         QCOMPARE(heading(pdf("chosen.pdf")), u"Elenco assegni n. %1"_s.arg(list));
     }
@@ -263,14 +264,14 @@ private Q_SLOTS:
         {
             const std::unique_ptr<PrintDevice> printer = prompt.choosePrinter();
             QVERIFY(printer);
-            QVERIFY(RunListReport(list, Texts::get(87), *printer));
+            QVERIFY(RunListReport(list, Texts::get(Text::ReportElencoCompilazione), *printer));
         }
         const QList<CupsServer::Job> jobs = cups->waitForJobs(QString::fromLatin1(CupsServer::Generic), 1);
         QCOMPARE(jobs.size(), 1);
         QCOMPARE(jobs[0].title, u"Elenco assegni"_s);
         // On paper as in the file: the page's ink begins at the same place.
         prompt.expectPrinterInForce(pdf("file.pdf"));
-        QVERIFY(RunListReport(list, Texts::get(87), ReportDestination::Printer));
+        QVERIFY(RunListReport(list, Texts::get(Text::ReportElencoCompilazione), ReportDestination::Printer));
         const PdfInk paper(cups->toPdf(jobs[0]), 0);
         const PdfInk file(pdf("file.pdf"), 0);
         QVERIFY(!paper.isNull() && !file.isNull());
@@ -287,17 +288,17 @@ private Q_SLOTS:
     void stampaElencoOfTheMainWindow_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("text");
+        QTest::addColumn<Text>("text");
         QTest::addColumn<int>("icon");
-        QTest::newRow("empty") << u"  "_s << 59 << int(MsgIcon::Exclamation);
-        QTest::newRow("letters") << u"abc"_s << 13 << int(MsgIcon::Critical);
-        QTest::newRow("decimal") << u"1,5"_s << 13 << int(MsgIcon::Critical);
-        QTest::newRow("beyond 32 bits") << u"99999999999"_s << 13 << int(MsgIcon::Critical);
+        QTest::newRow("empty") << u"  "_s << Text::IndicareElenco << int(MsgIcon::Exclamation);
+        QTest::newRow("letters") << u"abc"_s << Text::CodiceInesistente << int(MsgIcon::Critical);
+        QTest::newRow("decimal") << u"1,5"_s << Text::CodiceInesistente << int(MsgIcon::Critical);
+        QTest::newRow("beyond 32 bits") << u"99999999999"_s << Text::CodiceInesistente << int(MsgIcon::Critical);
     }
     void stampaElencoOfTheMainWindow()
     {
         QFETCH(QString, typed);
-        QFETCH(int, text);
+        QFETCH(Text, text);
         QFETCH(int, icon);
         MainWindowOnArchive c(*archive);
         c.showActive();

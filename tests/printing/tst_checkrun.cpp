@@ -192,7 +192,7 @@ private Q_SLOTS:
     }
 
     // Rows another program wrote under a looser schema: a layout holding a
-    // value its column cannot is refused as unusable (text 61), a check holding
+    // value its column cannot is refused as unusable (Text::ErroreLetturaParametriStampa), a check holding
     // one stops the run as a failed read; nothing is printed either way.
     void valuesOutsideTheirColumns_data()
     {

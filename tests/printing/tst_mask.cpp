@@ -65,7 +65,8 @@ private Q_SLOTS:
         QCOMPARE(PrintMask(QStringLiteral("Sample"), 1).outcome, RunOutcome::Cancelled);
     }
 
-    // The mask's layout messages: 835 without a title, a blank after text 61.
+    // The mask's layout messages: Text::RicercaImpossibile without a title, a blank after
+    // Text::ErroreLetturaParametriStampa.
     void stopsWithAMessage_data()
     {
         QTest::addColumn<QString>("breakage");

@@ -7,10 +7,10 @@
 // a change of wording in the table fails these tests.
 namespace Expected {
 
-// Text::RicercaImpossibile (835): a query of the archive could not run.
+// Text::RicercaImpossibile: a query of the archive could not run.
 inline const QString RicercaImpossibile = QStringLiteral(
     "Attenzione - impossibile effettuare la ricerca nell' archivio - Impossibile eseguire l' istruzione SQL");
-// Text 69: the run waits for the next sheet.
+// Text::InserireNuovoFoglio: the run waits for the next sheet.
 inline const QString NuovoFoglio = QStringLiteral("Inserire un nuovo foglio!");
 
 } // namespace Expected

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Prompt.h"
+
 #include <QMainWindow>
 
 struct ArchiveChange;
@@ -46,7 +48,7 @@ public:
     // Empties the list code box and its description label.
     void clearListCode();
 
-    // The list code, trimmed; shows text 59 and moves the focus to the box when
+    // The list code, trimmed; shows Text::IndicareElenco and moves the focus to the box when
     // it is empty, and then gives an empty optional.
     std::optional<QString> requireListCode();
 
@@ -120,7 +122,7 @@ private:
     void buildMenus();
     void openArchiveAtStartUp();
     void showArchiveInUse();
-    bool fillLayoutSelector(int failureTitle);
+    bool fillLayoutSelector(MessageTitle failureTitle);
     void lookUpLayout();
     void lookUpList();
     // After the layouts of an archive are in the selector: the one chosen last,

@@ -75,12 +75,13 @@ void frmAssegni::onCancellaElenco()
     const std::optional<qint32> key = requireListKey();
     if (!key)
         return;
-    if (showMessage(Texts::get(63), MsgTitle::Program, MsgIcon::None, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
+    if (showMessage(Texts::get(Text::ConfermaEliminaElenco), MsgTitle::Program, MsgIcon::None,
+                    MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
         return;
     // A code that names no list leaves nothing to delete: that is done as well.
     const ListOperations::Outcome deleted = ListOperations::DeleteList(*key).outcome;
     if (deleted != ListOperations::Outcome::Done && deleted != ListOperations::Outcome::NotFound)
         return;
-    showMessage(Texts::get(14), MsgTitle::Program, MsgIcon::None);
+    showMessage(Texts::get(Text::CancellazioneEseguita), MsgTitle::Program, MsgIcon::None);
     clearListCode();
 }

@@ -108,7 +108,7 @@ void frmAssegni::onAllineamentoStampante()
     // A PDF file is always where it should be: only paper is aligned.
     auto *printer = dynamic_cast<PrinterPrintDevice *>(device.get());
     if (!printer) {
-        showMessage(Texts::get(973), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::AllineamentoSoloStampanti), MsgTitle::Program, MsgIcon::Exclamation);
         return;
     }
     device->setDocumentName(u"Assegni - "_s + Texts::get(Text::AllineamentoStampante));
@@ -131,7 +131,7 @@ void frmAssegni::onAllineamentoStampante()
 void frmAssegni::onControlloMaschera()
 {
     if (cmbModuloAssegno->currentText().trimmed().isEmpty()) {
-        showMessage(Texts::get(60), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::IndicareModelloAssegno), MsgTitle::Program, MsgIcon::Exclamation);
         cmbModuloAssegno->setFocus();
         return;
     }

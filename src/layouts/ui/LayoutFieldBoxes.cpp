@@ -15,7 +15,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <type_traits>
 
 namespace {
@@ -34,25 +36,58 @@ struct FieldFacts {
     const char *frame;
     const char *box; // the boxes are this followed by X, Y and Larghezza
     bool counterfoil;
-    int title;
-    // The first of the three messages naming an empty X, Y or width box, in
-    // that order; 0 for a field that may be left out.
-    int emptyMessage;
+    Text title;
+    // The messages naming an empty X, Y or width box, in that order; none for
+    // a field that may be left out.
+    std::optional<std::array<Text, 3>> emptyMessages;
 };
 
 // The frames in the window's order, which is also the order of the messages.
 constexpr FieldFacts FieldOrder[] = {
-    {LayoutField::Citta, "fraCittà", "txtCittà", false, 107, 136},
-    {LayoutField::Data, "fraData", "txtData", false, 108, 139},
-    {LayoutField::Anno, "fraAnno", "txtAnno", false, 109, 142},
-    {LayoutField::Importo, "fraImpo", "txtImporto", false, 110, 145},
-    {LayoutField::ImportoLettere, "fraImportoLettere", "txtImportoLettere", false, 111, 148},
-    {LayoutField::Intestazione, "fraIntestazione", "txtIntestazione", false, 112, 151},
-    {LayoutField::Firma, "fraFirma", "txtFirma", false, 113, 0},
-    {LayoutField::BisData, "fraBisData", "txtBisData", true, 114, 0},
-    {LayoutField::BisIntestazione, "fraBisIntestazione", "txtBisIntestazione", true, 116, 0},
-    {LayoutField::BisImporto, "fraBisImporto", "txtBisImporto", true, 115, 0},
-    {LayoutField::BisCausa, "fraCausale", "txtCausale", true, 117, 0},
+    {LayoutField::Citta,
+     "fraCittà",
+     "txtCittà",
+     false,
+     Text::CampoCitta,
+     {{Text::InserireCoordinataXCitta, Text::InserireCoordinataYCitta, Text::InserireLarghezzaCitta}}},
+    {LayoutField::Data,
+     "fraData",
+     "txtData",
+     false,
+     Text::CampoData,
+     {{Text::InserireCoordinataXData, Text::InserireCoordinataYData, Text::InserireLarghezzaData}}},
+    {LayoutField::Anno,
+     "fraAnno",
+     "txtAnno",
+     false,
+     Text::CampoAnno,
+     {{Text::InserireCoordinataXAnno, Text::InserireCoordinataYAnno, Text::InserireLarghezzaAnno}}},
+    {LayoutField::Importo,
+     "fraImpo",
+     "txtImporto",
+     false,
+     Text::CampoImporto,
+     {{Text::InserireCoordinataXImporto, Text::InserireCoordinataYImporto, Text::InserireLarghezzaImporto}}},
+    {LayoutField::ImportoLettere,
+     "fraImportoLettere",
+     "txtImportoLettere",
+     false,
+     Text::CampoImportoLettere,
+     {{Text::InserireCoordinataXImportoLettere, Text::InserireCoordinataYImportoLettere,
+       Text::InserireLarghezzaImportoLettere}}},
+    {LayoutField::Intestazione,
+     "fraIntestazione",
+     "txtIntestazione",
+     false,
+     Text::CampoIntestazione,
+     {{Text::InserireCoordinataXIntestazione, Text::InserireCoordinataYIntestazione,
+       Text::InserireLarghezzaIntestazione}}},
+    {LayoutField::Firma, "fraFirma", "txtFirma", false, Text::CampoFirma, std::nullopt},
+    {LayoutField::BisData, "fraBisData", "txtBisData", true, Text::CampoDataMatrice, std::nullopt},
+    {LayoutField::BisIntestazione, "fraBisIntestazione", "txtBisIntestazione", true, Text::CampoIntestazioneMatrice,
+     std::nullopt},
+    {LayoutField::BisImporto, "fraBisImporto", "txtBisImporto", true, Text::CampoImportoMatrice, std::nullopt},
+    {LayoutField::BisCausa, "fraCausale", "txtCausale", true, Text::CampoCausale, std::nullopt},
 };
 
 QGroupBox *frame(QWidget *parent, const QString &name, const QColor &colour)
@@ -263,31 +298,31 @@ LayoutFieldBoxes::FieldFrame LayoutFieldBoxes::fieldFrame(const QString &name, c
 
 void LayoutFieldBoxes::localise()
 {
-    fraDatiGenerali->setTitle(Texts::get(106));
+    fraDatiGenerali->setTitle(Texts::get(Text::DatiGenerali));
     for (const FieldFacts &facts : FieldOrder)
         fields_[static_cast<int>(facts.field)].frame->setTitle(Texts::get(facts.title));
-    lblNumeroAssegni->setText(Texts::get(118));
-    lblAltezzaAssegno->setText(Texts::get(119));
-    lblRigheIniziali->setText(Texts::get(120));
+    lblNumeroAssegni->setText(Texts::get(Text::NumeroAssegniFoglio));
+    lblAltezzaAssegno->setText(Texts::get(Text::AltezzaAssegno));
+    lblRigheIniziali->setText(Texts::get(Text::SpazioInizialeSaltare));
     for (const FieldFrame &f : fields_)
-        f.labels[Width]->setText(Texts::get(121));
-    numberFrames_[static_cast<int>(NumberField::Check)].frame->setTitle(Texts::get(620));
-    numberFrames_[static_cast<int>(NumberField::Counterfoil)].frame->setTitle(Texts::get(621));
+        f.labels[Width]->setText(Texts::get(Text::Larghezza));
+    numberFrames_[static_cast<int>(NumberField::Check)].frame->setTitle(Texts::get(Text::CampoNumeroAssegno));
+    numberFrames_[static_cast<int>(NumberField::Counterfoil)].frame->setTitle(Texts::get(Text::CampoNumeroMatrice));
     for (const FieldFrame &f : numberFrames_)
-        f.labels[Width]->setText(Texts::get(121));
-    chkNumerati->setText(Texts::get(622));
-    optDue->setText(Texts::get(122));
-    optQuattro->setText(Texts::get(123));
+        f.labels[Width]->setText(Texts::get(Text::Larghezza));
+    chkNumerati->setText(Texts::get(Text::AssegniNumerati));
+    optDue->setText(Texts::get(Text::DueCifre));
+    optQuattro->setText(Texts::get(Text::QuattroCifre));
 
     required_ = {
-        {txtNumeroAssegni, Texts::get(133)},
-        {txtaltezzaAssegno, Texts::get(134)},
-        {txtRigheIniziali, Texts::get(135)},
+        {txtNumeroAssegni, Texts::get(Text::InserireNumeroAssegni)},
+        {txtaltezzaAssegno, Texts::get(Text::InserireAltezzaAssegno)},
+        {txtRigheIniziali, Texts::get(Text::InserireNumeroRigheSaltare)},
     };
     for (const FieldFacts &facts : FieldOrder)
-        if (facts.emptyMessage != 0)
+        if (facts.emptyMessages)
             for (int c = X; c <= Width; ++c)
-                required_.append({box(facts.field, Coordinate(c)), Texts::get(facts.emptyMessage + c)});
+                required_.append({box(facts.field, Coordinate(c)), Texts::get((*facts.emptyMessages)[c])});
 }
 
 QLineEdit *LayoutFieldBoxes::box(LayoutField field, Coordinate coordinate) const

@@ -50,7 +50,7 @@ QString label(int index)
 {
     if (index < LayoutFieldCount)
         return LayoutRecord::fieldLabel(static_cast<LayoutField>(index));
-    return Texts::get(index == numberIndex(NumberField::Check) ? 620 : 621);
+    return Texts::get(index == numberIndex(NumberField::Check) ? Text::CampoNumeroAssegno : Text::CampoNumeroMatrice);
 }
 
 // Drags and keys never take a length below nothing, nor beyond what its box takes.

@@ -223,12 +223,12 @@ void frmImpostazioneModuli::buildMenus()
 
 void frmImpostazioneModuli::localise()
 {
-    setWindowTitle(Texts::get(105));
+    setWindowTitle(Texts::get(Text::ImpostazioneModuliAssegni));
     boxes_->localise();
     buttons_->localise();
-    mnuFileMisura->setText(Texts::get(124));
+    mnuFileMisura->setText(Texts::get(Text::UnitaMisura));
     mnuFileFine->setText(Texts::get(Text::Fine));
-    mnuManuale->setText(Texts::get(857));
+    mnuManuale->setText(Texts::get(Text::MenuAiuto));
     picDisegno->localise();
     fraFoglio->localise();
     Mnemonics::assign(this);
@@ -285,7 +285,7 @@ void frmImpostazioneModuli::loadScan()
         if (read.isDone())
             image = read.value();
         else if (read.isFailed())
-            showMessage(Texts::get(984), MsgTitle::Program, MsgIcon::Exclamation);
+            showMessage(Texts::get(Text::ImmagineFoglioIlleggibile), MsgTitle::Program, MsgIcon::Exclamation);
     }
     fraFoglio->showStoredScan(image);
 }
@@ -293,7 +293,7 @@ void frmImpostazioneModuli::loadScan()
 void frmImpostazioneModuli::showUnit()
 {
     fraFoglio->canvas()->setUnitMillimetres(unit_ == Millimetres ? 1.0 : MillimetresPerLine);
-    lblUnitaMisura->setText(Texts::get(132) + u' ' +
+    lblUnitaMisura->setText(Texts::get(Text::UnitaMisuraCorrente) + u' ' +
                             (unit_ == Millimetres ? QStringLiteral("mm") : QStringLiteral("line")));
 }
 
@@ -369,8 +369,8 @@ QStringList frmImpostazioneModuli::values() const
 
 void frmImpostazioneModuli::reject()
 {
-    if (values() != opened_ && showMessage(Texts::get(911), MsgTitle::Program, MsgIcon::Exclamation,
-                                           MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
+    if (values() != opened_ && showMessage(Texts::get(Text::ValoriNonConfermati), MsgTitle::Program,
+                                           MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
         return;
     done(Rejected);
 }

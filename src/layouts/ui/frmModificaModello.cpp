@@ -7,8 +7,8 @@
 #include "shell/Texts.h"
 
 frmModificaModello::frmModificaModello(qint32 key, QWidget *parent)
-    : LayoutDescriptionDialog(QStringLiteral("frmModificaModello"), QStringLiteral("lblDescri"), Texts::get(206),
-                              Texts::get(207), parent)
+    : LayoutDescriptionDialog(QStringLiteral("frmModificaModello"), QStringLiteral("lblDescri"),
+                              Texts::get(Text::ModificaModello), Texts::get(Text::DescrizioneModello), parent)
     , key_(key)
 {}
 

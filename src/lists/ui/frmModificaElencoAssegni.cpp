@@ -12,11 +12,11 @@ frmModificaElencoAssegni::frmModificaElencoAssegni(qint32 code, const QString &d
     : ListDescriptionDialog("frmModificaElencoAssegni", "txtElenco", parent)
     , code_(code)
 {
-    lblElenco = new QLabel(Texts::get(203), this);
+    lblElenco = new QLabel(Texts::get(Text::DescrizioneElenco), this);
     lblElenco->setObjectName(QStringLiteral("lblElenco"));
     lblElenco->setBuddy(box_);
     heading()->addWidget(lblElenco);
-    setWindowTitle(Texts::get(202));
+    setWindowTitle(Texts::get(Text::ModificaElencoAssegni));
     box_->setText(description);
     finish();
 }

@@ -450,11 +450,13 @@ private Q_SLOTS:
         const auto restore = qScopeGuard([] { ListReport::setProgramFolder(QString()); });
         const QString path = archive->filePath(u"registro.pdf"_s);
         prompt.expectPrinter(path);
-        prompt.expectMessage(Texts::get(848) + u"Registro.html"_s, Texts::get(31), MsgIcon::Critical);
+        prompt.expectMessage(Texts::get(Text::ErroreStampaReportMancante) + u"Registro.html"_s,
+                             Texts::get(Text::MarvoltStampaAssegni), MsgIcon::Critical);
         pressAlt(&window, "cmdStampa");
         QTRY_COMPARE(prompt.pendingCount(), 0);
         QVERIFY(!QFile::exists(path));
-        prompt.expectMessage(Texts::get(848) + u"Registro.html"_s, Texts::get(31), MsgIcon::Critical);
+        prompt.expectMessage(Texts::get(Text::ErroreStampaReportMancante) + u"Registro.html"_s,
+                             Texts::get(Text::MarvoltStampaAssegni), MsgIcon::Critical);
         pressAlt(&window, "cmdAnteprima");
         QTRY_COMPARE(prompt.pendingCount(), 0);
     }

@@ -296,7 +296,8 @@ private Q_SLOTS:
             QPushButton *measure = control<QPushButton>(d, "cmdMisura");
             const auto pressMeasure = [measure, d] { pressByMnemonic(d, measure); };
             desk->prompt.expectOpenFile(blank);
-            desk->prompt.expectMessage(Texts::get(584).arg(0).arg(4), TitleProgram, MsgIcon::Exclamation);
+            desk->prompt.expectMessage(Texts::get(Text::SegniRiferimentoMancanti).arg(0).arg(4), TitleProgram,
+                                       MsgIcon::Exclamation);
             pressMeasure();
             QTRY_COMPARE(desk->prompt.pendingCount(), 0); // a mnemonic presses its button a moment later
             QCOMPARE(control<QLineEdit>(d, "txtOrizzontale")->text(), u"0"_s);
@@ -316,7 +317,7 @@ private Q_SLOTS:
         QCOMPARE(desk->prompt.pendingCount(), 0);
         QVERIFY2(measured.startsWith(u"Misurato dalla scansione: scostamento "_s), qPrintable(measured));
         QVERIFY2(measured.contains(u"rotazione 0,00 gradi"_s), qPrintable(measured));
-        QVERIFY2(measured.endsWith(Texts::get(590)), qPrintable(measured));
+        QVERIFY2(measured.endsWith(Texts::get(Text::CorrezionePropostaScansione)), qPrintable(measured));
         QCOMPARE(PrinterAlignment::measured(queue), QPoint(20, -15));
         QVERIFY(PrinterAlignment::store(queue, {}));
         cups->forgetJobs();
@@ -370,7 +371,8 @@ private Q_SLOTS:
             };
             const auto pressScan = [scan, d] { pressByMnemonic(d, scan); };
             desk->prompt.expectOpenFile(blank);
-            desk->prompt.expectMessage(Texts::get(724).arg(0).arg(11), TitleProgram, MsgIcon::Exclamation);
+            desk->prompt.expectMessage(Texts::get(Text::RigheXMancanti).arg(0).arg(11), TitleProgram,
+                                       MsgIcon::Exclamation);
             pressScan();
             QTRY_COMPARE(desk->prompt.pendingCount(), 0);
             QCOMPARE(fields->topLevelItemCount(), 0);
@@ -404,7 +406,8 @@ private Q_SLOTS:
             const double mm = QString(down).replace(u',', u'.').toDouble();
             QVERIFY2(down.startsWith(u'+') && std::abs(mm - 1.2) <= 0.15, qPrintable(down));
         }
-        QCOMPARE(summaries, Texts::get(722).arg(11) + u'|' + Texts::get(723).arg(11).arg(11));
+        QCOMPARE(summaries,
+                 Texts::get(Text::CampiTuttiAPosto).arg(11) + u'|' + Texts::get(Text::CampiFuoriPosto).arg(11).arg(11));
         cups->forgetJobs();
     }
 
@@ -412,7 +415,7 @@ private Q_SLOTS:
     void maskCheckNeedsALayout()
     {
         desk->main.setLayoutSelectorText(QString());
-        desk->prompt.expectMessage(Texts::get(60), TitleProgram, MsgIcon::Exclamation);
+        desk->prompt.expectMessage(Texts::get(Text::IndicareModelloAssegno), TitleProgram, MsgIcon::Exclamation);
         choose(desk->main, "mnuFileControlloMaschera");
         QCOMPARE(desk->prompt.pendingCount(), 0);
         QVERIFY(control<QWidget>(&desk->main, "cmbModuloAssegno")->hasFocus());
@@ -433,7 +436,7 @@ private Q_SLOTS:
         QCOMPARE(keyboardFaults(&dialog), QStringList());
         auto *combo = control<QComboBox>(&dialog, "cmbScanner");
         QVERIFY(!combo->isVisible());
-        desk->prompt.expectMessage(Texts::get(724).arg(0).arg(11), TitleProgram, MsgIcon::Exclamation);
+        desk->prompt.expectMessage(Texts::get(Text::RigheXMancanti).arg(0).arg(11), TitleProgram, MsgIcon::Exclamation);
         pressByMnemonic(&dialog, control<QPushButton>(&dialog, "cmdScanner"));
         QTRY_COMPARE(desk->prompt.pendingCount(), 0);
         QVERIFY(combo->isVisible());
@@ -459,7 +462,8 @@ private Q_SLOTS:
         QPushButton *fromScanner = control<QPushButton>(&dialog, "cmdScanner");
         const qsizetype amp = fromScanner->text().indexOf(u'&');
         QVERIFY(amp >= 0);
-        desk->prompt.expectMessage(Texts::get(584).arg(0).arg(4), TitleProgram, MsgIcon::Exclamation);
+        desk->prompt.expectMessage(Texts::get(Text::SegniRiferimentoMancanti).arg(0).arg(4), TitleProgram,
+                                   MsgIcon::Exclamation);
         QTest::keyClick(QApplication::focusWidget(), fromScanner->text().at(amp + 1).toLower().toLatin1(),
                         Qt::AltModifier);
         QTRY_COMPARE(desk->prompt.pendingCount(), 0);
