@@ -74,7 +74,7 @@ inline double timeCheckRun(const BenchArchive &bench, const QString &pdf, CliPro
     request.printAgain = true;
     QElapsedTimer timer;
     timer.start();
-    const RunResult result = PrintChecks(request);
+    const RunResult result = printChecks(request);
     const double seconds = timer.nsecsElapsed() / 1e9;
     return result.outcome == RunOutcome::Printed ? seconds : -1;
 }

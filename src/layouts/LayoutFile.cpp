@@ -150,10 +150,10 @@ Read read(const QByteArray &bytes)
 
 std::optional<Contents> loadLayout(const QString &description)
 {
-    const std::optional<qint32> key = FindLayoutKey(description);
+    const std::optional<qint32> key = findLayoutKey(description);
     if (!key)
         return std::nullopt;
-    const StoreResult<LayoutRecord> layout = LoadLayout(*key);
+    const StoreResult<LayoutRecord> layout = ::loadLayout(*key);
     if (layout.isNotFound())
         showMessage(Texts::get(57), MsgTitle::Program, MsgIcon::Exclamation);
     if (!layout.isDone())
@@ -207,7 +207,7 @@ std::optional<QString> importLayout(const QString &path, const QString &descript
         got.contents->layout.descrizione = description.trimmed();
     // The editor's own write: the description checked free in the same transaction.
     const LayoutOperations::Result stored =
-        LayoutOperations::StoreLayout(got.contents->layout, {got.contents->scan.has_value(), got.contents->scan});
+        LayoutOperations::storeLayout(got.contents->layout, {got.contents->scan.has_value(), got.contents->scan});
     if (stored.outcome != LayoutOperations::Outcome::Done)
         return std::nullopt;
     return got.contents->layout.descrizione;

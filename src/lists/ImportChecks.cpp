@@ -46,7 +46,7 @@ Again mayImport(const QString &path, qint32 list)
 
 ListCheck checkList(const QString &typedCode)
 {
-    const std::optional<qint64> code = ReadWholeNumber(typedCode.trimmed(), 0, std::numeric_limits<qint32>::max());
+    const std::optional<qint64> code = readWholeNumber(typedCode.trimmed(), 0, std::numeric_limits<qint32>::max());
     if (!code)
         return ListCheck::NoList;
     const auto key = static_cast<qint32>(*code);

@@ -166,7 +166,7 @@ std::optional<ListReport> ListReport::prepare(qint32 list)
 
 std::optional<qint32> ListReport::listCode(const QString &typed)
 {
-    const std::optional<qint64> value = ReadWholeNumber(typed.trimmed(), 0, std::numeric_limits<qint32>::max());
+    const std::optional<qint64> value = readWholeNumber(typed.trimmed(), 0, std::numeric_limits<qint32>::max());
     if (!value)
         return std::nullopt;
     return static_cast<qint32>(*value);

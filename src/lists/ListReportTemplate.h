@@ -18,8 +18,7 @@
 // cause, signature, check-number, and for a register of printed checks row, list,
 // printed-at, state; elsewhere list-code, list-description, print-date, page,
 // pages, count, total, filter.
-class ListReportTemplate {
-public:
+struct ListReportTemplate {
     enum class Field { Order, Date, City, Payee, Amount, Cause, Signature, CheckNumber, Row, List, PrintedAt, State };
     enum class Value { ListCode, ListDescription, PrintDate, Page, Pages, Count, Total, Filter };
 

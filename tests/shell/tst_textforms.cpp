@@ -214,7 +214,7 @@ private Q_SLOTS:
         QFETCH(bool, signAllowed);
         QFETCH(qint64, expected);
         const std::optional<qint64> read =
-            ReadWholeNumber(text, min, max, signAllowed ? NumberSign::Allowed : NumberSign::Refused);
+            ::readWholeNumber(text, min, max, signAllowed ? NumberSign::Allowed : NumberSign::Refused);
         QCOMPARE(read, expected == -999 ? std::nullopt : std::optional<qint64>(expected));
     }
 

@@ -179,7 +179,7 @@ void frmAssegni::followListDescription()
     if (lblDecodElenco->toolTip().isEmpty())
         return;
     const std::optional<qint64> key =
-        ReadWholeNumber(txtElencoAssegni->text().trimmed(), 0, std::numeric_limits<qint32>::max());
+        readWholeNumber(txtElencoAssegni->text().trimmed(), 0, std::numeric_limits<qint32>::max());
     if (!key)
         return;
     StoreResult<QString> description = StoreResult<QString>::failed();
@@ -321,7 +321,7 @@ void frmAssegni::lookUpLayout()
         showMessage(Texts::get(Text::RicercaImpossibile), MsgTitle::Main, MsgIcon::Critical);
         return;
     }
-    const std::optional<QList<qint32>> keys = FindLayoutKeys(description, UnreadableRows::AsUnreadable);
+    const std::optional<QList<qint32>> keys = findLayoutKeys(description, UnreadableRows::AsUnreadable);
     if (!keys)
         return;
     if (keys->isEmpty()) {
@@ -346,7 +346,7 @@ void frmAssegni::lookUpList()
     }
     // A code that is no number, or beyond the keys' 32 bits, names no list and
     // never reaches the archive.
-    const std::optional<qint64> key = ReadWholeNumber(code, 0, std::numeric_limits<qint32>::max());
+    const std::optional<qint64> key = readWholeNumber(code, 0, std::numeric_limits<qint32>::max());
     StoreResult<QString> description = StoreResult<QString>::notFound();
     if (key) {
         ArchiveConnection archive(AppState::databasePath);

@@ -63,7 +63,7 @@ void frmAssegni::onModificaModello()
     const std::optional<QString> description = requireLayoutText(cmbModuloAssegno);
     if (!description)
         return;
-    const std::optional<QList<qint32>> keys = FindLayoutKeys(*description);
+    const std::optional<QList<qint32>> keys = findLayoutKeys(*description);
     if (!keys)
         return;
     if (keys->isEmpty()) {
@@ -84,7 +84,7 @@ void frmAssegni::onCancellaModello()
         return;
     if (showMessage(Texts::get(58), MsgTitle::Program, MsgIcon::None, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
         return;
-    if (LayoutOperations::RemoveLayout(*description).outcome != LayoutOperations::Outcome::Done)
+    if (LayoutOperations::removeLayout(*description).outcome != LayoutOperations::Outcome::Done)
         return;
     showMessage(Texts::get(14), MsgTitle::Program, MsgIcon::None);
     refillLayoutSelectorNamingEmptyTable();

@@ -310,7 +310,7 @@ void frmCompilaElenco::localise()
 bool frmCompilaElenco::load(qint32 code)
 {
     code_ = code;
-    std::optional<ListOperations::Contents> list = ListOperations::ReadList(code);
+    std::optional<ListOperations::Contents> list = ListOperations::readList(code);
     if (!list)
         return false;
     lblSottotitolo->setText(list->description);
@@ -338,7 +338,7 @@ void frmCompilaElenco::refresh()
         refreshSoon_->start();
         return;
     }
-    StoreResult<ListOperations::Contents> list = ListOperations::RereadList(code_);
+    StoreResult<ListOperations::Contents> list = ListOperations::rereadList(code_);
     if (list.isNotFound()) {
         refreshSoon_->stop();
         showMessage(Texts::get(730).arg(code_), MsgTitle::Program, MsgIcon::Exclamation);
@@ -556,7 +556,7 @@ void frmCompilaElenco::onConferma()
     if (mode_ == Mode::Adding) {
         if (listIsFull())
             return;
-        const std::optional<EntryRecord> stored = ListOperations::AddEntry(entry);
+        const std::optional<EntryRecord> stored = ListOperations::addEntry(entry);
         if (!stored)
             return;
         model_->append({stored->indice, stored->ordinale, EntryTexts::of(*stored), {}});
@@ -572,7 +572,7 @@ void frmCompilaElenco::onConferma()
         // A cause or signature cleared is stored empty on a check changed.
         entry.causa = entry.causa.value_or(QString());
         entry.firma = entry.firma.value_or(QString());
-        if (!ListOperations::ChangeEntry(entry))
+        if (!ListOperations::changeEntry(entry))
             return;
         model_->replaceCells(shownRow_, EntryTexts::of(entry));
     }
@@ -614,7 +614,7 @@ void frmCompilaElenco::onElimina()
     if (showMessage(Texts::get(86) + u'\n' + which, MsgTitle::Program, MsgIcon::None, MsgButtons::YesNoDefaultNo) !=
         MsgAnswer::Yes)
         return;
-    if (!ListOperations::DeleteEntry(code_, check.key))
+    if (!ListOperations::deleteEntry(code_, check.key))
         return;
     // The row taking the deleted one's place is not shown until the user picks it.
     model_->removeRenumbering(row);
