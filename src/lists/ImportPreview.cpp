@@ -59,7 +59,7 @@ PreviewSummary preview(const Request &request, int limit, const std::function<vo
     const TextForms::DateReader dates;
     bool header = request.header;
     int given = 0;
-    // One pass over the records, as the run makes it, up to the limit.
+    // The records as the run reads them, up to the limit.
     while (limit <= 0 || given < limit) {
         const std::optional<ImportReading::Split> split = records.next();
         if (!split)

@@ -134,8 +134,8 @@ Result run(const Request &request, QIODevice &device, Observer *observer)
         pendingLines.clear();
         return written;
     };
-    // One pass over the file's records. A stop asked for is seen before each
-    // record: after the one being read, never later.
+    // A stop asked for is seen before each record: after the one being read,
+    // never later.
     for (;;) {
         if (observer && observer->stopRequested()) {
             if (write())

@@ -231,7 +231,6 @@ QString ListReport::amountText(ReportTotal tenThousandths)
     const int fraction = int(magnitude % 10000);
     magnitude /= 10000;
     QString whole;
-    // One pass over the digits.
     do {
         whole.prepend(QChar(u'0' + int(magnitude % 10)));
         magnitude /= 10;

@@ -107,7 +107,7 @@ public:
         values_[int(Template::Value::PrintDate)] = TextForms::fullDateText(content.printDate);
         values_[int(Template::Value::Count)] = QString::number(content.entries.size());
         ReportTotal total = 0;
-        // One pass over the checks, in integers: the total is exact.
+        // In integers: the total is exact.
         for (const EntryRecord &e : content.entries)
             if (const auto facts = content.registered.constFind(e.indice);
                 facts == content.registered.cend() || facts->inTotal)
@@ -123,7 +123,6 @@ public:
         QPainter painter;
         if (!painter.begin(&device_))
             return false;
-        // Linear in the pages, and each page in its own rows.
         for (qsizetype n = 0; n < pages_.size(); ++n) {
             if (n > 0 && !device_.newPage())
                 return false;
@@ -169,7 +168,7 @@ private:
                               piece.name == Template::Field::Row || piece.name == Template::Field::PrintedAt;
         if (!unbroken.contains(true))
             return;
-        // One pass over the checks, each text of these columns measured once.
+        // Each distinct text of these columns is measured once.
         QList<double> widest(count, 0);
         QList<QSet<QString>> seen(count);
         for (const EntryRecord &e : content_.entries) {
@@ -347,8 +346,8 @@ private:
         bodyBottom_ = height_ - footerHeight_ - (footerHeight_ > 0 ? FooterGapMm * pxPerMmY_ : 0);
         const double room = bodyBottom_ - bodyTop_;
 
-        // One pass over the checks, each measured from its own texts, kept
-        // for drawing (linear in the checks).
+        // Each check is measured once, from its own texts, and its measure kept
+        // for drawing.
         rows_.reserve(content_.entries.size());
         Page page;
         double y = 0;

@@ -42,7 +42,7 @@ struct Failure {
     QString detail;
 };
 
-// Splits a text at its {{name}} placeholders; one pass over the text.
+// Splits a text at its {{name}} placeholders.
 template <typename Name> QList<Template::Piece<Name>> pieces(const QString &text, const QHash<QString, Name> &names)
 {
     QList<Template::Piece<Name>> out;
@@ -147,7 +147,6 @@ void checkStyleUrls(QStringView style)
 {
     static const QRegularExpression url(u"url\\s*\\(\\s*(['\"]?)([^'\")]*)\\1\\s*\\)"_s,
                                         QRegularExpression::CaseInsensitiveOption);
-    // One pass over the text.
     for (QRegularExpressionMatchIterator i = url.globalMatch(style); i.hasNext();) {
         if (!Template::isLocalResource(i.next().captured(2)))
             throw Failure{u"a picture from outside the template's folder"_s};
@@ -248,7 +247,6 @@ private:
     {
         QString out;
         int depth = 1;
-        // One pass over the element's tokens.
         while (!xml_.atEnd()) {
             next();
             if (xml_.isStartElement()) {
@@ -285,7 +283,6 @@ private:
         QXmlStreamWriter writer(&out);
         writer.setAutoFormatting(false);
         int depth = 1;
-        // One pass over the element's tokens.
         while (!xml_.atEnd()) {
             next();
             if (xml_.isStartElement()) {

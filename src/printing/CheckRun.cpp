@@ -366,7 +366,7 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
     DateTexts dates(layout.yearDigits);
     bool firstSheetStarted = false;
     qint32 allowedOnSheet = 0;
-    // One pass over the checks, each a fixed number of measurements and prints.
+    // Each check costs a fixed number of measurements and prints.
     for (qsizetype index = 0; index < entries.size(); ++index) {
         const EntryRecord &entry = entries.at(index);
         bool whole = true;

@@ -67,7 +67,7 @@ RunRegister::Start RunRegister::begin(const QString &archive, qint32 layout, con
         }
         mark_ = PrintingMark::take(archive_, list, workstation_);
     }
-    // Every list's printed rows are few beside its checks: one read, one pass.
+    // A list's printed rows are few beside its checks: they are read whole, once.
     QHash<qint32, RegisterRow> printed;
     // A run told to print again reads them only to void the spoiled ones of a reprint.
     if (!entries_.isEmpty() && (reprint || !printAgain)) {

@@ -319,8 +319,8 @@ std::optional<QDate> DateReader::read(QStringView text) const
         return std::nullopt;
 
     // The text as runs of digits and the runs of other characters around
-    // them, as views into it: one pass, nothing copied (an import reads one
-    // date a line).
+    // them, as views into it, nothing copied (an import reads one date a
+    // line).
     QStringView numbers[3];
     QStringView between[4];
     int numberCount = 0;

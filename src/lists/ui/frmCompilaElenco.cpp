@@ -67,8 +67,8 @@ protected:
     }
 };
 
-// The grid's rows of the list, in order. One pass over its checks, each made
-// into its texts once; a row that cannot be read stands in its place among them.
+// The grid's rows of the list, in order; a row that cannot be read stands in
+// its place among them.
 QList<EntryGridModel::Row> gridRows(const ListOperations::Contents &list)
 {
     QList<EntryGridModel::Row> rows;
