@@ -168,7 +168,6 @@ bool createArchive(QString &dialogFileName)
 
     BusyPointer busy;
     const bool ready = QFileInfo::exists(*path) ? setUpExistingFile(*path) : makeArchiveFile(*path);
-    busy.release();
     return ready && makeArchiveInUse(*path);
 }
 

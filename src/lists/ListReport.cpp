@@ -102,20 +102,17 @@ std::optional<ListReportTemplate> ListReport::readTemplate(const QString &name)
     BusyPointer busy;
     QFile file(templatePath(name));
     if (!file.open(QIODevice::ReadOnly)) {
-        busy.release();
         showTemplateFailure(name);
         return std::nullopt;
     }
     // One byte beyond the limit tells a template that is too large.
     const QByteArray bytes = file.read(ListReportTemplate::MaxBytes + 1);
     if (file.error() != QFileDevice::NoError) {
-        busy.release();
         showTemplateFailure(name);
         return std::nullopt;
     }
     ListReportTemplate::Parsed parsed = ListReportTemplate::parseFile(bytes);
     if (!parsed.value) {
-        busy.release();
         showTemplateFailure(name, parsed.error.line);
         return std::nullopt;
     }
@@ -139,20 +136,17 @@ std::optional<ListReport> ListReport::prepare(qint32 list)
                                                            ? StoreResult<EntryStore::ListEntries>::failed()
                                                            : EntryStore::entriesOfList(archive, list);
         if (!entries.isDone()) {
-            busy.release();
             showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
             return std::nullopt;
         }
         // A report whose totals leave out a payment the archive holds would mislead.
         if (!entries.value().unreadable.isEmpty()) {
-            busy.release();
             showMessage(EntryTexts::unreadableText(list, entries.value().unreadable, 602), MsgTitle::Program,
                         MsgIcon::Exclamation);
             return std::nullopt;
         }
         StoreResult<QHash<qint32, qint64>> numbers = EntryStore::printedNumbers(archive, list);
         if (!numbers.isDone()) {
-            busy.release();
             showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
             return std::nullopt;
         }
@@ -191,7 +185,6 @@ bool ListReport::print(QPagedPaintDevice &device) const
     BusyPointer busy;
     if (ListReportPages::draw(device, layout_, content_))
         return true;
-    busy.release();
     showTemplateFailure(fileName_);
     return false;
 }
@@ -209,7 +202,6 @@ bool ListReport::printOn(PrintDevice &printer) const
     printer.finish();
     if (drawn && !printer.failed())
         return true;
-    busy.release();
     // The template was read whole before: what failed is the file.
     if (!file.isEmpty() && printer.failed())
         WriteGuard::showPdfNotWritten(file);

@@ -78,7 +78,6 @@ std::optional<ListReport> prepare(const RegisterFilter &filter)
         });
     }
     if (!read.isDone()) {
-        busy.release();
         showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
         return std::nullopt;
     }

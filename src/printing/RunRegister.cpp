@@ -57,11 +57,9 @@ RunRegister::Start RunRegister::begin(const QString &archive, qint32 layout, con
         // Marks that cannot be read stop no run: they only tell.
         const StoreResult<QList<PrintingMarkRow>> elsewhere = PrintingMarks::othersUnderWay(connection, list);
         if (elsewhere.isDone() && !elsewhere.value().isEmpty() && !printAgain) {
-            busy.release();
             const MsgAnswer answer =
                 showMessage(Texts::get(732).arg(list).arg(elsewhere.value().constFirst().postazione), MsgTitle::Program,
                             MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo);
-            busy.hold();
             if (answer != MsgAnswer::Yes)
                 return Start::Declined;
         }
