@@ -36,19 +36,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Text 848 and the file's name; and the line where the template stops making sense.
-void showTemplateFailure(const QString &fileName, qint64 line = 0)
-{
-    QString text = Texts::get(848) + fileName;
-    if (line > 0)
-        text += u'\n' + Texts::get(935) + u' ' + QString::number(line);
-    showMessage(text, MsgTitle::Main, MsgIcon::Critical);
-}
-
-} // namespace
-
 ListReport::ListReport(ListReportTemplate layout, ListReportContent content)
     : layout_(std::move(layout))
     , content_(std::move(content))
@@ -70,59 +57,9 @@ QString ListReport::templateFileName(qint16 languageBase)
     }
 }
 
-namespace {
-QString programFolder; // empty: the templates installed with the program
-}
-
-void ListReport::setProgramFolder(const QString &folder)
-{
-    programFolder = folder;
-}
-
-QString ListReport::templatePath(qint16 languageBase)
-{
-    return templatePath(templateFileName(languageBase));
-}
-
-QString ListReport::templatePath(const QString &name)
-{
-    if (!AppState::startDirectory.isEmpty()) {
-        const QString own = QDir(AppState::startDirectory).filePath(name);
-        if (QFileInfo::exists(own))
-            return own;
-    }
-    if (!programFolder.isEmpty())
-        return QDir(programFolder).filePath(name);
-    const QString installed = DataFiles::find(u"reports/"_s + name);
-    return installed.isEmpty() ? name : installed;
-}
-
-std::optional<ListReportTemplate> ListReport::readTemplate(const QString &name)
-{
-    BusyPointer busy;
-    QFile file(templatePath(name));
-    if (!file.open(QIODevice::ReadOnly)) {
-        showTemplateFailure(name);
-        return std::nullopt;
-    }
-    // One byte beyond the limit tells a template that is too large.
-    const QByteArray bytes = file.read(ListReportTemplate::MaxBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        showTemplateFailure(name);
-        return std::nullopt;
-    }
-    ListReportTemplate::Parsed parsed = ListReportTemplate::parseFile(bytes);
-    if (!parsed.value) {
-        showTemplateFailure(name, parsed.error.line);
-        return std::nullopt;
-    }
-    parsed.value->folder = QFileInfo(file.fileName()).absolutePath();
-    return std::move(parsed.value);
-}
-
 std::optional<ListReport> ListReport::prepare(qint32 list)
 {
-    std::optional<ListReportTemplate> layout = readTemplate(templateFileName(AppState::linguaCorrente));
+    std::optional<ListReportTemplate> layout = ListReportTemplate::read(templateFileName(AppState::linguaCorrente));
     if (!layout)
         return std::nullopt;
     BusyPointer busy;
@@ -168,7 +105,7 @@ std::optional<qint32> ListReport::listCode(const QString &typed)
 
 void ListReport::showPrintFailure()
 {
-    showTemplateFailure(templateFileName(AppState::linguaCorrente));
+    ListReportTemplate::showFailure(templateFileName(AppState::linguaCorrente));
 }
 
 void ListReport::useReportPaper(QPagedPaintDevice &device)
@@ -185,7 +122,7 @@ bool ListReport::print(QPagedPaintDevice &device) const
     BusyPointer busy;
     if (ListReportPages::draw(device, layout_, content_))
         return true;
-    showTemplateFailure(fileName_);
+    ListReportTemplate::showFailure(fileName_);
     return false;
 }
 
@@ -206,31 +143,11 @@ bool ListReport::printOn(PrintDevice &printer) const
     if (!file.isEmpty() && printer.failed())
         WriteGuard::showPdfNotWritten(file);
     else
-        showTemplateFailure(fileName_);
+        ListReportTemplate::showFailure(fileName_);
     return false;
 }
 
 int ListReport::pageCount(QPagedPaintDevice &device) const
 {
     return ListReportPages::pageCount(device, layout_, content_);
-}
-
-QString ListReport::amountText(ReportTotal tenThousandths)
-{
-    const bool negative = tenThousandths < 0;
-    __extension__ typedef unsigned __int128 Magnitude;
-    Magnitude magnitude = negative ? Magnitude(0) - Magnitude(tenThousandths) : Magnitude(tenThousandths);
-    const int fraction = int(magnitude % 10000);
-    magnitude /= 10000;
-    QString whole;
-    do {
-        whole.prepend(QChar(u'0' + int(magnitude % 10)));
-        magnitude /= 10;
-    } while (magnitude > 0);
-    QString decimals = QString::number(fraction).rightJustified(4, u'0');
-    // Cents always; the further digits only where the amount has them.
-    while (decimals.size() > 2 && decimals.endsWith(u'0'))
-        decimals.chop(1);
-    const QString text = AggiungiPunti(whole) + QLocale().decimalPoint() + decimals;
-    return negative ? u'-' + text : text;
 }

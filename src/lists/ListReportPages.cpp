@@ -50,7 +50,7 @@ QList<QString> rowFields(const EntryRecord &e, const ListReportContent &content)
     fields[int(Template::Field::Date)] = TextForms::fullDateText(e.data);
     fields[int(Template::Field::City)] = e.citta;
     fields[int(Template::Field::Payee)] = e.intestazione;
-    fields[int(Template::Field::Amount)] = ListReport::amountText(e.importo);
+    fields[int(Template::Field::Amount)] = TextForms::moneySumText(e.importo);
     fields[int(Template::Field::Cause)] = e.causa.value_or(QString());
     fields[int(Template::Field::Signature)] = e.firma.value_or(QString());
     if (const auto number = content.checkNumbers.constFind(e.indice); number != content.checkNumbers.cend())
@@ -106,13 +106,13 @@ public:
         values_[int(Template::Value::ListDescription)] = content.description;
         values_[int(Template::Value::PrintDate)] = TextForms::fullDateText(content.printDate);
         values_[int(Template::Value::Count)] = QString::number(content.entries.size());
-        ReportTotal total = 0;
+        TextForms::AmountSum total = 0;
         // In integers: the total is exact.
         for (const EntryRecord &e : content.entries)
             if (const auto facts = content.registered.constFind(e.indice);
                 facts == content.registered.cend() || facts->inTotal)
                 total += e.importo;
-        values_[int(Template::Value::Total)] = ListReport::amountText(total);
+        values_[int(Template::Value::Total)] = TextForms::moneySumText(total);
         paginate();
     }
 

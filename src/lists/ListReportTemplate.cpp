@@ -1,5 +1,13 @@
 #include "lists/ListReportTemplate.h"
 
+#include "shell/AppState.h"
+#include "shell/DataFiles.h"
+#include "shell/Prompt.h"
+#include "shell/Texts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -470,4 +478,57 @@ QString ListReportTemplate::fill(const RowText &text, const QList<QString> &fiel
     for (const Piece<Field> &piece : text)
         out += piece.name ? fields.value(static_cast<int>(*piece.name)) : piece.text;
     return out;
+}
+
+namespace {
+QString programFolder; // empty: the templates installed with the program
+}
+
+void ListReportTemplate::setProgramFolder(const QString &folder)
+{
+    programFolder = folder;
+}
+
+QString ListReportTemplate::path(const QString &fileName)
+{
+    if (!AppState::startDirectory.isEmpty()) {
+        const QString own = QDir(AppState::startDirectory).filePath(fileName);
+        if (QFileInfo::exists(own))
+            return own;
+    }
+    if (!programFolder.isEmpty())
+        return QDir(programFolder).filePath(fileName);
+    const QString installed = DataFiles::find(u"reports/"_s + fileName);
+    return installed.isEmpty() ? fileName : installed;
+}
+
+void ListReportTemplate::showFailure(const QString &fileName, qint64 line)
+{
+    QString text = Texts::get(848) + fileName;
+    if (line > 0)
+        text += u'\n' + Texts::get(935) + u' ' + QString::number(line);
+    showMessage(text, MsgTitle::Main, MsgIcon::Critical);
+}
+
+std::optional<ListReportTemplate> ListReportTemplate::read(const QString &fileName)
+{
+    BusyPointer busy;
+    QFile file(path(fileName));
+    if (!file.open(QIODevice::ReadOnly)) {
+        showFailure(fileName);
+        return std::nullopt;
+    }
+    // One byte beyond the limit tells a template that is too large.
+    const QByteArray bytes = file.read(MaxBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        showFailure(fileName);
+        return std::nullopt;
+    }
+    Parsed parsed = parseFile(bytes);
+    if (!parsed.value) {
+        showFailure(fileName, parsed.error.line);
+        return std::nullopt;
+    }
+    parsed.value->folder = QFileInfo(file.fileName()).absolutePath();
+    return std::move(parsed.value);
 }

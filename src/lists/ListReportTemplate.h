@@ -56,6 +56,21 @@ struct ListReportTemplate {
     // A template file's bytes: at most MaxBytes of UTF-8, then parse().
     static Parsed parseFile(const QByteArray &bytes);
 
+    // Where a template file is read from: the user's own copy in the start
+    // folder when there is one, else the program's own in its data folder
+    // (share/assegni/reports).
+    static QString path(const QString &fileName);
+    // The template of that file name, read from path(); shows the failure
+    // (showFailure) and gives an empty optional when it cannot be found, read
+    // or understood.
+    static std::optional<ListReportTemplate> read(const QString &fileName);
+    // Text 848 and the file's name (title 31, stop icon), with the line where
+    // the template stops making sense when there is one.
+    static void showFailure(const QString &fileName, qint64 line = 0);
+    // The folder the program's own templates are read from; empty (the
+    // default) is the program's data folder.
+    static void setProgramFolder(const QString &folder);
+
     // Whether a picture the template names (an img's src, a background, a
     // CSS url()) is a file inside the template's own folder: a relative path
     // that never climbs out of it, no scheme (file:, http:) and no absolute path.
