@@ -6,33 +6,16 @@
 #include "lists/ListReportPages.h"
 #include "shell/AppState.h"
 #include "shell/Clock.h"
-#include "shell/DataFiles.h"
 #include "shell/Digits.h"
 #include "shell/PrintDevice.h"
 #include "shell/Prompt.h"
-#include "shell/TextForms.h"
-#include "shell/TextShaper.h"
 #include "shell/Texts.h"
 #include "shell/WriteGuard.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QFontMetricsF>
 #include <QHash>
-#include <QLocale>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
-#include <QPainter>
-#include <QSet>
-#include <QStringDecoder>
-#include <QTextDocument>
-#include <QTextLayout>
-#include <QUrl>
 #include <limits>
-#include <map>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 

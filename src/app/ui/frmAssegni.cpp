@@ -1,6 +1,5 @@
 #include "app/ui/frmAssegni.h"
 
-#include "app/ui/ButtonPictures.h"
 #include "archive/ArchiveConnection.h"
 #include "archive/ArchiveSetup.h"
 #include "archive/ArchiveWatch.h"
@@ -11,7 +10,6 @@
 #include "shell/AppState.h"
 #include "shell/ArchiveLocation.h"
 #include "shell/Digits.h"
-#include "shell/HelpFiles.h"
 #include "shell/LanguageSetting.h"
 #include "shell/Prompt.h"
 #include "shell/QtTranslations.h"
@@ -19,12 +17,9 @@
 #include "shell/Texts.h"
 #include "shell/UserChoices.h"
 #include "shell/ui/CentreWindow.h"
-#include "shell/ui/CharacterLimit.h"
 #include "shell/ui/ElidedLabel.h"
 #include "shell/ui/LeavingBox.h"
 #include "shell/ui/Mnemonics.h"
-#include "shell/ui/Named.h"
-#include "shell/ui/frmInformazioniSu.h"
 #include "shell/ui/frmSelezionaLingua.h"
 
 #include <QAbstractItemView>
@@ -33,18 +28,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QStyle>
-#include <QTimer>
-#include <QVBoxLayout>
 #include <limits>
 
 frmAssegni::frmAssegni(QWidget *parent)
