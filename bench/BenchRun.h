@@ -75,7 +75,7 @@ inline double timeCheckRun(const BenchArchive &bench, const QString &pdf, CliPro
     request.printAgain = true;
     QElapsedTimer timer;
     timer.start();
-    const RunResult result = recorded ? PrintChecks(request) : PrintChecksUnrecorded(request);
+    const RunResult result = recorded ? printChecks(request) : printChecksUnrecorded(request);
     const double seconds = timer.nsecsElapsed() / 1e9;
     return result.outcome == RunOutcome::Printed ? seconds : -1;
 }

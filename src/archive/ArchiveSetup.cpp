@@ -171,7 +171,6 @@ bool createArchive(QString &dialogFileName)
 
     BusyPointer busy;
     const bool ready = QFileInfo::exists(*path) ? setUpExistingFile(*path) : makeArchiveFile(*path);
-    busy.release();
     return ready && makeArchiveInUse(*path);
 }
 

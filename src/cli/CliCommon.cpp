@@ -99,7 +99,7 @@ void writeOutput(const QString &text)
 
 std::optional<qint32> listCode(const QString &text)
 {
-    const std::optional<qint64> code = ReadWholeNumber(text.trimmed(), 0, std::numeric_limits<qint32>::max());
+    const std::optional<qint64> code = readWholeNumber(text.trimmed(), 0, std::numeric_limits<qint32>::max());
     if (!code) {
         showMessage(Texts::get(Text::CodiceInesistente), MsgTitle::Program, MsgIcon::Critical);
         return std::nullopt;
@@ -135,7 +135,7 @@ std::optional<qint32> layoutKey(const QString &description)
 {
     if (description.trimmed().isEmpty())
         return 0;
-    return FindLayoutKey(description);
+    return findLayoutKey(description);
 }
 
 std::unique_ptr<QPrinter> queuePrinter(const QString &queue, const QString &paper)

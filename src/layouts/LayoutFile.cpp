@@ -184,10 +184,10 @@ Read read(const QByteArray &bytes)
 
 std::optional<Contents> loadLayout(const QString &description)
 {
-    const std::optional<qint32> key = FindLayoutKey(description);
+    const std::optional<qint32> key = findLayoutKey(description);
     if (!key)
         return std::nullopt;
-    const StoreResult<LayoutRecord> layout = LoadLayout(*key);
+    const StoreResult<LayoutRecord> layout = ::loadLayout(*key);
     if (layout.isNotFound())
         showMessage(Texts::get(Text::ModelloInesistente), MsgTitle::Program, MsgIcon::Exclamation);
     if (!layout.isDone())
@@ -246,7 +246,7 @@ std::optional<QString> importLayout(const QString &path, const QString &descript
     // The editor's own write: the description checked free, the scan and the
     // numbering written, in the same transaction.
     const Contents &c = *got.contents;
-    const LayoutOperations::Result stored = LayoutOperations::StoreLayout(
+    const LayoutOperations::Result stored = LayoutOperations::storeLayout(
         c.layout, {c.scan.has_value(), c.scan}, {true, c.numbering.numbered, c.numbering.places});
     if (stored.outcome != LayoutOperations::Outcome::Done)
         return std::nullopt;

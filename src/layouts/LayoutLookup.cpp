@@ -6,7 +6,7 @@
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 
-StoreResult<LayoutRecord> LoadLayout(qint32 key)
+StoreResult<LayoutRecord> loadLayout(qint32 key)
 {
     StoreResult<LayoutRecord> layout = StoreResult<LayoutRecord>::notFound();
     {
@@ -22,7 +22,7 @@ StoreResult<LayoutRecord> LoadLayout(qint32 key)
     return layout;
 }
 
-std::optional<QList<qint32>> FindLayoutKeys(const QString &description, UnreadableRows unreadable)
+std::optional<QList<qint32>> findLayoutKeys(const QString &description, UnreadableRows unreadable)
 {
     StoreResult<QList<qint32>> keys = StoreResult<QList<qint32>>::notFound();
     {
@@ -37,9 +37,9 @@ std::optional<QList<qint32>> FindLayoutKeys(const QString &description, Unreadab
     return std::nullopt;
 }
 
-std::optional<qint32> FindLayoutKey(const QString &description)
+std::optional<qint32> findLayoutKey(const QString &description)
 {
-    const std::optional<QList<qint32>> keys = FindLayoutKeys(description.trimmed());
+    const std::optional<QList<qint32>> keys = findLayoutKeys(description.trimmed());
     if (!keys)
         return std::nullopt;
     if (keys->isEmpty()) {

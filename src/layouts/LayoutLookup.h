@@ -18,15 +18,15 @@ enum class UnreadableRows { AsQueryFailure, AsUnreadable };
 // holding a value its column cannot, as the printing run refuses it, else
 // Text::RicercaImpossibile (title MsgTitle::Main). NotFound is left to the caller,
 // whose message differs.
-StoreResult<LayoutRecord> LoadLayout(qint32 key);
+StoreResult<LayoutRecord> loadLayout(qint32 key);
 
 // The keys of the layouts in the archive in use whose description is
 // `description` (letter case ignored), in key order: the lookup the layout
 // selector, the layout dialogs and assegni-cli share. Empty optional after the
 // failure message (title MsgTitle::Main, critical stop).
-std::optional<QList<qint32>> FindLayoutKeys(const QString &description,
+std::optional<QList<qint32>> findLayoutKeys(const QString &description,
                                             UnreadableRows unreadable = UnreadableRows::AsQueryFailure);
 
-// The first key of FindLayoutKeys for a layout named from outside (a script's
+// The first key of findLayoutKeys for a layout named from outside (a script's
 // option, a file to write): Text::ModelloInesistente (title MsgTitle::Program, exclamation) when there is none.
-std::optional<qint32> FindLayoutKey(const QString &description);
+std::optional<qint32> findLayoutKey(const QString &description);

@@ -33,7 +33,7 @@ std::optional<bool> usedElsewhere(ArchiveConnection &archive, const QString &des
 
 } // namespace
 
-Result StoreLayout(const LayoutRecord &layout, const ScanChange &scan, const NumberingChange &numbering)
+Result storeLayout(const LayoutRecord &layout, const ScanChange &scan, const NumberingChange &numbering)
 {
     ArchiveConnection archive(AppState::databasePath);
     ArchiveTransaction transaction(archive);
@@ -85,7 +85,7 @@ Result StoreLayout(const LayoutRecord &layout, const ScanChange &scan, const Num
     return {Outcome::Done, key};
 }
 
-Result RenameLayout(qint32 key, const QString &typedDescription)
+Result renameLayout(qint32 key, const QString &typedDescription)
 {
     const QString description = typedDescription.trimmed();
     if (description.isEmpty()) {
@@ -117,7 +117,7 @@ Result RenameLayout(qint32 key, const QString &typedDescription)
     return {Outcome::Done, key};
 }
 
-Result RemoveLayout(const QString &description)
+Result removeLayout(const QString &description)
 {
     ArchiveConnection archive(AppState::databasePath);
     const StoreResult<int> removed = LayoutStore::removeByDescription(archive, description);

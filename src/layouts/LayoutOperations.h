@@ -45,14 +45,14 @@ struct NumberingChange {
 
 // A layout whose indice is 0 is added under its description, which no other
 // layout may have; any other has every column but its description rewritten.
-Result StoreLayout(const LayoutRecord &layout, const ScanChange &scan = {}, const NumberingChange &numbering = {});
+Result storeLayout(const LayoutRecord &layout, const ScanChange &scan = {}, const NumberingChange &numbering = {});
 
 // A new description for the layout; refused when another layout has it (its
 // own, in any letter case, is allowed).
-Result RenameLayout(qint32 key, const QString &typedDescription);
+Result renameLayout(qint32 key, const QString &typedDescription);
 
 // Deletes the layouts of this description (letter case ignored) and their
 // scans; none of that description is done. Gives the count deleted in `key`.
-Result RemoveLayout(const QString &description);
+Result removeLayout(const QString &description);
 
 } // namespace LayoutOperations

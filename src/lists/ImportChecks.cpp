@@ -2,23 +2,16 @@
 #include "lists/ImportRun.h"
 
 #include "archive/ArchiveConnection.h"
-#include "archive/Schema.h"
-#include "lists/EntryStore.h"
 #include "lists/ImportMemory.h"
-#include "lists/ImportReading.h"
 #include "shell/AppState.h"
 #include "shell/Digits.h"
 #include "shell/TextForms.h"
 #include "shell/Texts.h"
 
-#include <QDateTime>
-#include <QFile>
 #include <QLocale>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <array>
 #include <limits>
-#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -48,7 +41,7 @@ Again mayImport(const QString &path, qint32 list)
 
 ListCheck checkList(const QString &typedCode)
 {
-    const std::optional<qint64> code = ReadWholeNumber(typedCode.trimmed(), 0, std::numeric_limits<qint32>::max());
+    const std::optional<qint64> code = readWholeNumber(typedCode.trimmed(), 0, std::numeric_limits<qint32>::max());
     if (!code)
         return ListCheck::NoList;
     const auto key = static_cast<qint32>(*code);

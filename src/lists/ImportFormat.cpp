@@ -25,7 +25,7 @@ std::optional<Text> positionRefusal(const QString &typed)
     if (text.isEmpty())
         return std::nullopt;
     // Digits as typed: a blank inside is no digit.
-    const std::optional<qint64> value = ReadWholeNumber(typed, 0, MaxPosition);
+    const std::optional<qint64> value = readWholeNumber(typed, 0, MaxPosition);
     if (!value)
         return Text::InserireNumero;
     if (*value < 1)

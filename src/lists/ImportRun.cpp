@@ -1,23 +1,16 @@
 #include "lists/ImportRun.h"
 
 #include "archive/ArchiveConnection.h"
-#include "archive/Schema.h"
 #include "lists/EntryStore.h"
 #include "lists/ImportLines.h"
 #include "lists/ImportMemory.h"
 #include "lists/ImportReading.h"
 #include "shell/AppState.h"
-#include "shell/Digits.h"
 #include "shell/TextForms.h"
 #include "shell/Texts.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QLocale>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <limits>
-#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using namespace ImportLines;
@@ -134,8 +127,8 @@ Result run(const Request &request, QIODevice &device, Observer *observer)
         pendingLines.clear();
         return written;
     };
-    // One pass over the file's records. A stop asked for is seen before each
-    // record: after the one being read, never later.
+    // A stop asked for is seen before each record: after the one being read,
+    // never later.
     for (;;) {
         if (observer && observer->stopRequested()) {
             if (write())

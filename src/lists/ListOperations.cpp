@@ -116,7 +116,7 @@ bool unreadableRowsNamed(ArchiveConnection &archive, qint32 list, Text followedB
 
 } // namespace
 
-Result CreateList(const QString &typedDescription)
+Result createList(const QString &typedDescription)
 {
     const std::optional<QString> description = typed(typedDescription);
     if (!description)
@@ -132,7 +132,7 @@ Result CreateList(const QString &typedDescription)
     return outcome(Outcome::Failed);
 }
 
-std::optional<QString> DescriptionToRename(qint32 code)
+std::optional<QString> descriptionToRename(qint32 code)
 {
     ArchiveConnection archive(AppState::databasePath);
     const StoreResult<QString> description = EntryStore::listDescription(archive, code);
@@ -145,7 +145,7 @@ std::optional<QString> DescriptionToRename(qint32 code)
     return std::nullopt;
 }
 
-Result RenameList(qint32 code, const QString &typedDescription)
+Result renameList(qint32 code, const QString &typedDescription)
 {
     ArchiveConnection archive(AppState::databasePath);
     // The description is found free and written in one transaction, the table
@@ -180,7 +180,7 @@ Result copyFailed()
     return outcome(Outcome::Failed);
 }
 
-// The copy as CopyList makes it, in one transaction, its message shown; none
+// The copy as copyList makes it, in one transaction, its message shown; none
 // when the archive refused the copied checks, and nothing has been shown.
 std::optional<Result> copyInTransaction(ArchiveConnection &archive, qint32 source, const QString &typedDescription)
 {
@@ -215,7 +215,7 @@ std::optional<Result> copyInTransaction(ArchiveConnection &archive, qint32 sourc
 
 } // namespace
 
-Result CopyList(qint32 source, const QString &typedDescription)
+Result copyList(qint32 source, const QString &typedDescription)
 {
     ArchiveConnection archive(AppState::databasePath);
     if (const std::optional<Result> copied = copyInTransaction(archive, source, typedDescription))
@@ -228,7 +228,7 @@ Result CopyList(qint32 source, const QString &typedDescription)
     return outcome(Outcome::Failed);
 }
 
-Result DeleteList(qint32 code)
+Result deleteList(qint32 code)
 {
     ArchiveConnection archive(AppState::databasePath);
     // The checks go with their list or not at all. The list is held first, so
@@ -250,12 +250,12 @@ Result DeleteList(qint32 code)
     return outcome(Outcome::Done, code);
 }
 
-void ShowListNotFound(qint32 code)
+void showListNotFound(qint32 code)
 {
     listNotFound(code);
 }
 
-std::optional<Contents> ReadList(qint32 code)
+std::optional<Contents> readList(qint32 code)
 {
     ArchiveConnection archive(AppState::databasePath);
     const StoreResult<QString> description = EntryStore::listDescription(archive, code);
@@ -276,7 +276,7 @@ std::optional<Contents> ReadList(qint32 code)
     return Contents{description.value(), std::move(rows.entries), std::move(rows.unreadable)};
 }
 
-StoreResult<Contents> RereadList(qint32 code)
+StoreResult<Contents> rereadList(qint32 code)
 {
     ArchiveConnection archive(AppState::databasePath);
     const StoreResult<QString> description = EntryStore::listDescription(archive, code);
@@ -290,7 +290,7 @@ StoreResult<Contents> RereadList(qint32 code)
         Contents{description.value(), std::move(rows.entries), std::move(rows.unreadable)});
 }
 
-std::optional<EntryRecord> AddEntry(const EntryRecord &entry)
+std::optional<EntryRecord> addEntry(const EntryRecord &entry)
 {
     ArchiveConnection archive(AppState::databasePath);
     ArchiveTransaction transaction(archive);
@@ -329,7 +329,7 @@ std::optional<EntryRecord> AddEntry(const EntryRecord &entry)
     return std::nullopt;
 }
 
-bool ChangeEntry(const EntryRecord &entry)
+bool changeEntry(const EntryRecord &entry)
 {
     ArchiveConnection archive(AppState::databasePath);
     // The change and its telling to other desks go together.
@@ -351,7 +351,7 @@ bool ChangeEntry(const EntryRecord &entry)
     return false;
 }
 
-bool DeleteEntry(qint32 list, qint32 key)
+bool deleteEntry(qint32 list, qint32 key)
 {
     ArchiveConnection archive(AppState::databasePath);
     // The order numbers stay dense: the gap closes with the deletion or neither

@@ -12,9 +12,6 @@
 class PrintDevice;
 class QPagedPaintDevice;
 
-// Wide enough for the sum of any 32767 stored amounts.
-__extension__ typedef __int128 ReportTotal;
-
 // What the report of a list shows: the list and its checks as the archive has them.
 struct ListReportContent {
     qint32 code = 0;
@@ -47,19 +44,6 @@ public:
 
     // The template's file name for a language base: ElAsse.html, ElAsseEN.html, ElAsseES.html.
     static QString templateFileName(qint16 languageBase);
-    // Where the template of the language is read from: the user's own copy
-    // in the start folder when there is one, else the program's own in its
-    // data folder (share/assegni/reports).
-    static QString templatePath(qint16 languageBase);
-    // The same for any template file name.
-    static QString templatePath(const QString &fileName);
-    // The template of that file name, read from templatePath(); shows Text::ErroreStampaReportMancante
-    // (title MsgTitle::Main, stop icon) and gives an empty optional when it cannot be
-    // found, read or understood.
-    static std::optional<ListReportTemplate> readTemplate(const QString &fileName);
-    // The folder the program's own templates are read from; empty (the
-    // default) is the program's data folder.
-    static void setProgramFolder(const QString &folder);
 
     // The report of the list in the archive in use, in the language in force,
     // printed today. Shows the message and gives an empty optional when the
@@ -89,10 +73,6 @@ public:
 
     int pageCount(QPagedPaintDevice &device) const;
     const ListReportContent &content() const { return content_; }
-
-    // An amount of ten-thousandths with the regional separators and at least
-    // two decimals, exact.
-    static QString amountText(ReportTotal tenThousandths);
 
 private:
     ListReportTemplate layout_;

@@ -86,7 +86,6 @@ StoreResult<Rows> search(const Query &query)
     if (!archive.exec(q, sql))
         return StoreResult<Rows>::failed();
     Rows rows;
-    // One pass over the table's rows, each folded once per searched column.
     while (q.next()) {
         QStringList row;
         row.reserve(query.fields.size());

@@ -24,7 +24,7 @@ static_assert(PageWidthTwips == 17010 && SpaceBelowChecksTwips == 5670);
 // The words of the current language, and the separator before their decimal figures.
 QString amountWords(double amount)
 {
-    return AmountInWords(amount, AppState::linguaCorrente);
+    return amountInWords(amount, AppState::linguaCorrente);
 }
 
 QString tailSeparator()

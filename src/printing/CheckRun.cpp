@@ -68,7 +68,7 @@ void reportLayoutLoad(LayoutLoad load, qint32 key, MessageTitle queryFailedTitle
 // The first-sheet count as typed: a whole number from 0 to 32767.
 std::optional<qint32> sheetCount(const QString &text)
 {
-    const std::optional<qint64> count = ReadWholeNumber(text, 0, 32767);
+    const std::optional<qint64> count = readWholeNumber(text, 0, 32767);
     if (!count)
         return std::nullopt;
     return static_cast<qint32>(*count);
@@ -234,7 +234,7 @@ RunData readRun(const CheckRunRequest &request)
     if (data.load != LayoutLoad::Loaded)
         return data;
     const std::optional<qint64> list =
-        ReadWholeNumber(request.listCode.trimmed(), 0, std::numeric_limits<qint32>::max());
+        readWholeNumber(request.listCode.trimmed(), 0, std::numeric_limits<qint32>::max());
     if (!list)
         return data;
     data.list = static_cast<qint32>(*list);
@@ -370,7 +370,7 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
     DateTexts dates(layout.yearDigits);
     bool firstSheetStarted = false;
     qint32 allowedOnSheet = 0;
-    // One pass over the checks, each a fixed number of measurements and prints.
+    // Each check costs a fixed number of measurements and prints.
     for (qsizetype index = 0; index < entries.size(); ++index) {
         const EntryRecord &entry = entries.at(index);
         bool whole = true;
@@ -430,20 +430,20 @@ DeviceSource printerChosenInto(std::unique_ptr<PrintDevice> &chosen)
 
 } // namespace
 
-RunResult PrintChecks(const CheckRunRequest &request)
+RunResult printChecks(const CheckRunRequest &request)
 {
     std::unique_ptr<PrintDevice> chosen;
     RunRegister reg;
     return runChecks(request, printerChosenInto(chosen), true, &reg);
 }
 
-RunResult PrintChecksUnrecorded(const CheckRunRequest &request)
+RunResult printChecksUnrecorded(const CheckRunRequest &request)
 {
     std::unique_ptr<PrintDevice> chosen;
     return runChecks(request, printerChosenInto(chosen), true, nullptr);
 }
 
-CheckPreview PreviewChecks(const CheckRunRequest &request)
+CheckPreview previewChecks(const CheckRunRequest &request)
 {
     PreviewPrintDevice device;
     CheckPreview preview;
@@ -461,7 +461,7 @@ CheckPreview PreviewChecks(const CheckRunRequest &request)
     return preview;
 }
 
-std::optional<PrintLayout> LoadMaskLayout(qint32 layoutKey)
+std::optional<PrintLayout> loadMaskLayout(qint32 layoutKey)
 {
     PrintLayout layout;
     LayoutLoad load;
@@ -475,7 +475,7 @@ std::optional<PrintLayout> LoadMaskLayout(qint32 layoutKey)
     return std::nullopt;
 }
 
-CheckTexts MaskRuns(PrintDevice &device, const PrintLayout &layout)
+CheckTexts maskRuns(PrintDevice &device, const PrintLayout &layout)
 {
     device.setFontSize(10);
     CheckTexts runs;
@@ -485,23 +485,23 @@ CheckTexts MaskRuns(PrintDevice &device, const PrintLayout &layout)
     return runs;
 }
 
-NumberTexts MaskNumberRuns(PrintDevice &device, const PrintLayout &layout)
+NumberTexts maskNumberRuns(PrintDevice &device, const PrintLayout &layout)
 {
     NumberTexts runs;
-    // The check number's two places, at the font MaskRuns set.
+    // The check number's two places, at the font maskRuns set.
     for (int i = 0; i < NumberFieldCount; ++i)
         runs[i] = PlaceholderRun(device, layout.numberFields[i].width);
     return runs;
 }
 
-qint32 MaskPlaces(const PrintLayout &layout, MaskChecks checks)
+qint32 maskPlaces(const PrintLayout &layout, MaskChecks checks)
 {
     // From the first position, below the header strip whatever the main
     // window's options say; one sheet at most, however many checks it holds.
     return checks == MaskChecks::Sheet ? std::max<qint32>(1, layout.checksPerSheet) : 1;
 }
 
-RunResult PrintMask(const QString &layoutText, qint32 layoutKey, MaskChecks checks)
+RunResult printMask(const QString &layoutText, qint32 layoutKey, MaskChecks checks)
 {
     if (layoutText.trimmed().isEmpty())
         return refuse(Texts::get(Text::IndicareModelloAssegno), RunFocus::LayoutSelector);
@@ -512,15 +512,15 @@ RunResult PrintMask(const QString &layoutText, qint32 layoutKey, MaskChecks chec
         return {RunOutcome::Stopped, RunFocus::None};
     BusyPointer busy;
 
-    const std::optional<PrintLayout> layout = LoadMaskLayout(layoutKey);
+    const std::optional<PrintLayout> layout = loadMaskLayout(layoutKey);
     if (!layout)
         return {RunOutcome::Stopped, RunFocus::None};
 
     device->setDocumentName(u"Assegni - "_s + Texts::get(Text::StampaMaschera) + u" - "_s + layoutText.trimmed());
-    const CheckTexts runs = MaskRuns(*device, *layout);
-    const NumberTexts numberRuns = MaskNumberRuns(*device, *layout);
+    const CheckTexts runs = maskRuns(*device, *layout);
+    const NumberTexts numberRuns = maskNumberRuns(*device, *layout);
     RunResult result;
-    for (qint32 position = 1; position <= MaskPlaces(*layout, checks); ++position)
+    for (qint32 position = 1; position <= maskPlaces(*layout, checks); ++position)
         if (!PrintCheck(*device, *layout, SheetPlace{position, true}, runs, numberRuns))
             ++result.checksNotWhole;
     if (device->failed())

@@ -342,10 +342,10 @@ QList<FieldCheck> expectedRuns(const PrintLayout &layout, MaskChecks checks)
 {
     // The runs as the mask fits them, on the measures of the PDF files.
     PreviewPrintDevice measuring;
-    const CheckTexts runs = MaskRuns(measuring, layout);
+    const CheckTexts runs = maskRuns(measuring, layout);
     const Letter x = letterX();
     QList<FieldCheck> expected;
-    const qint32 places = MaskPlaces(layout, checks);
+    const qint32 places = maskPlaces(layout, checks);
     // A few checks of eleven fields each.
     for (qint32 place = 1; place <= places; ++place) {
         for (int i = 0; i < LayoutFieldCount; ++i) {
@@ -524,7 +524,7 @@ std::optional<Check> checkLayout(const ScanAlignment::ScanResult &scan, qint32 l
         return std::nullopt;
     }
     BusyPointer busy;
-    const std::optional<PrintLayout> layout = LoadMaskLayout(layoutKey);
+    const std::optional<PrintLayout> layout = loadMaskLayout(layoutKey);
     if (!layout)
         return std::nullopt;
     Check found = check(*scan.scan, *layout, checks, marginsMm);

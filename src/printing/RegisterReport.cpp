@@ -47,7 +47,7 @@ QString filterText(const RegisterFilter &filter)
 std::optional<ListReport> prepare(const RegisterFilter &filter)
 {
     const QString name = templateFileName(AppState::linguaCorrente);
-    std::optional<ListReportTemplate> layout = ListReport::readTemplate(name);
+    std::optional<ListReportTemplate> layout = ListReportTemplate::read(name);
     if (!layout)
         return std::nullopt;
     BusyPointer busy;
@@ -78,7 +78,6 @@ std::optional<ListReport> prepare(const RegisterFilter &filter)
         });
     }
     if (!read.isDone()) {
-        busy.release();
         showMessage(Texts::get(Text::ErroreAccessoDati), MsgTitle::None, MsgIcon::Exclamation);
         return std::nullopt;
     }

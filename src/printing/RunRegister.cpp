@@ -59,17 +59,15 @@ RunRegister::Start RunRegister::begin(const QString &archive, qint32 layout, con
         // Marks that cannot be read stop no run: they only tell.
         const StoreResult<QList<PrintingMarkRow>> elsewhere = PrintingMarks::othersUnderWay(connection, list);
         if (elsewhere.isDone() && !elsewhere.value().isEmpty() && !printAgain) {
-            busy.release();
             const MsgAnswer answer = showMessage(
                 Texts::get(Text::ElencoInStampaStamparlo).arg(list).arg(elsewhere.value().constFirst().postazione),
                 MsgTitle::Program, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo);
-            busy.hold();
             if (answer != MsgAnswer::Yes)
                 return Start::Declined;
         }
         mark_ = PrintingMark::take(archive_, list, workstation_);
     }
-    // Every list's printed rows are few beside its checks: one read, one pass.
+    // A list's printed rows are few beside its checks: they are read whole, once.
     QHash<qint32, RegisterRow> printed;
     // A run told to print again reads them only to void the spoiled ones of a reprint.
     if (!entries_.isEmpty() && (reprint || !printAgain)) {

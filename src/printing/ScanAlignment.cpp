@@ -35,7 +35,7 @@ using ScanGeometry::Histogram;
 using ScanGeometry::levelAt;
 
 // The centres of dark blobs the size and shape of a mark, in the scan's
-// pixels (a pixel's centre at +0.5), found on a coarse copy in one pass.
+// pixels (a pixel's centre at +0.5), found on a coarse copy.
 QList<QPointF> blobsLikeMarks(const QImage &gray, double pixelsPerMm)
 {
     const int width = std::max(1, int(std::lround(gray.width() * CoarsePerMm / pixelsPerMm)));

@@ -38,15 +38,15 @@ bool giveComune(Op op, const Desks &d)
 {
     switch (op) {
     case Op::RenameList:
-        return ListOperations::RenameList(d.list, u"Comune"_s).outcome == ListOperations::Outcome::Done;
-    case Op::CopyList: return ListOperations::CopyList(d.list, u"Comune"_s).outcome == ListOperations::Outcome::Done;
+        return ListOperations::renameList(d.list, u"Comune"_s).outcome == ListOperations::Outcome::Done;
+    case Op::CopyList: return ListOperations::copyList(d.list, u"Comune"_s).outcome == ListOperations::Outcome::Done;
     case Op::NewLayout: {
         LayoutRecord l = TempArchive::sampleLayout(u"Comune"_s);
         l.indice = 0;
-        return LayoutOperations::StoreLayout(l).outcome == LayoutOperations::Outcome::Done;
+        return LayoutOperations::storeLayout(l).outcome == LayoutOperations::Outcome::Done;
     }
     case Op::RenameLayout:
-        return LayoutOperations::RenameLayout(d.layout, u"Comune"_s).outcome == LayoutOperations::Outcome::Done;
+        return LayoutOperations::renameLayout(d.layout, u"Comune"_s).outcome == LayoutOperations::Outcome::Done;
     }
     return false;
 }

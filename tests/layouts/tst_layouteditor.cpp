@@ -766,7 +766,7 @@ private Q_SLOTS:
         request.layoutText = QStringLiteral("Numerati");
         request.layoutKey = key;
         AppState::databasePath = a.path();
-        const CheckPreview preview = PreviewChecks(request);
+        const CheckPreview preview = previewChecks(request);
         QCOMPARE(preview.result.outcome, RunOutcome::Printed);
         QVERIFY(!preview.sheets.isEmpty());
         for (const auto &p : places) {

@@ -85,7 +85,7 @@ private Q_SLOTS:
     {
         AppState::linguaCorrente = AppState::Italian;
         Clock::setToday(QDate(2026, 4, 30));
-        ListReport::setProgramFolder(QString());
+        ListReportTemplate::setProgramFolder(QString());
     }
     void cleanup() { Clock::setToday(QDate()); }
 
@@ -189,30 +189,6 @@ private Q_SLOTS:
         const qint32 list = archive.addList(u"Grandi"_s, {check(most, u"A"_s), check(most, u"B"_s)});
         const QString text = allText(report(archive, list));
         QVERIFY2(text.contains(u"Totale: 1.844.674.407.370.955,1614"_s), qPrintable(text));
-    }
-
-    void amountTexts_data()
-    {
-        QTest::addColumn<qint64>("stored");
-        QTest::addColumn<QString>("italian");
-        QTest::addColumn<QString>("english");
-        QTest::newRow("zero") << qint64(0) << u"0,00"_s << u"0.00"_s;
-        QTest::newRow("cents") << qint64(1200) << u"0,12"_s << u"0.12"_s;
-        QTest::newRow("thousands") << qint64(12345670000) << u"1.234.567,00"_s << u"1,234,567.00"_s;
-        QTest::newRow("four decimals") << qint64(10001) << u"1,0001"_s << u"1.0001"_s;
-        QTest::newRow("three decimals") << qint64(10010) << u"1,001"_s << u"1.001"_s;
-        QTest::newRow("negative") << qint64(-12345000) << u"-1.234,50"_s << u"-1,234.50"_s;
-    }
-    void amountTexts()
-    {
-        QFETCH(qint64, stored);
-        QFETCH(QString, italian);
-        QFETCH(QString, english);
-        QCOMPARE(ListReport::amountText(stored), italian);
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        const QString inEnglish = ListReport::amountText(stored);
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-        QCOMPARE(inEnglish, english);
     }
 
     void headingsInEveryLanguage_data()
@@ -414,7 +390,7 @@ private Q_SLOTS:
         QFETCH(QString, line);
         TempArchive archive;
         QTemporaryDir program;
-        ListReport::setProgramFolder(program.path());
+        ListReportTemplate::setProgramFolder(program.path());
         if (folder)
             QVERIFY(QDir(archive.dir()).mkdir(u"ElAsse.html"_s));
         else if (!content.isEmpty())

@@ -71,7 +71,7 @@ private Q_SLOTS:
     {
         AppState::linguaCorrente = AppState::Italian;
         Clock::setToday(QDate(2026, 4, 30));
-        ListReport::setProgramFolder(QString());
+        ListReportTemplate::setProgramFolder(QString());
         archive = std::make_unique<TempArchive>();
         EntryRecord e = TempArchive::entry(1234500, QDate(2026, 4, 1), u"Rossi Mario"_s);
         list = archive->addList(u"Aprile"_s, {e});
@@ -176,7 +176,7 @@ private Q_SLOTS:
     {
         ScriptedPrompt prompt;
         QTemporaryDir empty;
-        ListReport::setProgramFolder(empty.path());
+        ListReportTemplate::setProgramFolder(empty.path());
         StmElencoAssegni w(list);
         w.show();
         const QString text = Texts::get(Text::ErroreStampaReportMancante) + u"ElAsse.html"_s;
@@ -188,7 +188,7 @@ private Q_SLOTS:
         QVERIFY(w.isVisible());
         QVERIFY(!QFile::exists(pdf("never.pdf")) || readPdf(pdf("never.pdf")).words.isEmpty());
         // Once the file is back, the same window prints.
-        ListReport::setProgramFolder(QString());
+        ListReportTemplate::setProgramFolder(QString());
         prompt.expectPrinterInForce(pdf("after.pdf"));
         click(&w, "cmdStampa");
         QCOMPARE(heading(pdf("after.pdf")), u"Elenco assegni n. %1"_s.arg(list));

@@ -426,7 +426,7 @@ private Q_SLOTS:
         for (const qint32 list : lists) {
             const QVariantList numbers = archive.column(
                 u"SELECT \"Ordinale\" FROM \"DettaglioElenco\" WHERE \"Elenco\" = ? ORDER BY \"Ordinale\""_s, {list});
-            for (qsizetype i = 0; i < numbers.size(); ++i) // one pass over the list
+            for (qsizetype i = 0; i < numbers.size(); ++i)
                 if (numbers[i].toInt() != i + 1) {
                     faults.append(
                         u"list %1: order number %2 where %3 was due"_s.arg(list).arg(numbers[i].toInt()).arg(i + 1));

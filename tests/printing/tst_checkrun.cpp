@@ -128,7 +128,7 @@ private Q_SLOTS:
         CheckRunRequest r = request(firstSheetCount);
         r.listCode = listCode;
         r.layoutText = layoutText;
-        const RunResult result = PrintChecks(r);
+        const RunResult result = printChecks(r);
         QCOMPARE(result.outcome, RunOutcome::Stopped);
         QCOMPARE(int(result.focus), focus);
     }
@@ -137,7 +137,7 @@ private Q_SLOTS:
     {
         ScriptedPrompt prompt;
         prompt.expectPrinter(std::nullopt);
-        QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Cancelled);
+        QCOMPARE(printChecks(request()).outcome, RunOutcome::Cancelled);
         verifyPointer(prompt);
     }
 
@@ -186,7 +186,7 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
         prompt.expectMessage(message, title, MsgIcon(icon));
-        QCOMPARE(PrintChecks(r).outcome, RunOutcome::Stopped);
+        QCOMPARE(printChecks(r).outcome, RunOutcome::Stopped);
         verifyPointer(prompt);
         QVERIFY(!QFile::exists(pdfPath));
     }
@@ -254,7 +254,7 @@ private Q_SLOTS:
             prompt.expectMessage(unreadable(archive->column(u"SELECT min(Indice) FROM DettaglioElenco"_s)[0].toInt(),
                                             column == u"Ordinale" ? 0 : 1, QString(column).remove(u'"'), 7),
                                  TitleProgram, MsgIcon::Exclamation);
-        QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Stopped);
+        QCOMPARE(printChecks(request()).outcome, RunOutcome::Stopped);
         verifyPointer(prompt);
         QVERIFY(!QFile::exists(pdfPath));
     }
@@ -287,11 +287,11 @@ private Q_SLOTS:
         r.fromCheck = from;
         r.toCheck = to;
         if (preview) {
-            const CheckPreview shown = PreviewChecks(r);
+            const CheckPreview shown = previewChecks(r);
             QCOMPARE(shown.result.outcome, RunOutcome::Stopped);
             QVERIFY(shown.sheets.isEmpty());
         } else {
-            QCOMPARE(PrintChecks(r).outcome, RunOutcome::Stopped);
+            QCOMPARE(printChecks(r).outcome, RunOutcome::Stopped);
         }
         verifyPointer(prompt);
         QVERIFY(!QFile::exists(pdfPath));
@@ -308,7 +308,7 @@ private Q_SLOTS:
         prompt.expectPrinter(pdfPath);
         prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel, MsgAnswer::Ok);
         prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel, MsgAnswer::Ok);
-        QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Printed);
+        QCOMPARE(printChecks(request()).outcome, RunOutcome::Printed);
         QCOMPARE(citiesByPage(readPdf(pdfPath)), (QStringList{u"C1 C2 C3"_s, u"C4 C5 C6"_s, u"C7"_s}));
     }
 
@@ -356,7 +356,7 @@ private Q_SLOTS:
         for (const QChar a : answers)
             prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel,
                                  a == u'O' ? MsgAnswer::Ok : MsgAnswer::Cancel);
-        QCOMPARE(int(PrintChecks(request(firstSheetCount)).outcome), outcome);
+        QCOMPARE(int(printChecks(request(firstSheetCount)).outcome), outcome);
         verifyPointer(prompt);
         if (pages.isEmpty()) {
             QVERIFY(!QFile::exists(pdfPath));
@@ -387,7 +387,7 @@ private Q_SLOTS:
         prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
         CheckRunRequest r = request(QStringLiteral("1"));
         r.noHeaderOnFirstSheet = noHeaderOnFirstSheet;
-        QCOMPARE(PrintChecks(r).outcome, RunOutcome::Printed);
+        QCOMPARE(printChecks(r).outcome, RunOutcome::Printed);
         const PdfContent pdf = readPdf(pdfPath);
         QCOMPARE(pdf.pageCount(), 2);
         const QList<QList<double>> expected{firstPage, secondPage};
@@ -457,7 +457,7 @@ private Q_SLOTS:
         prompt.expectPrinter(pdfPath);
         CheckRunRequest r = request();
         r.printDate = printDate;
-        const RunResult result = PrintChecks(r);
+        const RunResult result = printChecks(r);
         QCOMPARE(result.outcome, RunOutcome::Printed);
         QCOMPARE(result.checksNotWhole, 0);
         const PdfContent pdf = readPdf(pdfPath);
@@ -485,7 +485,7 @@ private Q_SLOTS:
         listKey = archive->addList(QStringLiteral("Long"), {e});
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
-        QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Printed);
+        QCOMPARE(printChecks(request()).outcome, RunOutcome::Printed);
         const PdfContent pdf = readPdf(pdfPath);
         for (LayoutField f : fitted) {
             const FieldPosition &p = layout.field(f);
@@ -512,7 +512,7 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
         archive->exec(QStringLiteral("DELETE FROM DettaglioElenco WHERE Ordinale > 2"));
-        QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Printed);
+        QCOMPARE(printChecks(request()).outcome, RunOutcome::Printed);
         const PdfContent pdf = readPdf(pdfPath);
         QCOMPARE(pdf.textIn(0, 21, 21, 42), QStringLiteral("C1"));
         QCOMPARE(pdf.textIn(0, 21, 106, 42), QStringLiteral("C2"));
@@ -537,7 +537,7 @@ private Q_SLOTS:
         prompt.expectMessage(warning(3, QStringLiteral("19,")), TitleMain, MsgIcon::Exclamation);
         prompt.expectMessage(warning(4, QStringLiteral("19,")), TitleMain, MsgIcon::Exclamation);
         prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
-        const RunResult result = PrintChecks(request(QStringLiteral("4")));
+        const RunResult result = printChecks(request(QStringLiteral("4")));
         QCOMPARE(result.outcome, RunOutcome::Printed);
         QCOMPARE(result.checksNotWhole, 2);
         verifyPointer(prompt);
@@ -571,7 +571,7 @@ private Q_SLOTS:
         prompt.expectMessage(
             QStringLiteral("Il file da scrivere è l'archivio in uso: scegliere un altro file <%1>").arg(output),
             TitleProgram, MsgIcon::Exclamation);
-        const RunResult result = mask ? PrintMask(QStringLiteral("Sample"), layoutKey) : PrintChecks(request());
+        const RunResult result = mask ? printMask(QStringLiteral("Sample"), layoutKey) : printChecks(request());
         QCOMPARE(result.outcome, RunOutcome::Stopped);
         verifyPointer(prompt);
         QCOMPARE(contentOf(archive->path()), before);
@@ -616,7 +616,7 @@ private Q_SLOTS:
                     .arg(TextForms::moneyText(amounts[i])),
                 TitleProgram, MsgIcon::Exclamation);
         }
-        const RunResult result = PrintChecks(request());
+        const RunResult result = printChecks(request());
         QCOMPARE(int(result.outcome), outcome);
         QCOMPARE(result.checksNotWhole, refused);
         verifyPointer(prompt);
@@ -645,7 +645,7 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
         prompt.expectMessage(QStringLiteral("Overflow in NumeroInLettere"), QString(), MsgIcon::Exclamation);
-        const RunResult result = PrintChecks(request());
+        const RunResult result = printChecks(request());
         QCOMPARE(result.outcome, RunOutcome::Printed);
         QCOMPARE(result.checksNotWhole, 1);
         verifyPointer(prompt);

@@ -55,7 +55,7 @@ class tst_MaskScan : public QObject {
         const QString path = archive->filePath(layout.descrizione + u".pdf"_s);
         ScriptedPrompt prompt;
         prompt.expectPrinter(path);
-        if (PrintMask(layout.descrizione, key, checks).outcome != RunOutcome::Printed)
+        if (printMask(layout.descrizione, key, checks).outcome != RunOutcome::Printed)
             return {};
         return path;
     }

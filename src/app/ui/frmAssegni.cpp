@@ -1,6 +1,5 @@
 #include "app/ui/frmAssegni.h"
 
-#include "app/ui/ButtonPictures.h"
 #include "archive/ArchiveConnection.h"
 #include "archive/ArchiveSetup.h"
 #include "archive/ArchiveWatch.h"
@@ -11,7 +10,6 @@
 #include "shell/AppState.h"
 #include "shell/ArchiveLocation.h"
 #include "shell/Digits.h"
-#include "shell/HelpFiles.h"
 #include "shell/LanguageSetting.h"
 #include "shell/Prompt.h"
 #include "shell/QtTranslations.h"
@@ -19,12 +17,9 @@
 #include "shell/Texts.h"
 #include "shell/UserChoices.h"
 #include "shell/ui/CentreWindow.h"
-#include "shell/ui/CharacterLimit.h"
 #include "shell/ui/ElidedLabel.h"
 #include "shell/ui/LeavingBox.h"
 #include "shell/ui/Mnemonics.h"
-#include "shell/ui/Named.h"
-#include "shell/ui/frmInformazioniSu.h"
 #include "shell/ui/frmSelezionaLingua.h"
 
 #include <QAbstractItemView>
@@ -33,18 +28,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QStyle>
-#include <QTimer>
-#include <QVBoxLayout>
 #include <limits>
 
 frmAssegni::frmAssegni(QWidget *parent)
@@ -179,7 +167,7 @@ void frmAssegni::followListDescription()
     if (lblDecodElenco->toolTip().isEmpty())
         return;
     const std::optional<qint64> key =
-        ReadWholeNumber(txtElencoAssegni->text().trimmed(), 0, std::numeric_limits<qint32>::max());
+        readWholeNumber(txtElencoAssegni->text().trimmed(), 0, std::numeric_limits<qint32>::max());
     if (!key)
         return;
     StoreResult<QString> description = StoreResult<QString>::failed();
@@ -321,7 +309,7 @@ void frmAssegni::lookUpLayout()
         showMessage(Texts::get(Text::RicercaImpossibile), MsgTitle::Main, MsgIcon::Critical);
         return;
     }
-    const std::optional<QList<qint32>> keys = FindLayoutKeys(description, UnreadableRows::AsUnreadable);
+    const std::optional<QList<qint32>> keys = findLayoutKeys(description, UnreadableRows::AsUnreadable);
     if (!keys)
         return;
     if (keys->isEmpty()) {
@@ -346,7 +334,7 @@ void frmAssegni::lookUpList()
     }
     // A code that is no number, or beyond the keys' 32 bits, names no list and
     // never reaches the archive.
-    const std::optional<qint64> key = ReadWholeNumber(code, 0, std::numeric_limits<qint32>::max());
+    const std::optional<qint64> key = readWholeNumber(code, 0, std::numeric_limits<qint32>::max());
     StoreResult<QString> description = StoreResult<QString>::notFound();
     if (key) {
         ArchiveConnection archive(AppState::databasePath);

@@ -54,7 +54,7 @@ public:
 
     // The name the archive file dialogs start with: the last one chosen in
     // either of them.
-    QString archiveDialogFileName;
+    QString archiveDialogFileName_;
 
 public Q_SLOTS:
     // A layout dialog stored a layout of this description: a new one joins the

@@ -63,7 +63,7 @@ void frmAssegni::onModificaModello()
     const std::optional<QString> description = requireLayoutText(cmbModuloAssegno);
     if (!description)
         return;
-    const std::optional<QList<qint32>> keys = FindLayoutKeys(*description);
+    const std::optional<QList<qint32>> keys = findLayoutKeys(*description);
     if (!keys)
         return;
     if (keys->isEmpty()) {
@@ -85,7 +85,7 @@ void frmAssegni::onCancellaModello()
     if (showMessage(Texts::get(Text::ConfermaEliminaModulo), MsgTitle::Program, MsgIcon::None,
                     MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
         return;
-    if (LayoutOperations::RemoveLayout(*description).outcome != LayoutOperations::Outcome::Done)
+    if (LayoutOperations::removeLayout(*description).outcome != LayoutOperations::Outcome::Done)
         return;
     showMessage(Texts::get(Text::CancellazioneEseguita), MsgTitle::Program, MsgIcon::None);
     refillLayoutSelectorNamingEmptyTable();

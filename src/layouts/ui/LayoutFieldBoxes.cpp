@@ -135,7 +135,7 @@ std::optional<qint32> drawnValue(const QLineEdit *b)
     const QString text = b->text().trimmed();
     if (text.isEmpty())
         return 0;
-    const std::optional<qint64> value = ReadWholeNumber(text, 0, StoredValue::LongMax);
+    const std::optional<qint64> value = readWholeNumber(text, 0, StoredValue::LongMax);
     return value ? std::optional<qint32>(static_cast<qint32>(*value)) : std::nullopt;
 }
 
@@ -146,7 +146,7 @@ template <typename T> bool readBox(QLineEdit *b, qint64 max, T &out)
 {
     const QString text = b->text().trimmed();
     // Digits alone: "+7" and "-80" are no lengths.
-    const std::optional<qint64> value = text.isEmpty() ? std::optional<qint64>(0) : ReadWholeNumber(text, 0, max);
+    const std::optional<qint64> value = text.isEmpty() ? std::optional<qint64>(0) : readWholeNumber(text, 0, max);
     if (!value) {
         showMessage(Texts::get(Text::FormatoErrato), MsgTitle::Program, MsgIcon::Exclamation);
         b->setFocus();
@@ -464,7 +464,7 @@ void LayoutFieldBoxes::rescale(double factor)
     QList<QLineEdit *> boxes = boxesInOrder();
     boxes.removeOne(txtNumeroAssegni); // a count, not a length
     for (QLineEdit *b : boxes) {
-        const std::optional<qint64> value = ReadWholeNumber(b->text().trimmed(), 0, StoredValue::IntegerMax);
+        const std::optional<qint64> value = readWholeNumber(b->text().trimmed(), 0, StoredValue::IntegerMax);
         if (!value)
             continue;
         const double result = std::round(double(*value) * factor);

@@ -243,7 +243,7 @@ void frmImpostazioneModuli::loadLayout()
         return;
     }
     // A failure has had its message; the boxes then stay empty, as for a layout gone.
-    const StoreResult<LayoutRecord> loaded = LoadLayout(key_);
+    const StoreResult<LayoutRecord> loaded = ::loadLayout(key_);
     if (!loaded.isDone()) {
         unit_ = Millimetres;
         showUnit();
@@ -347,7 +347,7 @@ bool frmImpostazioneModuli::store(LayoutRecord &layout, const LayoutNumbering &n
     numbers.changed = numbering != numbering_;
     numbers.numbered = numbering.numbered;
     numbers.places = numbering.places;
-    const LayoutOperations::Result stored = LayoutOperations::StoreLayout(layout, scan, numbers);
+    const LayoutOperations::Result stored = LayoutOperations::storeLayout(layout, scan, numbers);
     if (stored.outcome != LayoutOperations::Outcome::Done)
         return false;
     layout.indice = stored.key;

@@ -27,4 +27,4 @@ bool RunListReport(qint32 list, const QString &title, PrintDevice &printer);
 
 // A report already prepared, in Qt's print preview titled `title` (the user
 // may print from it); false after Text::ErroreStampaReportMancante when a page could not be drawn.
-bool PreviewListReport(const ListReport &report, const QString &title);
+bool previewListReport(const ListReport &report, const QString &title);

@@ -67,8 +67,8 @@ protected:
     }
 };
 
-// The grid's rows of the list, in order. One pass over its checks, each made
-// into its texts once; a row that cannot be read stands in its place among them.
+// The grid's rows of the list, in order; a row that cannot be read stands in
+// its place among them.
 QList<EntryGridModel::Row> gridRows(const ListOperations::Contents &list)
 {
     QList<EntryGridModel::Row> rows;
@@ -310,7 +310,7 @@ void frmCompilaElenco::localise()
 bool frmCompilaElenco::load(qint32 code)
 {
     code_ = code;
-    std::optional<ListOperations::Contents> list = ListOperations::ReadList(code);
+    std::optional<ListOperations::Contents> list = ListOperations::readList(code);
     if (!list)
         return false;
     lblSottotitolo->setText(list->description);
@@ -339,7 +339,7 @@ void frmCompilaElenco::refresh()
         refreshSoon_->start();
         return;
     }
-    StoreResult<ListOperations::Contents> list = ListOperations::RereadList(code_);
+    StoreResult<ListOperations::Contents> list = ListOperations::rereadList(code_);
     if (list.isNotFound()) {
         refreshSoon_->stop();
         showMessage(Texts::get(Text::ElencoEliminatoAltrove).arg(code_), MsgTitle::Program, MsgIcon::Exclamation);
@@ -557,7 +557,7 @@ void frmCompilaElenco::onConferma()
     if (mode_ == Mode::Adding) {
         if (listIsFull())
             return;
-        const std::optional<EntryRecord> stored = ListOperations::AddEntry(entry);
+        const std::optional<EntryRecord> stored = ListOperations::addEntry(entry);
         if (!stored)
             return;
         model_->append({stored->indice, stored->ordinale, EntryTexts::of(*stored), {}});
@@ -574,7 +574,7 @@ void frmCompilaElenco::onConferma()
         // A cause or signature cleared is stored empty on a check changed.
         entry.causa = entry.causa.value_or(QString());
         entry.firma = entry.firma.value_or(QString());
-        if (!ListOperations::ChangeEntry(entry))
+        if (!ListOperations::changeEntry(entry))
             return;
         model_->replaceCells(shownRow_, EntryTexts::of(entry));
     }
@@ -617,7 +617,7 @@ void frmCompilaElenco::onElimina()
     if (showMessage(Texts::get(Text::ConfermaEliminaRecord) + u'\n' + which, MsgTitle::Program, MsgIcon::None,
                     MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
         return;
-    if (!ListOperations::DeleteEntry(code_, check.key))
+    if (!ListOperations::deleteEntry(code_, check.key))
         return;
     // The row taking the deleted one's place is not shown until the user picks it.
     model_->removeRenumbering(row);

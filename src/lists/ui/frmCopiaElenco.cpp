@@ -33,7 +33,7 @@ frmCopiaElenco::frmCopiaElenco(qint32 source, QWidget *parent)
 
 void frmCopiaElenco::confirm()
 {
-    const ListOperations::Result copied = ListOperations::CopyList(source_, box_->text());
+    const ListOperations::Result copied = ListOperations::copyList(source_, box_->text());
     switch (copied.outcome) {
     case ListOperations::Outcome::Done: break;
     case ListOperations::Outcome::EmptyDescription:

@@ -113,8 +113,8 @@ frmImportaElenco::frmImportaElenco(QWidget *parent)
 void frmImportaElenco::buildWindow()
 {
     setWindowTitle(Texts::get(Text::ImportazioneElencoAssegni));
-    menuBar = new QMenuBar(this);
-    QMenu *file = menuBar->addMenu(Texts::get(Text::File));
+    menuBar_ = new QMenuBar(this);
+    QMenu *file = menuBar_->addMenu(Texts::get(Text::File));
     mnuFile = file->menuAction();
     mnuFile->setObjectName(u"mnuFile"_s);
     mnuFine = named(new QAction(Texts::get(Text::Fine), this), "mnuFine");
@@ -122,7 +122,7 @@ void frmImportaElenco::buildWindow()
     mnuManuale = named(new QAction(Texts::get(Text::MenuAiuto), this), "mnuManuale");
     // The "?" button takes Alt+?; the help is F1.
     mnuManuale->setShortcut(Qt::Key_F1);
-    menuBar->addAction(mnuManuale);
+    menuBar_->addAction(mnuManuale);
 
     lblTitolo = named(new QLabel(Texts::get(Text::ImportazioneElenco), this), "lblTitolo");
     QFont heading = lblTitolo->font();
@@ -230,7 +230,7 @@ void frmImportaElenco::buildWindow()
     buttons->insertWidget(0, Gauge1, 1);
     buttons->insertWidget(0, lblStato);
     auto *outer = new QVBoxLayout(this);
-    outer->setMenuBar(menuBar);
+    outer->setMenuBar(menuBar_);
     outer->addWidget(lblTitolo);
     outer->addWidget(lblPercorso);
     outer->addLayout(path);

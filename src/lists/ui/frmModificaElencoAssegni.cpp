@@ -24,7 +24,7 @@ frmModificaElencoAssegni::frmModificaElencoAssegni(qint32 code, const QString &d
 void frmModificaElencoAssegni::confirm()
 {
     const QString typed = box_->text();
-    const ListOperations::Result renamed = ListOperations::RenameList(code_, typed);
+    const ListOperations::Result renamed = ListOperations::renameList(code_, typed);
     switch (renamed.outcome) {
     case ListOperations::Outcome::Done: break;
     case ListOperations::Outcome::EmptyDescription:
@@ -39,7 +39,7 @@ void frmModificaElencoAssegni::confirm()
 
 std::optional<QString> OpenRenameList(qint32 code, QWidget *parent)
 {
-    const std::optional<QString> description = ListOperations::DescriptionToRename(code);
+    const std::optional<QString> description = ListOperations::descriptionToRename(code);
     if (!description)
         return std::nullopt;
     frmModificaElencoAssegni dialog(code, *description, parent);

@@ -25,7 +25,7 @@ frmNuovoElencoAssegni::frmNuovoElencoAssegni(Then then, QWidget *parent)
 
 void frmNuovoElencoAssegni::confirm()
 {
-    const ListOperations::Result made = ListOperations::CreateList(box_->text());
+    const ListOperations::Result made = ListOperations::createList(box_->text());
     if (made.outcome == ListOperations::Outcome::EmptyDescription)
         box_->setFocus();
     if (made.outcome != ListOperations::Outcome::Done)

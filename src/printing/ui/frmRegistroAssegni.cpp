@@ -315,5 +315,5 @@ void frmRegistroAssegni::printShown()
 void frmRegistroAssegni::previewShown()
 {
     if (const std::optional<ListReport> report = RegisterReport::prepare(model_->filter()))
-        PreviewListReport(*report, Texts::get(TitleText));
+        previewListReport(*report, Texts::get(TitleText));
 }

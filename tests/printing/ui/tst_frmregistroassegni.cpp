@@ -446,8 +446,8 @@ private Q_SLOTS:
         QTRY_COMPARE(prompt.pendingCount(), 0);
 
         QTemporaryDir empty;
-        ListReport::setProgramFolder(empty.path());
-        const auto restore = qScopeGuard([] { ListReport::setProgramFolder(QString()); });
+        ListReportTemplate::setProgramFolder(empty.path());
+        const auto restore = qScopeGuard([] { ListReportTemplate::setProgramFolder(QString()); });
         const QString path = archive->filePath(u"registro.pdf"_s);
         prompt.expectPrinter(path);
         prompt.expectMessage(Texts::get(Text::ErroreStampaReportMancante) + u"Registro.html"_s,
