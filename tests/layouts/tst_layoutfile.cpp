@@ -7,6 +7,7 @@
 #include "layouts/LayoutImageStore.h"
 #include "layouts/LayoutStore.h"
 #include "shell/AppState.h"
+#include "support/Messages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SheetScans.h"
 #include "support/TempArchive.h"
@@ -217,8 +218,7 @@ private Q_SLOTS:
         const QString file = to->writeFile(u"modulo.json"_s, validFile());
         to->addLayout(TempArchive::sampleLayout(u"BANCA DEL MONTE"_s));
         ScriptedPrompt prompt;
-        prompt.expectMessage(u"Impossibile adoperare la medesima descrizione per due moduli differenti!"_s, Title39,
-                             MsgIcon::Exclamation);
+        prompt.expectMessage(Expected::DescrizioneModuloUsata, Title39, MsgIcon::Exclamation);
         AppState::databasePath = to->path();
         QVERIFY(!LayoutFile::importLayout(file));
         QCOMPARE(layoutsOf(*to).size(), 1);
@@ -228,7 +228,7 @@ private Q_SLOTS:
     {
         ScriptedPrompt prompt;
         AppState::databasePath = from->path();
-        prompt.expectMessage(u"Il modello indicato è inesistente!"_s, Title39, MsgIcon::Exclamation);
+        prompt.expectMessage(Expected::ModelloInesistente, Title39, MsgIcon::Exclamation);
         QVERIFY(!LayoutFile::exportLayout(u"Nessuno"_s, from->filePath(u"x.json"_s)));
         const QString earlier = from->writeFile(u"prima.json"_s, "earlier");
         prompt.expectMessage(u"Impossibile scrivere il file: "_s + from->filePath(u"manca/x.json"_s), Title39,
