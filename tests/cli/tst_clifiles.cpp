@@ -273,19 +273,19 @@ private Q_SLOTS:
         run = cli({u"layout"_s, u"export"_s, u"--archive"_s, archive->path(), u"--layout"_s, u"Banca del Monte"_s,
                    u"--file"_s, file});
         QCOMPARE(run.err, QString());
-        QCOMPARE(run.out, u"Modulo esportato: Banca del Monte\n"_s);
+        QCOMPARE(run.out, Expected::ModuloEsportato + u" Banca del Monte\n"_s);
         TempArchive other;
         run = cli({u"layout"_s, u"import"_s, u"--archive"_s, other.path(), u"--file"_s, file, u"--description"_s,
                    u"Filiale"_s});
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.out, u"Modulo importato: Filiale\n"_s);
+        QCOMPARE(run.out, Expected::ModuloImportato + u" Filiale\n"_s);
         run = cli({u"layout"_s, u"list"_s, u"--archive"_s, other.path()});
         QCOMPARE(run.out, u"Filiale\n"_s);
         run = cli({u"layout"_s, u"import"_s, u"--archive"_s, other.path(), u"--file"_s,
                    archive->writeFile(u"altro.json"_s, "{\"format\": \"assegni-layout\", \"version\": 9}")});
         QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.err, u"Stampa assegni: Il file non è un modulo valido: version\n"_s);
+        QCOMPARE(run.err, u"Stampa assegni: "_s + Expected::ModuloNonValido + u" version\n"_s);
     }
 
     // Refused: nothing written, an earlier file left as it was.
@@ -309,7 +309,7 @@ private Q_SLOTS:
         QTest::newRow("unknown encoding") << QStringList{u"--encoding"_s, u"latin1"_s} << 2 << u"Uso:"_s;
         QTest::newRow("a folder that is not there")
             << QStringList{u"--file"_s, u"/nessuna/cartella/elenco.csv"_s} << 1
-            << u"Stampa assegni: Impossibile scrivere il file: /nessuna/cartella/elenco.csv"_s;
+            << u"Stampa assegni: "_s + Expected::ImpossibileScrivereFile + u" /nessuna/cartella/elenco.csv"_s;
     }
     void exportRefuses()
     {

@@ -279,9 +279,8 @@ private Q_SLOTS:
         checks.loosenTable(u"DettaglioElenco"_s);
         checks.exec(u"UPDATE \"DettaglioElenco\" SET \"Intestazione\" = ? WHERE \"Indice\" = ?"_s,
                     {QString(51, u'x'), key});
-        const QString named = u"Stampa assegni: Un assegno dell'elenco %1 non è leggibile (Indice %2, Ordinale 2): un "
-                              "valore di altro tipo o fuori dai limiti in Intestazione."_s.arg(code)
-                                  .arg(key);
+        const QString named = u"Stampa assegni: "_s + Expected::AssegnoIllegibile.arg(
+                                                          code, u"Indice %1, Ordinale 2"_s.arg(key), u"Intestazione"_s);
         const QStringList show{u"list"_s, u"show"_s, u"--archive"_s, checks.path(), u"--list"_s, code};
         Outcome o = runCli(show);
         QCOMPARE(o.exitCode, 1);
@@ -292,8 +291,7 @@ private Q_SLOTS:
         QVERIFY2(lines[1].startsWith(u"3\t05/03/1997\tC3\tPayee3\t"_s), qPrintable(o.out));
 
         const QString written = checks.filePath(u"out"_s);
-        const QString nothingPrinted =
-            u"Non viene stampato nulla: l'assegno si può eliminare in Compilazione elenco assegni e inserire di nuovo."_s;
+        const QString nothingPrinted = Expected::NienteStampato;
         const QList<std::pair<QStringList, QString>> stopped{
             {{u"print"_s, u"--archive"_s, checks.path(), u"--layout"_s, u"Tre assegni"_s, u"--list"_s, code, u"--pdf"_s,
               written},

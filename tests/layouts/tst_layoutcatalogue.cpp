@@ -402,8 +402,8 @@ private Q_SLOTS:
         c.main.setLayoutSelectorText(QStringLiteral("Banca del Monte: sede/filiale"));
         const QString file = c.archive.filePath(QStringLiteral("modulo.json"));
         c.prompt.expectSaveFile(file);
-        c.prompt.expectMessage(QStringLiteral("Modulo esportato: Banca del Monte: sede/filiale"), TitleProgram,
-                               MsgIcon::Information);
+        c.prompt.expectMessage(Expected::ModuloEsportato + QStringLiteral(" Banca del Monte: sede/filiale"),
+                               TitleProgram, MsgIcon::Information);
         choose(c.main, "mnuFileEsportaModulo");
         QCOMPARE(c.prompt.pendingCount(), 0);
         const FileRequest asked = c.prompt.fileRequests().constLast();
@@ -416,8 +416,8 @@ private Q_SLOTS:
         c.archive.exec(QStringLiteral("DELETE FROM TipiAssegni WHERE Indice = ?"), {c.layoutKeys[1]});
         QVERIFY(c.main.refillLayoutSelector());
         c.prompt.expectOpenFile(file);
-        c.prompt.expectMessage(QStringLiteral("Modulo importato: Banca del Monte: sede/filiale"), TitleProgram,
-                               MsgIcon::Information);
+        c.prompt.expectMessage(Expected::ModuloImportato + QStringLiteral(" Banca del Monte: sede/filiale"),
+                               TitleProgram, MsgIcon::Information);
         choose(c.main, "mnuFileImportaModulo");
         QCOMPARE(c.prompt.pendingCount(), 0);
         QCOMPARE(c.prompt.fileRequests().constLast().title, QStringLiteral("Importazione modulo"));
@@ -441,10 +441,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("icon");
         QTest::newRow("cancelled") << QByteArray() << QString() << 0;
-        QTest::newRow("no JSON") << QByteArray("{\"format\": ") << QStringLiteral("Il file non è un modulo valido:")
+        QTest::newRow("no JSON") << QByteArray("{\"format\": ") << Expected::ModuloNonValido
                                  << int(MsgIcon::Exclamation);
         QTest::newRow("a later version") << QByteArray("{\"format\": \"assegni-layout\", \"version\": 2}")
-                                         << QStringLiteral("Il file non è un modulo valido: version")
+                                         << Expected::ModuloNonValido + QStringLiteral(" version")
                                          << int(MsgIcon::Exclamation);
         QTest::newRow("a description in use") << QByteArray("same") << UsedDescription << int(MsgIcon::Exclamation);
     }
@@ -459,7 +459,8 @@ private Q_SLOTS:
         if (bytes == "same") {
             c.main.setLayoutSelectorText(QStringLiteral("Primo"));
             c.prompt.expectSaveFile(file);
-            c.prompt.expectMessage(QStringLiteral("Modulo esportato: Primo"), TitleProgram, MsgIcon::Information);
+            c.prompt.expectMessage(Expected::ModuloEsportato + QStringLiteral(" Primo"), TitleProgram,
+                                   MsgIcon::Information);
             choose(c.main, "mnuFileEsportaModulo");
         } else if (!bytes.isEmpty()) {
             c.archive.writeFile(QStringLiteral("modulo.json"), bytes);

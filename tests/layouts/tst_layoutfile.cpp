@@ -184,7 +184,7 @@ private Q_SLOTS:
         QFETCH(QString, problem);
         const QString file = to->writeFile(u"rifiutato.json"_s, changed(validFile(), path, value));
         ScriptedPrompt prompt;
-        prompt.expectMessage(u"Il file non è un modulo valido: "_s + problem, Title39, MsgIcon::Exclamation);
+        prompt.expectMessage(Expected::ModuloNonValido + u" "_s + problem, Title39, MsgIcon::Exclamation);
         AppState::databasePath = to->path();
         QVERIFY(!LayoutFile::importLayout(file));
         QCOMPARE(prompt.pendingCount(), 0);
@@ -205,7 +205,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         const QString file = to->writeFile(u"rifiutato.json"_s, bytes);
         ScriptedPrompt prompt;
-        prompt.expectMessage(u"Il file non è un modulo valido:"_s, Title39, MsgIcon::Exclamation);
+        prompt.expectMessage(Expected::ModuloNonValido, Title39, MsgIcon::Exclamation);
         AppState::databasePath = to->path();
         QVERIFY(!LayoutFile::importLayout(file));
         QVERIFY(layoutsOf(*to).isEmpty());
@@ -231,7 +231,7 @@ private Q_SLOTS:
         prompt.expectMessage(Expected::ModelloInesistente, Title39, MsgIcon::Exclamation);
         QVERIFY(!LayoutFile::exportLayout(u"Nessuno"_s, from->filePath(u"x.json"_s)));
         const QString earlier = from->writeFile(u"prima.json"_s, "earlier");
-        prompt.expectMessage(u"Impossibile scrivere il file: "_s + from->filePath(u"manca/x.json"_s), Title39,
+        prompt.expectMessage(Expected::ImpossibileScrivereFile + u" "_s + from->filePath(u"manca/x.json"_s), Title39,
                              MsgIcon::Critical);
         QVERIFY(!LayoutFile::exportLayout(u"Banca del Monte"_s, from->filePath(u"manca/x.json"_s)));
         QCOMPARE(prompt.pendingCount(), 0);

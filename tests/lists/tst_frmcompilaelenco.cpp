@@ -744,9 +744,8 @@ private Q_SLOTS:
             opening.archive.loosenTable(u"DettaglioElenco"_s);
             opening.archive.exec(u"UPDATE \"DettaglioElenco\" SET "_s + assignment + u" WHERE \"Indice\" = ?"_s, {key});
             opening.prompt.expectMessage(
-                u"Un assegno dell'elenco %1 non è leggibile (%2): un valore di altro tipo o fuori dai limiti in %3.\n"
-                "L'assegno è segnato nella griglia: non si può modificare, ma si può eliminare e inserire di nuovo."_s
-                    .arg(QString::number(opening.code), which.arg(key), column),
+                Expected::AssegnoIllegibile.arg(QString::number(opening.code), which.arg(key), column) + u"\n"_s +
+                    Expected::AssegnoSegnato,
                 TitleProgram, MsgIcon::Exclamation);
         });
         QCOMPARE(c.rows(), 3);
@@ -815,9 +814,8 @@ private Q_SLOTS:
             opening.archive.loosenTable(u"DettaglioElenco"_s);
             opening.archive.exec(u"UPDATE \"DettaglioElenco\" SET \"Indice\" = 3000000000 WHERE \"Ordinale\" = 2"_s);
             opening.prompt.expectMessage(
-                u"Un assegno dell'elenco %1 non è leggibile (Ordinale 2): un valore di altro tipo o fuori dai limiti "
-                "in Indice.\nL'assegno è segnato nella griglia: non si può modificare, ma si può eliminare e inserire "
-                "di nuovo."_s.arg(opening.code),
+                Expected::AssegnoIllegibile.arg(QString::number(opening.code), u"Ordinale 2"_s, u"Indice"_s) + u"\n"_s +
+                    Expected::AssegnoSegnato,
                 TitleProgram, MsgIcon::Exclamation);
         });
         c.pickRow(1);

@@ -59,11 +59,9 @@ class TestCheckRun : public QObject {
     QString unreadable(qint32 key, int ordinale, const QString &column, int count) const
     {
         const QString which = ordinale ? u"Indice %1, Ordinale %2"_s.arg(key).arg(ordinale) : u"Indice %1"_s.arg(key);
-        return u"Un assegno dell'elenco %1 non è leggibile (%2): un valore di altro tipo o fuori dai limiti in %3."_s
-                   .arg(QString::number(listKey), which, column) +
-               (count > 1 ? u" Gli assegni illeggibili dell'elenco sono %1."_s.arg(count) : QString()) +
-               u"\nNon viene stampato nulla: l'assegno si può eliminare in Compilazione elenco assegni e inserire di "
-               "nuovo."_s;
+        return Expected::AssegnoIllegibile.arg(QString::number(listKey), which, column) +
+               (count > 1 ? u" Gli assegni illeggibili dell'elenco sono %1."_s.arg(count) : QString()) + u"\n"_s +
+               Expected::NienteStampato;
     }
 
     void useLayout(const LayoutRecord &layout) { layoutKey = archive->addLayout(layout); }

@@ -96,6 +96,23 @@ inline const QString RigaNonStampata =
 // Text 399: voiding needs a reason of at most 100 characters.
 inline const QString IndicareMotivoAnnullamento =
     QStringLiteral("Indicare il motivo dell'annullamento (al massimo 100 caratteri).");
+// Text 443: a file could not be written (its path follows).
+inline const QString ImpossibileScrivereFile = QStringLiteral("Impossibile scrivere il file:");
+// Text 451: the file read is not a layout (what is wrong follows).
+inline const QString ModuloNonValido = QStringLiteral("Il file non è un modulo valido:");
+// Text 452: a layout was read from a file (its description follows).
+inline const QString ModuloImportato = QStringLiteral("Modulo importato:");
+// Text 453: a layout was written to a file (its description follows).
+inline const QString ModuloEsportato = QStringLiteral("Modulo esportato:");
+// Text 600: a check of a list holds a value of another type or out of range (the list, the check, the column).
+inline const QString AssegnoIllegibile =
+    QStringLiteral("Un assegno dell'elenco %1 non è leggibile (%2): un valore di altro tipo o fuori dai limiti in %3.");
+// Text 602: the end of Text 600 when nothing is printed for it.
+inline const QString NienteStampato = QStringLiteral(
+    "Non viene stampato nulla: l'assegno si può eliminare in Compilazione elenco assegni e inserire di nuovo.");
+// Text 604: the end of Text 600 in the compilation window, which marks the check.
+inline const QString AssegnoSegnato = QStringLiteral(
+    "L'assegno è segnato nella griglia: non si può modificare, ma si può eliminare e inserire di nuovo.");
 // Text 660: a file of the same bytes was imported into this list before (when, which file, how many checks).
 inline const QString GiaImportato =
     QStringLiteral("Un file con lo stesso contenuto è già stato importato in questo elenco il %1 (%2, %3 assegni).");
