@@ -5,6 +5,7 @@
 #include "support/Controls.h"
 #include "support/Keyboard.h"
 #include "support/MainWindowOnArchive.h"
+#include "support/Messages.h"
 #include "support/TestMain.h"
 
 #include <QAction>
@@ -78,8 +79,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << QString() << u"Indicare un elenco!"_s;
-        QTest::newRow("no such list") << u"999"_s << u"Codice inesistente!"_s;
+        QTest::newRow("empty") << QString() << Expected::IndicareElenco;
+        QTest::newRow("no such list") << u"999"_s << Expected::CodiceInesistente;
     }
     void needsAList()
     {

@@ -226,19 +226,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("pathKept");
-        const QString text17 = QStringLiteral("Attenzione, non è impostato il database. Eseguire il Collegamento ad un "
-                                              "archivio esistente o creare un archivio nuovo.");
-        const QString text51 =
-            QStringLiteral("Attenzione! Il database impostato non contiene gli archivi per la stampa "
-                           "degli assegni. Eseguire la creazione nuovi archivi!");
-        QTest::newRow("no Assegni.ini") << "no ini" << text17 << TitleProgram << false;
-        QTest::newRow("blank first line") << "blank" << text17 << TitleProgram << false;
-        QTest::newRow("only blanks") << "blanks" << text17 << TitleProgram << false;
+        QTest::newRow("no Assegni.ini") << "no ini" << Expected::DatabaseNonImpostato << TitleProgram << false;
+        QTest::newRow("blank first line") << "blank" << Expected::DatabaseNonImpostato << TitleProgram << false;
+        QTest::newRow("only blanks") << "blanks" << Expected::DatabaseNonImpostato << TitleProgram << false;
         QTest::newRow("file that is no archive") << "not archive" << QString() << TitleMain << false;
         QTest::newRow("missing archive") << "missing" << QString() << TitleMain << false;
         QTest::newRow("file of zero bytes") << "empty file" << QString() << TitleMain << false;
-        QTest::newRow("lacking DettaglioElenco") << "no entries" << text51 << TitleProgram << true;
-        QTest::newRow("elenchi in small letters") << "small elenchi" << text51 << TitleProgram << true;
+        QTest::newRow("lacking DettaglioElenco") << "no entries" << Expected::ArchiviMancanti << TitleProgram << true;
+        QTest::newRow("elenchi in small letters")
+            << "small elenchi" << Expected::ArchiviMancanti << TitleProgram << true;
     }
     void startUpMessages()
     {
@@ -276,8 +272,7 @@ private Q_SLOTS:
         else if (situation != u"no ini")
             c.archive.writeIni(path.toUtf8() + "\r\n");
         if (message.isEmpty())
-            message = QStringLiteral("Errore in fase di apertura del database  <") + path +
-                      QStringLiteral("> . Controllare che non sia bloccato da altre applicazioni prima di procedere.");
+            message = Expected::ErroreAperturaDatabase + u" <"_s + path + u"> "_s + Expected::ControllareBlocco;
         c.prompt.expectMessage(message, title, MsgIcon::Exclamation);
         c.main.load();
         QCOMPARE(layoutSelector(c.main)->count(), 0);
@@ -345,9 +340,7 @@ private Q_SLOTS:
         MainWindowOnArchive c({.tables = {QStringLiteral("TipiAssegni"), QStringLiteral("Elenchi")}});
         c.archive.addLayout(TempArchive::sampleLayout(QStringLiteral("Banca")));
         c.archive.exec(QStringLiteral("INSERT INTO Elenchi (Descrizione) VALUES ('Stipendi')"));
-        c.prompt.expectMessage(QStringLiteral("Attenzione! Il database impostato non contiene gli archivi per la "
-                                              "stampa degli assegni. Eseguire la creazione nuovi archivi!"),
-                               TitleProgram, MsgIcon::Exclamation);
+        c.prompt.expectMessage(Expected::ArchiviMancanti, TitleProgram, MsgIcon::Exclamation);
         auto *cmbModuloAssegno = layoutSelector(c.main);
         auto *txtPrimoFoglio = control<QLineEdit>(&c.main, "txtPrimoFoglio");
         auto *txtElencoAssegni = control<QLineEdit>(&c.main, "txtElencoAssegni");
@@ -387,8 +380,7 @@ private Q_SLOTS:
         leave(cmbModuloAssegno, txtPrimoFoglio);
         QCOMPARE(c.main.selectedLayoutKey(), key);
 
-        c.prompt.expectMessage(QStringLiteral("Il modello indicato è inesistente!"), TitleProgram,
-                               MsgIcon::Exclamation);
+        c.prompt.expectMessage(Expected::ModelloInesistente, TitleProgram, MsgIcon::Exclamation);
         cmbModuloAssegno->setEditText(QStringLiteral("Nessuno"));
         leave(cmbModuloAssegno, txtPrimoFoglio);
         QCOMPARE(c.main.selectedLayoutKey(), key);
@@ -499,8 +491,7 @@ private Q_SLOTS:
         auto *firstSheet = control<QLineEdit>(&c.main, "txtPrimoFoglio");
         selector->setEditText(QStringLiteral("Banca"));
         leave(selector, firstSheet);
-        c.prompt.expectMessage(QStringLiteral("Il modello indicato è inesistente!"), TitleProgram,
-                               MsgIcon::Exclamation);
+        c.prompt.expectMessage(Expected::ModelloInesistente, TitleProgram, MsgIcon::Exclamation);
         selector->setEditText(QStringLiteral("Nessuno"));
         leave(selector, firstSheet);
         selector->setEditText(QString());
@@ -551,8 +542,7 @@ private Q_SLOTS:
         QTest::keyClicks(QApplication::focusWidget(), typed);
         QCOMPARE(edit->text(), typed);
         if (found.isEmpty())
-            c.prompt.expectMessage(QStringLiteral("Il modello indicato è inesistente!"), TitleProgram,
-                                   MsgIcon::Exclamation);
+            c.prompt.expectMessage(Expected::ModelloInesistente, TitleProgram, MsgIcon::Exclamation);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(leaveBy));
         QCoreApplication::processEvents();
         QCOMPARE(c.prompt.pendingCount(), 0);
@@ -617,7 +607,7 @@ private Q_SLOTS:
         QCOMPARE(lblDecodElenco->text(), QString());
         QCOMPARE(lblDecodElenco->toolTip(), QString());
 
-        c.prompt.expectMessage(QStringLiteral("Codice inesistente!"), TitleProgram, MsgIcon::Critical);
+        c.prompt.expectMessage(Expected::CodiceInesistente, TitleProgram, MsgIcon::Critical);
         leave(txtElencoAssegni, txtPrimoFoglio);
         QCOMPARE(lblDecodElenco->text(), QString());
         QVERIFY(txtPrimoFoglio->hasFocus());
@@ -626,7 +616,7 @@ private Q_SLOTS:
         for (const QString &code :
              {QStringLiteral("abc"), QStringLiteral("7a"), QStringLiteral("0 OR 1=1"), QStringLiteral("-7"),
               QStringLiteral("+7"), QStringLiteral("7,0"), QString(40, u'9'), QStringLiteral("2147483648")}) {
-            c.prompt.expectMessage(QStringLiteral("Codice inesistente!"), TitleProgram, MsgIcon::Critical);
+            c.prompt.expectMessage(Expected::CodiceInesistente, TitleProgram, MsgIcon::Critical);
             txtElencoAssegni->setText(code);
             leave(txtElencoAssegni, txtPrimoFoglio);
             QCOMPARE(lblDecodElenco->text(), QString());
@@ -641,7 +631,7 @@ private Q_SLOTS:
 
         // Leaving the same code again after its list is gone empties the label.
         c.archive.exec(QStringLiteral("DELETE FROM Elenchi WHERE Indice = ?"), {8});
-        c.prompt.expectMessage(QStringLiteral("Codice inesistente!"), TitleProgram, MsgIcon::Critical);
+        c.prompt.expectMessage(Expected::CodiceInesistente, TitleProgram, MsgIcon::Critical);
         txtElencoAssegni->setFocus();
         leave(txtElencoAssegni, txtPrimoFoglio);
         QCOMPARE(lblDecodElenco->text(), QString());
@@ -659,7 +649,7 @@ private Q_SLOTS:
         QTest::keyClick(txtElencoAssegni, Qt::Key_Return);
         QCOMPARE(lblDecodElenco->text(), QStringLiteral("Fornitori di marzo"));
         QVERIFY(txtElencoAssegni->hasFocus());
-        c.prompt.expectMessage(QStringLiteral("Codice inesistente!"), TitleProgram, MsgIcon::Critical);
+        c.prompt.expectMessage(Expected::CodiceInesistente, TitleProgram, MsgIcon::Critical);
         QTest::keyClick(txtElencoAssegni, Qt::Key_9);
         QTest::keyClick(txtElencoAssegni, Qt::Key_Enter);
         QCOMPARE(c.prompt.pendingCount(), 0);
@@ -682,7 +672,7 @@ private Q_SLOTS:
         c.start();
         txtElencoAssegni->setText(QStringLiteral("   "));
         control<QLineEdit>(&c.main, "txtPrimoFoglio")->setFocus();
-        c.prompt.expectMessage(QStringLiteral("Indicare un elenco!"), TitleProgram, MsgIcon::Exclamation);
+        c.prompt.expectMessage(Expected::IndicareElenco, TitleProgram, MsgIcon::Exclamation);
         c.main.findChild<QPushButton *>(button)->click();
         QVERIFY(txtElencoAssegni->hasFocus());
     }
@@ -696,7 +686,7 @@ private Q_SLOTS:
         c.prompt.expectMessage(Texts::get(Text::DatabaseNonImpostato), TitleProgram, MsgIcon::Exclamation);
         c.main.load();
         auto *shown = control<ElidedLabel>(&c.main, "lblArchivio");
-        QCOMPARE(shown->text(), QStringLiteral("Archivio in uso: nessuno"));
+        QCOMPARE(shown->text(), Expected::ArchivioInUso + u" nessuno"_s);
         const int width = c.main.sizeHint().width();
 
         const QString deep = c.archive.filePath(QStringLiteral("%1/Conti.mdb").arg(QString(200, u'c')));
@@ -705,11 +695,11 @@ private Q_SLOTS:
         c.archive.writeIni(deep.toUtf8());
         const std::unique_ptr<frmAssegni> other = c.anotherWindow();
         shown = control<ElidedLabel>(other.get(), "lblArchivio");
-        QCOMPARE(shown->text(), QStringLiteral("Archivio in uso: ") + deep);
+        QCOMPARE(shown->text(), Expected::ArchivioInUso + u" "_s + deep);
         QCOMPARE(other->sizeHint().width(), width);
         other->show();
         QVERIFY(shown->shownText().endsWith(QStringLiteral("Conti.mdb")));
-        QVERIFY(shown->shownText().startsWith(QStringLiteral("Archivio in uso: ")));
+        QVERIFY(shown->shownText().startsWith(Expected::ArchivioInUso + u" "_s));
 
         AppState::linguaCorrente = AppState::English;
         other->localise();

@@ -21,6 +21,7 @@
 #include "support/Controls.h"
 #include "support/Languages.h"
 #include "support/MainWindowOnArchive.h"
+#include "support/Messages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -254,9 +255,7 @@ private Q_SLOTS:
         large.setPointSizeF(before.pointSizeF() * 1.6);
         QApplication::setFont(large);
         MainWindowOnArchive c({.linked = false});
-        c.prompt.expectMessage(QStringLiteral("Attenzione, non è impostato il database. Eseguire il Collegamento ad "
-                                              "un archivio esistente o creare un archivio nuovo."),
-                               QStringLiteral("Stampa assegni"), MsgIcon::Exclamation);
+        c.prompt.expectMessage(Expected::DatabaseNonImpostato, QStringLiteral("Stampa assegni"), MsgIcon::Exclamation);
         c.main.load();
         c.main.show();
         QApplication::setFont(before);

@@ -6,6 +6,7 @@
 #include "shell/Texts.h"
 #include "support/Controls.h"
 #include "support/MainWindowOnArchive.h"
+#include "support/Messages.h"
 #include "support/TestMain.h"
 
 #include <QComboBox>
@@ -46,7 +47,7 @@ private Q_SLOTS:
         c->archive.addLayout(TempArchive::sampleLayout(QStringLiteral("Banca A")));
         c->main.load();
         QCOMPARE(selectorItems(c->main), QStringList{QStringLiteral("Banca A")});
-        QCOMPARE(archiveShown(c->main), QStringLiteral("Archivio in uso: ") + c->archive.path());
+        QCOMPARE(archiveShown(c->main), Expected::ArchivioInUso + QStringLiteral(" ") + c->archive.path());
         control<QLineEdit>(&c->main, "txtElencoAssegni")->setText(QStringLiteral("7"));
         control<QLabel>(&c->main, "lblDecodElenco")->setText(QStringLiteral("Stipendi"));
     }
@@ -58,7 +59,7 @@ private Q_SLOTS:
         c->prompt.expectSaveFile(path);
         choose(c->main, "mnuFileCrea");
         QCOMPARE(AppState::databasePath, path);
-        QCOMPARE(archiveShown(c->main), QStringLiteral("Archivio in uso: ") + path);
+        QCOMPARE(archiveShown(c->main), Expected::ArchivioInUso + QStringLiteral(" ") + path);
         QCOMPARE(layoutSelector(c->main)->count(), 0);
         QCOMPARE(layoutSelector(c->main)->currentText(), QString());
         QCOMPARE(control<QLineEdit>(&c->main, "txtElencoAssegni")->text(), QStringLiteral("7"));
@@ -73,7 +74,7 @@ private Q_SLOTS:
         c->prompt.expectOpenFile(other);
         choose(c->main, "mnuFileCollega");
         QCOMPARE(AppState::databasePath, other);
-        QCOMPARE(archiveShown(c->main), QStringLiteral("Archivio in uso: ") + other);
+        QCOMPARE(archiveShown(c->main), Expected::ArchivioInUso + QStringLiteral(" ") + other);
         QCOMPARE(selectorItems(c->main), (QStringList{QStringLiteral("Banca B"), QStringLiteral("Cassa C")}));
         QCOMPARE(control<QLineEdit>(&c->main, "txtElencoAssegni")->text(), QStringLiteral("7"));
         QCOMPARE(control<QLabel>(&c->main, "lblDecodElenco")->text(), QStringLiteral("Stipendi"));
@@ -145,7 +146,7 @@ private Q_SLOTS:
         choose(c->main, "mnuFileCollega");
         QCOMPARE(AppState::databasePath, c->archive.path());
         QCOMPARE(selectorItems(c->main), QStringList{QStringLiteral("Banca A")});
-        QCOMPARE(archiveShown(c->main), QStringLiteral("Archivio in uso: ") + c->archive.path());
+        QCOMPARE(archiveShown(c->main), Expected::ArchivioInUso + QStringLiteral(" ") + c->archive.path());
     }
 };
 

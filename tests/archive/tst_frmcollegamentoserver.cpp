@@ -8,6 +8,7 @@
 #include "shell/Texts.h"
 #include "support/Controls.h"
 #include "support/MainWindowOnArchive.h"
+#include "support/Messages.h"
 #include "support/TestMain.h"
 
 #include <QAction>
@@ -143,7 +144,7 @@ private Q_SLOTS:
         entry->trigger();
         QVERIFY(opened);
         verifyUnchanged(before);
-        QCOMPARE(archiveShown(c->main), u"Archivio in uso: "_s + c->archive.path());
+        QCOMPARE(archiveShown(c->main), Expected::ArchivioInUso + u" "_s + c->archive.path());
     }
 
     void annullaChangesNothing()
@@ -276,7 +277,7 @@ private Q_SLOTS:
         choose(c->main, "mnuFileCollegaServer");
         QCOMPARE(AppState::databasePath, uri);
         QCOMPARE(ini(), uri.toUtf8() + "\r\n");
-        QCOMPARE(archiveShown(c->main), u"Archivio in uso: "_s + uri);
+        QCOMPARE(archiveShown(c->main), Expected::ArchivioInUso + u" "_s + uri);
         QCOMPARE(selectorItems(c->main), (QStringList{u"Banca B"_s, u"Cassa C"_s}));
         QVERIFY(!openDialog("frmCollegamentoServer"));
         QVERIFY(!c->prompt.isBusy());
@@ -333,7 +334,7 @@ private Q_SLOTS:
         QCOMPARE(c->prompt.pendingCount(), 0);
         QCOMPARE(AppState::databasePath, uri);
         QCOMPARE(ini(), uri.toUtf8() + "\r\n");
-        QCOMPARE(archiveShown(c->main), u"Archivio in uso: "_s + uri);
+        QCOMPARE(archiveShown(c->main), Expected::ArchivioInUso + u" "_s + uri);
         QCOMPARE(selectorItems(c->main), QStringList{u"Banca B"_s});
 
         // Another operation on the archive asks nothing (the prompt fails any call).
@@ -396,7 +397,7 @@ private Q_SLOTS:
         choose(c->main, "mnuFileCollegaServer");
         QCOMPARE(AppState::databasePath, shown);
         QCOMPARE(ini(), shown.toUtf8() + "\r\n");
-        QCOMPARE(archiveShown(c->main), u"Archivio in uso: "_s + shown);
+        QCOMPARE(archiveShown(c->main), Expected::ArchivioInUso + u" "_s + shown);
         QVERIFY(c->main.refillLayoutSelector());
         QCOMPARE(selectorItems(c->main), QStringList{u"Banca B"_s});
 

@@ -1,4 +1,5 @@
 #include "CliRun.h"
+#include "support/Messages.h"
 
 // The report of a list, and the register of the runs, through assegni-cli as a user runs it.
 class TestCliReport : public QObject, public CliFixture {
@@ -53,7 +54,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("list");
         QTest::addColumn<QByteArray>("startFolderTemplate"); // an ElAsse.html of the user's own
         QTest::addColumn<QString>("message");
-        QTest::newRow("code not a number") << u"12a"_s << QByteArray() << u"Stampa assegni: Codice inesistente!"_s;
+        QTest::newRow("code not a number")
+            << u"12a"_s << QByteArray() << u"Stampa assegni: "_s + Expected::CodiceInesistente;
         QTest::newRow("broken template")
             << u"1"_s << QByteArray("<html>\n<body>\n</html>\n")
             << u"Marvolt - Stampa assegni: Errore in fase di stampa. Probabile report mancante:ElAsse.html\n"
@@ -126,7 +128,7 @@ private Q_SLOTS:
         QVERIFY2(o.err.startsWith(u"Stampa assegni: 2 dei 2 assegni di questa stampa risultano già stampati:\n"
                                   u"n. 1 Rossi, \"Mario\" 100,00: stampato il "_s),
                  qPrintable(o.err));
-        QVERIFY(o.err.endsWith(u"\n\nStamparli di nuovo? Ogni beneficiario verrebbe pagato due volte.\n"_s));
+        QVERIFY(o.err.endsWith(u"\n\n"_s + Expected::StampareDiNuovo + u"\n"_s));
         QVERIFY(!QFileInfo::exists(second));
         o = runCli(print + QStringList{second, u"--again"_s});
         QCOMPARE(o.err, QString());
@@ -186,12 +188,10 @@ private Q_SLOTS:
             QString key, reason, err;
         };
         const QList<Refusal> refusals{
-            {id, u"di nuovo"_s,
-             u"Stampa assegni: La riga %1 del registro non risulta stampata: non viene annullata.\n"_s.arg(id)},
+            {id, u"di nuovo"_s, u"Stampa assegni: "_s + Expected::RigaNonStampata.arg(id) + u"\n"_s},
             {missing, u"x"_s, u"Stampa assegni: Nel registro degli assegni non c'è la riga %1.\n"_s.arg(missing)},
-            {id, u"  "_s, u"Stampa assegni: Indicare il motivo dell'annullamento (al massimo 100 caratteri).\n"_s},
-            {id, QString(101, u'x'),
-             u"Stampa assegni: Indicare il motivo dell'annullamento (al massimo 100 caratteri).\n"_s},
+            {id, u"  "_s, u"Stampa assegni: "_s + Expected::IndicareMotivoAnnullamento + u"\n"_s},
+            {id, QString(101, u'x'), u"Stampa assegni: "_s + Expected::IndicareMotivoAnnullamento + u"\n"_s},
         };
         for (const Refusal &r : refusals) {
             o = voidIt(r.key, r.reason);
@@ -231,7 +231,7 @@ private Q_SLOTS:
         }
         for (const QString &bad : {u"0"_s, u"12a"_s, u"-3"_s, u"1000000000000"_s}) {
             o = print(two, {u"--again"_s, u"--first-number"_s, bad});
-            QCOMPARE(o.err, u"Stampa assegni: Formato errato!\n"_s);
+            QCOMPARE(o.err, u"Stampa assegni: "_s + Expected::FormatoErrato + u"\n"_s);
             QCOMPARE(o.exitCode, 1);
         }
     }
@@ -250,8 +250,7 @@ private Q_SLOTS:
             out = archive->filePath(out);
         const Outcome o = runCli(
             {u"report"_s, u"--archive"_s, archive->path(), u"--list"_s, QString::number(fullList), u"--pdf"_s, out});
-        QCOMPARE(o.err, u"Marvolt - Stampa assegni: Impossibile scrivere il file PDF; il file precedente, se c'era, è "
-                        "rimasto com'era: <%1>\n"_s.arg(out));
+        QCOMPARE(o.err, PdfFailure.arg(out));
         QCOMPARE(o.exitCode, 1);
         if (out.startsWith(archive->dir()))
             QVERIFY(!QFileInfo::exists(out));

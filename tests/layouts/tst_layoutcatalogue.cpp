@@ -29,13 +29,12 @@
 
 namespace {
 
-const QString EmptyDescription = QStringLiteral("Inserire una descrizione");
-const QString UsedDescription =
-    QStringLiteral("Impossibile adoperare la medesima descrizione per due moduli differenti!");
+const QString EmptyDescription = Expected::InserireDescrizione;
+const QString UsedDescription = Expected::DescrizioneModuloUsata;
 const QString DeleteQuestion = QStringLiteral("Il modulo indicato verrà definitivamente eliminato dall'archivio! "
                                               "Scegliere 'Sì' per continuare , 'No' per interrompere");
-const QString Deleted = QStringLiteral("La cancellazione è stata eseguita correttamente!");
-const QString NoLayoutChosen = QStringLiteral("Indicare un modello di assegno");
+const QString Deleted = Expected::CancellazioneEseguita;
+const QString NoLayoutChosen = Expected::IndicareModello;
 
 // A PNG of that size, as a scan's bytes.
 QByteArray pngOfSize(int width, int height)
@@ -273,14 +272,14 @@ private Q_SLOTS:
         QVERIFY(layoutSelector(c.main)->hasFocus());
 
         layoutSelector(c.main)->setEditText(QStringLiteral("Secondo"));
-        c.prompt.expectMessage(QStringLiteral("Errore in fase di lettura dalla tabella'TipiAssegni'."), TitleProgram,
+        c.prompt.expectMessage(Expected::ErroreLetturaTabella + QStringLiteral("'TipiAssegni'."), TitleProgram,
                                MsgIcon::Critical);
         control<QPushButton>(&c.main, "cmdModificaModello")->click();
 
         // Two blanks between the sign and the key.
         c.prompt.expectMessage(
-            QStringLiteral("Errore in fase di lettura dalla tabella 'TipiAssegni'.Codice =  %1").arg(key + 1),
-            TitleProgram, MsgIcon::Critical);
+            (Expected::ErroreLetturaTabella + QStringLiteral(" 'TipiAssegni'.Codice =  %1")).arg(key + 1), TitleProgram,
+            MsgIcon::Critical);
         frmModificaModello missing(key + 1, &c.main);
         missing.OpenLayoutRename();
         QVERIFY(!openDialog("frmModificaModello"));
@@ -295,8 +294,7 @@ private Q_SLOTS:
         c.addLayouts({QStringLiteral("Primo")});
         c.archive.loosenTable(QStringLiteral("TipiAssegni"));
         c.archive.exec(QStringLiteral("UPDATE TipiAssegni SET NumeroAssegni = 40000"));
-        c.prompt.expectMessage(QStringLiteral("Errore in lettura dei parametri di stampa per il modello scelto!"),
-                               TitleProgram, MsgIcon::Critical);
+        c.prompt.expectMessage(Expected::ErroreParametriModello, TitleProgram, MsgIcon::Critical);
         frmModificaModello dialog(c.layoutKeys[0], &c.main);
         dialog.OpenLayoutRename();
         QVERIFY(!openDialog("frmModificaModello"));
@@ -359,7 +357,7 @@ private Q_SLOTS:
         c.main.setLayoutSelectorText(QStringLiteral("L'unico"));
         c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
-        c.prompt.expectMessage(QStringLiteral("Errore in fase di lettura dalla tabella 'TipiAssegni'"), TitleProgram,
+        c.prompt.expectMessage(Expected::ErroreLetturaTabella + QStringLiteral(" 'TipiAssegni'"), TitleProgram,
                                MsgIcon::Critical);
         control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive), QVariantList());
@@ -404,8 +402,8 @@ private Q_SLOTS:
         c.main.setLayoutSelectorText(QStringLiteral("Banca del Monte: sede/filiale"));
         const QString file = c.archive.filePath(QStringLiteral("modulo.json"));
         c.prompt.expectSaveFile(file);
-        c.prompt.expectMessage(QStringLiteral("Modulo esportato: Banca del Monte: sede/filiale"), TitleProgram,
-                               MsgIcon::Information);
+        c.prompt.expectMessage(Expected::ModuloEsportato + QStringLiteral(" Banca del Monte: sede/filiale"),
+                               TitleProgram, MsgIcon::Information);
         choose(c.main, "mnuFileEsportaModulo");
         QCOMPARE(c.prompt.pendingCount(), 0);
         const FileRequest asked = c.prompt.fileRequests().constLast();
@@ -418,8 +416,8 @@ private Q_SLOTS:
         c.archive.exec(QStringLiteral("DELETE FROM TipiAssegni WHERE Indice = ?"), {c.layoutKeys[1]});
         QVERIFY(c.main.refillLayoutSelector());
         c.prompt.expectOpenFile(file);
-        c.prompt.expectMessage(QStringLiteral("Modulo importato: Banca del Monte: sede/filiale"), TitleProgram,
-                               MsgIcon::Information);
+        c.prompt.expectMessage(Expected::ModuloImportato + QStringLiteral(" Banca del Monte: sede/filiale"),
+                               TitleProgram, MsgIcon::Information);
         choose(c.main, "mnuFileImportaModulo");
         QCOMPARE(c.prompt.pendingCount(), 0);
         QCOMPARE(c.prompt.fileRequests().constLast().title, QStringLiteral("Importazione modulo"));
@@ -443,10 +441,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("icon");
         QTest::newRow("cancelled") << QByteArray() << QString() << 0;
-        QTest::newRow("no JSON") << QByteArray("{\"format\": ") << QStringLiteral("Il file non è un modulo valido:")
+        QTest::newRow("no JSON") << QByteArray("{\"format\": ") << Expected::ModuloNonValido
                                  << int(MsgIcon::Exclamation);
         QTest::newRow("a later version") << QByteArray("{\"format\": \"assegni-layout\", \"version\": 3}")
-                                         << QStringLiteral("Il file non è un modulo valido: version")
+                                         << Expected::ModuloNonValido + QStringLiteral(" version")
                                          << int(MsgIcon::Exclamation);
         QTest::newRow("a description in use") << QByteArray("same") << UsedDescription << int(MsgIcon::Exclamation);
     }
@@ -461,7 +459,8 @@ private Q_SLOTS:
         if (bytes == "same") {
             c.main.setLayoutSelectorText(QStringLiteral("Primo"));
             c.prompt.expectSaveFile(file);
-            c.prompt.expectMessage(QStringLiteral("Modulo esportato: Primo"), TitleProgram, MsgIcon::Information);
+            c.prompt.expectMessage(Expected::ModuloEsportato + QStringLiteral(" Primo"), TitleProgram,
+                                   MsgIcon::Information);
             choose(c.main, "mnuFileEsportaModulo");
         } else if (!bytes.isEmpty()) {
             c.archive.writeFile(QStringLiteral("modulo.json"), bytes);

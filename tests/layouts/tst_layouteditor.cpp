@@ -15,6 +15,7 @@
 #include "support/Keyboard.h"
 #include "support/Languages.h"
 #include "support/MainWindowOnArchive.h"
+#include "support/Messages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SheetScans.h"
 #include "support/TempArchive.h"
@@ -37,7 +38,7 @@
 
 namespace {
 
-const QString FormatError = QStringLiteral("Formato errato!");
+const QString FormatError = Expected::FormatoErrato;
 
 struct Typed {
     const char *box;
@@ -884,8 +885,7 @@ private Q_SLOTS:
         a.exec(QStringLiteral("UPDATE TipiAssegni SET \"CittàX\" = %1")
                    .arg(a.onServer() ? QStringLiteral("2147483648") : QStringLiteral("'abc'")));
         ScriptedPrompt prompt;
-        prompt.expectMessage(QStringLiteral("Errore in lettura dei parametri di stampa per il modello scelto!"),
-                             TitleProgram, MsgIcon::Critical);
+        prompt.expectMessage(Expected::ErroreParametriModello, TitleProgram, MsgIcon::Critical);
         frmImpostazioneModuli editor(key, QStringLiteral("Primo"), nullptr);
         QCOMPARE(control<QLineEdit>(&editor, "txtNumeroAssegni")->text(), QString());
         QCOMPARE(prompt.pendingCount(), 0);
@@ -1096,11 +1096,8 @@ private Q_SLOTS:
         }
         ScriptedPrompt prompt;
         prompt.expectOpenFile(path);
-        prompt.expectMessage(QStringLiteral("L'immagine non indica la propria risoluzione: scrivere la larghezza reale "
-                                            "del foglio in millimetri"),
-                             TitleProgram, MsgIcon::Information);
-        prompt.expectMessage(QStringLiteral("Scrivere la larghezza reale del foglio in millimetri, da 10 a 2000!"),
-                             TitleProgram, MsgIcon::Exclamation);
+        prompt.expectMessage(Expected::RisoluzioneMancante, TitleProgram, MsgIcon::Information);
+        prompt.expectMessage(Expected::LarghezzaFoglio, TitleProgram, MsgIcon::Exclamation);
         frmImpostazioneModuli editor(0, QStringLiteral("Nuovo"), nullptr);
         typeRequired(&editor);
         control<QPushButton>(&editor, "cmdImmagineFoglio")->click();

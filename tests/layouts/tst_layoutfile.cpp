@@ -8,6 +8,7 @@
 #include "layouts/LayoutNumbering.h"
 #include "layouts/LayoutStore.h"
 #include "shell/AppState.h"
+#include "support/Messages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SheetScans.h"
 #include "support/TempArchive.h"
@@ -309,7 +310,7 @@ private Q_SLOTS:
         QFETCH(QString, problem);
         const QString file = to->writeFile(u"rifiutato.json"_s, changed(validFile(), path, value));
         ScriptedPrompt prompt;
-        prompt.expectMessage(u"Il file non è un modulo valido: "_s + problem, Title39, MsgIcon::Exclamation);
+        prompt.expectMessage(Expected::ModuloNonValido + u" "_s + problem, Title39, MsgIcon::Exclamation);
         AppState::databasePath = to->path();
         QVERIFY(!LayoutFile::importLayout(file));
         QCOMPARE(prompt.pendingCount(), 0);
@@ -330,7 +331,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         const QString file = to->writeFile(u"rifiutato.json"_s, bytes);
         ScriptedPrompt prompt;
-        prompt.expectMessage(u"Il file non è un modulo valido:"_s, Title39, MsgIcon::Exclamation);
+        prompt.expectMessage(Expected::ModuloNonValido, Title39, MsgIcon::Exclamation);
         AppState::databasePath = to->path();
         QVERIFY(!LayoutFile::importLayout(file));
         QVERIFY(layoutsOf(*to).isEmpty());
@@ -343,8 +344,7 @@ private Q_SLOTS:
         const QString file = to->writeFile(u"modulo.json"_s, validFile());
         to->addLayout(TempArchive::sampleLayout(u"BANCA DEL MONTE"_s));
         ScriptedPrompt prompt;
-        prompt.expectMessage(u"Impossibile adoperare la medesima descrizione per due moduli differenti!"_s, Title39,
-                             MsgIcon::Exclamation);
+        prompt.expectMessage(Expected::DescrizioneModuloUsata, Title39, MsgIcon::Exclamation);
         AppState::databasePath = to->path();
         QVERIFY(!LayoutFile::importLayout(file));
         QCOMPARE(layoutsOf(*to).size(), 1);
@@ -354,10 +354,10 @@ private Q_SLOTS:
     {
         ScriptedPrompt prompt;
         AppState::databasePath = from->path();
-        prompt.expectMessage(u"Il modello indicato è inesistente!"_s, Title39, MsgIcon::Exclamation);
+        prompt.expectMessage(Expected::ModelloInesistente, Title39, MsgIcon::Exclamation);
         QVERIFY(!LayoutFile::exportLayout(u"Nessuno"_s, from->filePath(u"x.json"_s)));
         const QString earlier = from->writeFile(u"prima.json"_s, "earlier");
-        prompt.expectMessage(u"Impossibile scrivere il file: "_s + from->filePath(u"manca/x.json"_s), Title39,
+        prompt.expectMessage(Expected::ImpossibileScrivereFile + u" "_s + from->filePath(u"manca/x.json"_s), Title39,
                              MsgIcon::Critical);
         QVERIFY(!LayoutFile::exportLayout(u"Banca del Monte"_s, from->filePath(u"manca/x.json"_s)));
         QCOMPARE(prompt.pendingCount(), 0);

@@ -3,6 +3,7 @@
 #include "lists/ImportRun.h"
 #include "support/ImportArchive.h"
 #include "support/ImportPositions.h"
+#include "support/Messages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -509,8 +510,9 @@ private Q_SLOTS:
         QCOMPARE(archive->column(u"SELECT Importo FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale"_s, {list}),
                  (QVariantList{qint64(13320000), qint64(220000)}.mid(0, kept.size())));
         ScriptedPrompt prompt;
-        prompt.expectMessage(u"Errore in fase di lettura/trascrizione!\nRiga %1: la riga non può essere letta.\n"
-                             u"Assegni importati e conservati: %2"_s.arg(failedLine)
+        prompt.expectMessage((Expected::ErroreLetturaTrascrizione +
+                              u"\nRiga %1: la riga non può essere letta.\nAssegni importati e conservati: %2"_s)
+                                 .arg(failedLine)
                                  .arg(kept.size()),
                              u"Stampa assegni"_s, MsgIcon::Critical);
         ImportRun::showFailure(r);
@@ -556,7 +558,7 @@ private Q_SLOTS:
         QCOMPARE(int(r.fault), fault);
         QCOMPARE(r.imported, 2);
         ScriptedPrompt prompt;
-        prompt.expectMessage(u"Errore in fase di lettura/trascrizione!\nRiga 4: "_s + why +
+        prompt.expectMessage(Expected::ErroreLetturaTrascrizione + u"\nRiga 4: "_s + why +
                                  u".\nAssegni importati e conservati: 2"_s,
                              u"Stampa assegni"_s, MsgIcon::Critical);
         ImportRun::showFailure(r);

@@ -2,6 +2,7 @@
 #include "lists/EntryStore.h"
 #include "lists/ListOperations.h"
 #include "shell/Texts.h"
+#include "support/Messages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -157,11 +158,11 @@ private Q_SLOTS:
         EntryRecord added = TempArchive::entry(40000, QDate(2026, 1, 2), u"Payee4"_s);
         added.elenco = list;
         if (!numbered)
-            prompt.expectMessage(u"Un assegno dell'elenco %1 non è leggibile (Indice %2): un valore di altro tipo o "
-                                 "fuori dai limiti in Ordinale.\nNon si possono aggiungere assegni all'elenco finché "
-                                 "questo non viene eliminato."_s.arg(list)
-                                     .arg(keys[1].toInt()),
-                                 TitleProgram, MsgIcon::Exclamation);
+            prompt.expectMessage(
+                Expected::AssegnoIllegibile.arg(QString::number(list), u"Indice %1"_s.arg(keys[1].toInt()),
+                                                u"Ordinale"_s) +
+                    u"\nNon si possono aggiungere assegni all'elenco finché questo non viene eliminato."_s,
+                TitleProgram, MsgIcon::Exclamation);
         const std::optional<EntryRecord> stored = ListOperations::addEntry(added);
         QCOMPARE(stored.has_value(), numbered);
         if (stored)
@@ -214,12 +215,12 @@ private Q_SLOTS:
             a.refuseRows(u"again"_s, u"BEFORE INSERT"_s, u"DettaglioElenco"_s, u"length(NEW.Intestazione) > 50"_s);
         }
         ScriptedPrompt prompt;
-        prompt.expectMessage(u"Un assegno dell'elenco %1 non è leggibile (Indice %2, Ordinale 2): un valore di altro "
-                             "tipo o fuori dai limiti in Intestazione.\nL'elenco non viene copiato: l'archivio non "
-                             "accetta di nuovo un valore dell'assegno, che si può eliminare in Compilazione elenco "
-                             "assegni e inserire di nuovo."_s.arg(list)
-                                 .arg(key),
-                             TitleProgram, MsgIcon::Exclamation);
+        prompt.expectMessage(
+            Expected::AssegnoIllegibile.arg(QString::number(list), u"Indice %1, Ordinale 2"_s.arg(key),
+                                            u"Intestazione"_s) +
+                u"\nL'elenco non viene copiato: l'archivio non accetta di nuovo un valore dell'assegno, "
+                u"che si può eliminare in Compilazione elenco assegni e inserire di nuovo."_s,
+            TitleProgram, MsgIcon::Exclamation);
         QCOMPARE(ListOperations::copyList(list, u"Copia"_s).outcome, ListOperations::Outcome::Failed);
         QCOMPARE(a.column(u"SELECT count(*) FROM Elenchi"_s), QVariantList{1});
         QCOMPARE(a.column(u"SELECT count(*) FROM DettaglioElenco"_s), QVariantList{3});

@@ -5,6 +5,7 @@
 #include "shell/Clock.h"
 #include "shell/DataFiles.h"
 #include "shell/Texts.h"
+#include "support/Messages.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
@@ -439,9 +440,8 @@ private Q_SLOTS:
             archive.column(u"SELECT Indice FROM DettaglioElenco WHERE Intestazione = 'Secondo'"_s)[0].toInt();
         archive.loosenTable(u"DettaglioElenco"_s);
         archive.exec(u"UPDATE \"DettaglioElenco\" SET "_s + assignment + u" WHERE \"Indice\" = ?"_s, {key});
-        prompt.expectMessage(u"Un assegno dell'elenco %1 non è leggibile (%2): un valore di altro tipo o fuori dai "
-                             "limiti in %3.\nNon viene stampato nulla: l'assegno si può eliminare in Compilazione "
-                             "elenco assegni e inserire di nuovo."_s.arg(QString::number(list), which.arg(key), column),
+        prompt.expectMessage(Expected::AssegnoIllegibile.arg(QString::number(list), which.arg(key), column) + u"\n"_s +
+                                 Expected::NienteStampato,
                              Texts::get(Text::StampaAssegni), MsgIcon::Exclamation);
         QVERIFY(!ListReport::prepare(list));
         QVERIFY(!QFile::exists(archive.filePath(u"report.pdf"_s)));

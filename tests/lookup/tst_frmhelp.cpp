@@ -166,7 +166,7 @@ private Q_SLOTS:
         QLineEdit target;
         inLookup([](QWidget *d) {
             searchFor(d, u"stip"_s);
-            QCOMPARE(control<QLabel>(d, "lblResoconto")->text(), u"Selezionata una sola riga"_s);
+            QCOMPARE(control<QLabel>(d, "lblResoconto")->text(), Expected::SelezionataUnaRiga);
             control<QPushButton>(d, "cmdAnnulla")->click();
         });
         lookUpLists(&target);
@@ -179,7 +179,7 @@ private Q_SLOTS:
         QLineEdit target(u"7"_s);
         inLookup([&prompt](QWidget *d) {
             searchFor(d, u"fornitori"_s);
-            prompt.expectMessage(u"Nessun dato selezionato con le condizioni impostate"_s, QString(), MsgIcon::None);
+            prompt.expectMessage(Expected::NessunDatoSelezionato, QString(), MsgIcon::None);
             searchFor(d, u"100%"_s);
             QCOMPARE(prompt.pendingCount(), 0);
             QCOMPARE(control<QTableView>(d, "Griglia")->model()->rowCount(), 2);

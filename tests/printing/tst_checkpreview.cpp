@@ -269,7 +269,7 @@ private Q_SLOTS:
         r.fromCheck = from;
         r.toCheck = to;
         ScriptedPrompt prompt;
-        prompt.expectMessage(u"Formato errato!"_s, TitleProgram, MsgIcon::Exclamation);
+        prompt.expectMessage(Expected::FormatoErrato, TitleProgram, MsgIcon::Exclamation);
         const RunResult result = printChecks(r);
         QCOMPARE(result.outcome, RunOutcome::Stopped);
         QCOMPARE(int(result.focus), focus);
@@ -295,7 +295,7 @@ private Q_SLOTS:
     void previewRefusesAsTheRunDoes()
     {
         ScriptedPrompt prompt;
-        prompt.expectMessage(u"Indicare un elenco!"_s, TitleProgram, MsgIcon::Exclamation);
+        prompt.expectMessage(Expected::IndicareElenco, TitleProgram, MsgIcon::Exclamation);
         CheckRunRequest r = request();
         r.listCode = u" "_s;
         const CheckPreview preview = previewChecks(r);

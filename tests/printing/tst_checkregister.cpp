@@ -26,7 +26,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString NewSheet = Expected::NuovoFoglio;
-const QString AgainQuestion = u"Stamparli di nuovo? Ogni beneficiario verrebbe pagato due volte."_s;
+const QString AgainQuestion = Expected::StampareDiNuovo;
 const QString SpoiledQuestion =
     u"Erano rovinati? Sì: vengono annullati con il motivo \"ristampato\" e stampati di nuovo."_s;
 const QString FirstNumber = u"Numero del primo assegno nel vassoio:"_s;
@@ -655,9 +655,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message"); // empty: stopped at the second sheet
         QTest::addColumn<qint64>("nextAfter");
-        QTest::newRow("letters") << 10LL << u"12a"_s << u"Formato errato!"_s << 10LL;
-        QTest::newRow("zero") << 10LL << u"0"_s << u"Formato errato!"_s << 10LL;
-        QTest::newRow("thirteen digits") << 10LL << u"1000000000000"_s << u"Formato errato!"_s << 10LL;
+        QTest::newRow("letters") << 10LL << u"12a"_s << Expected::FormatoErrato << 10LL;
+        QTest::newRow("zero") << 10LL << u"0"_s << Expected::FormatoErrato << 10LL;
+        QTest::newRow("thirteen digits") << 10LL << u"1000000000000"_s << Expected::FormatoErrato << 10LL;
         QTest::newRow("past twelve digits") << 999999999995LL << u"999999999995"_s
                                             << u"I numeri degli assegni supererebbero le 12 cifre."_s << 999999999995LL;
         QTest::newRow("the last twelve-digit numbers")

@@ -19,16 +19,7 @@ namespace {
 
 const QString NewSheet = Expected::NuovoFoglio;
 const QString DataError = QStringLiteral("Errore generico di accesso ai dati");
-const QString PdfFailure =
-    QStringLiteral("Impossibile scrivere il file PDF; il file precedente, se c'era, è rimasto com'era: <%1>");
-
-QString warning(int position, const QString &centimetres)
-{
-    return QStringLiteral("Attenzione - L' assegno n. %1 del modulo non viene stampato perche si trova oltre la "
-                          "lunghezza massima dei fogli gestiti da questa stampante, che è di %2 cm")
-        .arg(position)
-        .arg(centimetres);
-}
+const QString PdfFailure = Expected::PdfNonScritto + u" <%1>"_s;
 
 // The cities of every page, top to bottom: one text per page.
 QStringList citiesByPage(const PdfContent &pdf)
@@ -68,11 +59,9 @@ class TestCheckRun : public QObject {
     QString unreadable(qint32 key, int ordinale, const QString &column, int count) const
     {
         const QString which = ordinale ? u"Indice %1, Ordinale %2"_s.arg(key).arg(ordinale) : u"Indice %1"_s.arg(key);
-        return u"Un assegno dell'elenco %1 non è leggibile (%2): un valore di altro tipo o fuori dai limiti in %3."_s
-                   .arg(QString::number(listKey), which, column) +
-               (count > 1 ? u" Gli assegni illeggibili dell'elenco sono %1."_s.arg(count) : QString()) +
-               u"\nNon viene stampato nulla: l'assegno si può eliminare in Compilazione elenco assegni e inserire di "
-               "nuovo."_s;
+        return Expected::AssegnoIllegibile.arg(QString::number(listKey), which, column) +
+               (count > 1 ? u" Gli assegni illeggibili dell'elenco sono %1."_s.arg(count) : QString()) + u"\n"_s +
+               Expected::NienteStampato;
     }
 
     void useLayout(const LayoutRecord &layout) { layoutKey = archive->addLayout(layout); }
@@ -101,12 +90,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("firstSheetCount");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("focus");
-        const QString formatError = QStringLiteral("Formato errato!");
+        const QString formatError = Expected::FormatoErrato;
         const int count = int(RunFocus::FirstSheetCount);
         QTest::newRow("no list") << QStringLiteral("  ") << QStringLiteral("Sample") << QString()
-                                 << QStringLiteral("Indicare un elenco!") << int(RunFocus::ListCode);
+                                 << Expected::IndicareElenco << int(RunFocus::ListCode);
         QTest::newRow("no layout") << QStringLiteral("1") << QStringLiteral(" ") << QString()
-                                   << QStringLiteral("Indicare un modello di assegno") << int(RunFocus::LayoutSelector);
+                                   << Expected::IndicareModello << int(RunFocus::LayoutSelector);
         QTest::newRow("count in words") << QStringLiteral("1") << QStringLiteral("Sample") << QStringLiteral("tre")
                                         << formatError << count;
         QTest::newRow("negative count") << QStringLiteral("1") << QStringLiteral("Sample") << QStringLiteral("-1")
@@ -148,9 +137,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("icon");
         QTest::newRow("no layout with the key")
-            << QStringLiteral("key")
-            << QStringLiteral("Errore in lettura dei parametri di stampa per il modello scelto!Codice =  99")
-            << TitleProgram << int(MsgIcon::Critical);
+            << QStringLiteral("key") << Expected::ErroreParametriModello + u"Codice =  99"_s << TitleProgram
+            << int(MsgIcon::Critical);
         QTest::newRow("layouts cannot be read")
             << QStringLiteral("layouts") << Expected::RicercaImpossibile << TitleMain << int(MsgIcon::Exclamation);
         QTest::newRow("list code no number")
@@ -159,8 +147,8 @@ private Q_SLOTS:
             << QStringLiteral("checks") << DataError << QString() << int(MsgIcon::Exclamation);
         QTest::newRow("the PDF cannot be written")
             << QStringLiteral("printer") << PdfFailure << TitleMain << int(MsgIcon::Exclamation);
-        QTest::newRow("empty list") << QStringLiteral("empty") << QStringLiteral("Non risultano assegni da stampare!")
-                                    << TitleProgram << int(MsgIcon::Exclamation);
+        QTest::newRow("empty list") << QStringLiteral("empty") << Expected::NessunAssegnoDaStampare << TitleProgram
+                                    << int(MsgIcon::Exclamation);
     }
     void stopsWithAMessage()
     {
@@ -246,10 +234,8 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
         if (table == u"TipiAssegni")
-            prompt.expectMessage(
-                QStringLiteral("Errore in lettura dei parametri di stampa per il modello scelto!Codice =  %1")
-                    .arg(layoutKey),
-                TitleProgram, MsgIcon::Critical);
+            prompt.expectMessage(Expected::ErroreParametriModello + u"Codice =  %1"_s.arg(layoutKey), TitleProgram,
+                                 MsgIcon::Critical);
         else // every check holds it: the first in the list's order is named, and how many there are
             prompt.expectMessage(unreadable(archive->column(u"SELECT min(Indice) FROM DettaglioElenco"_s)[0].toInt(),
                                             column == u"Ordinale" ? 0 : 1, QString(column).remove(u'"'), 7),
@@ -534,8 +520,8 @@ private Q_SLOTS:
         archive->exec(QStringLiteral("DELETE FROM DettaglioElenco WHERE Ordinale > 5"));
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
-        prompt.expectMessage(warning(3, QStringLiteral("19,")), TitleMain, MsgIcon::Exclamation);
-        prompt.expectMessage(warning(4, QStringLiteral("19,")), TitleMain, MsgIcon::Exclamation);
+        prompt.expectMessage(Expected::beyondSheet(3, QStringLiteral("19,")), TitleMain, MsgIcon::Exclamation);
+        prompt.expectMessage(Expected::beyondSheet(4, QStringLiteral("19,")), TitleMain, MsgIcon::Exclamation);
         prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
         const RunResult result = printChecks(request(QStringLiteral("4")));
         QCOMPARE(result.outcome, RunOutcome::Printed);
@@ -568,9 +554,8 @@ private Q_SLOTS:
         }
         ScriptedPrompt prompt;
         prompt.expectPrinter(output);
-        prompt.expectMessage(
-            QStringLiteral("Il file da scrivere è l'archivio in uso: scegliere un altro file <%1>").arg(output),
-            TitleProgram, MsgIcon::Exclamation);
+        prompt.expectMessage((Expected::FileArchivioInUso + u" <%1>"_s).arg(output), TitleProgram,
+                             MsgIcon::Exclamation);
         const RunResult result = mask ? printMask(QStringLiteral("Sample"), layoutKey) : printChecks(request());
         QCOMPARE(result.outcome, RunOutcome::Stopped);
         verifyPointer(prompt);
@@ -610,11 +595,8 @@ private Q_SLOTS:
             if (amounts[i] > 0 && amounts[i] % 100 == 0)
                 continue;
             ++refused;
-            prompt.expectMessage(
-                u"Attenzione - L'assegno n. %1 (P%1) non viene stampato: l'importo di un assegno deve "
-                u"essere maggiore di zero, con al più due decimali. Importo registrato: %2"_s.arg(i + 1)
-                    .arg(TextForms::moneyText(amounts[i])),
-                TitleProgram, MsgIcon::Exclamation);
+            prompt.expectMessage(Expected::amountRefused(i + 1, u"P%1"_s.arg(i + 1), TextForms::moneyText(amounts[i])),
+                                 TitleProgram, MsgIcon::Exclamation);
         }
         const RunResult result = printChecks(request());
         QCOMPARE(int(result.outcome), outcome);

@@ -52,7 +52,7 @@ private Q_SLOTS:
     void noLayoutChosen()
     {
         ScriptedPrompt prompt;
-        prompt.expectMessage(QStringLiteral("Indicare un modello di assegno"), TitleProgram, MsgIcon::Exclamation);
+        prompt.expectMessage(Expected::IndicareModello, TitleProgram, MsgIcon::Exclamation);
         const RunResult result = printMask(QStringLiteral("  "), 1);
         QCOMPARE(result.outcome, RunOutcome::Stopped);
         QCOMPARE(result.focus, RunFocus::LayoutSelector);
@@ -74,14 +74,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("icon");
         QTest::newRow("no layout with the key")
-            << QStringLiteral("key")
-            << QStringLiteral("Errore in lettura dei parametri di stampa per il modello scelto! Codice =  99")
+            << QStringLiteral("key") << Expected::ErroreParametriModello + QStringLiteral(" Codice =  99")
             << TitleProgram << int(MsgIcon::Critical);
         QTest::newRow("layouts cannot be read")
             << QStringLiteral("layouts") << Expected::RicercaImpossibile << QString() << int(MsgIcon::Exclamation);
         QTest::newRow("the PDF cannot be written")
-            << QStringLiteral("printer")
-            << QStringLiteral("Impossibile scrivere il file PDF; il file precedente, se c'era, è rimasto com'era: <%1>")
+            << QStringLiteral("printer") << Expected::PdfNonScritto + QStringLiteral(" <%1>")
             << QStringLiteral("Marvolt - Stampa assegni") << int(MsgIcon::Exclamation);
     }
     void stopsWithAMessage()
@@ -201,11 +199,8 @@ private Q_SLOTS:
         const qint32 key = archive->addLayout(layout);
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
-        prompt.expectMessage(
-            QStringLiteral("Attenzione - L' assegno n. 1 del modulo non viene stampato perche si trova "
-                           "oltre la lunghezza massima dei fogli gestiti da questa stampante, che è "
-                           "di 13, cm"),
-            QStringLiteral("Marvolt - Stampa assegni"), MsgIcon::Exclamation);
+        prompt.expectMessage(Expected::beyondSheet(1, QStringLiteral("13,")),
+                             QStringLiteral("Marvolt - Stampa assegni"), MsgIcon::Exclamation);
         QCOMPARE(printMask(layout.descrizione, key).outcome, RunOutcome::Printed);
         QVERIFY(prompt.pointerNormalAtEveryPrompt());
         QVERIFY(!prompt.isBusy());

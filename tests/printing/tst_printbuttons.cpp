@@ -50,17 +50,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("firstSheetCount");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QByteArray>("focus");
-        QTest::newRow("checks without a list")
-            << QByteArray("cmdStampa") << false << true << QString() << QStringLiteral("Indicare un elenco!")
-            << QByteArray("txtElencoAssegni");
-        QTest::newRow("checks without a layout")
-            << QByteArray("cmdStampa") << true << false << QString() << QStringLiteral("Indicare un modello di assegno")
-            << QByteArray("cmbModuloAssegno");
+        QTest::newRow("checks without a list") << QByteArray("cmdStampa") << false << true << QString()
+                                               << Expected::IndicareElenco << QByteArray("txtElencoAssegni");
+        QTest::newRow("checks without a layout") << QByteArray("cmdStampa") << true << false << QString()
+                                                 << Expected::IndicareModello << QByteArray("cmbModuloAssegno");
         QTest::newRow("checks with a bad count") << QByteArray("cmdStampa") << true << true << QStringLiteral("due")
-                                                 << QStringLiteral("Formato errato!") << QByteArray("txtPrimoFoglio");
-        QTest::newRow("mask without a layout")
-            << QByteArray("cmdStampaMaschera") << true << false << QString()
-            << QStringLiteral("Indicare un modello di assegno") << QByteArray("cmbModuloAssegno");
+                                                 << Expected::FormatoErrato << QByteArray("txtPrimoFoglio");
+        QTest::newRow("mask without a layout") << QByteArray("cmdStampaMaschera") << true << false << QString()
+                                               << Expected::IndicareModello << QByteArray("cmbModuloAssegno");
     }
     void focusGoesToTheRefusedChoice()
     {

@@ -11,6 +11,7 @@
 #include "support/DialogSteps.h"
 #include "support/Keyboard.h"
 #include "support/MainWindowOnArchive.h"
+#include "support/Messages.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
@@ -139,10 +140,10 @@ private Q_SLOTS:
                                        << QStringList{u"Mario Rossi"_s, u"Àngela Bianchi"_s, u"Luca Verdi, srl"_s}
                                        << QString();
         QTest::newRow("a date that is none")
-            << u"txtAllaData"_s << u"31/02/2026"_s << QStringList{} << u"Formato errato!"_s;
-        QTest::newRow("a number of letters") << u"txtNumero"_s << u"12a"_s << QStringList{} << u"Formato errato!"_s;
+            << u"txtAllaData"_s << u"31/02/2026"_s << QStringList{} << Expected::FormatoErrato;
+        QTest::newRow("a number of letters") << u"txtNumero"_s << u"12a"_s << QStringList{} << Expected::FormatoErrato;
         QTest::newRow("a list code of letters")
-            << u"txtElenco"_s << u"sette"_s << QStringList{} << u"Formato errato!"_s;
+            << u"txtElenco"_s << u"sette"_s << QStringList{} << Expected::FormatoErrato;
     }
     void filters()
     {
@@ -239,8 +240,7 @@ private Q_SLOTS:
                                  u"risulterà più stampato."_s.arg(keys[1]),
                                  Title, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo, MsgAnswer(answer));
         else if (reason && reason->trimmed().isEmpty())
-            prompt.expectMessage(u"Indicare il motivo dell'annullamento (al massimo 100 caratteri)."_s, TitleProgram,
-                                 MsgIcon::Exclamation);
+            prompt.expectMessage(Expected::IndicareMotivoAnnullamento, TitleProgram, MsgIcon::Exclamation);
         pressAlt(&window, "cmdAnnullaAssegno");
         QTRY_COMPARE(prompt.pendingCount(), 0); // a mnemonic presses its button a moment later
         QCOMPARE(cell(&window, 1, 1), stateAfter);
@@ -252,8 +252,7 @@ private Q_SLOTS:
             QCOMPARE(stored.value().motivo, u"inceppato"_s);
             QCOMPARE(cell(&window, 1, 17), u"inceppato"_s);
             // Once void, it is refused before anything is asked.
-            prompt.expectMessage(u"La riga %1 del registro non risulta stampata: non viene annullata."_s.arg(keys[1]),
-                                 TitleProgram, MsgIcon::Exclamation);
+            prompt.expectMessage(Expected::RigaNonStampata.arg(keys[1]), TitleProgram, MsgIcon::Exclamation);
             pressAlt(&window, "cmdAnnullaAssegno");
             QTRY_COMPARE(prompt.pendingCount(), 0);
         }
@@ -295,9 +294,8 @@ private Q_SLOTS:
         const QByteArray before = archiveFile.readAll();
         archiveFile.close();
         prompt.expectSaveFile(archive->path());
-        prompt.expectMessage(
-            u"Il file da scrivere è l'archivio in uso: scegliere un altro file <%1>"_s.arg(archive->path()),
-            TitleProgram, MsgIcon::Exclamation);
+        prompt.expectMessage((Expected::FileArchivioInUso + u" <%1>"_s).arg(archive->path()), TitleProgram,
+                             MsgIcon::Exclamation);
         click(&window, "cmdEsporta");
         QVERIFY(archiveFile.open(QIODevice::ReadOnly));
         QCOMPARE(archiveFile.readAll(), before);

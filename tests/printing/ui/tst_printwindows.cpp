@@ -175,7 +175,7 @@ private Q_SLOTS:
             QCOMPARE(control<QLineEdit>(d, "txtPrimoFoglio")->text(), u"1"_s);
             typeAndTab(u"3"_s);
             typeAndTab(u"2"_s);
-            desk->prompt.expectMessage(u"Formato errato!"_s, TitleProgram, MsgIcon::Exclamation);
+            desk->prompt.expectMessage(Expected::FormatoErrato, TitleProgram, MsgIcon::Exclamation);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             focusAfterRefusal = QApplication::focusWidget()->objectName();
             QVERIFY(d->isVisible());
@@ -240,7 +240,7 @@ private Q_SLOTS:
         });
         choose(desk->main, "mnuFileAllineamentoStampante");
         QCOMPARE(desk->prompt.pendingCount(), 0);
-        QCOMPARE(inForce, u"Correzione in uso (mm, orizzontale e verticale): -1,0 / +0,5"_s);
+        QCOMPARE(inForce, Expected::CorrezioneInUso + u" -1,0 / +0,5"_s);
         QCOMPARE(PrinterAlignment::measured(queue), QPoint(-15, 20));
         const QList<CupsServer::Job> jobs = cups->waitForJobs(queue, 1);
         QCOMPARE(jobs.size(), 1);
