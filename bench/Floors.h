@@ -28,10 +28,12 @@
 struct Timing {
     double wall = 1e9;
     double cpu = 1e9;
+    double thread = 1e9; // processor time of the calling thread alone
     void keepQuickest(const Timing &t)
     {
         wall = std::min(wall, t.wall);
         cpu = std::min(cpu, t.cpu);
+        thread = std::min(thread, t.thread);
     }
 };
 
@@ -42,13 +44,21 @@ inline double cpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+inline double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 template <typename Work> Timing timed(Work work)
 {
     QElapsedTimer timer;
     timer.start();
     const double cpu = cpuSeconds();
+    const double thread = threadSeconds();
     work();
-    return {timer.nsecsElapsed() / 1e9, cpuSeconds() - cpu};
+    return {timer.nsecsElapsed() / 1e9, cpuSeconds() - cpu, threadSeconds() - thread};
 }
 
 // The eleven texts the run prints for a check, made beforehand: the floors

@@ -168,8 +168,10 @@ struct QtPainterPdf : private std::unique_ptr<QPdfWriter>, public PaintPrintDevi
 // What the register adds to the run, from the quickest rounds with it and without.
 void reportRegister(const Timing &with, const Timing &without)
 {
-    std::printf("register: the run %.2f s with it, %.2f s without: %+.1f%% (wall clock), %+.1f%% processor time\n",
-                with.wall, without.wall, 100 * (with.wall / without.wall - 1), 100 * (with.cpu / without.cpu - 1));
+    std::printf("register: the run %.2f s with it, %.2f s without: %+.1f%% (wall clock), %+.1f%% processor time, "
+                "%+.1f%% on the run's own thread\n",
+                with.wall, without.wall, 100 * (with.wall / without.wall - 1), 100 * (with.cpu / without.cpu - 1),
+                100 * (with.thread / without.thread - 1));
 }
 
 } // namespace
@@ -199,8 +201,19 @@ int main(int argc, char *argv[])
         Timing with, without;
         for (int round = 0; round < 5; ++round) {
             double a = 0, b = 0;
-            with.keepQuickest(timed([&] { a = timeCheckRun(bench, pdf, prompt); }));
-            without.keepQuickest(timed([&] { b = timeCheckRun(bench, pdf, prompt, false); }));
+            // In turn, each first every other round: what one run leaves (caches,
+            // the file it replaced) is found by the other as often.
+            const auto withRun = [&] { with.keepQuickest(timed([&] { a = timeCheckRun(bench, pdf, prompt); })); };
+            const auto withoutRun = [&] {
+                without.keepQuickest(timed([&] { b = timeCheckRun(bench, pdf, prompt, false); }));
+            };
+            if (round % 2 == 0) {
+                withRun();
+                withoutRun();
+            } else {
+                withoutRun();
+                withRun();
+            }
             if (a < 0 || b < 0)
                 return 1;
         }
