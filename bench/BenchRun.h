@@ -61,7 +61,8 @@ struct BenchArchive {
 // Seconds the check run of the list takes, every sheet a page of the PDF
 // file; negative when it did not print. Every new-sheet question is answered
 // OK by the prompt; any other message shows on standard error.
-inline double timeCheckRun(const BenchArchive &bench, const QString &pdf, CliPrompt &prompt)
+// With `recorded` false, the same run with nothing written to the register.
+inline double timeCheckRun(const BenchArchive &bench, const QString &pdf, CliPrompt &prompt, bool recorded = true)
 {
     prompt.setPdfPath(pdf);
     setPrompt(&prompt);
@@ -74,7 +75,7 @@ inline double timeCheckRun(const BenchArchive &bench, const QString &pdf, CliPro
     request.printAgain = true;
     QElapsedTimer timer;
     timer.start();
-    const RunResult result = PrintChecks(request);
+    const RunResult result = recorded ? printChecks(request) : printChecksUnrecorded(request);
     const double seconds = timer.nsecsElapsed() / 1e9;
     return result.outcome == RunOutcome::Printed ? seconds : -1;
 }

@@ -61,7 +61,7 @@ inline CheckTexts textsOf(const EntryRecord &e)
     t[at(LayoutField::Data)] = TextForms::dayMonthText(e.data);
     t[at(LayoutField::Anno)] = TextForms::yearText(e.data);
     t[at(LayoutField::Importo)] = AggiungiPunti(TextForms::amountText(e.importo));
-    t[at(LayoutField::ImportoLettere)] = AmountInWords(double(e.importo) / 10000.0, AppState::linguaCorrente);
+    t[at(LayoutField::ImportoLettere)] = amountInWords(double(e.importo) / 10000.0, AppState::linguaCorrente);
     t[at(LayoutField::Intestazione)] = e.intestazione;
     t[at(LayoutField::Firma)] = e.firma.value_or(QString());
     t[at(LayoutField::BisData)] = TextForms::fullDateText(e.data);

@@ -60,8 +60,9 @@ bool run(int count, ScriptedPrompt &prompt)
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                           grid->visualRect(grid->model()->index(middle, 3)).center());
     };
-    prompt.expectMessage(Texts::get(86), Texts::get(39), MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
-    prompt.expectMessage(Texts::get(14), Texts::get(39), MsgIcon::None);
+    prompt.expectMessage(Texts::get(Text::ConfermaEliminaRecord), Texts::get(Text::StampaAssegni), MsgIcon::None,
+                         MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+    prompt.expectMessage(Texts::get(Text::CancellazioneEseguita), Texts::get(Text::StampaAssegni), MsgIcon::None);
     const double remove = millisecondsOf([&] {
         pick();
         find<QPushButton>(&window, "cmdElimina")->click();

@@ -8,9 +8,10 @@
 // cairo's PDF surface drawing those glyphs from the same font file. Prints
 // each one's quickest of three rounds and the run's ratio to each.
 // With "run" after the count, only the run, once: its peak memory alone; with
-// "register", the quickest of three runs and the register's part beside it.
-// Last, the share of the run that is the register's: writing the run's rows
-// in one transaction, timed alone.
+// "register", the run with the register and without it, in turn, the
+// quickest of five rounds of each. Last, in either form, what the register
+// adds to the run: the wall clock the user waits, and processor time (the
+// register writes on a thread of its own while the run draws).
 // Usage: bench_print [CHECKS [run|register]]
 
 #include "BenchRun.h"
@@ -164,40 +165,11 @@ struct QtPainterPdf : private std::unique_ptr<QPdfWriter>, public PaintPrintDevi
     }
 };
 
-// The register's part of a run: the rows of every check written alone, in
-// one transaction; the quickest of three rounds, in seconds (-1 on failure).
-double registerPart(const BenchArchive &bench, const QString &pdf, int count)
+// What the register adds to the run, from the quickest rounds with it and without.
+void reportRegister(const Timing &with, const Timing &without)
 {
-    double registerSeconds = 1e9;
-    QList<RegisterRow> rows;
-    rows.reserve(count);
-    const QList<EntryRecord> checks = benchChecks(count);
-    for (qsizetype i = 0; i < checks.size(); ++i) {
-        RegisterRow r = CheckRegister::rowOf(checks[i]);
-        r.elenco = bench.listKey;
-        r.assegno = qint32(i + 1);
-        r.ordinale = qint16(i + 1);
-        r.modulo = bench.layoutKey;
-        r.destinazione = pdf;
-        r.foglio = qint32(i / 3 + 1);
-        r.posizione = qint16(i % 3 + 1);
-        r.stampatoIl = QDateTime::currentDateTimeUtc();
-        r.stampa = u"bench"_s;
-        r.postazione = CheckRegister::workstation();
-        r.utente = CheckRegister::userName();
-        rows.append(r);
-    }
-    for (int round = 0; round < 3; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        ArchiveConnection connection(AppState::databasePath);
-        if (!CheckRegister::record(connection, rows).isDone()) {
-            std::fputs("the register could not be written\n", stderr);
-            return -1;
-        }
-        registerSeconds = std::min(registerSeconds, timer.nsecsElapsed() / 1e9);
-    }
-    return registerSeconds;
+    std::printf("register: the run %.2f s with it, %.2f s without: %+.1f%% (wall clock), %+.1f%% processor time\n",
+                with.wall, without.wall, 100 * (with.wall / without.wall - 1), 100 * (with.cpu / without.cpu - 1));
 }
 
 } // namespace
@@ -224,15 +196,15 @@ int main(int argc, char *argv[])
         return seconds < 0 ? 1 : 0;
     }
     if (argc > 2 && qstrcmp(argv[2], "register") == 0) {
-        // The quickest of three runs, and the register's part beside it.
-        double seconds = 1e9;
-        for (int round = 0; round < 3; ++round)
-            seconds = std::min(seconds, timeCheckRun(bench, pdf, prompt));
-        const double registerSeconds = registerPart(bench, pdf, count);
-        if (seconds < 0 || registerSeconds < 0)
-            return 1;
-        std::printf("register: %.3f s of the run's %.2f s, %.1f%% over the run without it\n", registerSeconds, seconds,
-                    100 * registerSeconds / (seconds - registerSeconds));
+        Timing with, without;
+        for (int round = 0; round < 5; ++round) {
+            double a = 0, b = 0;
+            with.keepQuickest(timed([&] { a = timeCheckRun(bench, pdf, prompt); }));
+            without.keepQuickest(timed([&] { b = timeCheckRun(bench, pdf, prompt, false); }));
+            if (a < 0 || b < 0)
+                return 1;
+        }
+        reportRegister(with, without);
         return 0;
     }
 
@@ -253,14 +225,16 @@ int main(int argc, char *argv[])
     // three times, the quickest of each kept: other work on the machine only
     // ever adds time.
     printQtTexts(printLayout, texts.mid(0, 300), textsPdf);
-    Timing run, painter, qtTexts, qtGlyphs, cairo;
+    Timing run, unrecorded, painter, qtTexts, qtGlyphs, cairo;
     bool cairoRan = false;
     for (int round = 0; round < 3; ++round) {
         double seconds = 0;
         run.keepQuickest(timed([&] { seconds = timeCheckRun(bench, pdf, prompt); }));
+        double unrecordedSeconds = 0;
+        unrecorded.keepQuickest(timed([&] { unrecordedSeconds = timeCheckRun(bench, pdf, prompt, false); }));
         double painterSeconds = 0;
         painter.keepQuickest(timed([&] { painterSeconds = timeCheckRun(bench, painterPdf, painterPrompt); }));
-        if (seconds < 0 || painterSeconds < 0) {
+        if (seconds < 0 || unrecordedSeconds < 0 || painterSeconds < 0) {
             std::fputs("the run did not print\n", stderr);
             return 1;
         }
@@ -291,10 +265,6 @@ int main(int argc, char *argv[])
     if (cairoRan)
         ratio("floor cairo:        ", cairo);
 
-    const double registerSeconds = registerPart(bench, pdf, count);
-    if (registerSeconds < 0)
-        return 1;
-    std::printf("register: %.3f s of the run's %.2f s, %.1f%% over the run without it\n", registerSeconds, run.wall,
-                100 * registerSeconds / (run.wall - registerSeconds));
+    reportRegister(run, unrecorded);
     return 0;
 }

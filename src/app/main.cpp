@@ -16,14 +16,15 @@ namespace {
 
 QString usageText()
 {
-    const QList<std::pair<QString, int>> lines{{QStringLiteral("assegni"), 540},
-                                               {QStringLiteral("assegni --check-installation"), 541},
-                                               {QStringLiteral("assegni --version"), 542},
-                                               {QStringLiteral("assegni --help"), 543}};
+    const QList<std::pair<QString, Text>> lines{
+        {QStringLiteral("assegni"), Text::UsoFinestraPrincipale},
+        {QStringLiteral("assegni --check-installation"), Text::UsoControllaInstallazione},
+        {QStringLiteral("assegni --version"), Text::UsoVersione},
+        {QStringLiteral("assegni --help"), Text::UsoAiuto}};
     qsizetype widest = 0;
     for (const auto &[synopsis, text] : lines)
         widest = qMax(widest, synopsis.size());
-    QString usage = Texts::get(960) + QLatin1Char('\n');
+    QString usage = Texts::get(Text::Uso) + QLatin1Char('\n');
     for (const auto &[synopsis, text] : lines)
         usage += QStringLiteral("  ") + synopsis.leftJustified(widest + 2) + Texts::get(text) + QLatin1Char('\n');
     return usage;

@@ -41,7 +41,7 @@ QHash<QString, QString> &sessionPasswords()
 // A statement as the file archive is to run it. SQLite takes a double-quoted
 // name that names no column for a text constant, so a table missing a column
 // would be read as holding its name; in brackets a name is only ever a name.
-// One pass over the statement; texts in single quotes are left as they are.
+// Texts in single quotes are left as they are.
 QString forFile(const QString &sql)
 {
     // Table definitions are stored as written, in the form other programs
@@ -233,7 +233,7 @@ bool ArchiveConnection::tableNames(QStringList &names)
                                               u"current_schema() AND table_type = 'BASE TABLE' ORDER BY table_name"_s;
     if (!exec(q, sql))
         return false;
-    // One pass over the catalogue; a walk that stopped on an error is not its end.
+    // A walk that stopped on an error is not the catalogue's end.
     while (q.next())
         names.append(q.value(0).toString());
     return !q.lastError().isValid();
@@ -269,7 +269,6 @@ std::optional<QList<ArchiveConnection::Column>> ArchiveConnection::columns(const
     if (!exec(q, sql, {table}))
         return std::nullopt;
     QList<Column> out;
-    // One pass over the table's columns.
     while (q.next()) {
         // Declared types that give text affinity (the archive's own say TEXT),
         // and the server's text types.
@@ -430,6 +429,11 @@ bool ArchiveConnection::sendAnnouncements()
             return false;
     }
     return true;
+}
+
+QString ArchiveConnection::fileStatement(const QString &sql)
+{
+    return forFile(sql);
 }
 
 void ArchiveConnection::noteFailure(const QSqlError &error)

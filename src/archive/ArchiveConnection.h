@@ -113,7 +113,10 @@ private:
     void openServer(const QString &location, Mode mode);
     void noteFailure(const QSqlError &error);
     bool sendAnnouncements();
+    // A statement as the file archive runs it (names in brackets).
+    static QString fileStatement(const QString &sql);
     friend class ArchiveTransaction;
+    friend class RowInserter;
 
     QString name_;
     QSqlDatabase db_;

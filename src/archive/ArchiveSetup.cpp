@@ -26,9 +26,9 @@ public:
     BackToStartDirectory &operator=(const BackToStartDirectory &) = delete;
 };
 
-FileRequest archiveDialog(int titleText, const QString &fileName)
+FileRequest archiveDialog(Text titleText, const QString &fileName)
 {
-    return {Texts::get(titleText), Texts::get(19), 0, fileName};
+    return {Texts::get(titleText), Texts::get(Text::FiltroArchivio), 0, fileName};
 }
 
 QString absoluteClean(const QString &path)
@@ -55,7 +55,8 @@ bool settingsFileCanHold(const QString &path)
 {
     if (SettingsFile::canHold(path))
         return true;
-    showMessage(Texts::get(910) + QStringLiteral(" <") + path + u'>', MsgTitle::Program, MsgIcon::Critical);
+    showMessage(Texts::get(Text::PercorsoNonConservabile) + QStringLiteral(" <") + path + u'>', MsgTitle::Program,
+                MsgIcon::Critical);
     return false;
 }
 
@@ -83,7 +84,7 @@ void showTablesFailure(const QString &path)
 bool makeArchiveInUse(const QString &path)
 {
     if (!SettingsFile::writeArchivePath(path)) {
-        showMessage(Texts::get(798), MsgTitle::Main, MsgIcon::Critical);
+        showMessage(Texts::get(Text::ImpossibileScrivereDisco), MsgTitle::Main, MsgIcon::Critical);
         return false;
     }
     AppState::databasePath = path;
@@ -96,10 +97,11 @@ bool makeArchiveInUse(const QString &path)
 bool setUpExistingFile(const QString &path)
 {
     if (isArchiveInUse(path)) {
-        showMessage(Texts::get(802), MsgTitle::Program, MsgIcon::Critical);
+        showMessage(Texts::get(Text::NonSovrascrivereDatabaseInUso), MsgTitle::Program, MsgIcon::Critical);
         return false;
     }
-    const QString question = Texts::get(800) + u' ' + path + u'\n' + Texts::get(801);
+    const QString question =
+        Texts::get(Text::IlDatabase) + u' ' + path + u'\n' + Texts::get(Text::GiaEsistenteSovrascrivere);
     if (showMessage(question, MsgTitle::Program, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
         return false;
     // A file with nothing in it holds nothing of the user's: it becomes a new archive.
@@ -158,7 +160,8 @@ std::optional<QString> withArchiveExtension(const QString &chosen)
 bool createArchive(QString &dialogFileName)
 {
     const BackToStartDirectory backToStart;
-    const std::optional<QString> chosen = prompt().saveFile(archiveDialog(29, dialogFileName));
+    const std::optional<QString> chosen =
+        prompt().saveFile(archiveDialog(Text::CreazioneNuovoDatabase, dialogFileName));
     if (!chosen)
         return false;
     dialogFileName = *chosen;
@@ -168,7 +171,6 @@ bool createArchive(QString &dialogFileName)
 
     BusyPointer busy;
     const bool ready = QFileInfo::exists(*path) ? setUpExistingFile(*path) : makeArchiveFile(*path);
-    busy.release();
     return ready && makeArchiveInUse(*path);
 }
 
@@ -188,7 +190,7 @@ InUse openArchiveInUse(const QString &path)
         }
     }
     if (!Schema::firstMissingTable(tables).isEmpty()) {
-        showMessage(Texts::get(51), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::DatabaseSenzaArchivi), MsgTitle::Program, MsgIcon::Exclamation);
         return InUse::TablesMissing;
     }
     AppState::archiveConnected = true;
@@ -207,7 +209,7 @@ bool makeArchiveFile(const QString &path)
         ArchiveConnection archive(building, ArchiveConnection::Mode::Create);
         if (!archive.isOpen()) {
             QFile::remove(building);
-            return fail(Texts::get(900) + QStringLiteral(" <") + path + u'>');
+            return fail(Texts::get(Text::ImpossibileCreareFileArchivio) + QStringLiteral(" <") + path + u'>');
         }
         tablesMade = createTables(archive);
     }
@@ -222,7 +224,7 @@ bool makeArchiveFile(const QString &path)
                                                : QFile::rename(building, path);
     if (!moved) {
         QFile::remove(building);
-        return fail(Texts::get(900) + QStringLiteral(" <") + path + u'>');
+        return fail(Texts::get(Text::ImpossibileCreareFileArchivio) + QStringLiteral(" <") + path + u'>');
     }
     return true;
 }
@@ -230,7 +232,7 @@ bool makeArchiveFile(const QString &path)
 bool linkArchive(QString &dialogFileName)
 {
     const BackToStartDirectory backToStart;
-    const std::optional<QString> chosen = prompt().openFile(archiveDialog(18, QString()));
+    const std::optional<QString> chosen = prompt().openFile(archiveDialog(Text::SelezioneDatabaseEsistente, QString()));
     if (!chosen || chosen->isEmpty())
         return false;
     dialogFileName = *chosen;
@@ -248,8 +250,9 @@ bool linkArchive(QString &dialogFileName)
     }
     const QString missing = Schema::firstMissingTable(tables);
     if (!missing.isEmpty()) {
-        showMessage(Texts::get(20) + QStringLiteral(" '") + missing + QStringLiteral("'.\n") + Texts::get(21) +
-                        QStringLiteral(" (") + path + QStringLiteral(")."),
+        showMessage(Texts::get(Text::DatabaseSenzaTabella) + QStringLiteral(" '") + missing + QStringLiteral("'.\n") +
+                        Texts::get(Text::ImpossibileSelezionareDatabase) + QStringLiteral(" (") + path +
+                        QStringLiteral(")."),
                     MsgTitle::Program, MsgIcon::Critical);
         return false;
     }

@@ -33,8 +33,8 @@ enum class InUse { Usable, CannotOpen, TablesMissing };
 // Sets AppState::databasePath to `path`, opens the file and checks its three
 // tables. A file that cannot be opened as an archive gives
 // Text::ErroreAperturaDatabase and Text::ControllareBlocco around the path
-// (title text 31, exclamation) and empties the path; a missing
-// table gives text 51 (title text 39, exclamation) and keeps the path, but the
+// (title MsgTitle::Main, exclamation) and empties the path; a missing
+// table gives Text::DatabaseSenzaArchivi (title MsgTitle::Program, exclamation) and keeps the path, but the
 // archive is not to be read.
 InUse openArchiveInUse(const QString &path);
 
@@ -58,7 +58,7 @@ enum class ServerTables {
 // one that exists is replaced (Text::TabellaEsistente and Text::TabellaSostituita), as the create command does
 // in a file. The database itself must exist: making one is the office's
 // administrator's job. Text::ErroreAperturaDatabase and Text::ControllareBlocco around the URI (without password)
-// when the server cannot be used, 844 when it refuses a table.
+// when the server cannot be used, Text::ErroreAccessoDati when it refuses a table.
 ServerTables makeServerTables(const QString &location);
 
 // The link command for a server: the URI is tried; a database without the

@@ -101,10 +101,17 @@ QVariant boundDate(const QDate &date)
 {
     if (!date.isValid())
         return QVariant(QMetaType(QMetaType::QString));
+    return QVariant(dateText(date));
+}
+
+QString dateText(const QDate &date)
+{
+    if (!date.isValid())
+        return QString();
     int year = 0, month = 0, day = 0;
     date.getDate(&year, &month, &day);
     if (year < 1 || year > 9999)
-        return QVariant(date.toString(Qt::ISODate));
+        return date.toString(Qt::ISODate);
     // The text Qt::ISODate gives, written digit by digit: rows of checks bind
     // one each, and a formatter per date costs more than the row's insert.
     QString text(10, Qt::Uninitialized);
@@ -119,7 +126,7 @@ QVariant boundDate(const QDate &date)
     two(month);
     *out++ = u'-';
     two(day);
-    return QVariant(std::move(text));
+    return text;
 }
 
 } // namespace StoredValue

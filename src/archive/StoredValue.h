@@ -37,5 +37,7 @@ std::optional<QDate> date(const QVariant &v);
 QVariant boundText(const QString &text);
 QVariant boundOptionalText(const std::optional<QString> &text);
 QVariant boundDate(const QDate &date);
+// A date as it is stored (YYYY-MM-DD); a null text for no date.
+QString dateText(const QDate &date);
 
 } // namespace StoredValue

@@ -21,7 +21,7 @@ namespace Cli {
 
 QString usageText()
 {
-    QString text = Texts::get(960);
+    QString text = Texts::get(Text::Uso);
     for (const Command &command : commands())
         text += u'\n' + command.usageLines();
     return text;
@@ -99,7 +99,7 @@ void writeOutput(const QString &text)
 
 std::optional<qint32> listCode(const QString &text)
 {
-    const std::optional<qint64> code = ReadWholeNumber(text.trimmed(), 0, std::numeric_limits<qint32>::max());
+    const std::optional<qint64> code = readWholeNumber(text.trimmed(), 0, std::numeric_limits<qint32>::max());
     if (!code) {
         showMessage(Texts::get(Text::CodiceInesistente), MsgTitle::Program, MsgIcon::Critical);
         return std::nullopt;
@@ -135,7 +135,7 @@ std::optional<qint32> layoutKey(const QString &description)
 {
     if (description.trimmed().isEmpty())
         return 0;
-    return FindLayoutKey(description);
+    return findLayoutKey(description);
 }
 
 std::unique_ptr<QPrinter> queuePrinter(const QString &queue, const QString &paper)
@@ -144,10 +144,10 @@ std::unique_ptr<QPrinter> queuePrinter(const QString &queue, const QString &pape
     switch (found.problem) {
     case QueuePrinter::Problem::None: break;
     case QueuePrinter::Problem::NoSuchQueue:
-        showMessage(Texts::get(921) + u' ' + queue, MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::StampanteInesistente) + u' ' + queue, MsgTitle::Program, MsgIcon::Exclamation);
         break;
     case QueuePrinter::Problem::NoSuchPaper:
-        showMessage(Texts::get(924) + u' ' + paper, MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::FormatoCartaNonOfferto) + u' ' + paper, MsgTitle::Program, MsgIcon::Exclamation);
         break;
     }
     return std::move(found.printer);

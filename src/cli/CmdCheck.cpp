@@ -28,7 +28,7 @@ namespace {
 int add(qint32 code, const Options &options)
 {
     // The whole list is read, as the window opens it: linear in its checks.
-    const std::optional<ListOperations::Contents> list = ListOperations::ReadList(code);
+    const std::optional<ListOperations::Contents> list = ListOperations::readList(code);
     if (!list)
         return Stopped;
     const EntryTexts::Cells last =
@@ -41,13 +41,13 @@ int add(qint32 code, const Options &options)
     typed.causa = options.value(u"cause"_s);
     typed.firma = options.value(u"signature"_s);
     const EntryTexts::Reading reading = EntryTexts::read(typed);
-    if (reading.refusal != 0) {
-        showMessage(Texts::get(reading.refusal), MsgTitle::Program, MsgIcon::Exclamation);
+    if (reading.refusal) {
+        showMessage(Texts::get(*reading.refusal), MsgTitle::Program, MsgIcon::Exclamation);
         return Stopped;
     }
     EntryRecord entry = reading.entry;
     entry.elenco = code;
-    const std::optional<EntryRecord> stored = ListOperations::AddEntry(entry);
+    const std::optional<EntryRecord> stored = ListOperations::addEntry(entry);
     if (!stored)
         return Stopped;
     writeOutput(QString::number(stored->ordinale));
@@ -59,10 +59,10 @@ int add(qint32 code, const Options &options)
 // read goes too when its key and order number can: its number alone is written.
 int remove(qint32 code, const QString &numberText)
 {
-    const std::optional<ListOperations::Contents> list = ListOperations::ReadList(code);
+    const std::optional<ListOperations::Contents> list = ListOperations::readList(code);
     if (!list)
         return Stopped;
-    const std::optional<qint64> number = ReadWholeNumber(numberText.trimmed(), 1, ListOperations::MaxEntries);
+    const std::optional<qint64> number = readWholeNumber(numberText.trimmed(), 1, ListOperations::MaxEntries);
     const auto numbered = [&number](const EntryRecord &e) { return number && e.ordinale == *number; };
     // Order numbers run 1..n: the check is found at its place, unless rows
     // that cannot be read stand before it. Linear in the list at most.
@@ -76,14 +76,14 @@ int remove(qint32 code, const QString &numberText)
                 break;
             }
     if (check) {
-        if (!ListOperations::DeleteEntry(code, check->indice))
+        if (!ListOperations::deleteEntry(code, check->indice))
             return Stopped;
         writeOutput(checkLine(*check));
         return Done;
     }
     for (const UnreadableEntry &row : list->unreadable)
         if (row.canRead(u"Indice"_s) && row.canRead(u"Ordinale"_s) && numbered(row.readable)) {
-            if (!ListOperations::DeleteEntry(code, row.readable.indice))
+            if (!ListOperations::deleteEntry(code, row.readable.indice))
                 return Stopped;
             writeOutput(QString::number(row.readable.ordinale));
             return Done;

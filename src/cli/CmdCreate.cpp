@@ -28,8 +28,8 @@ int runCreate(const QStringList &args, CliPrompt &)
         return ArchiveSetup::makeServerTables(path) == ArchiveSetup::ServerTables::Made ? Done : Stopped;
     if (QFileInfo::exists(path)) {
         // The create command's own question; nobody is there to say Yes.
-        showMessage(Texts::get(800) + u' ' + path + u'\n' + Texts::get(801), MsgTitle::Program, MsgIcon::Exclamation,
-                    MsgButtons::YesNoDefaultNo);
+        showMessage(Texts::get(Text::IlDatabase) + u' ' + path + u'\n' + Texts::get(Text::GiaEsistenteSovrascrivere),
+                    MsgTitle::Program, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo);
         return Stopped;
     }
     return ArchiveSetup::makeArchiveFile(path) ? Done : Stopped;

@@ -32,7 +32,9 @@ int runFind(const QStringList &args, CliPrompt &)
     case StoreStatus::Failed:
         showMessage(Texts::get(Text::RicercaImpossibile), MsgTitle::Main, MsgIcon::Critical);
         return Stopped;
-    case StoreStatus::NotFound: showMessage(Texts::get(878), MsgTitle::None, MsgIcon::None); return Stopped;
+    case StoreStatus::NotFound:
+        showMessage(Texts::get(Text::NessunDatoSelezionato), MsgTitle::None, MsgIcon::None);
+        return Stopped;
     case StoreStatus::Done: break;
     }
     // One line per list found.

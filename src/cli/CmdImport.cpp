@@ -40,14 +40,14 @@ int tryImport(const ImportRun::Request &request, bool mayGo)
         QString text;
         switch (line.kind) {
         case ImportRun::PreviewLine::Kind::Check: text = ImportRun::checkText(*line.entry, request.positions); break;
-        case ImportRun::PreviewLine::Kind::Header: text = u'(' + Texts::get(666) + u')'; break;
+        case ImportRun::PreviewLine::Kind::Header: text = u'(' + Texts::get(Text::NomiColonne) + u')'; break;
         case ImportRun::PreviewLine::Kind::Fault: text = ImportRun::faultText(line.fault) + u'.'; break;
         }
-        writeOutput(Texts::get(303) + u' ' + QString::number(line.line) + u": "_s + recordField(text));
+        writeOutput(Texts::get(Text::Riga) + u' ' + QString::number(line.line) + u": "_s + recordField(text));
     });
-    writeOutput(Texts::get(667) + u' ' + QString::number(written));
+    writeOutput(Texts::get(Text::ProvaSenzaScrivere) + u' ' + QString::number(written));
     if (summary.faults > 0)
-        writeOutput(Texts::get(668) + u' ' + QString::number(summary.faults));
+        writeOutput(Texts::get(Text::RigheFermerebberoImportazione) + u' ' + QString::number(summary.faults));
     return summary.faults == 0 && mayGo ? Done : Stopped;
 }
 
@@ -86,7 +86,7 @@ int runImport(const QStringList &args, CliPrompt &)
     // The checks the window makes as each box is left, then those of Conferma.
     const QString path = options->value(u"file"_s);
     if (!path.trimmed().isEmpty() && !QFileInfo::exists(path.trimmed())) {
-        showMessage(Texts::get(186), MsgTitle::Program, MsgIcon::Critical);
+        showMessage(Texts::get(Text::FileInesistente), MsgTitle::Program, MsgIcon::Critical);
         return Stopped;
     }
     const QString list = options->value(u"list"_s);
@@ -116,7 +116,7 @@ int runImport(const QStringList &args, CliPrompt &)
             continue;
         }
         typed.positions[i] = options->value(FieldOptions[i]);
-        if (const std::optional<int> refusal = ImportFormat::positionRefusal(*typed.positions[i])) {
+        if (const std::optional<Text> refusal = ImportFormat::positionRefusal(*typed.positions[i])) {
             showMessage(Texts::get(*refusal), MsgTitle::Program,
                         ImportRun::positionIcon(static_cast<ImportFormat::Field>(i)));
             return Stopped;
@@ -143,7 +143,7 @@ int runImport(const QStringList &args, CliPrompt &)
         if (again == ImportRun::Again::Failed)
             return Stopped;
         if (again == ImportRun::Again::Declined)
-            CliPrompt::writeError(Texts::get(662));
+            CliPrompt::writeError(Texts::get(Text::NullaImportatoAgain));
         if (again == ImportRun::Again::Declined && !dryRun)
             return Stopped;
     }
@@ -154,7 +154,7 @@ int runImport(const QStringList &args, CliPrompt &)
         ImportRun::showFailure(result);
         return Stopped;
     }
-    writeOutput(Texts::get(194));
+    writeOutput(Texts::get(Text::ImportazioneCompletata));
     return Done;
 }
 

@@ -65,14 +65,14 @@ int runLayout(const QStringList &args, CliPrompt &)
     if (action == u"export") {
         if (!LayoutFile::exportLayout(options->value(u"layout"_s), options->value(u"file"_s)))
             return Stopped;
-        writeOutput(Texts::get(453) + u' ' + options->value(u"layout"_s).trimmed());
+        writeOutput(Texts::get(Text::ModuloEsportato) + u' ' + options->value(u"layout"_s).trimmed());
         return Done;
     }
     const std::optional<QString> stored =
         LayoutFile::importLayout(options->value(u"file"_s), options->value(u"description"_s));
     if (!stored)
         return Stopped;
-    writeOutput(Texts::get(452) + u' ' + *stored);
+    writeOutput(Texts::get(Text::ModuloImportato) + u' ' + *stored);
     return Done;
 }
 

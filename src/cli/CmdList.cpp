@@ -25,7 +25,7 @@ namespace {
 
 int show(qint32 code)
 {
-    const std::optional<ListOperations::Contents> list = ListOperations::ReadList(code);
+    const std::optional<ListOperations::Contents> list = ListOperations::readList(code);
     if (!list)
         return Stopped;
     // One line per check, in order. A row that cannot be read has no line
@@ -69,24 +69,24 @@ int runList(const QStringList &args, CliPrompt &)
         return Stopped;
     const QString description = options->value(u"description"_s);
     if (action == u"new")
-        return doneWith(ListOperations::CreateList(description), true);
+        return doneWith(ListOperations::createList(description), true);
 
     const std::optional<qint32> code = listCode(options->value(u"list"_s));
     if (!code)
         return Stopped;
     if (action == u"rename") {
         // As the window does: a list that is not there is said so before anything else.
-        if (!ListOperations::DescriptionToRename(*code))
+        if (!ListOperations::descriptionToRename(*code))
             return Stopped;
-        return doneWith(ListOperations::RenameList(*code, description), false);
+        return doneWith(ListOperations::renameList(*code, description), false);
     }
     if (action == u"copy")
-        return doneWith(ListOperations::CopyList(*code, description), true);
+        return doneWith(ListOperations::copyList(*code, description), true);
     if (action == u"delete") {
         // A script must learn that the list it named was not there.
-        const ListOperations::Result deleted = ListOperations::DeleteList(*code);
+        const ListOperations::Result deleted = ListOperations::deleteList(*code);
         if (deleted.outcome == ListOperations::Outcome::NotFound)
-            ListOperations::ShowListNotFound(*code);
+            ListOperations::showListNotFound(*code);
         return doneWith(deleted, false);
     }
     return show(*code);

@@ -63,7 +63,8 @@ int checkMask(const Options &options, qint32 key)
         QSaveFile file(path);
         const QImage drawn = MaskScan::drawingForLayout(*found, key, PreviewPrintDevice::Dpi);
         if (!file.open(QIODevice::WriteOnly) || !drawn.save(&file, "png") || !file.commit()) {
-            showMessage(Texts::get(975) + u" <"_s + path + u">"_s, MsgTitle::Main, MsgIcon::Exclamation);
+            showMessage(Texts::get(Text::AnteprimaNonScritta) + u" <"_s + path + u">"_s, MsgTitle::Main,
+                        MsgIcon::Exclamation);
             return Stopped;
         }
     }
@@ -122,7 +123,7 @@ int print(Job job, const QStringList &args, CliPrompt &cli)
 
     RunResult result;
     if (job == Job::Mask) {
-        result = PrintMask(layout, *key, options->contains(u"all-checks"_s) ? MaskChecks::Sheet : MaskChecks::First);
+        result = printMask(layout, *key, options->contains(u"all-checks"_s) ? MaskChecks::Sheet : MaskChecks::First);
     } else {
         CheckRunRequest request;
         request.listCode = options->value(u"list"_s);
@@ -136,13 +137,13 @@ int print(Job job, const QStringList &args, CliPrompt &cli)
         request.printAgain = options->contains(u"again"_s);
         request.firstCheckNumber = options->value(u"first-number"_s);
         if (options->contains(u"preview-png"_s)) {
-            const CheckPreview preview = PreviewChecks(request);
+            const CheckPreview preview = previewChecks(request);
             result = preview.result;
             const QString folder = options->value(u"preview-png"_s);
             if (result.outcome == RunOutcome::Printed && !savePreviewSheets(folder, preview.sheets))
                 return Stopped;
         } else {
-            result = PrintChecks(request);
+            result = printChecks(request);
         }
     }
     // A script must tell a run in which a check did not print whole.

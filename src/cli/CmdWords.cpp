@@ -32,7 +32,7 @@ int runWords(const QStringList &args, CliPrompt &cli)
     // can hold it is above every amount that has words.
     const std::optional<qint64> tenThousandths = TextForms::parseInvariantAmount(amountText);
     const double amount = tenThousandths ? double(*tenThousandths) / 10000.0 : std::numeric_limits<double>::infinity();
-    const QString text = AmountInWords(amount, *base);
+    const QString text = amountInWords(amount, *base);
     if (cli.shownCount() > 0)
         return Stopped;
     writeOutput(text);

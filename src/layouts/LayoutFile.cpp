@@ -34,6 +34,26 @@ std::optional<qint64> wholeNumber(const QJsonValue &v, qint64 low, qint64 high)
     return static_cast<qint64>(d);
 }
 
+QJsonObject placeObject(const FieldPosition &p)
+{
+    return QJsonObject{{u"x"_s, p.x}, {u"y"_s, p.y}, {u"width"_s, p.width}};
+}
+
+// The place under `key` of `places`, each length as the editor's boxes take
+// it; the problem's key ("fields.Città.x") when one is not.
+QString readPlace(const QJsonObject &places, const QString &path, const QString &key, FieldPosition &out)
+{
+    const QJsonObject position = places.value(key).toObject();
+    const std::pair<const char *, qint32 *> parts[] = {{"x", &out.x}, {"y", &out.y}, {"width", &out.width}};
+    for (const auto &[part, value] : parts) {
+        const std::optional<qint64> n = wholeNumber(position.value(QLatin1StringView(part)), 0, StoredValue::LongMax);
+        if (!n)
+            return path + key + u'.' + QLatin1StringView(part);
+        *value = static_cast<qint32>(*n);
+    }
+    return QString();
+}
+
 } // namespace
 
 namespace LayoutFile {
@@ -49,12 +69,12 @@ QByteArray write(const Contents &c, bool scanData)
     QJsonObject fields;
     for (int i = 0; i < LayoutFieldCount; ++i) {
         const auto f = static_cast<LayoutField>(i);
-        fields.insert(fieldKey(f),
-                      QJsonObject{{u"x"_s, l.field(f).x}, {u"y"_s, l.field(f).y}, {u"width"_s, l.field(f).width}});
+        fields.insert(fieldKey(f), placeObject(l.field(f)));
     }
+    const bool numbering = c.numbering != Numbering{};
     QJsonObject root{
         {u"format"_s, FormatName},
-        {u"version"_s, Version},
+        {u"version"_s, numbering ? Version : UnnumberedVersion},
         {u"description"_s, l.descrizione},
         {u"unit"_s, l.unitaMisura == u"1" ? u"lines"_s : u"mm"_s},
         {u"checksPerSheet"_s, l.numeroAssegni},
@@ -63,6 +83,12 @@ QByteArray write(const Contents &c, bool scanData)
         {u"yearDigits"_s, l.tipoAnno},
         {u"fields"_s, fields},
     };
+    if (numbering) {
+        QJsonObject places;
+        for (NumberField f : {NumberField::Check, NumberField::Counterfoil})
+            places.insert(LayoutNumberingStore::columnPrefix(f), placeObject(c.numbering.places[static_cast<int>(f)]));
+        root.insert(u"numbering"_s, QJsonObject{{u"numbered"_s, c.numbering.numbered}, {u"places"_s, places}});
+    }
     if (c.scan)
         root.insert(u"scan"_s,
                     QJsonObject{{u"format"_s, c.scan->format},
@@ -85,7 +111,8 @@ Read read(const QByteArray &bytes)
     if (root.value(u"format"_s).toString() != FormatName)
         return {std::nullopt, u"format"_s};
     // A later version may mean other things by the same keys.
-    if (wholeNumber(root.value(u"version"_s), 1, Version) != Version)
+    const std::optional<qint64> version = wholeNumber(root.value(u"version"_s), 1, Version);
+    if (!version)
         return {std::nullopt, u"version"_s};
 
     Contents c;
@@ -113,17 +140,24 @@ Read read(const QByteArray &bytes)
     const QJsonObject fields = root.value(u"fields"_s).toObject();
     for (int i = 0; i < LayoutFieldCount; ++i) {
         const auto f = static_cast<LayoutField>(i);
-        const QString key = fieldKey(f);
-        const QJsonObject position = fields.value(key).toObject();
-        const std::pair<const char *, qint32 *> parts[] = {
-            {"x", &l.field(f).x}, {"y", &l.field(f).y}, {"width", &l.field(f).width}};
-        for (const auto &[part, out] : parts) {
-            const std::optional<qint64> n =
-                wholeNumber(position.value(QLatin1StringView(part)), 0, StoredValue::LongMax);
-            if (!n)
-                return {std::nullopt, u"fields."_s + key + u'.' + QLatin1StringView(part)};
-            *out = static_cast<qint32>(*n);
-        }
+        if (QString problem = readPlace(fields, u"fields."_s, fieldKey(f), l.field(f)); !problem.isEmpty())
+            return {std::nullopt, problem};
+    }
+    // Written only with version 2, and always with it.
+    if (*version >= 2) {
+        const QJsonValue numbering = root.value(u"numbering"_s);
+        if (!numbering.isObject())
+            return {std::nullopt, u"numbering"_s};
+        const QJsonValue numbered = numbering.toObject().value(u"numbered"_s);
+        if (!numbered.isBool())
+            return {std::nullopt, u"numbering.numbered"_s};
+        c.numbering.numbered = numbered.toBool();
+        const QJsonObject places = numbering.toObject().value(u"places"_s).toObject();
+        for (NumberField f : {NumberField::Check, NumberField::Counterfoil})
+            if (QString problem = readPlace(places, u"numbering.places."_s, LayoutNumberingStore::columnPrefix(f),
+                                            c.numbering.places[static_cast<int>(f)]);
+                !problem.isEmpty())
+                return {std::nullopt, problem};
     }
 
     if (root.contains(u"scan"_s)) {
@@ -150,24 +184,26 @@ Read read(const QByteArray &bytes)
 
 std::optional<Contents> loadLayout(const QString &description)
 {
-    const std::optional<qint32> key = FindLayoutKey(description);
+    const std::optional<qint32> key = findLayoutKey(description);
     if (!key)
         return std::nullopt;
-    const StoreResult<LayoutRecord> layout = LoadLayout(*key);
+    const StoreResult<LayoutRecord> layout = ::loadLayout(*key);
     if (layout.isNotFound())
-        showMessage(Texts::get(57), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::ModelloInesistente), MsgTitle::Program, MsgIcon::Exclamation);
     if (!layout.isDone())
         return std::nullopt;
-    Contents contents{layout.value(), std::nullopt};
+    Contents contents{layout.value(), std::nullopt, {}};
     contents.layout.indice = 0;
     ArchiveConnection archive(AppState::databasePath);
     const StoreResult<LayoutImage> scan = LayoutImageStore::load(archive, *key);
-    if (scan.isFailed()) {
+    const StoreResult<LayoutNumbering> numbering = LayoutNumberingStore::load(archive, *key);
+    if (scan.isFailed() || !numbering.isDone()) {
         showMessage(Texts::get(Text::RicercaImpossibile), MsgTitle::Main, MsgIcon::Critical);
         return std::nullopt;
     }
     if (scan.isDone())
         contents.scan = scan.value();
+    contents.numbering = {numbering.value().numbered, numbering.value().places};
     return contents;
 }
 
@@ -181,7 +217,8 @@ bool exportLayout(const QString &description, const QString &path)
     const QByteArray bytes = write(*contents);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        showMessage(Texts::get(443) + u' ' + QDir::toNativeSeparators(path), MsgTitle::Program, MsgIcon::Critical);
+        showMessage(Texts::get(Text::ImpossibileScrivereFile) + u' ' + QDir::toNativeSeparators(path),
+                    MsgTitle::Program, MsgIcon::Critical);
         return false;
     }
     return true;
@@ -194,20 +231,23 @@ std::optional<QString> importLayout(const QString &path, const QString &descript
     // Never more than a layout file can hold: a larger file is refused unread.
     const QByteArray bytes = opened ? file.read(MaxBytes + 1) : QByteArray();
     if (!opened || file.error() != QFileDevice::NoError) {
-        showMessage(Texts::get(459) + u' ' + QDir::toNativeSeparators(path), MsgTitle::Program, MsgIcon::Critical);
+        showMessage(Texts::get(Text::ImpossibileLeggereFile) + u' ' + QDir::toNativeSeparators(path), MsgTitle::Program,
+                    MsgIcon::Critical);
         return std::nullopt;
     }
     Read got = read(bytes);
     if (!got.contents) {
-        showMessage(Texts::get(451) + (got.problem.isEmpty() ? QString() : u' ' + got.problem), MsgTitle::Program,
-                    MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::FileNonModulo) + (got.problem.isEmpty() ? QString() : u' ' + got.problem),
+                    MsgTitle::Program, MsgIcon::Exclamation);
         return std::nullopt;
     }
     if (!description.trimmed().isEmpty())
         got.contents->layout.descrizione = description.trimmed();
-    // The editor's own write: the description checked free in the same transaction.
-    const LayoutOperations::Result stored =
-        LayoutOperations::StoreLayout(got.contents->layout, {got.contents->scan.has_value(), got.contents->scan});
+    // The editor's own write: the description checked free, the scan and the
+    // numbering written, in the same transaction.
+    const Contents &c = *got.contents;
+    const LayoutOperations::Result stored = LayoutOperations::storeLayout(
+        c.layout, {c.scan.has_value(), c.scan}, {true, c.numbering.numbered, c.numbering.places});
     if (stored.outcome != LayoutOperations::Outcome::Done)
         return std::nullopt;
     return got.contents->layout.descrizione;

@@ -6,7 +6,7 @@
 #include "shell/Prompt.h"
 #include "shell/Texts.h"
 
-StoreResult<LayoutRecord> LoadLayout(qint32 key)
+StoreResult<LayoutRecord> loadLayout(qint32 key)
 {
     StoreResult<LayoutRecord> layout = StoreResult<LayoutRecord>::notFound();
     {
@@ -15,14 +15,14 @@ StoreResult<LayoutRecord> LoadLayout(qint32 key)
     }
     if (layout.isFailed()) {
         if (layout.failure() == StoreFailure::BadValue)
-            showMessage(Texts::get(61), MsgTitle::Program, MsgIcon::Critical);
+            showMessage(Texts::get(Text::ErroreLetturaParametriStampa), MsgTitle::Program, MsgIcon::Critical);
         else
             showMessage(Texts::get(Text::RicercaImpossibile), MsgTitle::Main, MsgIcon::Critical);
     }
     return layout;
 }
 
-std::optional<QList<qint32>> FindLayoutKeys(const QString &description, UnreadableRows unreadable)
+std::optional<QList<qint32>> findLayoutKeys(const QString &description, UnreadableRows unreadable)
 {
     StoreResult<QList<qint32>> keys = StoreResult<QList<qint32>>::notFound();
     {
@@ -32,17 +32,18 @@ std::optional<QList<qint32>> FindLayoutKeys(const QString &description, Unreadab
     if (keys.isDone())
         return std::move(keys).value();
     const bool cannotRun = keys.failure() == StoreFailure::Statement || unreadable == UnreadableRows::AsQueryFailure;
-    showMessage(Texts::get(cannotRun ? 835 : 834), MsgTitle::Main, MsgIcon::Critical);
+    showMessage(Texts::get(cannotRun ? Text::RicercaImpossibile : Text::RicercaArchivioInaccessibile), MsgTitle::Main,
+                MsgIcon::Critical);
     return std::nullopt;
 }
 
-std::optional<qint32> FindLayoutKey(const QString &description)
+std::optional<qint32> findLayoutKey(const QString &description)
 {
-    const std::optional<QList<qint32>> keys = FindLayoutKeys(description.trimmed());
+    const std::optional<QList<qint32>> keys = findLayoutKeys(description.trimmed());
     if (!keys)
         return std::nullopt;
     if (keys->isEmpty()) {
-        showMessage(Texts::get(57), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::ModelloInesistente), MsgTitle::Program, MsgIcon::Exclamation);
         return std::nullopt;
     }
     return keys->first();

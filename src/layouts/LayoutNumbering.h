@@ -21,6 +21,9 @@ struct LayoutNumbering {
     // In the layout's own unit, as its other fields; a place at 0, 0 prints no number.
     std::array<FieldPosition, NumberFieldCount> places{};
 
+    // Whether a run prints the number at this place of a numbered layout.
+    static bool printsAt(const FieldPosition &p) { return p.x != 0 || p.y != 0; }
+
     FieldPosition &place(NumberField f) { return places[static_cast<int>(f)]; }
     const FieldPosition &place(NumberField f) const { return places[static_cast<int>(f)]; }
     bool operator==(const LayoutNumbering &) const = default;

@@ -13,7 +13,7 @@ namespace LayoutOperations {
 
 namespace {
 
-Result failed(int text = 154, int title = MsgTitle::Program)
+Result failed(Text text = Text::ErroreAccessoTipiAssegni, Text title = MsgTitle::Program)
 {
     showMessage(Texts::get(text), title, MsgIcon::Critical);
     return {Outcome::Failed, 0};
@@ -33,7 +33,7 @@ std::optional<bool> usedElsewhere(ArchiveConnection &archive, const QString &des
 
 } // namespace
 
-Result StoreLayout(const LayoutRecord &layout, const ScanChange &scan, const NumberingChange &numbering)
+Result storeLayout(const LayoutRecord &layout, const ScanChange &scan, const NumberingChange &numbering)
 {
     ArchiveConnection archive(AppState::databasePath);
     ArchiveTransaction transaction(archive);
@@ -47,14 +47,14 @@ Result StoreLayout(const LayoutRecord &layout, const ScanChange &scan, const Num
             return {Outcome::EmptyDescription, 0};
         }
         if (TextRules::hasControlCharacters(description)) {
-            showMessage(Texts::get(342), MsgTitle::Program, MsgIcon::Exclamation);
+            showMessage(Texts::get(Text::TogliereCarattereControllo), MsgTitle::Program, MsgIcon::Exclamation);
             return {Outcome::EmptyDescription, 0};
         }
         const std::optional<bool> used = usedElsewhere(archive, description, 0);
         if (!used)
             return failed();
         if (*used) {
-            showMessage(Texts::get(213), MsgTitle::Program, MsgIcon::Exclamation);
+            showMessage(Texts::get(Text::StessaDescrizioneModuliNuovo), MsgTitle::Program, MsgIcon::Exclamation);
             return {Outcome::DescriptionUsed, 0};
         }
         const StoreResult<qint32> inserted = LayoutStore::insert(archive, layout);
@@ -74,7 +74,7 @@ Result StoreLayout(const LayoutRecord &layout, const ScanChange &scan, const Num
         const bool kept = scan.image ? LayoutImageStore::write(archive, key, *scan.image).isDone()
                                      : LayoutImageStore::remove(archive, key).isDone();
         if (!kept)
-            return failed(983);
+            return failed(Text::ImmagineFoglioNonSalvata);
     }
     // The layout's row written above stays held until the commit, so that a
     // run taking numbers on another desk waits for the numbering as it is here.
@@ -85,7 +85,7 @@ Result StoreLayout(const LayoutRecord &layout, const ScanChange &scan, const Num
     return {Outcome::Done, key};
 }
 
-Result RenameLayout(qint32 key, const QString &typedDescription)
+Result renameLayout(qint32 key, const QString &typedDescription)
 {
     const QString description = typedDescription.trimmed();
     if (description.isEmpty()) {
@@ -93,7 +93,7 @@ Result RenameLayout(qint32 key, const QString &typedDescription)
         return {Outcome::EmptyDescription, key};
     }
     if (TextRules::hasControlCharacters(description)) {
-        showMessage(Texts::get(342), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::TogliereCarattereControllo), MsgTitle::Program, MsgIcon::Exclamation);
         return {Outcome::EmptyDescription, key};
     }
     ArchiveConnection archive(AppState::databasePath);
@@ -104,7 +104,7 @@ Result RenameLayout(qint32 key, const QString &typedDescription)
     if (!used)
         return failed();
     if (*used) {
-        showMessage(Texts::get(208), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::StessaDescrizioneModuli), MsgTitle::Program, MsgIcon::Exclamation);
         return {Outcome::DescriptionUsed, key};
     }
     switch (LayoutStore::rename(archive, key, description).status()) {
@@ -117,12 +117,12 @@ Result RenameLayout(qint32 key, const QString &typedDescription)
     return {Outcome::Done, key};
 }
 
-Result RemoveLayout(const QString &description)
+Result removeLayout(const QString &description)
 {
     ArchiveConnection archive(AppState::databasePath);
     const StoreResult<int> removed = LayoutStore::removeByDescription(archive, description);
     if (!removed.isDone())
-        return failed(839, MsgTitle::Main);
+        return failed(Text::DatoNonCancellato, MsgTitle::Main);
     return {Outcome::Done, removed.value()};
 }
 

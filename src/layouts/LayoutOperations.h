@@ -10,7 +10,7 @@
 
 // Every write of a layout, for the windows and assegni-cli alike. Each opens
 // the archive in use for itself, runs as one transaction, and on anything but
-// Done has already shown its message (title 39). A description is checked
+// Done has already shown its message (title MsgTitle::Program). A description is checked
 // free inside the transaction that writes it, the table held meanwhile, so
 // that two workstations never both give one description to two layouts.
 namespace LayoutOperations {
@@ -18,9 +18,9 @@ namespace LayoutOperations {
 enum class Outcome {
     Done,
     EmptyDescription, // Text::InserireDescrizione
-    DescriptionUsed,  // text 213 (a new layout) or 208 (a rename)
+    DescriptionUsed,  // Text::StessaDescrizioneModuliNuovo (a new layout) or Text::StessaDescrizioneModuli (a rename)
     NotFound,         // the layout named is not there
-    Failed,           // the archive failed: text 154, or 983 for the scan
+    Failed, // the archive failed: Text::ErroreAccessoTipiAssegni, or Text::ImmagineFoglioNonSalvata for the scan
 };
 
 struct Result {
@@ -45,14 +45,14 @@ struct NumberingChange {
 
 // A layout whose indice is 0 is added under its description, which no other
 // layout may have; any other has every column but its description rewritten.
-Result StoreLayout(const LayoutRecord &layout, const ScanChange &scan = {}, const NumberingChange &numbering = {});
+Result storeLayout(const LayoutRecord &layout, const ScanChange &scan = {}, const NumberingChange &numbering = {});
 
 // A new description for the layout; refused when another layout has it (its
 // own, in any letter case, is allowed).
-Result RenameLayout(qint32 key, const QString &typedDescription);
+Result renameLayout(qint32 key, const QString &typedDescription);
 
 // Deletes the layouts of this description (letter case ignored) and their
 // scans; none of that description is done. Gives the count deleted in `key`.
-Result RemoveLayout(const QString &description);
+Result removeLayout(const QString &description);
 
 } // namespace LayoutOperations

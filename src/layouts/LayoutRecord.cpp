@@ -23,17 +23,17 @@ QString LayoutRecord::columnPrefix(LayoutField f)
 QString LayoutRecord::fieldLabel(LayoutField f)
 {
     switch (f) {
-    case LayoutField::Citta: return Texts::get(107);
-    case LayoutField::Data: return Texts::get(108);
-    case LayoutField::Anno: return Texts::get(109);
-    case LayoutField::Importo: return Texts::get(110);
-    case LayoutField::ImportoLettere: return Texts::get(111);
-    case LayoutField::Intestazione: return Texts::get(112);
-    case LayoutField::Firma: return Texts::get(113);
-    case LayoutField::BisData: return Texts::get(114);
-    case LayoutField::BisImporto: return Texts::get(115);
-    case LayoutField::BisIntestazione: return Texts::get(116);
-    case LayoutField::BisCausa: return Texts::get(117);
+    case LayoutField::Citta: return Texts::get(Text::CampoCitta);
+    case LayoutField::Data: return Texts::get(Text::CampoData);
+    case LayoutField::Anno: return Texts::get(Text::CampoAnno);
+    case LayoutField::Importo: return Texts::get(Text::CampoImporto);
+    case LayoutField::ImportoLettere: return Texts::get(Text::CampoImportoLettere);
+    case LayoutField::Intestazione: return Texts::get(Text::CampoIntestazione);
+    case LayoutField::Firma: return Texts::get(Text::CampoFirma);
+    case LayoutField::BisData: return Texts::get(Text::CampoDataMatrice);
+    case LayoutField::BisImporto: return Texts::get(Text::CampoImportoMatrice);
+    case LayoutField::BisIntestazione: return Texts::get(Text::CampoIntestazioneMatrice);
+    case LayoutField::BisCausa: return Texts::get(Text::CampoCausale);
     }
     return {};
 }

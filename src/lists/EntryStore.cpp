@@ -94,7 +94,6 @@ StoreResult<ListEntries> entriesOfList(ArchiveConnection &archive, qint32 list)
                 "\"Firma\", \"Causa\" FROM \"DettaglioElenco\" WHERE \"Elenco\" = ? ORDER BY \"Ordinale\", \"Indice\""),
             {list}))
         return Result::failed();
-    // One pass over the list's rows.
     while (q.next()) {
         ReadRow row = readEntry(q);
         if (row.unreadable.isEmpty())
@@ -130,7 +129,7 @@ StoreResult<QHash<qint32, qint64>> printedNumbers(ArchiveConnection &archive, qi
                       {list}))
         return Result::failed();
     QHash<qint32, qint64> out;
-    // One pass over the list's printed rows, a later one standing over an earlier.
+    // A later printed row of a check stands over an earlier one.
     while (q.next()) {
         const std::optional<qint32> check = StoredValue::integer32(q.value(0));
         const std::optional<qint64> number = StoredValue::integer(q.value(1), 1, Archive::LargestCheckNumber);

@@ -98,34 +98,34 @@ QString proposedDate(const QString &lastCheckDate)
 
 Reading read(const Cells &typed)
 {
-    const auto refused = [](int text, Box box) { return Reading{text, box, {}}; };
+    const auto refused = [](Text text, Box box) { return Reading{text, box, {}}; };
     const QString payee = typed.intestazione.trimmed();
     const QString amountText = typed.importo.trimmed();
     const QString city = typed.citta.trimmed();
     const QString dateText = typed.data.trimmed();
     if (payee.isEmpty())
-        return refused(81, Box::Intestazione);
+        return refused(Text::ObbligatorioAFavoreDi, Box::Intestazione);
     if (amountText.isEmpty())
-        return refused(82, Box::Importo);
+        return refused(Text::ObbligatorioInserireImporto, Box::Importo);
     if (city.isEmpty())
-        return refused(83, Box::Citta);
+        return refused(Text::ObbligatorioInserireCitta, Box::Citta);
     if (dateText.isEmpty())
-        return refused(84, Box::Data);
+        return refused(Text::ObbligatorioInserireData, Box::Data);
     // A line break or tab would split the check's record wherever it is written out.
     const QList<std::pair<const QString *, Box>> texts{
         {&typed.citta, Box::Citta},     {&typed.data, Box::Data},   {&typed.intestazione, Box::Intestazione},
         {&typed.importo, Box::Importo}, {&typed.causa, Box::Causa}, {&typed.firma, Box::Firma}};
     for (const auto &[text, box] : texts) {
         if (TextRules::hasControlCharacters(*text))
-            return refused(342, box);
+            return refused(Text::TogliereCarattereControllo, box);
     }
     // Nothing is written as a check that could not be one: above zero, in cents.
     const std::optional<qint64> amount = parseAmount(amountText);
     if (!amount || !TextForms::isCheckAmount(*amount))
-        return refused(25, Box::Importo);
+        return refused(Text::FormatoErrato, Box::Importo);
     const std::optional<QDate> date = parseDate(dateText);
     if (!date)
-        return refused(25, Box::Data);
+        return refused(Text::FormatoErrato, Box::Data);
 
     Reading r;
     EntryRecord &entry = r.entry;
@@ -142,7 +142,7 @@ Reading read(const Cells &typed)
     return r;
 }
 
-QString unreadableText(qint32 list, const QList<UnreadableEntry> &rows, int followedBy)
+QString unreadableText(qint32 list, const QList<UnreadableEntry> &rows, std::optional<Text> followedBy)
 {
     const UnreadableEntry &first = rows.constFirst();
     QStringList which;
@@ -150,12 +150,13 @@ QString unreadableText(qint32 list, const QList<UnreadableEntry> &rows, int foll
         which.append(u"Indice "_s + QString::number(first.readable.indice));
     if (first.canRead(u"Ordinale"_s))
         which.append(u"Ordinale "_s + QString::number(first.readable.ordinale));
-    QString text = Texts::get(600).arg(QString::number(list), which.isEmpty() ? u"?"_s : which.join(u", "_s),
-                                       first.columns.join(u", "_s));
+    QString text =
+        Texts::get(Text::AssegnoIlleggibile)
+            .arg(QString::number(list), which.isEmpty() ? u"?"_s : which.join(u", "_s), first.columns.join(u", "_s));
     if (rows.size() > 1)
-        text += u' ' + Texts::get(601).arg(rows.size());
-    if (followedBy != 0)
-        text += u'\n' + Texts::get(followedBy);
+        text += u' ' + Texts::get(Text::AssegniIlleggibili).arg(rows.size());
+    if (followedBy)
+        text += u'\n' + Texts::get(*followedBy);
     return text;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/ListRecords.h"
+#include "shell/TextNames.h"
 
 #include <QList>
 #include <QString>
@@ -46,12 +47,14 @@ QString proposedDate(const QString &lastCheckDate);
 enum class Box { Intestazione, Importo, Citta, Data, Causa, Firma };
 
 // The typed texts as Conferma reads them: trimmed; payee, amount, city and
-// date required in that order (texts 81 to 84), then no text holding a control
-// character (text 342), then amount and date readable (Text::FormatoErrato), the amount a
+// date required in that order (Text::ObbligatorioAFavoreDi,
+// Text::ObbligatorioInserireImporto, Text::ObbligatorioInserireCitta,
+// Text::ObbligatorioInserireData), then no text holding a control
+// character (Text::TogliereCarattereControllo), then amount and date readable (Text::FormatoErrato), the amount a
 // check's (above zero, at most two decimals). An empty cause or signature is
 // missing.
 struct Reading {
-    int refusal = 0; // the text of the message; 0 when the check is accepted
+    std::optional<Text> refusal; // the text of the message; none when the check is accepted
     Box box = Box::Intestazione;
     EntryRecord entry; // when accepted; no key, list or order number yet
 };
@@ -60,8 +63,8 @@ Reading read(const Cells &typed);
 // The message that names the first of a list's rows that cannot be read (its
 // key and order number as far as they can be read, the columns that cannot),
 // and how many there are when more than one; then, on a line of its own, text
-// `followedBy` (what the operation does about them) unless it is 0. `rows` is
-// not empty.
-QString unreadableText(qint32 list, const QList<UnreadableEntry> &rows, int followedBy = 0);
+// `followedBy` (what the operation does about them) when given. `rows` is not
+// empty.
+QString unreadableText(qint32 list, const QList<UnreadableEntry> &rows, std::optional<Text> followedBy = std::nullopt);
 
 } // namespace EntryTexts

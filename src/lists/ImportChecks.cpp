@@ -2,22 +2,16 @@
 #include "lists/ImportRun.h"
 
 #include "archive/ArchiveConnection.h"
-#include "archive/Schema.h"
-#include "lists/EntryStore.h"
 #include "lists/ImportMemory.h"
-#include "lists/ImportReading.h"
 #include "shell/AppState.h"
 #include "shell/Digits.h"
 #include "shell/TextForms.h"
 #include "shell/Texts.h"
 
-#include <QDateTime>
-#include <QFile>
 #include <QLocale>
-#include <QSqlError>
 #include <QSqlQuery>
+#include <array>
 #include <limits>
-#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -34,19 +28,20 @@ Again mayImport(const QString &path, qint32 list)
     if (earlier.isNotFound())
         return Again::Go;
     if (!earlier.isDone()) {
-        showMessage(Texts::get(835), MsgTitle::Main, MsgIcon::Critical);
+        showMessage(Texts::get(Text::RicercaImpossibile), MsgTitle::Main, MsgIcon::Critical);
         return Again::Failed;
     }
     const ImportMemory::Remembered &then = earlier.value();
     const QString when = QLocale().toString(then.importedAt.toLocalTime(), TextForms::shortDateFormat() + u" HH:mm"_s);
-    const QString question = Texts::get(660).arg(when, then.fileName).arg(then.rows) + u"\n\n"_s + Texts::get(661);
+    const QString question = Texts::get(Text::FileGiaImportato).arg(when, then.fileName).arg(then.rows) + u"\n\n"_s +
+                             Texts::get(Text::ImportarloDiNuovo);
     const MsgAnswer answer = showMessage(question, MsgTitle::Program, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo);
     return answer == MsgAnswer::Yes ? Again::Go : Again::Declined;
 }
 
 ListCheck checkList(const QString &typedCode)
 {
-    const std::optional<qint64> code = ReadWholeNumber(typedCode.trimmed(), 0, std::numeric_limits<qint32>::max());
+    const std::optional<qint64> code = readWholeNumber(typedCode.trimmed(), 0, std::numeric_limits<qint32>::max());
     if (!code)
         return ListCheck::NoList;
     const auto key = static_cast<qint32>(*code);
@@ -68,11 +63,15 @@ ListCheck checkList(const QString &typedCode)
 bool showListCheck(ListCheck check, bool warnHolding)
 {
     switch (check) {
-    case ListCheck::NoList: showMessage(Texts::get(13), MsgTitle::Program, MsgIcon::Critical); return false;
-    case ListCheck::Failed: showMessage(Texts::get(835), MsgTitle::Main, MsgIcon::Critical); return false;
+    case ListCheck::NoList:
+        showMessage(Texts::get(Text::CodiceInesistente), MsgTitle::Program, MsgIcon::Critical);
+        return false;
+    case ListCheck::Failed:
+        showMessage(Texts::get(Text::RicercaImpossibile), MsgTitle::Main, MsgIcon::Critical);
+        return false;
     case ListCheck::Holding:
         if (warnHolding)
-            showMessage(Texts::get(185), MsgTitle::Program, MsgIcon::Information);
+            showMessage(Texts::get(Text::ElencoContieneGiaRecord), MsgTitle::Program, MsgIcon::Information);
         return true;
     case ListCheck::Empty: return true;
     }
@@ -87,7 +86,8 @@ MsgIcon positionIcon(ImportFormat::Field field)
 
 void showRefusal(const Refusal &refusal)
 {
-    const bool refusedPosition = refusal.box == Box::Position && (refusal.text == 182 || refusal.text == 183);
+    const bool refusedPosition = refusal.box == Box::Position &&
+                                 ((refusal.text == Text::InserireNumero || refusal.text == Text::PosizioneMinoreUno));
     showMessage(Texts::get(refusal.text), MsgTitle::Program,
                 refusedPosition ? positionIcon(refusal.field) : MsgIcon::Exclamation);
 }
@@ -95,25 +95,28 @@ void showRefusal(const Refusal &refusal)
 std::optional<Refusal> validate(const Typed &typed)
 {
     if (typed.path.trimmed().isEmpty())
-        return Refusal{163, Box::Path};
+        return Refusal{Text::IndicareFileSorgente, Box::Path};
     if (typed.list.trimmed().isEmpty())
-        return Refusal{164, Box::List};
+        return Refusal{Text::IndicareElencoDestinazione, Box::List};
     // The six fields in their order: amount, date, city, payee, signature, cause.
+    static constexpr std::array<Text, ImportFormat::FieldCount> emptyPosition{
+        Text::InserirePosizioneImporto,      Text::InserirePosizioneData,  Text::InserirePosizioneCitta,
+        Text::InserirePosizioneIntestazione, Text::InserirePosizioneFirma, Text::InserirePosizioneCausale};
     for (int i = 0; i < ImportFormat::FieldCount; ++i) {
         const auto field = static_cast<ImportFormat::Field>(i);
         const std::optional<QString> &position = typed.positions[i];
         if (!position)
             continue;
         if (position->trimmed().isEmpty())
-            return Refusal{187 + i, Box::Position, field};
+            return Refusal{emptyPosition[i], Box::Position, field};
         // A position refused when its box was left is refused again here.
-        if (const std::optional<int> refusal = ImportFormat::positionRefusal(*position))
+        if (const std::optional<Text> refusal = ImportFormat::positionRefusal(*position))
             return Refusal{*refusal, Box::Position, field};
     }
     if (typed.otherSeparator && typed.otherCharacter.trimmed().isEmpty())
-        return Refusal{193, Box::Separator};
+        return Refusal{Text::IndicareCarattereSeparazione, Box::Separator};
     if (std::none_of(typed.positions.cbegin(), typed.positions.cend(), [](const auto &p) { return p.has_value(); }))
-        return Refusal{199, Box::None};
+        return Refusal{Text::IndicareCampi, Box::None};
     return std::nullopt;
 }
 

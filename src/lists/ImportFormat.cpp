@@ -19,17 +19,17 @@ bool Positions::anyChosen() const
     return std::any_of(at.cbegin(), at.cend(), [](int p) { return p > 0; });
 }
 
-std::optional<int> positionRefusal(const QString &typed)
+std::optional<Text> positionRefusal(const QString &typed)
 {
     const QString text = typed.trimmed();
     if (text.isEmpty())
         return std::nullopt;
     // Digits as typed: a blank inside is no digit.
-    const std::optional<qint64> value = ReadWholeNumber(typed, 0, MaxPosition);
+    const std::optional<qint64> value = readWholeNumber(typed, 0, MaxPosition);
     if (!value)
-        return 182;
+        return Text::InserireNumero;
     if (*value < 1)
-        return 183;
+        return Text::PosizioneMinoreUno;
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include "lists/ListRecords.h"
 #include "shell/TextForms.h"
+#include "shell/TextNames.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,10 +31,11 @@ struct Positions {
     bool anyChosen() const;
 };
 
-// The text number with which a position box refuses what was typed (182 not
-// all digits or too large, 183 below one); empty optional when it takes it.
+// The text with which a position box refuses what was typed (Text::InserireNumero
+// not all digits or too large, Text::PosizioneMinoreUno below one); empty
+// optional when it takes it.
 // An empty box is taken (it means the field's position is still to come).
-std::optional<int> positionRefusal(const QString &typed);
+std::optional<Text> positionRefusal(const QString &typed);
 
 // The fields of a line cut at every separator, no quoting, as views into the
 // line; empty optional when there are more than MaxFields.

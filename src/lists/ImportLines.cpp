@@ -22,7 +22,7 @@ Detected detectEncoding(QIODevice &file, std::optional<FileState> start)
     bool utf8 = true;
     int read = 0;
     ImportFormat::LineDecoder decoder(ImportFormat::Encoding::Utf8);
-    // One pass over the file, stopping at the first line that is no UTF-8.
+    // Stops at the first line that is no UTF-8.
     while (const std::optional<QByteArray> line = lines.next()) {
         ++read;
         QByteArrayView bytes(*line);

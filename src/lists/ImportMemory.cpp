@@ -41,7 +41,6 @@ std::optional<Fingerprint> fingerprintOf(QIODevice &device, const QString &path)
     QCryptographicHash hash(QCryptographicHash::Sha256);
     Fingerprint f;
     QByteArray block(1 << 16, Qt::Uninitialized);
-    // One pass over the bytes, a block at a time.
     for (;;) {
         const qint64 n = device.read(block.data(), block.size());
         if (n < 0)

@@ -1,24 +1,12 @@
 // The preview of an import: its first records read and checked as the run would.
 #include "lists/ImportRun.h"
 
-#include "archive/ArchiveConnection.h"
-#include "archive/Schema.h"
-#include "lists/EntryStore.h"
 #include "lists/ImportLines.h"
-#include "lists/ImportMemory.h"
 #include "lists/ImportReading.h"
-#include "shell/AppState.h"
-#include "shell/Digits.h"
 #include "shell/TextForms.h"
-#include "shell/Texts.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QLocale>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <limits>
-#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using namespace ImportLines;
@@ -59,7 +47,7 @@ PreviewSummary preview(const Request &request, int limit, const std::function<vo
     const TextForms::DateReader dates;
     bool header = request.header;
     int given = 0;
-    // One pass over the records, as the run makes it, up to the limit.
+    // The records as the run reads them, up to the limit.
     while (limit <= 0 || given < limit) {
         const std::optional<ImportReading::Split> split = records.next();
         if (!split)

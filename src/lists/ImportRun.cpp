@@ -1,23 +1,16 @@
 #include "lists/ImportRun.h"
 
 #include "archive/ArchiveConnection.h"
-#include "archive/Schema.h"
 #include "lists/EntryStore.h"
 #include "lists/ImportLines.h"
 #include "lists/ImportMemory.h"
 #include "lists/ImportReading.h"
 #include "shell/AppState.h"
-#include "shell/Digits.h"
 #include "shell/TextForms.h"
 #include "shell/Texts.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QLocale>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <limits>
-#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using namespace ImportLines;
@@ -134,8 +127,8 @@ Result run(const Request &request, QIODevice &device, Observer *observer)
         pendingLines.clear();
         return written;
     };
-    // One pass over the file's records. A stop asked for is seen before each
-    // record: after the one being read, never later.
+    // A stop asked for is seen before each record: after the one being read,
+    // never later.
     for (;;) {
         if (observer && observer->stopRequested()) {
             if (write())
@@ -200,27 +193,27 @@ QString faultText(ImportFormat::LineFault fault)
 {
     using ImportFormat::LineFault;
     switch (fault) {
-    case LineFault::Amount: return Texts::get(304);
-    case LineFault::NotACheckAmount: return Texts::get(305);
-    case LineFault::Date: return Texts::get(306);
-    case LineFault::TooManyFields: return Texts::get(307);
-    case LineFault::MissingText: return Texts::get(308);
-    case LineFault::ControlCharacter: return Texts::get(309);
-    case LineFault::TextTooLong: return Texts::get(314);
-    case LineFault::Refused: return Texts::get(311);
+    case LineFault::Amount: return Texts::get(Text::ImportoNonLeggibile);
+    case LineFault::NotACheckAmount: return Texts::get(Text::ImportoNonDiAssegno);
+    case LineFault::Date: return Texts::get(Text::DataNonLeggibile);
+    case LineFault::TooManyFields: return Texts::get(Text::RigaTroppiCampi);
+    case LineFault::MissingText: return Texts::get(Text::IntestazioneOCittaVuota);
+    case LineFault::ControlCharacter: return Texts::get(Text::TestoConCarattereControllo);
+    case LineFault::TextTooLong: return Texts::get(Text::TestoTroppoLungo);
+    case LineFault::Refused: return Texts::get(Text::AssegnoNonAccettato);
     case LineFault::Unreadable:
     case LineFault::None: break;
     }
-    return Texts::get(310);
+    return Texts::get(Text::RigaIlleggibile);
 }
 
 void showFailure(const Result &result)
 {
-    QString text = Texts::get(195);
+    QString text = Texts::get(Text::ErroreLetturaTrascrizione);
     if (result.failedLine > 0)
-        text += u'\n' + Texts::get(303) + u' ' + QString::number(result.failedLine) + u": "_s +
+        text += u'\n' + Texts::get(Text::Riga) + u' ' + QString::number(result.failedLine) + u": "_s +
                 faultText(result.fault) + u'.';
-    text += u'\n' + Texts::get(312) + u' ' + QString::number(result.imported);
+    text += u'\n' + Texts::get(Text::AssegniImportatiConservati) + u' ' + QString::number(result.imported);
     showMessage(text, MsgTitle::Program, MsgIcon::Critical);
 }
 

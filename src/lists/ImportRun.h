@@ -122,7 +122,7 @@ QString checkText(const EntryRecord &entry, const ImportFormat::Positions &posit
 enum class Again { Go, Declined, Failed };
 Again mayImport(const QString &path, qint32 list);
 
-// The message of a run that failed: text 195, then the failing line and what
+// The message of a run that failed: Text::ErroreLetturaTrascrizione, then the failing line and what
 // could not be read in it, and how many checks were kept.
 void showFailure(const Result &result);
 
@@ -144,18 +144,19 @@ private:
 // The check of the list code box and of the list at Conferma.
 enum class ListCheck {
     Empty,   // the list holds no checks: numbering starts at 1
-    Holding, // the list holds checks already (text 185): the import appends
-    NoList,  // no whole number, or no list of that code (text 13)
+    Holding, // the list holds checks already (Text::ElencoContieneGiaRecord): the import appends
+    NoList,  // no whole number, or no list of that code (Text::CodiceInesistente)
     Failed,  // the archive could not be read
 };
 ListCheck checkList(const QString &typedCode);
-// The list check's message, when it has one: 13 for no such list, 835 when the
-// archive cannot be read, 185 (only when `warnHolding`) for a list that holds
+// The list check's message, when it has one: Text::CodiceInesistente for no
+// such list, Text::RicercaImpossibile when the archive cannot be read,
+// Text::ElencoContieneGiaRecord (only when `warnHolding`) for a list that holds
 // checks. True when the import may write to the list.
 bool showListCheck(ListCheck check, bool warnHolding);
 
 // The first failure of the checks before a run, in the order of the window's
-// Conferma: the text number to show and the field it concerns. The boxes are
+// Conferma: the text to show and the field it concerns. The boxes are
 // taken as typed (trimmed here).
 struct Typed {
     QString path;
@@ -166,12 +167,12 @@ struct Typed {
 };
 enum class Box { Path, List, Position, Separator, None };
 struct Refusal {
-    int text = 0;
+    Text text;
     Box box = Box::None;
     ImportFormat::Field field = ImportFormat::Field::Importo; // for Box::Position
 };
 std::optional<Refusal> validate(const Typed &typed);
-// Shows a refusal's message: title 39, the exclamation icon, except that a
+// Shows a refusal's message: title MsgTitle::Program, the exclamation icon, except that a
 // refused position shows its field's icon (stop for all but amount and payee).
 void showRefusal(const Refusal &refusal);
 // The icon with which a position box of this field refuses what was typed.

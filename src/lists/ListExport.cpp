@@ -24,7 +24,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The texts of the import window's captions, in the order the columns are written.
-constexpr int HeadingTexts[] = {173, 174, 175, 172, 177, 176};
+constexpr Text HeadingTexts[] = {Text::DatoData,    Text::DatoCitta,   Text::DatoIntestazione,
+                                 Text::DatoImporto, Text::DatoCausale, Text::DatoFirma};
 constexpr int DateColumn = 0;
 constexpr int AmountColumn = 3;
 
@@ -107,8 +108,8 @@ namespace ListExport {
 QStringList headings()
 {
     QStringList out;
-    for (int n : HeadingTexts)
-        out.append(Texts::get(n));
+    for (Text heading : HeadingTexts)
+        out.append(Texts::get(heading));
     return out;
 }
 
@@ -149,7 +150,8 @@ Result write(const Request &request)
             return {Outcome::ReadFailed, 0, {}};
         // A file that lacks a payment the list holds would be taken for the list.
         if (!read.value().unreadable.isEmpty())
-            return {Outcome::Unreadable, 0, EntryTexts::unreadableText(request.list, read.value().unreadable, 603)};
+            return {Outcome::Unreadable, 0,
+                    EntryTexts::unreadableText(request.list, read.value().unreadable, Text::ElencoNonEsportato)};
         entries = std::move(read).value().entries;
     }
     if (!WriteGuard::mayWrite(request.path))
@@ -205,9 +207,12 @@ bool showFailure(const Result &result, const QString &path)
         showMessage(Texts::get(Text::RicercaImpossibile), MsgTitle::Main, MsgIcon::Critical);
         break;
     case Outcome::Unreadable: showMessage(result.unreadable, MsgTitle::Program, MsgIcon::Exclamation); break;
-    case Outcome::NotEncodable: showMessage(Texts::get(442), MsgTitle::Program, MsgIcon::Exclamation); break;
+    case Outcome::NotEncodable:
+        showMessage(Texts::get(Text::CaratteriNonWindows1252), MsgTitle::Program, MsgIcon::Exclamation);
+        break;
     case Outcome::WriteFailed:
-        showMessage(Texts::get(443) + u' ' + QDir::toNativeSeparators(path), MsgTitle::Program, MsgIcon::Critical);
+        showMessage(Texts::get(Text::ImpossibileScrivereFile) + u' ' + QDir::toNativeSeparators(path),
+                    MsgTitle::Program, MsgIcon::Critical);
         break;
     }
     return false;
@@ -215,7 +220,7 @@ bool showFailure(const Result &result, const QString &path)
 
 QString writtenText(const Result &result)
 {
-    return Texts::get(444) + u' ' + QString::number(result.checks);
+    return Texts::get(Text::ElencoEsportato) + u' ' + QString::number(result.checks);
 }
 
 Format formatOfName(const QString &path)

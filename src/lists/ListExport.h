@@ -53,8 +53,10 @@ QString csvField(const QString &text, QChar separator);
 // Writes the list to the file; the archive is that of AppState::databasePath.
 Result write(const Request &request);
 
-// The message of a result that is not Written (13, 835, the rows that cannot
-// be read, 442, or 443 with the file's name); true when the list was written.
+// The message of a result that is not Written (Text::CodiceInesistente,
+// Text::RicercaImpossibile, the rows that cannot be read,
+// Text::CaratteriNonWindows1252, or Text::ImpossibileScrivereFile with the
+// file's name); true when the list was written.
 bool showFailure(const Result &result, const QString &path);
 
 // The text that says the list was written, with the number of checks.

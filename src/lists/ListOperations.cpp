@@ -28,15 +28,17 @@ Result outcome(Outcome o, qint32 code = 0)
 void statementFailed(const ArchiveConnection &archive, const QString &statement)
 {
     if (archive.failedOnLock())
-        showMessage(Texts::get(343), MsgTitle::Main, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::ArchivioBloccato), MsgTitle::Main, MsgIcon::Exclamation);
     else
-        showMessage(Texts::get(797) + u" ("_s + statement + u')', MsgTitle::Main, MsgIcon::None);
+        showMessage(Texts::get(Text::ErroreAccessoDatiSql) + u" ("_s + statement + u')', MsgTitle::Main, MsgIcon::None);
 }
 
 // A read that failed: a query that could not run, or rows that could not be read.
 void readFailed(StoreFailure why)
 {
-    showMessage(Texts::get(why == StoreFailure::Statement ? 835 : 834), MsgTitle::Main, MsgIcon::Critical);
+    showMessage(
+        Texts::get(why == StoreFailure::Statement ? Text::RicercaImpossibile : Text::RicercaArchivioInaccessibile),
+        MsgTitle::Main, MsgIcon::Critical);
 }
 
 std::optional<QString> typed(const QString &description)
@@ -48,7 +50,7 @@ std::optional<QString> typed(const QString &description)
     }
     // A line break or tab would split the list's line wherever it is written out.
     if (TextRules::hasControlCharacters(trimmed)) {
-        showMessage(Texts::get(342), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::TogliereCarattereControllo), MsgTitle::Program, MsgIcon::Exclamation);
         return std::nullopt;
     }
     return trimmed;
@@ -61,7 +63,7 @@ struct FreeDescription {
     Outcome refusal = Outcome::Done;
 };
 FreeDescription freeDescription(ArchiveConnection &archive, const QString &typedDescription, std::optional<qint32> own,
-                                int usedText)
+                                Text usedText)
 {
     const std::optional<QString> description = typed(typedDescription);
     if (!description)
@@ -96,7 +98,7 @@ void listNotFoundForRename(qint32 code)
 
 // Names the list's rows that cannot be read, those `which` picks, followed by
 // text `followedBy`; false when there is none to name.
-bool unreadableRowsNamed(ArchiveConnection &archive, qint32 list, int followedBy,
+bool unreadableRowsNamed(ArchiveConnection &archive, qint32 list, Text followedBy,
                          const std::function<bool(const UnreadableEntry &)> &which)
 {
     const StoreResult<EntryStore::ListEntries> rows = EntryStore::entriesOfList(archive, list);
@@ -114,7 +116,7 @@ bool unreadableRowsNamed(ArchiveConnection &archive, qint32 list, int followedBy
 
 } // namespace
 
-Result CreateList(const QString &typedDescription)
+Result createList(const QString &typedDescription)
 {
     const std::optional<QString> description = typed(typedDescription);
     if (!description)
@@ -130,7 +132,7 @@ Result CreateList(const QString &typedDescription)
     return outcome(Outcome::Failed);
 }
 
-std::optional<QString> DescriptionToRename(qint32 code)
+std::optional<QString> descriptionToRename(qint32 code)
 {
     ArchiveConnection archive(AppState::databasePath);
     const StoreResult<QString> description = EntryStore::listDescription(archive, code);
@@ -143,7 +145,7 @@ std::optional<QString> DescriptionToRename(qint32 code)
     return std::nullopt;
 }
 
-Result RenameList(qint32 code, const QString &typedDescription)
+Result renameList(qint32 code, const QString &typedDescription)
 {
     ArchiveConnection archive(AppState::databasePath);
     // The description is found free and written in one transaction, the table
@@ -154,7 +156,8 @@ Result RenameList(qint32 code, const QString &typedDescription)
         return outcome(Outcome::Failed);
     }
     // The list may keep its own description, in any letter case.
-    const FreeDescription description = freeDescription(archive, typedDescription, code, 204);
+    const FreeDescription description =
+        freeDescription(archive, typedDescription, code, Text::StessaDescrizioneElenchi);
     if (!description.text)
         return outcome(description.refusal);
     switch (ListStore::renameList(archive, code, *description.text).status()) {
@@ -177,7 +180,7 @@ Result copyFailed()
     return outcome(Outcome::Failed);
 }
 
-// The copy as CopyList makes it, in one transaction, its message shown; none
+// The copy as copyList makes it, in one transaction, its message shown; none
 // when the archive refused the copied checks, and nothing has been shown.
 std::optional<Result> copyInTransaction(ArchiveConnection &archive, qint32 source, const QString &typedDescription)
 {
@@ -188,7 +191,8 @@ std::optional<Result> copyInTransaction(ArchiveConnection &archive, qint32 sourc
     if (!transaction.isActive() || archive.lockTable(Archive::ListTable).isFailed())
         return copyFailed();
     // Any list's description is refused, the source's included.
-    const FreeDescription description = freeDescription(archive, typedDescription, std::nullopt, 95);
+    const FreeDescription description =
+        freeDescription(archive, typedDescription, std::nullopt, Text::StessaDescrizioneElenchiCopia);
     if (!description.text)
         return outcome(description.refusal);
     // A code that names no list has nothing to copy: saying the copy was made would mislead.
@@ -211,7 +215,7 @@ std::optional<Result> copyInTransaction(ArchiveConnection &archive, qint32 sourc
 
 } // namespace
 
-Result CopyList(qint32 source, const QString &typedDescription)
+Result copyList(qint32 source, const QString &typedDescription)
 {
     ArchiveConnection archive(AppState::databasePath);
     if (const std::optional<Result> copied = copyInTransaction(archive, source, typedDescription))
@@ -219,12 +223,12 @@ Result CopyList(qint32 source, const QString &typedDescription)
     // Rolled back by now. The archive may refuse to store again a value that
     // another program wrote past its checks: the rows that cannot be read are named.
     if (archive.failedOnLock() ||
-        !unreadableRowsNamed(archive, source, 609, [](const UnreadableEntry &) { return true; }))
+        !unreadableRowsNamed(archive, source, Text::ElencoNonCopiato, [](const UnreadableEntry &) { return true; }))
         return copyFailed();
     return outcome(Outcome::Failed);
 }
 
-Result DeleteList(qint32 code)
+Result deleteList(qint32 code)
 {
     ArchiveConnection archive(AppState::databasePath);
     // The checks go with their list or not at all. The list is held first, so
@@ -246,12 +250,12 @@ Result DeleteList(qint32 code)
     return outcome(Outcome::Done, code);
 }
 
-void ShowListNotFound(qint32 code)
+void showListNotFound(qint32 code)
 {
     listNotFound(code);
 }
 
-std::optional<Contents> ReadList(qint32 code)
+std::optional<Contents> readList(qint32 code)
 {
     ArchiveConnection archive(AppState::databasePath);
     const StoreResult<QString> description = EntryStore::listDescription(archive, code);
@@ -272,7 +276,7 @@ std::optional<Contents> ReadList(qint32 code)
     return Contents{description.value(), std::move(rows.entries), std::move(rows.unreadable)};
 }
 
-StoreResult<Contents> RereadList(qint32 code)
+StoreResult<Contents> rereadList(qint32 code)
 {
     ArchiveConnection archive(AppState::databasePath);
     const StoreResult<QString> description = EntryStore::listDescription(archive, code);
@@ -286,7 +290,7 @@ StoreResult<Contents> RereadList(qint32 code)
         Contents{description.value(), std::move(rows.entries), std::move(rows.unreadable)});
 }
 
-std::optional<EntryRecord> AddEntry(const EntryRecord &entry)
+std::optional<EntryRecord> addEntry(const EntryRecord &entry)
 {
     ArchiveConnection archive(AppState::databasePath);
     ArchiveTransaction transaction(archive);
@@ -301,13 +305,13 @@ std::optional<EntryRecord> AddEntry(const EntryRecord &entry)
             statementFailed(archive, u"Insert on DettaglioElenco"_s);
         // A highest order number that is no Integer: no number follows it.
         else if (last.failure() != StoreFailure::BadValue ||
-                 !unreadableRowsNamed(archive, entry.elenco, 608,
+                 !unreadableRowsNamed(archive, entry.elenco, Text::NonSiAggiungonoAssegni,
                                       [](const UnreadableEntry &row) { return !row.canRead(u"Ordinale"_s); }))
             readFailed(last.failure());
         return std::nullopt;
     }
     if (last.value() >= MaxEntries) {
-        showMessage(Texts::get(925), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::ElencoPieno), MsgTitle::Program, MsgIcon::Exclamation);
         return std::nullopt;
     }
     EntryRecord stored = entry;
@@ -325,7 +329,7 @@ std::optional<EntryRecord> AddEntry(const EntryRecord &entry)
     return std::nullopt;
 }
 
-bool ChangeEntry(const EntryRecord &entry)
+bool changeEntry(const EntryRecord &entry)
 {
     ArchiveConnection archive(AppState::databasePath);
     // The change and its telling to other desks go together.
@@ -347,7 +351,7 @@ bool ChangeEntry(const EntryRecord &entry)
     return false;
 }
 
-bool DeleteEntry(qint32 list, qint32 key)
+bool deleteEntry(qint32 list, qint32 key)
 {
     ArchiveConnection archive(AppState::databasePath);
     // The order numbers stay dense: the gap closes with the deletion or neither

@@ -12,9 +12,6 @@
 class PrintDevice;
 class QPagedPaintDevice;
 
-// Wide enough for the sum of any 32767 stored amounts.
-__extension__ typedef __int128 ReportTotal;
-
 // What the report of a list shows: the list and its checks as the archive has them.
 struct ListReportContent {
     qint32 code = 0;
@@ -47,31 +44,18 @@ public:
 
     // The template's file name for a language base: ElAsse.html, ElAsseEN.html, ElAsseES.html.
     static QString templateFileName(qint16 languageBase);
-    // Where the template of the language is read from: the user's own copy
-    // in the start folder when there is one, else the program's own in its
-    // data folder (share/assegni/reports).
-    static QString templatePath(qint16 languageBase);
-    // The same for any template file name.
-    static QString templatePath(const QString &fileName);
-    // The template of that file name, read from templatePath(); shows text 848
-    // (title 31, stop icon) and gives an empty optional when it cannot be
-    // found, read or understood.
-    static std::optional<ListReportTemplate> readTemplate(const QString &fileName);
-    // The folder the program's own templates are read from; empty (the
-    // default) is the program's data folder.
-    static void setProgramFolder(const QString &folder);
 
     // The report of the list in the archive in use, in the language in force,
     // printed today. Shows the message and gives an empty optional when the
-    // template cannot be found, read or understood (text 848, title 31, stop
-    // icon) or the archive cannot be read (text 844, as the check run).
+    // template cannot be found, read or understood (Text::ErroreStampaReportMancante, title MsgTitle::Main, stop
+    // icon) or the archive cannot be read (Text::ErroreAccessoDati, as the check run).
     static std::optional<ListReport> prepare(qint32 list);
 
     // A list code as typed: a whole number of 32 bits, blanks around it
     // dropped; empty optional for anything else.
     static std::optional<qint32> listCode(const QString &typed);
 
-    // Text 848 (title 31, stop icon): the report could not be produced.
+    // Text::ErroreStampaReportMancante (title MsgTitle::Main, stop icon): the report could not be produced.
     static void showPrintFailure();
 
     // An A4 page in place of a page size made for check sheets, so that a
@@ -79,20 +63,16 @@ public:
     static void useReportPaper(QPagedPaintDevice &device);
 
     // Draws every page on the device (which must have nothing painted on it
-    // yet); false after text 848 when the device refuses a page.
+    // yet); false after Text::ErroreStampaReportMancante when the device refuses a page.
     bool print(QPagedPaintDevice &device) const;
 
     // The same on a printer or PDF file of the check printing, which it
-    // finishes: a file then stands whole. False after text 848 when the
+    // finishes: a file then stands whole. False after Text::ErroreStampaReportMancante when the
     // device refuses.
     bool printOn(PrintDevice &printer) const;
 
     int pageCount(QPagedPaintDevice &device) const;
     const ListReportContent &content() const { return content_; }
-
-    // An amount of ten-thousandths with the regional separators and at least
-    // two decimals, exact.
-    static QString amountText(ReportTotal tenThousandths);
 
 private:
     ListReportTemplate layout_;

@@ -1,35 +1,18 @@
 #include "lists/ListReportPages.h"
 
-#include "archive/ArchiveConnection.h"
-#include "lists/EntryStore.h"
-#include "lists/EntryTexts.h"
-#include "shell/AppState.h"
-#include "shell/Clock.h"
-#include "shell/DataFiles.h"
-#include "shell/Digits.h"
-#include "shell/PrintDevice.h"
-#include "shell/Prompt.h"
 #include "shell/TextForms.h"
 #include "shell/TextShaper.h"
-#include "shell/Texts.h"
-#include "shell/WriteGuard.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHash>
-#include <QLocale>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QSet>
-#include <QStringDecoder>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QUrl>
-#include <limits>
 #include <map>
 #include <memory>
 
@@ -50,7 +33,7 @@ QList<QString> rowFields(const EntryRecord &e, const ListReportContent &content)
     fields[int(Template::Field::Date)] = TextForms::fullDateText(e.data);
     fields[int(Template::Field::City)] = e.citta;
     fields[int(Template::Field::Payee)] = e.intestazione;
-    fields[int(Template::Field::Amount)] = ListReport::amountText(e.importo);
+    fields[int(Template::Field::Amount)] = TextForms::moneySumText(e.importo);
     fields[int(Template::Field::Cause)] = e.causa.value_or(QString());
     fields[int(Template::Field::Signature)] = e.firma.value_or(QString());
     if (const auto number = content.checkNumbers.constFind(e.indice); number != content.checkNumbers.cend())
@@ -106,13 +89,13 @@ public:
         values_[int(Template::Value::ListDescription)] = content.description;
         values_[int(Template::Value::PrintDate)] = TextForms::fullDateText(content.printDate);
         values_[int(Template::Value::Count)] = QString::number(content.entries.size());
-        ReportTotal total = 0;
-        // One pass over the checks, in integers: the total is exact.
+        TextForms::AmountSum total = 0;
+        // In integers: the total is exact.
         for (const EntryRecord &e : content.entries)
             if (const auto facts = content.registered.constFind(e.indice);
                 facts == content.registered.cend() || facts->inTotal)
                 total += e.importo;
-        values_[int(Template::Value::Total)] = ListReport::amountText(total);
+        values_[int(Template::Value::Total)] = TextForms::moneySumText(total);
         paginate();
     }
 
@@ -123,7 +106,6 @@ public:
         QPainter painter;
         if (!painter.begin(&device_))
             return false;
-        // Linear in the pages, and each page in its own rows.
         for (qsizetype n = 0; n < pages_.size(); ++n) {
             if (n > 0 && !device_.newPage())
                 return false;
@@ -169,7 +151,7 @@ private:
                               piece.name == Template::Field::Row || piece.name == Template::Field::PrintedAt;
         if (!unbroken.contains(true))
             return;
-        // One pass over the checks, each text of these columns measured once.
+        // Each distinct text of these columns is measured once.
         QList<double> widest(count, 0);
         QList<QSet<QString>> seen(count);
         for (const EntryRecord &e : content_.entries) {
@@ -347,8 +329,8 @@ private:
         bodyBottom_ = height_ - footerHeight_ - (footerHeight_ > 0 ? FooterGapMm * pxPerMmY_ : 0);
         const double room = bodyBottom_ - bodyTop_;
 
-        // One pass over the checks, each measured from its own texts, kept
-        // for drawing (linear in the checks).
+        // Each check is measured once, from its own texts, and its measure kept
+        // for drawing.
         rows_.reserve(content_.entries.size());
         Page page;
         double y = 0;

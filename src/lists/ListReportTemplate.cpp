@@ -1,5 +1,13 @@
 #include "lists/ListReportTemplate.h"
 
+#include "shell/AppState.h"
+#include "shell/DataFiles.h"
+#include "shell/Prompt.h"
+#include "shell/Texts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -42,7 +50,7 @@ struct Failure {
     QString detail;
 };
 
-// Splits a text at its {{name}} placeholders; one pass over the text.
+// Splits a text at its {{name}} placeholders.
 template <typename Name> QList<Template::Piece<Name>> pieces(const QString &text, const QHash<QString, Name> &names)
 {
     QList<Template::Piece<Name>> out;
@@ -147,7 +155,6 @@ void checkStyleUrls(QStringView style)
 {
     static const QRegularExpression url(u"url\\s*\\(\\s*(['\"]?)([^'\")]*)\\1\\s*\\)"_s,
                                         QRegularExpression::CaseInsensitiveOption);
-    // One pass over the text.
     for (QRegularExpressionMatchIterator i = url.globalMatch(style); i.hasNext();) {
         if (!Template::isLocalResource(i.next().captured(2)))
             throw Failure{u"a picture from outside the template's folder"_s};
@@ -248,7 +255,6 @@ private:
     {
         QString out;
         int depth = 1;
-        // One pass over the element's tokens.
         while (!xml_.atEnd()) {
             next();
             if (xml_.isStartElement()) {
@@ -285,7 +291,6 @@ private:
         QXmlStreamWriter writer(&out);
         writer.setAutoFormatting(false);
         int depth = 1;
-        // One pass over the element's tokens.
         while (!xml_.atEnd()) {
             next();
             if (xml_.isStartElement()) {
@@ -473,4 +478,57 @@ QString ListReportTemplate::fill(const RowText &text, const QList<QString> &fiel
     for (const Piece<Field> &piece : text)
         out += piece.name ? fields.value(static_cast<int>(*piece.name)) : piece.text;
     return out;
+}
+
+namespace {
+QString programFolder; // empty: the templates installed with the program
+}
+
+void ListReportTemplate::setProgramFolder(const QString &folder)
+{
+    programFolder = folder;
+}
+
+QString ListReportTemplate::path(const QString &fileName)
+{
+    if (!AppState::startDirectory.isEmpty()) {
+        const QString own = QDir(AppState::startDirectory).filePath(fileName);
+        if (QFileInfo::exists(own))
+            return own;
+    }
+    if (!programFolder.isEmpty())
+        return QDir(programFolder).filePath(fileName);
+    const QString installed = DataFiles::find(u"reports/"_s + fileName);
+    return installed.isEmpty() ? fileName : installed;
+}
+
+void ListReportTemplate::showFailure(const QString &fileName, qint64 line)
+{
+    QString text = Texts::get(Text::ErroreStampaReportMancante) + fileName;
+    if (line > 0)
+        text += u'\n' + Texts::get(Text::ModelloReportNonValido) + u' ' + QString::number(line);
+    showMessage(text, MsgTitle::Main, MsgIcon::Critical);
+}
+
+std::optional<ListReportTemplate> ListReportTemplate::read(const QString &fileName)
+{
+    BusyPointer busy;
+    QFile file(path(fileName));
+    if (!file.open(QIODevice::ReadOnly)) {
+        showFailure(fileName);
+        return std::nullopt;
+    }
+    // One byte beyond the limit tells a template that is too large.
+    const QByteArray bytes = file.read(MaxBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        showFailure(fileName);
+        return std::nullopt;
+    }
+    Parsed parsed = parseFile(bytes);
+    if (!parsed.value) {
+        showFailure(fileName, parsed.error.line);
+        return std::nullopt;
+    }
+    parsed.value->folder = QFileInfo(file.fileName()).absolutePath();
+    return std::move(parsed.value);
 }

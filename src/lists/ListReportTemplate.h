@@ -18,8 +18,7 @@
 // cause, signature, check-number, and for a register of printed checks row, list,
 // printed-at, state; elsewhere list-code, list-description, print-date, page,
 // pages, count, total, filter.
-class ListReportTemplate {
-public:
+struct ListReportTemplate {
     enum class Field { Order, Date, City, Payee, Amount, Cause, Signature, CheckNumber, Row, List, PrintedAt, State };
     enum class Value { ListCode, ListDescription, PrintDate, Page, Pages, Count, Total, Filter };
 
@@ -56,6 +55,21 @@ public:
     static Parsed parse(const QString &text);
     // A template file's bytes: at most MaxBytes of UTF-8, then parse().
     static Parsed parseFile(const QByteArray &bytes);
+
+    // Where a template file is read from: the user's own copy in the start
+    // folder when there is one, else the program's own in its data folder
+    // (share/assegni/reports).
+    static QString path(const QString &fileName);
+    // The template of that file name, read from path(); shows the failure
+    // (showFailure) and gives an empty optional when it cannot be found, read
+    // or understood.
+    static std::optional<ListReportTemplate> read(const QString &fileName);
+    // Text::ErroreStampaReportMancante and the file's name (title MsgTitle::Main, stop icon), with the line where
+    // the template stops making sense when there is one.
+    static void showFailure(const QString &fileName, qint64 line = 0);
+    // The folder the program's own templates are read from; empty (the
+    // default) is the program's data folder.
+    static void setProgramFolder(const QString &folder);
 
     // Whether a picture the template names (an img's src, a background, a
     // CSS url()) is a file inside the template's own folder: a relative path

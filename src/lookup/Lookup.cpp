@@ -86,7 +86,6 @@ StoreResult<Rows> search(const Query &query)
     if (!archive.exec(q, sql))
         return StoreResult<Rows>::failed();
     Rows rows;
-    // One pass over the table's rows, each folded once per searched column.
     while (q.next()) {
         QStringList row;
         row.reserve(query.fields.size());
@@ -107,8 +106,8 @@ StoreResult<Rows> search(const Query &query)
 QString countText(qsizetype rows)
 {
     if (rows == 1)
-        return Texts::get(877);
-    return Texts::get(876) + u"  "_s + QString::number(rows) + u' ' + Texts::get(875);
+        return Texts::get(Text::SelezionataUnaRiga);
+    return Texts::get(Text::Selezionate) + u"  "_s + QString::number(rows) + u' ' + Texts::get(Text::Righe);
 }
 
 } // namespace Lookup

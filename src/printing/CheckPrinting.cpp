@@ -24,7 +24,7 @@ static_assert(PageWidthTwips == 17010 && SpaceBelowChecksTwips == 5670);
 // The words of the current language, and the separator before their decimal figures.
 QString amountWords(double amount)
 {
-    return AmountInWords(amount, AppState::linguaCorrente);
+    return amountInWords(amount, AppState::linguaCorrente);
 }
 
 QString tailSeparator()
@@ -38,7 +38,8 @@ QString tailSeparator()
 
 void warnBelowPage(qint32 position, double pageTwips)
 {
-    showMessage(Texts::get(219) + QString::number(position) + Texts::get(220) + centimetresText(pageTwips) + u" cm"_s,
+    showMessage(Texts::get(Text::AttenzioneAssegnoN) + QString::number(position) +
+                    Texts::get(Text::OltreLunghezzaFoglio) + centimetresText(pageTwips) + u" cm"_s,
                 MsgTitle::Main, MsgIcon::Exclamation);
 }
 

@@ -1,6 +1,7 @@
 #include "printing/CheckRegister.h"
 
 #include "archive/EntryLengths.h"
+#include "archive/RowInserter.h"
 #include "archive/StoredValue.h"
 #include "shell/Digits.h"
 
@@ -23,14 +24,11 @@ constexpr int NameLength = 255;
 constexpr int FoldedPayeeLength = 100;
 // Printed at, in UTC: 2026-12-21T09:30:00Z.
 constexpr int TimeLength = 20;
-// Rows written by one statement: 21 values each, far below either engine's
-// limit of values a statement may bind.
-constexpr qsizetype RowsPerInsert = 100;
-const QString InsertHead =
-    u"INSERT INTO \"RegistroAssegni\" (\"Elenco\", \"Assegno\", \"Ordinale\", \"NumeroAssegno\", \"Intestazione\", "
-    u"\"IntestazioneChiave\", \"Importo\", \"Data\", \"Città\", \"Causa\", \"Modulo\", \"Destinazione\", \"Foglio\", "
-    u"\"Posizione\", \"StampatoIl\", \"Stampa\", \"Postazione\", \"Utente\", \"Stato\", \"Motivo\", \"SostituitoDa\") "
-    u"VALUES "_s;
+const QStringList InsertColumns{
+    u"Elenco"_s,  u"Assegno"_s,   u"Ordinale"_s,    u"NumeroAssegno"_s, u"Intestazione"_s, u"IntestazioneChiave"_s,
+    u"Importo"_s, u"Data"_s,      u"Città"_s,       u"Causa"_s,         u"Modulo"_s,       u"Destinazione"_s,
+    u"Foglio"_s,  u"Posizione"_s, u"StampatoIl"_s,  u"Stampa"_s,        u"Postazione"_s,   u"Utente"_s,
+    u"Stato"_s,   u"Motivo"_s,    u"SostituitoDa"_s};
 
 const QString Columns =
     u"\"Indice\", \"Elenco\", \"Assegno\", \"Ordinale\", \"NumeroAssegno\", \"Intestazione\", \"Importo\", \"Data\", "
@@ -235,98 +233,105 @@ QString createStatement(Kind kind)
     return u"CREATE TABLE \"%1\" (\n  %2\n)%3"_s.arg(Table, defs.join(u",\n  "_s), file ? u" STRICT"_s : QString());
 }
 
-StoreResult<QList<qint32>> record(ArchiveConnection &archive, const QList<RegisterRow> &rows,
-                                  const QList<Replacement> &replaces, const QString &reason)
+Recording::Recording(ArchiveConnection &archive)
+    : archive_(archive)
+    , transaction_(std::make_unique<ArchiveTransaction>(archive))
+{
+    if (!transaction_->isActive() || !ensureRegister(archive) || !archive.keysFollowRows(Table))
+        return;
+    insert_ = std::make_unique<RowInserter>(archive, Table, InsertColumns);
+}
+
+Recording::~Recording() = default;
+
+bool Recording::add(const RegisterRow &r)
+{
+    if (!insert_)
+        return false;
+    if (list_ == 0)
+        list_ = r.elenco;
+    // The rows of a sheet or a file share their time, place, run and desk:
+    // their texts are made once.
+    if (!shared_ || r.stampatoIl != shared_->stampatoIl)
+        time_ = timeText(r.stampatoIl);
+    if (!shared_ || r.destinazione != shared_->destinazione)
+        destination_ = r.destinazione.left(DestinationLength).trimmed();
+    if (!shared_ || r.postazione != shared_->postazione)
+        workstation_ = r.postazione.left(NameLength).trimmed();
+    if (!shared_ || r.utente != shared_->utente)
+        user_ = r.utente.left(NameLength).trimmed();
+    shared_ = Shared{r.stampatoIl, r.destinazione, r.postazione, r.utente};
+    const QString payee = r.intestazione.trimmed();
+    const QString foldedPayee = folded(payee);
+    const QString city = r.citta.trimmed();
+    const QString date = StoredValue::dateText(r.data);
+    const QString cause = r.causa ? r.causa->trimmed() : QString();
+    const QString reason = r.motivo ? r.motivo->trimmed() : QString();
+    const RowValue values[] = {
+        r.elenco,
+        r.assegno,
+        r.ordinale,
+        r.numero ? RowValue(*r.numero) : RowValue(),
+        payee,
+        foldedPayee,
+        r.importo,
+        date.isNull() ? RowValue() : RowValue(date),
+        city,
+        r.causa ? RowValue(cause) : RowValue(),
+        r.modulo,
+        destination_,
+        r.foglio,
+        r.posizione,
+        time_,
+        r.stampa,
+        workstation_,
+        user_,
+        qint64(r.stato),
+        r.motivo ? RowValue(reason) : RowValue(),
+        r.sostituitoDa ? RowValue(*r.sostituitoDa) : RowValue(),
+    };
+    return insert_->add(values);
+}
+
+StoreResult<QList<qint32>> Recording::commit(const QList<Replacement> &replaces, const QString &reason)
 {
     using Result = StoreResult<QList<qint32>>;
-    if (rows.isEmpty())
-        return Result::done({});
-    ArchiveTransaction transaction(archive);
-    if (!transaction.isActive() || !ensureRegister(archive) || !archive.keysFollowRows(Table))
+    if (!insert_)
         return Result::failed();
-    const QVariant noNumber(QMetaType(QMetaType::LongLong));
-    const QVariant noKey(QMetaType(QMetaType::Int));
-    QList<qint32> keys;
-    keys.reserve(rows.size());
-    // Many rows a statement: one execution per batch rather than per row is
-    // what keeps the register's part of a long run small.
-    QSqlQuery insert = archive.query();
-    qsizetype prepared = 0;
-    // The rows of a sheet or a file share their time: its text is made once.
-    QDateTime lastTime;
-    QString lastTimeText;
-    for (qsizetype start = 0; start < rows.size(); start += RowsPerInsert) {
-        const qsizetype n = std::min<qsizetype>(RowsPerInsert, rows.size() - start);
-        if (n != prepared) {
-            const QString one = u"(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
-            QStringList tuples(n, one);
-            if (!archive.prepare(insert, InsertHead + tuples.join(u", "_s) + u" RETURNING \"Indice\""_s))
-                return Result::failed();
-            prepared = n;
-        }
-        int at = 0;
-        for (qsizetype i = start; i < start + n; ++i) {
-            const RegisterRow &r = rows[i];
-            if (r.stampatoIl != lastTime || lastTimeText.isEmpty()) {
-                lastTime = r.stampatoIl;
-                lastTimeText = timeText(r.stampatoIl);
-            }
-            const QVariant values[] = {r.elenco,
-                                       r.assegno,
-                                       r.ordinale,
-                                       r.numero ? QVariant(*r.numero) : noNumber,
-                                       StoredValue::boundText(r.intestazione),
-                                       StoredValue::boundText(folded(r.intestazione)),
-                                       r.importo,
-                                       StoredValue::boundDate(r.data),
-                                       StoredValue::boundText(r.citta),
-                                       StoredValue::boundOptionalText(r.causa),
-                                       r.modulo,
-                                       StoredValue::boundText(r.destinazione.left(DestinationLength)),
-                                       r.foglio,
-                                       r.posizione,
-                                       lastTimeText,
-                                       r.stampa,
-                                       StoredValue::boundText(r.postazione.left(NameLength)),
-                                       StoredValue::boundText(r.utente.left(NameLength)),
-                                       qint32(r.stato),
-                                       StoredValue::boundOptionalText(r.motivo),
-                                       r.sostituitoDa ? QVariant(*r.sostituitoDa) : noKey};
-            for (const QVariant &v : values)
-                insert.bindValue(at++, v);
-        }
-        if (!insert.exec())
-            return Result::failed();
-        // The keys of one statement's rows are given in the order of its
-        // values, ascending; the order the engine returns them in is its own.
-        QList<qint32> batch;
-        batch.reserve(n);
-        while (insert.next()) {
-            const std::optional<qint32> key = StoredValue::integer32(insert.value(0));
-            if (!key)
-                return Result::failed(StoreFailure::BadValue);
-            batch.append(*key);
-        }
-        insert.finish();
-        if (batch.size() != n)
-            return Result::failed(StoreFailure::Reading);
-        std::sort(batch.begin(), batch.end());
-        keys.append(batch);
-    }
-    QSqlQuery update = archive.query();
+    StoreResult<QList<qint32>> added = insert_->finish();
+    insert_.reset();
+    if (!added.isDone())
+        return added;
+    const QList<qint32> &keys = added.value();
+    if (keys.isEmpty())
+        return added;
+    QSqlQuery update = archive_.query();
     for (const Replacement &each : replaces) {
         if (each.newRow < 0 || each.newRow >= keys.size())
             return Result::failed(StoreFailure::BadValue);
-        if (!archive.exec(update,
-                          u"UPDATE \"RegistroAssegni\" SET \"Stato\" = ?, \"Motivo\" = ?, \"SostituitoDa\" = ? "
-                          u"WHERE \"Indice\" = ?"_s,
-                          {qint32(RegisterState::Replaced), StoredValue::boundText(reason.left(ReasonLength)),
-                           keys[each.newRow], each.oldRow}))
+        if (!archive_.exec(update,
+                           u"UPDATE \"RegistroAssegni\" SET \"Stato\" = ?, \"Motivo\" = ?, \"SostituitoDa\" = ? "
+                           u"WHERE \"Indice\" = ?"_s,
+                           {qint32(RegisterState::Replaced), StoredValue::boundText(reason.left(ReasonLength)),
+                            keys[each.newRow], each.oldRow}))
             return Result::failed();
     }
-    if (!archive.announce(Table, rows.first().elenco) || !transaction.commit())
+    if (!archive_.announce(Table, list_) || !transaction_->commit())
         return Result::failed();
-    return Result::done(keys);
+    return added;
+}
+
+StoreResult<QList<qint32>> record(ArchiveConnection &archive, const QList<RegisterRow> &rows,
+                                  const QList<Replacement> &replaces, const QString &reason)
+{
+    if (rows.isEmpty())
+        return StoreResult<QList<qint32>>::done({});
+    Recording recording(archive);
+    for (const RegisterRow &r : rows) {
+        if (!recording.add(r))
+            break;
+    }
+    return recording.commit(replaces, reason);
 }
 
 StoreResult<QList<RegisterRow>> printedOfList(ArchiveConnection &archive, qint32 list)

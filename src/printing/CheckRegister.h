@@ -11,7 +11,10 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class RowInserter;
 
 // What became of a check that went to a printer or into a PDF.
 enum class RegisterState : qint16 {
@@ -82,6 +85,35 @@ struct Replacement {
 [[nodiscard]] StoreResult<QList<qint32>> record(ArchiveConnection &archive, const QList<RegisterRow> &rows,
                                                 const QList<Replacement> &replaces = {},
                                                 const QString &reason = QString());
+
+// The same, a row at a time: the transaction begins with the object (the
+// table made when missing) and ends with commit(), or rolls back when the
+// object goes first. A row refused fails every later add() and the commit.
+class Recording {
+public:
+    explicit Recording(ArchiveConnection &archive);
+    ~Recording();
+    Recording(const Recording &) = delete;
+    Recording &operator=(const Recording &) = delete;
+
+    bool add(const RegisterRow &row);
+    // `replaces` index the rows in the order they were added.
+    [[nodiscard]] StoreResult<QList<qint32>> commit(const QList<Replacement> &replaces = {},
+                                                    const QString &reason = QString());
+
+private:
+    ArchiveConnection &archive_;
+    std::unique_ptr<ArchiveTransaction> transaction_;
+    std::unique_ptr<RowInserter> insert_;
+    qint32 list_ = 0;
+    // What the last row shared with its sheet, as given, and as written.
+    struct Shared {
+        QDateTime stampatoIl;
+        QString destinazione, postazione, utente;
+    };
+    std::optional<Shared> shared_;
+    QString time_, destination_, workstation_, user_;
+};
 
 // The rows of the list still standing as printed, in key order.
 [[nodiscard]] StoreResult<QList<RegisterRow>> printedOfList(ArchiveConnection &archive, qint32 list);

@@ -52,21 +52,23 @@ LayoutLoad loadPrintLayout(ArchiveConnection &archive, qint32 key, PrintLayout &
     return LayoutLoad::Unusable;
 }
 
-// The two layout messages of the run and the mask differ in their 835 title
-// and in the blank between texts 61 and 23.
-void reportLayoutLoad(LayoutLoad load, qint32 key, int queryFailedTitle, const QString &between)
+// The two layout messages of the run and the mask differ in the title of
+// Text::RicercaImpossibile and in the blank between Text::ErroreLetturaParametriStampa
+// and Text::Codice.
+void reportLayoutLoad(LayoutLoad load, qint32 key, MessageTitle queryFailedTitle, const QString &between)
 {
     if (load == LayoutLoad::QueryFailed)
         showMessage(Texts::get(Text::RicercaImpossibile), queryFailedTitle, MsgIcon::Exclamation);
     else
-        showMessage(Texts::get(61) + between + Texts::get(Text::Codice) + u" = "_s + Texts::joinedNumber(key),
+        showMessage(Texts::get(Text::ErroreLetturaParametriStampa) + between + Texts::get(Text::Codice) + u" = "_s +
+                        Texts::joinedNumber(key),
                     MsgTitle::Program, MsgIcon::Critical);
 }
 
 // The first-sheet count as typed: a whole number from 0 to 32767.
 std::optional<qint32> sheetCount(const QString &text)
 {
-    const std::optional<qint64> count = ReadWholeNumber(text, 0, 32767);
+    const std::optional<qint64> count = readWholeNumber(text, 0, 32767);
     if (!count)
         return std::nullopt;
     return static_cast<qint32>(*count);
@@ -77,7 +79,7 @@ std::optional<qint32> sheetCount(const QString &text)
 // sheet's number, made once for the run.
 QString sheetJobPrefix(const QString &listCode)
 {
-    return Texts::get(922) + listCode.trimmed() + Texts::get(923);
+    return Texts::get(Text::DocumentoElenco) + listCode.trimmed() + Texts::get(Text::DocumentoFoglio);
 }
 
 // The texts of a check's date, made once for every date of the run: a list
@@ -105,7 +107,7 @@ private:
     QHash<QDate, Forms> forms_;
 };
 
-// A refused input: its message, title text 39, and the focus back to it.
+// A refused input: its message, title MsgTitle::Program, and the focus back to it.
 RunResult refuse(const QString &text, RunFocus focus)
 {
     showMessage(text, MsgTitle::Program, MsgIcon::Exclamation);
@@ -157,7 +159,7 @@ bool recordSheet(RunRegister *reg, const PrintDevice &device, qint32 sheet, bool
     const bool paper = device.outputFile().isEmpty();
     if (!paper && !fileComplete)
         return true;
-    return reg->wentOut(device.destinationName(), paper ? sheet : 0);
+    return reg->wentOut(paper ? sheet : 0);
 }
 
 // The end of a run that printed, and the record of what went out last.
@@ -232,7 +234,7 @@ RunData readRun(const CheckRunRequest &request)
     if (data.load != LayoutLoad::Loaded)
         return data;
     const std::optional<qint64> list =
-        ReadWholeNumber(request.listCode.trimmed(), 0, std::numeric_limits<qint32>::max());
+        readWholeNumber(request.listCode.trimmed(), 0, std::numeric_limits<qint32>::max());
     if (!list)
         return data;
     data.list = static_cast<qint32>(*list);
@@ -269,9 +271,9 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
                     RunRegister *reg)
 {
     if (request.listCode.trimmed().isEmpty())
-        return refuse(Texts::get(59), RunFocus::ListCode);
+        return refuse(Texts::get(Text::IndicareElenco), RunFocus::ListCode);
     if (request.layoutText.trimmed().isEmpty())
-        return refuse(Texts::get(60), RunFocus::LayoutSelector);
+        return refuse(Texts::get(Text::IndicareModelloAssegno), RunFocus::LayoutSelector);
     // A count that is no number is refused before the printer is asked for.
     std::optional<qint32> firstSheetCount;
     if (const QString count = request.firstSheetCount.trimmed(); !count.isEmpty()) {
@@ -306,20 +308,21 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
     // A payment the archive holds is never left out in silence, nor are the
     // run's numbers of the others shifted: nothing prints until the row is mended.
     if (!data.unreadable.isEmpty()) {
-        showMessage(EntryTexts::unreadableText(data.list, data.unreadable, 602), MsgTitle::Program,
+        showMessage(EntryTexts::unreadableText(data.list, data.unreadable, Text::NullaStampato), MsgTitle::Program,
                     MsgIcon::Exclamation);
         return {RunOutcome::Stopped, RunFocus::None};
     }
     PrintLayout &layout = data.layout;
     QList<EntryRecord> &entries = *data.entries;
     if (entries.isEmpty()) {
-        showMessage(Texts::get(62), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::NonRisultanoAssegni), MsgTitle::Program, MsgIcon::Exclamation);
         return {RunOutcome::Stopped, RunFocus::None};
     }
     // A reprint names checks the list has: its last one at most.
     if (range.to != std::numeric_limits<qint32>::max()) {
         if (range.to > entries.size()) {
-            showMessage(Texts::get(965) + Texts::joinedNumber(entries.size()), MsgTitle::Program, MsgIcon::Exclamation);
+            showMessage(Texts::get(Text::NonTantiAssegni) + Texts::joinedNumber(entries.size()), MsgTitle::Program,
+                        MsgIcon::Exclamation);
             return {RunOutcome::Stopped, RunFocus::ToCheck};
         }
         entries = entries.mid(range.from - 1, range.to - range.from + 1);
@@ -337,8 +340,9 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
                 printable.append(entry);
                 continue;
             }
-            showMessage(Texts::get(300) + Texts::joinedNumber(entry.ordinale) + u" ("_s + entry.intestazione + u") "_s +
-                            Texts::get(301) + u' ' + TextForms::moneyText(entry.importo),
+            showMessage(Texts::get(Text::AttenzioneAssegnoNImporto) + Texts::joinedNumber(entry.ordinale) + u" ("_s +
+                            entry.intestazione + u") "_s + Texts::get(Text::ImportoNonStampabile) + u' ' +
+                            TextForms::moneyText(entry.importo),
                         MsgTitle::Program, MsgIcon::Exclamation);
             ++result.checksNotWhole;
         }
@@ -351,8 +355,8 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
     // The checks that print are the run's: asked about, numbered and recorded.
     if (reg) {
         const bool reprint = range.to != std::numeric_limits<qint32>::max();
-        switch (reg->begin(AppState::databasePath, request.layoutKey, entries, reprint, request.printAgain,
-                           request.firstCheckNumber, busy)) {
+        switch (reg->begin(AppState::databasePath, request.layoutKey, entries, device->destinationName(), reprint,
+                           request.printAgain, request.firstCheckNumber, busy)) {
         case RunRegister::Start::Go: break;
         case RunRegister::Start::Declined: result.outcome = RunOutcome::Cancelled; return result;
         case RunRegister::Start::Stopped: result.outcome = RunOutcome::Stopped; return result;
@@ -366,7 +370,7 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
     DateTexts dates(layout.yearDigits);
     bool firstSheetStarted = false;
     qint32 allowedOnSheet = 0;
-    // One pass over the checks, each a fixed number of measurements and prints.
+    // Each check costs a fixed number of measurements and prints.
     for (qsizetype index = 0; index < entries.size(); ++index) {
         const EntryRecord &entry = entries.at(index);
         bool whole = true;
@@ -384,8 +388,8 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
                 return finishRun(*device, result);
             }
             if (askForNewSheets) {
-                if (showMessage(Texts::get(69), MsgTitle::Program, MsgIcon::None, MsgButtons::OkCancel) !=
-                    MsgAnswer::Ok) {
+                if (showMessage(Texts::get(Text::InserireNuovoFoglio), MsgTitle::Program, MsgIcon::None,
+                                MsgButtons::OkCancel) != MsgAnswer::Ok) {
                     result.outcome = RunOutcome::Cancelled;
                     return finishRecorded(*device, result, reg, sheet);
                 }
@@ -415,22 +419,31 @@ RunResult runChecks(const CheckRunRequest &request, const DeviceSource &openDevi
     return finishRecorded(*device, result, reg, sheet);
 }
 
+// The printer the user chooses, kept in `chosen`.
+DeviceSource printerChosenInto(std::unique_ptr<PrintDevice> &chosen)
+{
+    return [&chosen] {
+        chosen = prompt().choosePrinter();
+        return chosen.get();
+    };
+}
+
 } // namespace
 
-RunResult PrintChecks(const CheckRunRequest &request)
+RunResult printChecks(const CheckRunRequest &request)
 {
     std::unique_ptr<PrintDevice> chosen;
     RunRegister reg;
-    return runChecks(
-        request,
-        [&chosen] {
-            chosen = prompt().choosePrinter();
-            return chosen.get();
-        },
-        true, &reg);
+    return runChecks(request, printerChosenInto(chosen), true, &reg);
 }
 
-CheckPreview PreviewChecks(const CheckRunRequest &request)
+RunResult printChecksUnrecorded(const CheckRunRequest &request)
+{
+    std::unique_ptr<PrintDevice> chosen;
+    return runChecks(request, printerChosenInto(chosen), true, nullptr);
+}
+
+CheckPreview previewChecks(const CheckRunRequest &request)
 {
     PreviewPrintDevice device;
     CheckPreview preview;
@@ -448,7 +461,7 @@ CheckPreview PreviewChecks(const CheckRunRequest &request)
     return preview;
 }
 
-std::optional<PrintLayout> LoadMaskLayout(qint32 layoutKey)
+std::optional<PrintLayout> loadMaskLayout(qint32 layoutKey)
 {
     PrintLayout layout;
     LayoutLoad load;
@@ -462,7 +475,7 @@ std::optional<PrintLayout> LoadMaskLayout(qint32 layoutKey)
     return std::nullopt;
 }
 
-CheckTexts MaskRuns(PrintDevice &device, const PrintLayout &layout)
+CheckTexts maskRuns(PrintDevice &device, const PrintLayout &layout)
 {
     device.setFontSize(10);
     CheckTexts runs;
@@ -472,26 +485,26 @@ CheckTexts MaskRuns(PrintDevice &device, const PrintLayout &layout)
     return runs;
 }
 
-NumberTexts MaskNumberRuns(PrintDevice &device, const PrintLayout &layout)
+NumberTexts maskNumberRuns(PrintDevice &device, const PrintLayout &layout)
 {
     NumberTexts runs;
-    // The check number's two places, at the font MaskRuns set.
+    // The check number's two places, at the font maskRuns set.
     for (int i = 0; i < NumberFieldCount; ++i)
         runs[i] = PlaceholderRun(device, layout.numberFields[i].width);
     return runs;
 }
 
-qint32 MaskPlaces(const PrintLayout &layout, MaskChecks checks)
+qint32 maskPlaces(const PrintLayout &layout, MaskChecks checks)
 {
     // From the first position, below the header strip whatever the main
     // window's options say; one sheet at most, however many checks it holds.
     return checks == MaskChecks::Sheet ? std::max<qint32>(1, layout.checksPerSheet) : 1;
 }
 
-RunResult PrintMask(const QString &layoutText, qint32 layoutKey, MaskChecks checks)
+RunResult printMask(const QString &layoutText, qint32 layoutKey, MaskChecks checks)
 {
     if (layoutText.trimmed().isEmpty())
-        return refuse(Texts::get(60), RunFocus::LayoutSelector);
+        return refuse(Texts::get(Text::IndicareModelloAssegno), RunFocus::LayoutSelector);
     const std::unique_ptr<PrintDevice> device = prompt().choosePrinter();
     if (!device)
         return {RunOutcome::Cancelled, RunFocus::None};
@@ -499,15 +512,15 @@ RunResult PrintMask(const QString &layoutText, qint32 layoutKey, MaskChecks chec
         return {RunOutcome::Stopped, RunFocus::None};
     BusyPointer busy;
 
-    const std::optional<PrintLayout> layout = LoadMaskLayout(layoutKey);
+    const std::optional<PrintLayout> layout = loadMaskLayout(layoutKey);
     if (!layout)
         return {RunOutcome::Stopped, RunFocus::None};
 
-    device->setDocumentName(u"Assegni - "_s + Texts::get(40) + u" - "_s + layoutText.trimmed());
-    const CheckTexts runs = MaskRuns(*device, *layout);
-    const NumberTexts numberRuns = MaskNumberRuns(*device, *layout);
+    device->setDocumentName(u"Assegni - "_s + Texts::get(Text::StampaMaschera) + u" - "_s + layoutText.trimmed());
+    const CheckTexts runs = maskRuns(*device, *layout);
+    const NumberTexts numberRuns = maskNumberRuns(*device, *layout);
     RunResult result;
-    for (qint32 position = 1; position <= MaskPlaces(*layout, checks); ++position)
+    for (qint32 position = 1; position <= maskPlaces(*layout, checks); ++position)
         if (!PrintCheck(*device, *layout, SheetPlace{position, true}, runs, numberRuns))
             ++result.checksNotWhole;
     if (device->failed())

@@ -51,7 +51,11 @@ struct RunResult {
 // Every check that goes out is recorded in the register, a sheet at a time
 // once the print system took it (a PDF's once the file is in place); checks
 // the register shows as printed are printed again only at the user's word.
-RunResult PrintChecks(const CheckRunRequest &request);
+RunResult printChecks(const CheckRunRequest &request);
+
+// The same run with nothing asked of the register and nothing recorded in
+// it: only for measuring what the register adds to a run (bench/).
+RunResult printChecksUnrecorded(const CheckRunRequest &request);
 
 struct CheckPreview {
     RunResult result;
@@ -60,7 +64,7 @@ struct CheckPreview {
 
 // "Anteprima assegni": the sheets the same run would print, drawn onto
 // pictures; no printer is asked for and no new sheet is asked to be put in.
-CheckPreview PreviewChecks(const CheckRunRequest &request);
+CheckPreview previewChecks(const CheckRunRequest &request);
 
 // Which places of the sheet the mask fills.
 enum class MaskChecks {
@@ -70,17 +74,17 @@ enum class MaskChecks {
 
 // "Stampa maschera": placeholder runs in every field of the first check, or of
 // every check of one sheet.
-RunResult PrintMask(const QString &layoutText, qint32 layoutKey, MaskChecks checks = MaskChecks::First);
+RunResult printMask(const QString &layoutText, qint32 layoutKey, MaskChecks checks = MaskChecks::First);
 
 // The layout of a mask from the archive, or empty after the mask's message.
-std::optional<PrintLayout> LoadMaskLayout(qint32 layoutKey);
+std::optional<PrintLayout> loadMaskLayout(qint32 layoutKey);
 
 // The mask's run of "x" for every field, measured on the device at 10 points
 // to the field's width (printed at the check's 8).
-CheckTexts MaskRuns(PrintDevice &device, const PrintLayout &layout);
+CheckTexts maskRuns(PrintDevice &device, const PrintLayout &layout);
 
-// The runs of x at the check number's two places of a numbered layout, after MaskRuns.
-NumberTexts MaskNumberRuns(PrintDevice &device, const PrintLayout &layout);
+// The runs of x at the check number's two places of a numbered layout, after maskRuns.
+NumberTexts maskNumberRuns(PrintDevice &device, const PrintLayout &layout);
 
 // How many checks of the sheet the mask fills, from the first.
-qint32 MaskPlaces(const PrintLayout &layout, MaskChecks checks);
+qint32 maskPlaces(const PrintLayout &layout, MaskChecks checks);

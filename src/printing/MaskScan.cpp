@@ -342,10 +342,10 @@ QList<FieldCheck> expectedRuns(const PrintLayout &layout, MaskChecks checks)
 {
     // The runs as the mask fits them, on the measures of the PDF files.
     PreviewPrintDevice measuring;
-    const CheckTexts runs = MaskRuns(measuring, layout);
+    const CheckTexts runs = maskRuns(measuring, layout);
     const Letter x = letterX();
     QList<FieldCheck> expected;
-    const qint32 places = MaskPlaces(layout, checks);
+    const qint32 places = maskPlaces(layout, checks);
     // A few checks of eleven fields each.
     for (qint32 place = 1; place <= places; ++place) {
         for (int i = 0; i < LayoutFieldCount; ++i) {
@@ -370,10 +370,12 @@ Check check(const ScanAlignment::Scan &scan, const PrintLayout &layout, MaskChec
     Check result;
     QList<FieldCheck> expected = expectedRuns(layout, checks);
     if (expected.isEmpty()) {
-        result.problem = Texts::get(725);
+        result.problem = Texts::get(Text::MascheraSenzaCampi);
         return result;
     }
-    const auto missing = [&expected](qsizetype found) { return Texts::get(724).arg(found).arg(expected.size()); };
+    const auto missing = [&expected](qsizetype found) {
+        return Texts::get(Text::RigheXMancanti).arg(found).arg(expected.size());
+    };
     if (scan.picture.isNull() || !(scan.pixelsPerMm > 0)) {
         result.problem = missing(0);
         return result;
@@ -447,8 +449,8 @@ QString summary(const Check &check)
 {
     const qsizetype off = check.offCount();
     if (off == 0)
-        return Texts::get(722).arg(check.fields.size());
-    return Texts::get(723).arg(off).arg(check.fields.size());
+        return Texts::get(Text::CampiTuttiAPosto).arg(check.fields.size());
+    return Texts::get(Text::CampiFuoriPosto).arg(off).arg(check.fields.size());
 }
 
 QImage drawing(const Check &check, const QImage &sheetScan, double sheetWidthMm, double dpi)
@@ -522,7 +524,7 @@ std::optional<Check> checkLayout(const ScanAlignment::ScanResult &scan, qint32 l
         return std::nullopt;
     }
     BusyPointer busy;
-    const std::optional<PrintLayout> layout = LoadMaskLayout(layoutKey);
+    const std::optional<PrintLayout> layout = loadMaskLayout(layoutKey);
     if (!layout)
         return std::nullopt;
     Check found = check(*scan.scan, *layout, checks, marginsMm);

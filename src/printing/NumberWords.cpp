@@ -232,7 +232,7 @@ QString NumeroInLettereES(double amount)
     return blankJoinedWords(*g, scales) + u" ,"_s + decimalFigures(amount);
 }
 
-QString AmountInWords(double amount, qint16 language)
+QString amountInWords(double amount, qint16 language)
 {
     switch (language) {
     case AppState::Italian: return NumeroInLettere(amount);

@@ -15,4 +15,4 @@ QString NumeroInLettereES(double amount); // Spanish: words, " ,", decimal figur
 
 // The routine of a language base (Italian, English, Spanish); the empty text
 // for any other base.
-QString AmountInWords(double amount, qint16 language);
+QString amountInWords(double amount, qint16 language);

@@ -77,7 +77,8 @@ bool savePreviewSheets(const QString &folder, const QList<QImage> &sheets)
 {
     const QDir dir(folder);
     const auto failed = [&folder] {
-        showMessage(Texts::get(975) + u" <"_s + folder + u">"_s, MsgTitle::Main, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::AnteprimaNonScritta) + u" <"_s + folder + u">"_s, MsgTitle::Main,
+                    MsgIcon::Exclamation);
         return false;
     };
     if (!dir.mkpath(u"."_s))

@@ -39,5 +39,5 @@ private:
 // Writes each sheet as "sheet-001.png", "sheet-002.png"... in the folder
 // (made when missing), each file whole or not at all. False after the
 // message when the write guard refuses one of them (then none is written) or
-// one could not be written (text 975).
+// one could not be written (Text::AnteprimaNonScritta).
 bool savePreviewSheets(const QString &folder, const QList<QImage> &sheets);

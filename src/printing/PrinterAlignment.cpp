@@ -49,7 +49,7 @@ std::optional<int> parseTenths(const QString &typed)
     const QString text = typed.trimmed();
     // Three digits at most, as the box takes them: "0015" is no measure.
     const bool signedText = text.startsWith(u'-') || text.startsWith(u'+');
-    const std::optional<qint64> tenths = ReadWholeNumber(text, -LargestTenths, LargestTenths, NumberSign::Allowed);
+    const std::optional<qint64> tenths = readWholeNumber(text, -LargestTenths, LargestTenths, NumberSign::Allowed);
     if (!tenths || text.size() - (signedText ? 1 : 0) > 3)
         return std::nullopt;
     return static_cast<int>(*tenths);

@@ -140,7 +140,7 @@ QString shownLine(const QList<PrintingMarkRow> &marks)
 {
     QStringList parts;
     for (const PrintingMarkRow &m : marks)
-        parts.append(Texts::get(731).arg(m.elenco).arg(m.postazione));
+        parts.append(Texts::get(Text::ElencoInStampa).arg(m.elenco).arg(m.postazione));
     return parts.join(u"; "_s);
 }
 

@@ -28,26 +28,26 @@ QString filterText(const RegisterFilter &filter)
     const QLocale locale;
     const auto date = [&](const QDate &d) { return locale.toString(d, TextForms::shortDateFormat()); };
     QStringList parts;
-    const auto add = [&](int label, const QString &value) { parts << Texts::get(label) + u' ' + value; };
+    const auto add = [&](Text label, const QString &value) { parts << Texts::get(label) + u' ' + value; };
     if (filter.list)
-        add(400, QString::number(*filter.list));
+        add(Text::Elenco, QString::number(*filter.list));
     if (filter.fromDate)
-        add(401, date(*filter.fromDate));
+        add(Text::StampatiDal, date(*filter.fromDate));
     if (filter.toDate)
-        add(402, date(*filter.toDate));
+        add(Text::Al, date(*filter.toDate));
     if (filter.number)
-        add(403, QString::number(*filter.number));
+        add(Text::NumeroAssegno, QString::number(*filter.number));
     if (!filter.payee.trimmed().isEmpty())
-        add(404, filter.payee.trimmed());
+        add(Text::Beneficiario, filter.payee.trimmed());
     if (filter.state)
-        add(405, RegisterText::stateWord(*filter.state));
+        add(Text::Stato, RegisterText::stateWord(*filter.state));
     return parts.join(u"; "_s);
 }
 
 std::optional<ListReport> prepare(const RegisterFilter &filter)
 {
     const QString name = templateFileName(AppState::linguaCorrente);
-    std::optional<ListReportTemplate> layout = ListReport::readTemplate(name);
+    std::optional<ListReportTemplate> layout = ListReportTemplate::read(name);
     if (!layout)
         return std::nullopt;
     BusyPointer busy;
@@ -78,8 +78,7 @@ std::optional<ListReport> prepare(const RegisterFilter &filter)
         });
     }
     if (!read.isDone()) {
-        busy.release();
-        showMessage(Texts::get(844), MsgTitle::None, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::ErroreAccessoDati), MsgTitle::None, MsgIcon::Exclamation);
         return std::nullopt;
     }
     return ListReport(std::move(*layout), std::move(content), name);

@@ -19,7 +19,7 @@ QString filterText(const RegisterFilter &filter);
 
 // The report of the rows the filter takes, in the language in force, printed
 // today. Shows the message and gives an empty optional when the template
-// cannot be used (text 848) or the archive cannot be read (text 844).
+// cannot be used (Text::ErroreStampaReportMancante) or the archive cannot be read (Text::ErroreAccessoDati).
 std::optional<ListReport> prepare(const RegisterFilter &filter);
 
 } // namespace RegisterReport

@@ -12,9 +12,9 @@ namespace RegisterText {
 QString stateWord(RegisterState state)
 {
     switch (state) {
-    case RegisterState::Printed: return Texts::get(394);
-    case RegisterState::Void: return Texts::get(395);
-    case RegisterState::Replaced: return Texts::get(396);
+    case RegisterState::Printed: return Texts::get(Text::StatoStampato);
+    case RegisterState::Void: return Texts::get(Text::StatoAnnullato);
+    case RegisterState::Replaced: return Texts::get(Text::StatoSostituito);
     }
     return {};
 }

@@ -23,24 +23,26 @@ QString shownTime(const QDateTime &utc)
 // went, and what has changed in it since.
 QString printedLine(const EntryRecord &now, const RegisterRow &then)
 {
-    QString line =
-        u"n. %1 %2 %3: %4 %5"_s.arg(now.ordinale)
-            .arg(now.intestazione, TextForms::moneyText(now.importo), Texts::get(382), shownTime(then.stampatoIl));
+    QString line = u"n. %1 %2 %3: %4 %5"_s.arg(now.ordinale)
+                       .arg(now.intestazione, TextForms::moneyText(now.importo), Texts::get(Text::StampatoIl),
+                            shownTime(then.stampatoIl));
     if (then.numero)
-        line += u", "_s + Texts::get(383) + u' ' + QString::number(*then.numero);
+        line += u", "_s + Texts::get(Text::AssegnoN) + u' ' + QString::number(*then.numero);
     if (then.importo != now.importo)
-        line += u" ("_s + Texts::get(384) + u' ' + TextForms::moneyText(then.importo) + u')';
+        line += u" ("_s + Texts::get(Text::ImportoAllora) + u' ' + TextForms::moneyText(then.importo) + u')';
     if (then.intestazione != now.intestazione)
-        line += u" ("_s + Texts::get(385) + u' ' + then.intestazione + u')';
+        line += u" ("_s + Texts::get(Text::BeneficiarioAllora) + u' ' + then.intestazione + u')';
     return line;
 }
 
 } // namespace
 
 RunRegister::Start RunRegister::begin(const QString &archive, qint32 layout, const QList<EntryRecord> &entries,
-                                      bool reprint, bool printAgain, const QString &firstNumber, BusyPointer &busy)
+                                      const QString &destination, bool reprint, bool printAgain,
+                                      const QString &firstNumber, BusyPointer &busy)
 {
     archive_ = archive;
+    destination_ = destination;
     layout_ = layout;
     entries_ = entries;
     run_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -57,17 +59,15 @@ RunRegister::Start RunRegister::begin(const QString &archive, qint32 layout, con
         // Marks that cannot be read stop no run: they only tell.
         const StoreResult<QList<PrintingMarkRow>> elsewhere = PrintingMarks::othersUnderWay(connection, list);
         if (elsewhere.isDone() && !elsewhere.value().isEmpty() && !printAgain) {
-            busy.release();
-            const MsgAnswer answer =
-                showMessage(Texts::get(732).arg(list).arg(elsewhere.value().constFirst().postazione), MsgTitle::Program,
-                            MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo);
-            busy.hold();
+            const MsgAnswer answer = showMessage(
+                Texts::get(Text::ElencoInStampaStamparlo).arg(list).arg(elsewhere.value().constFirst().postazione),
+                MsgTitle::Program, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo);
             if (answer != MsgAnswer::Yes)
                 return Start::Declined;
         }
         mark_ = PrintingMark::take(archive_, list, workstation_);
     }
-    // Every list's printed rows are few beside its checks: one read, one pass.
+    // A list's printed rows are few beside its checks: they are read whole, once.
     QHash<qint32, RegisterRow> printed;
     // A run told to print again reads them only to void the spoiled ones of a reprint.
     if (!entries_.isEmpty() && (reprint || !printAgain)) {
@@ -90,10 +90,11 @@ RunRegister::Start RunRegister::begin(const QString &archive, qint32 layout, con
             replaces_.insert(e.indice, found->indice);
     }
     if (again > 0) {
-        QString question = Texts::get(381).arg(again).arg(entries_.size()) + u'\n' + lines.join(u'\n');
+        QString question =
+            Texts::get(Text::AssegniGiaStampati).arg(again).arg(entries_.size()) + u'\n' + lines.join(u'\n');
         if (again > lines.size())
-            question += u'\n' + Texts::get(386).arg(again - lines.size());
-        question += u"\n\n"_s + Texts::get(reprint ? 388 : 387);
+            question += u'\n' + Texts::get(Text::EAltri).arg(again - lines.size());
+        question += u"\n\n"_s + Texts::get(reprint ? Text::EranoRovinati : Text::StamparliDiNuovo);
         // The command line answers No: it prints again only when told to.
         if (!printAgain) {
             const MsgAnswer answer =
@@ -113,7 +114,7 @@ RunRegister::Start RunRegister::begin(const QString &archive, qint32 layout, con
     if (typed.trimmed().isEmpty()) {
         busy.release();
         const std::optional<QString> answer =
-            prompt().askText(Texts::get(390), Texts::get(MsgTitle::Program), proposed);
+            prompt().askText(Texts::get(Text::NumeroPrimoAssegno), Texts::get(MsgTitle::Program), proposed);
         busy.hold();
         if (!answer)
             return Start::Declined;
@@ -130,7 +131,7 @@ RunRegister::Start RunRegister::begin(const QString &archive, qint32 layout, con
     const StoreResult<qint64> taken = CheckRegister::takeNumbers(
         connection, layout_, entries_.size(), proposalTaken ? std::nullopt : std::optional<qint64>(*first));
     if (taken.isFailed() && taken.failure() == StoreFailure::BadValue) {
-        showMessage(Texts::get(391), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::NumeriOltre12Cifre), MsgTitle::Program, MsgIcon::Exclamation);
         return Start::Stopped;
     }
     if (!taken.isDone())
@@ -149,46 +150,68 @@ std::optional<qint64> RunRegister::numberOf(qsizetype index) const
 
 void RunRegister::placed(qsizetype index, qint32 sheet, qint16 position)
 {
+    // A check was printed when its sheet (or its file) was drawn.
+    if (sheet != sheet_ || !sheetTime_.isValid()) {
+        sheet_ = sheet;
+        sheetTime_ = QDateTime::currentDateTimeUtc();
+    }
     const EntryRecord &e = entries_.at(index);
     RegisterRow r = CheckRegister::rowOf(e);
     r.numero = numberOf(index);
     r.modulo = layout_;
+    r.destinazione = destination_;
     r.foglio = sheet;
     r.posizione = position;
+    r.stampatoIl = sheetTime_;
     r.stampa = run_;
     r.postazione = workstation_;
     r.utente = user_;
     if (const auto old = replaces_.constFind(e.indice); old != replaces_.cend())
-        pendingReplaces_.append({*old, pending_.size()});
-    pending_.append(std::move(r));
+        pendingReplaces_.append({*old, pendingCount_});
+    ++pendingCount_;
+    if (!writer_)
+        writer_ = std::make_unique<RegisterWriter>(archive_);
+    if (writer_->isOpen())
+        writer_->add(std::move(r));
+    else
+        pending_.append(std::move(r));
 }
 
-bool RunRegister::wentOut(const QString &destination, qint32 sheet)
+bool RunRegister::wentOut(qint32 sheet)
 {
+    if (pendingCount_ > 0) {
+        StoreResult<QList<qint32>> written =
+            writer_->isOpen() ? writer_->commit(pendingReplaces_, Texts::get(Text::MotivoRistampato)) : [&] {
+                ArchiveConnection connection(archive_);
+                return CheckRegister::record(connection, pending_, pendingReplaces_,
+                                             Texts::get(Text::MotivoRistampato));
+            }();
+        numbersUsed_ += pendingCount_;
+        pendingCount_ = 0;
+        pending_.clear();
+        pendingReplaces_.clear();
+        if (!written.isDone()) {
+            showMessage(sheet > 0 ? Texts::get(Text::FoglioStampatoNonRegistrato).arg(sheet)
+                                  : Texts::get(Text::PdfScrittoNonRegistrato),
+                        MsgTitle::Program, MsgIcon::Exclamation);
+            return false;
+        }
+    }
+    // After the commit: the register's thread holds a file archive's write
+    // lock until then.
     if (mark_)
         mark_->keepAlive();
-    if (pending_.isEmpty())
-        return true;
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (RegisterRow &r : pending_) {
-        r.destinazione = destination;
-        r.stampatoIl = now;
-    }
-    StoreResult<QList<qint32>> written = [&] {
-        ArchiveConnection connection(archive_);
-        return CheckRegister::record(connection, pending_, pendingReplaces_, Texts::get(389));
-    }();
-    numbersUsed_ += pending_.size();
-    pending_.clear();
-    pendingReplaces_.clear();
-    if (written.isDone())
-        return true;
-    showMessage(sheet > 0 ? Texts::get(392).arg(sheet) : Texts::get(393), MsgTitle::Program, MsgIcon::Exclamation);
-    return false;
+    return true;
 }
 
 void RunRegister::end()
 {
+    // Rows of checks that never went out are rolled back first: the thread
+    // would otherwise hold a file archive's write lock against what follows.
+    writer_.reset();
+    pending_.clear();
+    pendingReplaces_.clear();
+    pendingCount_ = 0;
     mark_.reset();
     if (!firstNumber_ || numbersUsed_ >= numbersTaken_)
         return;

@@ -3,7 +3,9 @@
 #include "lists/ListRecords.h"
 #include "printing/CheckRegister.h"
 #include "printing/PrintingMark.h"
+#include "printing/RegisterWriter.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -35,21 +37,23 @@ public:
     // given a first number) asks for the first number, proposing the next,
     // and takes the run's numbers. Shows its own messages.
     // The busy pointer is released for the question of the first number.
-    Start begin(const QString &archive, qint32 layout, const QList<EntryRecord> &entries, bool reprint, bool printAgain,
-                const QString &firstNumber, BusyPointer &busy);
+    // `destination` is where the checks go: the printer queue or the PDF file.
+    Start begin(const QString &archive, qint32 layout, const QList<EntryRecord> &entries, const QString &destination,
+                bool reprint, bool printAgain, const QString &firstNumber, BusyPointer &busy);
 
     // The number the check at `index` of the run prints with; empty when not numbered.
     std::optional<qint64> numberOf(qsizetype index) const;
 
-    // The check at `index` of the run was placed on `sheet` at `position`.
+    // The check at `index` of the run was placed on `sheet` at `position`:
+    // its row goes into the register's transaction at once, on a thread of
+    // its own, so that the run does not wait for it.
     void placed(qsizetype index, qint32 sheet, qint16 position);
 
-    // The checks placed since the last call went out to `destination` (a
-    // sheet the print system took, or the whole file once in place): their
-    // rows are written in one transaction. False after the message when they
-    // could not be.
+    // The checks placed since the last call went out (a sheet the print
+    // system took, or the whole file once in place): their transaction is
+    // committed. False after the message when it could not be.
     // `sheet` 0 names the file rather than a sheet in the message.
-    bool wentOut(const QString &destination, qint32 sheet);
+    bool wentOut(qint32 sheet);
 
     // The end of the run: numbers taken for checks that never went out are
     // given back, unless another run took numbers since; the list's mark goes.
@@ -57,6 +61,7 @@ public:
 
 private:
     QString archive_;
+    QString destination_;
     qint32 layout_ = 0;
     QList<EntryRecord> entries_;
     QString run_;
@@ -67,7 +72,13 @@ private:
     qint64 numbersUsed_ = 0;
     // Check key to the row it replaces, for the spoiled checks of a reprint.
     QHash<qint32, qint32> replaces_;
+    // The checks placed since the last went out; their rows are with the
+    // writer, or here when its connection could not open.
+    qsizetype pendingCount_ = 0;
     QList<RegisterRow> pending_;
     QList<CheckRegister::Replacement> pendingReplaces_;
+    std::unique_ptr<RegisterWriter> writer_;
+    qint32 sheet_ = 0;
+    QDateTime sheetTime_;
     std::unique_ptr<PrintingMark> mark_;
 };

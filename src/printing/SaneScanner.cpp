@@ -56,7 +56,7 @@ private:
 
 QString failure(SANE_Status status)
 {
-    return Texts::get(593) + u' ' + QString::fromUtf8(sane_strstatus(status));
+    return Texts::get(Text::ScannerNonHaAcquisito) + u' ' + QString::fromUtf8(sane_strstatus(status));
 }
 
 // The option of this name that can be set now; -1 when there is none.
@@ -220,14 +220,15 @@ ScanAlignment::ScanResult acquire(const QString &deviceName, int dpi)
         return {std::nullopt, failure(status)};
     const std::optional<QByteArray> bytes = readFrame(device.handle(), parameters, status);
     if (!bytes)
-        return {std::nullopt, status != SANE_STATUS_GOOD ? failure(status) : Texts::get(595)};
+        return {std::nullopt,
+                status != SANE_STATUS_GOOD ? failure(status) : Texts::get(Text::FormaImmagineScannerIgnota)};
     const QImage picture = pictureOf(*bytes, parameters);
     if (picture.isNull())
-        return {std::nullopt, Texts::get(595)};
+        return {std::nullopt, Texts::get(Text::FormaImmagineScannerIgnota)};
     if (!(resolution > 0))
-        return {std::nullopt, Texts::get(582)};
+        return {std::nullopt, Texts::get(Text::ScansioneSenzaRisoluzione)};
     if (resolution < ScanAlignment::LeastDpi - 1)
-        return {std::nullopt, Texts::get(583).arg(QLocale().toString(resolution, 'f', 0))};
+        return {std::nullopt, Texts::get(Text::ScansioneDpiInsufficienti).arg(QLocale().toString(resolution, 'f', 0))};
     return {ScanAlignment::Scan{picture, resolution / 25.4}, QString()};
 }
 

@@ -35,7 +35,7 @@ using ScanGeometry::Histogram;
 using ScanGeometry::levelAt;
 
 // The centres of dark blobs the size and shape of a mark, in the scan's
-// pixels (a pixel's centre at +0.5), found on a coarse copy in one pass.
+// pixels (a pixel's centre at +0.5), found on a coarse copy.
 QList<QPointF> blobsLikeMarks(const QImage &gray, double pixelsPerMm)
 {
     const int width = std::max(1, int(std::lround(gray.width() * CoarsePerMm / pixelsPerMm)));
@@ -210,7 +210,7 @@ ScanResult scanOf(const QByteArray &bytes)
         return {std::nullopt, Texts::get(Text::ImmagineIllegibile)};
     const std::optional<double> widthMm = SheetScan::ownWidthMm(bytes, format);
     if (!widthMm || !(*widthMm > 0))
-        return {std::nullopt, Texts::get(582)};
+        return {std::nullopt, Texts::get(Text::ScansioneSenzaRisoluzione)};
     const QImage picture = format == "pdf"_L1 ? SheetScan::firstPdfPage(bytes, PdfDpi)
                                               : QImage::fromData(bytes, format.toLatin1().constData());
     if (picture.isNull())
@@ -218,7 +218,8 @@ ScanResult scanOf(const QByteArray &bytes)
     const double pixelsPerMm = picture.width() / *widthMm;
     // A file's resolution is rounded as it is written: 150 dpi may read 149.99.
     if (pixelsPerMm * 25.4 < LeastDpi - 1)
-        return {std::nullopt, Texts::get(583).arg(QLocale().toString(pixelsPerMm * 25.4, 'f', 0))};
+        return {std::nullopt,
+                Texts::get(Text::ScansioneDpiInsufficienti).arg(QLocale().toString(pixelsPerMm * 25.4, 'f', 0))};
     return {Scan{picture, pixelsPerMm}, QString()};
 }
 
@@ -228,7 +229,7 @@ ScanResult readScan(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {std::nullopt, Texts::get(Text::ImmagineIllegibile)};
     if (file.size() > LayoutImageStore::MaxBytes)
-        return {std::nullopt, Texts::get(988)};
+        return {std::nullopt, Texts::get(Text::ImmagineTroppoGrande)};
     const QByteArray bytes = file.read(LayoutImageStore::MaxBytes + 1);
     if (file.error() != QFileDevice::NoError || bytes.size() > LayoutImageStore::MaxBytes)
         return {std::nullopt, Texts::get(Text::ImmagineIllegibile)};
@@ -246,7 +247,9 @@ std::optional<QString> chooseScanFile(const QString &title, const QString &kind)
 
 Finding measure(const Scan &scan, const QPointF &marginsMm)
 {
-    const auto missing = [](qsizetype found) { return Texts::get(584).arg(found).arg(PrinterAlignment::MarkCount); };
+    const auto missing = [](qsizetype found) {
+        return Texts::get(Text::SegniRiferimentoMancanti).arg(found).arg(PrinterAlignment::MarkCount);
+    };
     if (scan.picture.isNull() || !(scan.pixelsPerMm > 0))
         return {std::nullopt, missing(0)};
     const QImage gray = scan.picture.convertToFormat(QImage::Format_Grayscale8);
@@ -297,11 +300,11 @@ Finding measure(const Scan &scan, const QPointF &marginsMm)
         return {std::nullopt, missing(bestCount)};
     const std::optional<ScanGeometry::Fit> fit = ScanGeometry::fitOf(expected, best, 1e-9);
     if (!fit)
-        return {std::nullopt, Texts::get(585)};
+        return {std::nullopt, Texts::get(Text::SegniNonCorrispondono)};
     for (qsizetype i = 0; i < expected.size(); ++i) {
         const QPointF off = fit->apply(expected[i]) - best[i];
         if (std::hypot(off.x(), off.y()) > LargestResidualMm)
-            return {std::nullopt, Texts::get(585)};
+            return {std::nullopt, Texts::get(Text::SegniNonCorrispondono)};
     }
     Measure measure;
     measure.offsetMm = fit->apply(marginsMm) - marginsMm;
@@ -321,9 +324,9 @@ QString measureLine(const Measure &measure)
 
 QString measureText(const Measure &measure)
 {
-    return Texts::get(589).arg(regional(measure.offsetMm.x(), 2), regional(measure.offsetMm.y(), 2),
-                               regional(measure.scaleX * 100, 2), regional(measure.scaleY * 100, 2),
-                               regional(measure.rotationDegrees, 2));
+    return Texts::get(Text::MisuratoDallaScansione)
+        .arg(regional(measure.offsetMm.x(), 2), regional(measure.offsetMm.y(), 2), regional(measure.scaleX * 100, 2),
+             regional(measure.scaleY * 100, 2), regional(measure.rotationDegrees, 2));
 }
 
 std::optional<QPoint> proposedTenths(const Measure &measure)
@@ -340,11 +343,12 @@ QStringList remarks(const Measure &measure)
 {
     QStringList said;
     if (!proposedTenths(measure))
-        said.append(Texts::get(586));
+        said.append(Texts::get(Text::ScostamentoOltre20Mm));
     if (std::abs(measure.scaleX - 1) > ScaleTolerance || std::abs(measure.scaleY - 1) > ScaleTolerance)
-        said.append(Texts::get(587).arg(regional(measure.scaleX * 100, 1), regional(measure.scaleY * 100, 1)));
+        said.append(
+            Texts::get(Text::StampaInScala).arg(regional(measure.scaleX * 100, 1), regional(measure.scaleY * 100, 1)));
     if (std::abs(measure.rotationDegrees) > RotationToleranceDegrees)
-        said.append(Texts::get(588).arg(regional(measure.rotationDegrees, 2)));
+        said.append(Texts::get(Text::StampaRuotata).arg(regional(measure.rotationDegrees, 2)));
     return said;
 }
 

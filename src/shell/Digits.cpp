@@ -7,7 +7,7 @@ bool IsAllDigits(const QString &text)
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-std::optional<qint64> ReadWholeNumber(QStringView text, qint64 min, qint64 max, NumberSign sign)
+std::optional<qint64> readWholeNumber(QStringView text, qint64 min, qint64 max, NumberSign sign)
 {
     bool negative = false;
     if (sign == NumberSign::Allowed && !text.isEmpty() && (text.front() == u'+' || text.front() == u'-')) {

@@ -17,4 +17,4 @@ enum class NumberSign { Refused, Allowed };
 // around it are to be ignored), and within [min, max]. Empty optional for any
 // other text. Every box and option that takes a code, a count or a position
 // reads it here, so that "+7", " 7" and "7" mean the same everywhere.
-std::optional<qint64> ReadWholeNumber(QStringView text, qint64 min, qint64 max, NumberSign sign = NumberSign::Refused);
+std::optional<qint64> readWholeNumber(QStringView text, qint64 min, qint64 max, NumberSign sign = NumberSign::Refused);

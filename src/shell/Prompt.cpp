@@ -37,7 +37,7 @@ Prompt *setPrompt(Prompt *p)
     return std::exchange(current, p);
 }
 
-MsgAnswer showMessage(const QString &text, int titleText, MsgIcon icon, MsgButtons buttons)
+MsgAnswer showMessage(const QString &text, MessageTitle title, MsgIcon icon, MsgButtons buttons)
 {
     // A message waits with the normal pointer; the work that goes on after it
     // has the busy one again.
@@ -45,7 +45,7 @@ MsgAnswer showMessage(const QString &text, int titleText, MsgIcon icon, MsgButto
     const int held = busyHeld;
     for (int i = 0; i < held; ++i)
         p.setBusy(false);
-    const MsgAnswer answer = p.message(text, titleText ? Texts::get(titleText) : QString(), icon, buttons);
+    const MsgAnswer answer = p.message(text, title ? Texts::get(*title) : QString(), icon, buttons);
     for (int i = 0; i < held; ++i)
         p.setBusy(true);
     return answer;

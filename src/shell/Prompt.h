@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/TextNames.h"
+
 #include <QString>
 #include <memory>
 #include <optional>
@@ -67,17 +69,20 @@ Prompt &prompt();
 // the caller keeps it alive while in force.
 Prompt *setPrompt(Prompt *prompt);
 
-// The titles a message may have: numbers of the text table.
+// The title of a message: a text of the table, or none.
+using MessageTitle = std::optional<Text>;
+
+// The titles a message may have.
 namespace MsgTitle {
-constexpr int None = 0;
-constexpr int Main = 31;    // "Marvolt - Stampa assegni", the main window's caption
-constexpr int Program = 39; // "Stampa assegni"
+constexpr MessageTitle None = std::nullopt;
+constexpr Text Main = Text::MarvoltStampaAssegni; // the main window's caption
+constexpr Text Program = Text::StampaAssegni;
 } // namespace MsgTitle
 
-// A message whose title is text `titleText` of the table (MsgTitle::None: no title).
+// A message titled `title` (MsgTitle::None: no title).
 // It shows with the normal pointer whatever BusyPointer is held, and the busy
 // pointer comes back once it is answered.
-MsgAnswer showMessage(const QString &text, int titleText, MsgIcon icon, MsgButtons buttons = MsgButtons::Ok);
+MsgAnswer showMessage(const QString &text, MessageTitle title, MsgIcon icon, MsgButtons buttons = MsgButtons::Ok);
 
 // The busy pointer while in scope; release() gives the normal pointer back early
 // (before a question of the prompt other than a message, which needs none) and

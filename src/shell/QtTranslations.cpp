@@ -23,15 +23,15 @@ public:
         struct Gap {
             const char *context;
             const char *source;
-            int text;
+            Text text;
         };
         static const Gap gaps[] = {
-            {"QPrintSettingsOutput", "Pages", 502},
-            {"QPrintSettingsOutput", "Double Sided Printing", 503},
-            {"QPrintSettingsOutput", "Off", 504},
-            {"QPrintSettingsOutput", "Long side binding", 505},
-            {"QPrintSettingsOutput", "Short side binding", 506},
-            {"QPrintPropertiesWidget", "Advanced", 507},
+            {"QPrintSettingsOutput", "Pages", Text::Pagine},
+            {"QPrintSettingsOutput", "Double Sided Printing", Text::StampaFronteRetro},
+            {"QPrintSettingsOutput", "Off", Text::No},
+            {"QPrintSettingsOutput", "Long side binding", Text::RilegaturaLatoLungo},
+            {"QPrintSettingsOutput", "Short side binding", Text::RilegaturaLatoCorto},
+            {"QPrintPropertiesWidget", "Advanced", Text::Avanzate},
         };
         if (!context || !sourceText)
             return {};

@@ -245,6 +245,26 @@ QString bareMoneyText(qint64 tenThousandths)
     return negative ? u'-' + text : text;
 }
 
+QString moneySumText(AmountSum tenThousandths)
+{
+    const bool negative = tenThousandths < 0;
+    __extension__ typedef unsigned __int128 Magnitude;
+    Magnitude magnitude = negative ? Magnitude(0) - Magnitude(tenThousandths) : Magnitude(tenThousandths);
+    const int fraction = int(magnitude % 10000);
+    magnitude /= 10000;
+    QString whole;
+    do {
+        whole.prepend(QChar(u'0' + int(magnitude % 10)));
+        magnitude /= 10;
+    } while (magnitude > 0);
+    QString decimals = QString::number(fraction).rightJustified(4, u'0');
+    // Cents always; the further digits only where the amount has them.
+    while (decimals.size() > 2 && decimals.endsWith(u'0'))
+        decimals.chop(1);
+    const QString text = AggiungiPunti(whole) + QLocale().decimalPoint() + decimals;
+    return negative ? u'-' + text : text;
+}
+
 QString groupedAmount(const QString &bare)
 {
     const qsizetype split = bare.indexOf(decimalSeparator());
@@ -319,8 +339,8 @@ std::optional<QDate> DateReader::read(QStringView text) const
         return std::nullopt;
 
     // The text as runs of digits and the runs of other characters around
-    // them, as views into it: one pass, nothing copied (an import reads one
-    // date a line).
+    // them, as views into it, nothing copied (an import reads one date a
+    // line).
     QStringView numbers[3];
     QStringView between[4];
     int numberCount = 0;

@@ -49,6 +49,10 @@ QString decimalDigits(qint64 tenThousandths);
 QString moneyText(qint64 tenThousandths);
 // The same without thousands separators ("12000,00").
 QString bareMoneyText(qint64 tenThousandths);
+// Wide enough for the sum of any 32767 stored amounts.
+__extension__ typedef __int128 AmountSum;
+// A sum of stored amounts, which may pass 64 bits, in the form of moneyText.
+QString moneySumText(AmountSum tenThousandths);
 // Thousands separators put into the whole digits of an amount text, the sign
 // and everything from the decimal separator on kept as they are ("0,50" stays
 // "0,50"; AggiungiPunti gives "0" for it).

@@ -165,8 +165,7 @@ qsizetype TextShaper::fittingLength(const QString &text, double widthMm)
     auto cut = std::make_shared<Shaped>();
     qsizetype n = 0;
     if (!whole->layout) {
-        // The longest beginning that fits, from the widths of the beginnings:
-        // one pass back from the end.
+        // The longest beginning that fits, from the widths of the beginnings.
         n = whole->prefixWidths.size() - 1;
         while (n > 0 && whole->prefixWidths[n - 1] > widthPx)
             --n;

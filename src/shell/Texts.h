@@ -5,13 +5,14 @@
 #include <QString>
 
 // The numbered text table, three languages kept in resources/texts.tsv.
-// Row n is Italian, n + 1000 English, n + 4000 Spanish. A row may have a name
+// Row n is Italian, n + 1000 English, n + 4000 Spanish. Every row has a name
 // beside its number, which the build makes Text::Name (shell/TextNames.h).
 namespace Texts {
 
-// Text n of the current language (AppState::linguaCorrente + n).
+// Text n of the current language (AppState::linguaCorrente + n), for a number
+// worked out rather than written; the code asks for a text by its name.
 QString get(int n);
-// A text by its name in the table.
+// A text of the current language by its name in the table.
 inline QString get(Text text)
 {
     return get(static_cast<int>(text));

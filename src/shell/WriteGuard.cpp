@@ -66,8 +66,8 @@ QString refusalText(Verdict verdict, const QString &path)
 {
     switch (verdict) {
     case Verdict::Allowed: return {};
-    case Verdict::ArchiveInUse: return Texts::get(340) + u" <"_s + path + u">"_s;
-    case Verdict::LinkLeaves: return Texts::get(341) + u" <"_s + path + u">"_s;
+    case Verdict::ArchiveInUse: return Texts::get(Text::FileDaScrivereInUso) + u" <"_s + path + u">"_s;
+    case Verdict::LinkLeaves: return Texts::get(Text::CollegamentoFuoriCartella) + u" <"_s + path + u">"_s;
     }
     return {};
 }
@@ -83,7 +83,7 @@ bool mayWrite(const QString &path, const QString &folder)
 
 void showPdfNotWritten(const QString &path)
 {
-    showMessage(Texts::get(901) + u" <"_s + path + u">"_s, MsgTitle::Main, MsgIcon::Exclamation);
+    showMessage(Texts::get(Text::PdfNonScritto) + u" <"_s + path + u">"_s, MsgTitle::Main, MsgIcon::Exclamation);
 }
 
 } // namespace WriteGuard

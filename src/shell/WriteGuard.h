@@ -27,7 +27,7 @@ QString refusalText(Verdict verdict, const QString &path);
 // true when the file may be written.
 bool mayWrite(const QString &path, const QString &folder = {});
 
-// Text 901 and the file (main title, exclamation): a PDF that could not be
+// Text::PdfNonScritto and the file (main title, exclamation): a PDF that could not be
 // written whole, any earlier file of its name left as it was.
 void showPdfNotWritten(const QString &path);
 

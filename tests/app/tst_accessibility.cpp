@@ -20,14 +20,12 @@
 #include "shell/ui/frmSelezionaLingua.h"
 #include "support/Controls.h"
 #include "support/Languages.h"
-#include "support/ScriptedPrompt.h"
-#include "support/TempArchive.h"
+#include "support/MainWindowOnArchive.h"
 #include "support/TestMain.h"
 
 #include <QAccessible>
 #include <QDialog>
 #include <QImage>
-#include <QSettings>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -64,65 +62,61 @@ private Q_SLOTS:
     void everyControlHasAName()
     {
         QFETCH(int, language);
-        QSettings(u"Assegni"_s, u"Assegni"_s).setValue(u"Parametri/LinguaCorrente"_s, u" %1"_s.arg(language));
-        AppState::linguaCorrente = qint16(language);
-        TempArchive a;
-        a.writeIni(a.path().toUtf8());
+        MainWindowOnArchive c({.language = qint16(language)});
         // Two layouts, so that none is chosen: the selector is named by its label, not its text.
-        const qint32 key = a.addLayout(TempArchive::sampleLayout(u"Banca"_s));
-        a.addLayout(TempArchive::sampleLayout(u"Posta"_s));
+        const qint32 key = c.archive.addLayout(TempArchive::sampleLayout(u"Banca"_s));
+        c.archive.addLayout(TempArchive::sampleLayout(u"Posta"_s));
         const qint32 code =
-            a.addList(u"Pagamenti di dicembre"_s, {TempArchive::entry(10000, QDate(2026, 3, 5), u"Rossi"_s)});
-        ScriptedPrompt prompt;
+            c.archive.addList(u"Pagamenti di dicembre"_s, {TempArchive::entry(10000, QDate(2026, 3, 5), u"Rossi"_s)});
         QStringList faults;
-        frmAssegni w;
-        w.load();
-        w.show();
-        faults += unnamed(&w);
+        c.main.load();
+        c.main.show();
+        faults += unnamed(&c.main);
         const auto check = [&faults](QWidget *window) {
             window->show();
             faults += unnamed(window);
             window->hide();
         };
-        frmImpostazioneModuli editorNew(0, u"Nuovo"_s, &w);
+        frmImpostazioneModuli editorNew(0, u"Nuovo"_s, &c.main);
         check(&editorNew);
-        frmImpostazioneModuli editorLoaded(key, u"Banca"_s, &w);
+        frmImpostazioneModuli editorLoaded(key, u"Banca"_s, &c.main);
         check(&editorLoaded);
-        frmNuovoModello newLayout(&w);
+        frmNuovoModello newLayout(&c.main);
         check(&newLayout);
-        frmModificaModello renamedLayout(key, &w);
+        frmModificaModello renamedLayout(key, &c.main);
         check(&renamedLayout);
-        frmSelezionaLingua chooser(&w);
+        frmSelezionaLingua chooser(&c.main);
         check(&chooser);
-        frmInformazioniSu about(&w);
+        frmInformazioniSu about(&c.main);
         check(&about);
-        frmCollegamentoServer server(&w);
+        frmCollegamentoServer server(&c.main);
         check(&server);
-        frmCompilaElenco compilation(&w);
+        frmCompilaElenco compilation(&c.main);
         QVERIFY(compilation.load(code));
         check(&compilation);
-        frmImportaElenco import(&w);
+        frmImportaElenco import(&c.main);
         check(&import);
-        frmNuovoElencoAssegni newList(frmNuovoElencoAssegni::Then::HandBack, &w);
+        frmNuovoElencoAssegni newList(frmNuovoElencoAssegni::Then::HandBack, &c.main);
         check(&newList);
-        frmModificaElencoAssegni renamedList(code, u"Pagamenti di dicembre"_s, &w);
+        frmModificaElencoAssegni renamedList(code, u"Pagamenti di dicembre"_s, &c.main);
         check(&renamedList);
-        frmCopiaElenco copied(code, &w);
+        frmCopiaElenco copied(code, &c.main);
         check(&copied);
-        frmHelp lookup({a.path(), u"Elenchi"_s, {u"Indice"_s, u"Descrizione"_s}, {u"Indice"_s, u"Descrizione"_s}, {}},
-                       &w);
+        frmHelp lookup(
+            {c.archive.path(), u"Elenchi"_s, {u"Indice"_s, u"Descrizione"_s}, {u"Indice"_s, u"Descrizione"_s}, {}},
+            &c.main);
         check(&lookup);
-        StmElencoAssegni report(code, &w);
+        StmElencoAssegni report(code, &c.main);
         check(&report);
-        frmRistampaAssegni reprint(u"3"_s, &w);
+        frmRistampaAssegni reprint(u"3"_s, &c.main);
         check(&reprint);
         QImage sheet(200, 300, QImage::Format_RGB32);
         sheet.fill(Qt::white);
-        frmAnteprimaAssegni preview({sheet, sheet}, &w);
+        frmAnteprimaAssegni preview({sheet, sheet}, &c.main);
         check(&preview);
-        frmAllineamentoStampante alignment(u"Ufficio"_s, &w);
+        frmAllineamentoStampante alignment(u"Ufficio"_s, &c.main);
         check(&alignment);
-        HelpWindow help(&w);
+        HelpWindow help(&c.main);
         help.showPage(u"marvo_it.hlp"_s, 3, 0);
         faults += unnamed(&help);
         help.hide();

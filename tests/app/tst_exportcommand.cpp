@@ -2,12 +2,10 @@
 // file the user names, CSV or XLSX by its name.
 
 #include "app/ui/frmAssegni.h"
-#include "shell/AppState.h"
-#include "shell/LanguageSetting.h"
 #include "support/Controls.h"
 #include "support/Keyboard.h"
-#include "support/ScriptedPrompt.h"
-#include "support/TempArchive.h"
+#include "support/MainWindowOnArchive.h"
+#include "support/Messages.h"
 #include "support/TestMain.h"
 
 #include <QAction>
@@ -19,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 class TestExportCommand : public QObject {
     Q_OBJECT
-    std::unique_ptr<TempArchive> archive;
+    std::unique_ptr<MainWindowOnArchive> c;
     qint32 list = 0;
 
     QByteArray bytesOf(const QString &path) const
@@ -31,15 +29,12 @@ class TestExportCommand : public QObject {
 private Q_SLOTS:
     void init()
     {
-        AppState::linguaCorrente = AppState::Italian;
-        // A language stored: no language dialog at start.
-        QVERIFY(LanguageSetting::write(AppState::Italian));
-        archive = std::make_unique<TempArchive>();
-        archive->writeIni(archive->path().toUtf8() + "\r\n");
-        list = archive->addList(u"Da esportare"_s, {TempArchive::entry(15005000, QDate(1997, 3, 5), u"Rossi; Mario"_s),
-                                                    TempArchive::entry(20000, QDate(1997, 3, 6), u"Bianchi"_s)});
+        c = std::make_unique<MainWindowOnArchive>();
+        list =
+            c->archive.addList(u"Da esportare"_s, {TempArchive::entry(15005000, QDate(1997, 3, 5), u"Rossi; Mario"_s),
+                                                   TempArchive::entry(20000, QDate(1997, 3, 6), u"Bianchi"_s)});
     }
-    void cleanup() { archive.reset(); }
+    void cleanup() { c.reset(); }
 
     // The typed code, the file named, the message with the count; by the file's
     // name a workbook or a CSV; a cancelled dialog writes nothing and says nothing.
@@ -58,21 +53,19 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, starts);
-        ScriptedPrompt prompt;
-        frmAssegni w;
-        w.load();
-        w.show();
-        auto *code = control<QLineEdit>(&w, "txtElencoAssegni");
+        c->start();
+        auto *code = control<QLineEdit>(&c->main, "txtElencoAssegni");
         code->setText(QString::number(list));
-        const QString path = name.isEmpty() ? QString() : archive->filePath(name);
-        prompt.expectSaveFile(name.isEmpty() ? std::nullopt : std::optional<QString>(path));
+        const QString path = name.isEmpty() ? QString() : c->archive.filePath(name);
+        c->prompt.expectSaveFile(name.isEmpty() ? std::nullopt : std::optional<QString>(path));
         if (!name.isEmpty())
-            prompt.expectMessage(u"Elenco esportato. Assegni scritti: 2"_s, u"Stampa assegni"_s, MsgIcon::Information);
-        auto *entry = control<QAction>(&w, "mnuFileEsportaElenco");
+            c->prompt.expectMessage(u"Elenco esportato. Assegni scritti: 2"_s, u"Stampa assegni"_s,
+                                    MsgIcon::Information);
+        auto *entry = control<QAction>(&c->main, "mnuFileEsportaElenco");
         QCOMPARE(withoutMnemonic(entry->text()), u"Esporta elenco"_s);
         entry->trigger();
-        QCOMPARE(prompt.pendingCount(), 0);
-        const FileRequest asked = prompt.fileRequests().value(0);
+        QCOMPARE(c->prompt.pendingCount(), 0);
+        const FileRequest asked = c->prompt.fileRequests().value(0);
         QCOMPARE(asked.title, u"Esportazione elenco"_s);
         QCOMPARE(asked.filter,
                  u"File CSV  *.csv|*.csv|Cartelle di lavoro Excel  *.xlsx|*.xlsx|Tutti i files  *.*|*.*"_s);
@@ -86,24 +79,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << QString() << u"Indicare un elenco!"_s;
-        QTest::newRow("no such list") << u"999"_s << u"Codice inesistente!"_s;
+        QTest::newRow("empty") << QString() << Expected::IndicareElenco;
+        QTest::newRow("no such list") << u"999"_s << Expected::CodiceInesistente;
     }
     void needsAList()
     {
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        ScriptedPrompt prompt;
-        frmAssegni w;
-        w.load();
-        w.show();
-        control<QLineEdit>(&w, "txtElencoAssegni")->setText(typed);
+        c->start();
+        control<QLineEdit>(&c->main, "txtElencoAssegni")->setText(typed);
         if (!typed.isEmpty())
-            prompt.expectSaveFile(archive->filePath(u"x.csv"_s));
-        prompt.expectMessage(message, u"Stampa assegni"_s, typed.isEmpty() ? MsgIcon::Exclamation : MsgIcon::Critical);
-        control<QAction>(&w, "mnuFileEsportaElenco")->trigger();
-        QCOMPARE(prompt.pendingCount(), 0);
-        QVERIFY(!QFile::exists(archive->filePath(u"x.csv"_s)));
+            c->prompt.expectSaveFile(c->archive.filePath(u"x.csv"_s));
+        c->prompt.expectMessage(message, u"Stampa assegni"_s,
+                                typed.isEmpty() ? MsgIcon::Exclamation : MsgIcon::Critical);
+        choose(c->main, "mnuFileEsportaElenco");
+        QCOMPARE(c->prompt.pendingCount(), 0);
+        QVERIFY(!QFile::exists(c->archive.filePath(u"x.csv"_s)));
     }
 };
 

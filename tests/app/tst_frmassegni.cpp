@@ -9,9 +9,8 @@
 #include "support/DialogSteps.h"
 #include "support/Keyboard.h"
 #include "support/Languages.h"
+#include "support/MainWindowOnArchive.h"
 #include "support/Messages.h"
-#include "support/ScriptedPrompt.h"
-#include "support/TempArchive.h"
 #include "support/TestMain.h"
 #include "support/Titles.h"
 
@@ -65,11 +64,6 @@ QString storedLanguage()
     return s.value(QStringLiteral("Parametri/LinguaCorrente")).toString();
 }
 
-QStringList selectorItems(const frmAssegni &w)
-{
-    return itemTexts(control<QComboBox>(&w, "cmbModuloAssegno"));
-}
-
 // The Yes of a message box as Qt draws it, its mnemonic mark taken out.
 QString qtYes()
 {
@@ -95,13 +89,10 @@ private Q_SLOTS:
     void firstStartOffersTheLanguageDialogInItalian()
     {
         storeLanguage(QVariant());
-        TempArchive a;
-        a.writeIni(a.path().toUtf8() + "\r\n");
-        ScriptedPrompt prompt;
-        frmAssegni w;
+        MainWindowOnArchive c({.language = std::nullopt});
         bool shownBeforeMainWindow = false;
         whenDialogOpens("frmSelezionaLingua", [&](QWidget *d) {
-            shownBeforeMainWindow = !w.isVisible();
+            shownBeforeMainWindow = !c.main.isVisible();
             QCOMPARE(d->windowTitle(), QStringLiteral("Selezione lingua"));
             QVERIFY(control<QRadioButton>(d, "optItaliano")->isChecked());
             auto *french = control<QRadioButton>(d, "optFrancese");
@@ -111,11 +102,11 @@ private Q_SLOTS:
             control<QRadioButton>(d, "optInglese")->click();
             control<QPushButton>(d, "cmdOK")->click();
         });
-        w.load();
+        c.main.load();
         QVERIFY(shownBeforeMainWindow);
         QCOMPARE(storedLanguage(), QStringLiteral(" 1000"));
         QCOMPARE(AppState::linguaCorrente, AppState::English);
-        QCOMPARE(w.windowTitle(), QStringLiteral("Checks management"));
+        QCOMPARE(c.main.windowTitle(), QStringLiteral("Checks management"));
     }
 
     // A stored value that is not one of the three bases counts as absent.
@@ -137,17 +128,14 @@ private Q_SLOTS:
         QFETCH(bool, offered);
         QFETCH(int, language);
         storeLanguage(stored);
-        TempArchive a;
-        a.writeIni(a.path().toUtf8() + "\r\n");
-        ScriptedPrompt prompt;
-        frmAssegni w;
+        MainWindowOnArchive c({.language = std::nullopt});
         bool dialogShown = false;
         if (offered)
             whenDialogOpens("frmSelezionaLingua", [&](QWidget *d) {
                 dialogShown = true;
                 control<QPushButton>(d, "cmdOK")->click();
             });
-        w.load();
+        c.main.load();
         QCOMPARE(dialogShown, offered);
         QCOMPARE(int(AppState::linguaCorrente), language);
         if (offered)
@@ -156,14 +144,10 @@ private Q_SLOTS:
 
     void languageDialogFromTheMenuRelocalisesAtOnce()
     {
-        storeLanguage(QStringLiteral(" 1000"));
-        TempArchive a;
-        a.writeIni(a.path().toUtf8() + "\r\n");
-        ScriptedPrompt prompt;
-        frmAssegni w;
-        auto *mnuFileSelezionaLingua = control<QAction>(&w, "mnuFileSelezionaLingua");
-        w.load();
-        w.show();
+        MainWindowOnArchive c({.language = AppState::English});
+        auto *mnuFileSelezionaLingua = control<QAction>(&c.main, "mnuFileSelezionaLingua");
+        c.main.load();
+        c.main.show();
         QCOMPARE(withoutMnemonic(mnuFileSelezionaLingua->text()), QStringLiteral("Language setup"));
         QCOMPARE(qtYes(), QStringLiteral("Yes"));
         whenDialogOpens("frmSelezionaLingua", [&](QWidget *d) {
@@ -177,9 +161,9 @@ private Q_SLOTS:
         });
         mnuFileSelezionaLingua->trigger();
         QCOMPARE(storedLanguage(), QStringLiteral(" 4000"));
-        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdEsci")->text()), Texts::row(4002));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&c.main, "cmdEsci")->text()), Texts::row(4002));
         QCOMPARE(withoutMnemonic(mnuFileSelezionaLingua->text()), QStringLiteral("Language setup"));
-        QCOMPARE(control<QLabel>(&w, "lblModuloAssegno")->text(), Texts::row(4032));
+        QCOMPARE(control<QLabel>(&c.main, "lblModuloAssegno")->text(), Texts::row(4032));
         // Qt's own buttons follow at once.
         QCOMPARE(qtYes(), QStringLiteral("Sí"));
     }
@@ -188,54 +172,51 @@ private Q_SLOTS:
     void everyControlHasItsText()
     {
         QFETCH(int, language);
-        storeLanguage(QStringLiteral(" %1").arg(language));
-        TempArchive a;
-        a.writeIni(a.path().toUtf8() + "\r\n");
-        ScriptedPrompt prompt;
-        frmAssegni w;
-        w.load();
+        MainWindowOnArchive c({.language = qint16(language)});
+        c.main.load();
         const auto t = [&](int n) { return Texts::row(language + n); };
-        QCOMPARE(w.windowTitle(), t(31));
-        QCOMPARE(control<QLabel>(&w, "lblModuloAssegno")->text(), t(32));
-        QCOMPARE(control<QLabel>(&w, "lblElencoAssegni")->text(), t(33));
-        QCOMPARE(control<QLabel>(&w, "lblPrimoFoglio")->text(), t(34));
-        QCOMPARE(withoutMnemonic(control<QCheckBox>(&w, "chkPretestata")->text()), t(35));
-        QCOMPARE(withoutMnemonic(control<QCheckBox>(&w, "chkStampaData")->text()), t(36));
-        QCOMPARE(withoutMnemonic(control<QCheckBox>(&w, "chkMascheraTutti")->text()), t(501));
-        QCOMPARE(control<QGroupBox>(&w, "fraModello")->title(), t(37));
-        QCOMPARE(control<QGroupBox>(&w, "fraElenco")->title(), t(38));
-        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdNuovoModello")->text()), t(43));
-        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdModificaModello")->text()), t(44));
-        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdCancellaModello")->text()), t(45));
-        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdNuovoElenco")->text()), t(46));
-        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdModificaElenco")->text()), t(47));
-        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdImportaElenco")->text()), t(48));
-        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdCancellaElenco")->text()), t(49));
-        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdCopiaElenco")->text()), t(50));
-        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdStampaMaschera")->text()), QString(19, u' ') + t(40));
-        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdStampaElenco")->text()), QString(11, u' ') + t(42));
-        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdStampa")->text()), QString(11, u' ') + t(41));
-        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdEsci")->text()), t(2));
-        QCOMPARE(withoutMnemonic(control<QPushButton>(&w, "cmdHelp")->text()), QStringLiteral("?"));
-        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileCompilaElenco")->text()), t(500));
-        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileCrea")->text()), t(7));
-        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileCollega")->text()), t(8));
-        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileSelezionaLingua")->text()),
+        QCOMPARE(c.main.windowTitle(), t(31));
+        QCOMPARE(control<QLabel>(&c.main, "lblModuloAssegno")->text(), t(32));
+        QCOMPARE(control<QLabel>(&c.main, "lblElencoAssegni")->text(), t(33));
+        QCOMPARE(control<QLabel>(&c.main, "lblPrimoFoglio")->text(), t(34));
+        QCOMPARE(withoutMnemonic(control<QCheckBox>(&c.main, "chkPretestata")->text()), t(35));
+        QCOMPARE(withoutMnemonic(control<QCheckBox>(&c.main, "chkStampaData")->text()), t(36));
+        QCOMPARE(withoutMnemonic(control<QCheckBox>(&c.main, "chkMascheraTutti")->text()), t(501));
+        QCOMPARE(control<QGroupBox>(&c.main, "fraModello")->title(), t(37));
+        QCOMPARE(control<QGroupBox>(&c.main, "fraElenco")->title(), t(38));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&c.main, "cmdNuovoModello")->text()), t(43));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&c.main, "cmdModificaModello")->text()), t(44));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&c.main, "cmdCancellaModello")->text()), t(45));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&c.main, "cmdNuovoElenco")->text()), t(46));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&c.main, "cmdModificaElenco")->text()), t(47));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&c.main, "cmdImportaElenco")->text()), t(48));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&c.main, "cmdCancellaElenco")->text()), t(49));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&c.main, "cmdCopiaElenco")->text()), t(50));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&c.main, "cmdStampaMaschera")->text()),
+                 QString(19, u' ') + t(40));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&c.main, "cmdStampaElenco")->text()), QString(11, u' ') + t(42));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&c.main, "cmdStampa")->text()), QString(11, u' ') + t(41));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&c.main, "cmdEsci")->text()), t(2));
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&c.main, "cmdHelp")->text()), QStringLiteral("?"));
+        QCOMPARE(withoutMnemonic(control<QAction>(&c.main, "mnuFileCompilaElenco")->text()), t(500));
+        QCOMPARE(withoutMnemonic(control<QAction>(&c.main, "mnuFileCrea")->text()), t(7));
+        QCOMPARE(withoutMnemonic(control<QAction>(&c.main, "mnuFileCollega")->text()), t(8));
+        QCOMPARE(withoutMnemonic(control<QAction>(&c.main, "mnuFileSelezionaLingua")->text()),
                  QStringLiteral("Language setup"));
-        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileImpostaStampante")->text()), t(11));
-        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuFileFine")->text()), t(12));
-        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuAbout")->text()), t(867));
-        QCOMPARE(withoutMnemonic(control<QAction>(&w, "mnuManuale")->text()), QStringLiteral("?"));
-        QCOMPARE(control<QAction>(&w, "mnuFile")->text(), QStringLiteral("&File"));
-        QCOMPARE(control<QAction>(&w, "mnuFileSetup")->text(), QStringLiteral("&Setup"));
+        QCOMPARE(withoutMnemonic(control<QAction>(&c.main, "mnuFileImpostaStampante")->text()), t(11));
+        QCOMPARE(withoutMnemonic(control<QAction>(&c.main, "mnuFileFine")->text()), t(12));
+        QCOMPARE(withoutMnemonic(control<QAction>(&c.main, "mnuAbout")->text()), t(867));
+        QCOMPARE(withoutMnemonic(control<QAction>(&c.main, "mnuManuale")->text()), QStringLiteral("?"));
+        QCOMPARE(control<QAction>(&c.main, "mnuFile")->text(), QStringLiteral("&File"));
+        QCOMPARE(control<QAction>(&c.main, "mnuFileSetup")->text(), QStringLiteral("&Setup"));
         // Alt and a letter reach every button and entry in every language;
         // the "?" entry, which has no letter, is F1.
-        QCOMPARE(keyboardFaults(&w).join(u'\n'), QString());
-        QCOMPARE(control<QAction>(&w, "mnuManuale")->shortcut(), QKeySequence(Qt::Key_F1));
-        control<QComboBox>(&w, "cmbModuloAssegno");
-        control<QLineEdit>(&w, "txtElencoAssegni");
-        control<QLineEdit>(&w, "txtPrimoFoglio");
-        control<QLabel>(&w, "lblDecodElenco");
+        QCOMPARE(keyboardFaults(&c.main).join(u'\n'), QString());
+        QCOMPARE(control<QAction>(&c.main, "mnuManuale")->shortcut(), QKeySequence(Qt::Key_F1));
+        layoutSelector(c.main);
+        control<QLineEdit>(&c.main, "txtElencoAssegni");
+        control<QLineEdit>(&c.main, "txtPrimoFoglio");
+        control<QLabel>(&c.main, "lblDecodElenco");
     }
 
     // What a user meets at start-up, by the content of Assegni.ini and the archive.
@@ -245,19 +226,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("pathKept");
-        const QString text17 = QStringLiteral("Attenzione, non è impostato il database. Eseguire il Collegamento ad un "
-                                              "archivio esistente o creare un archivio nuovo.");
-        const QString text51 =
-            QStringLiteral("Attenzione! Il database impostato non contiene gli archivi per la stampa "
-                           "degli assegni. Eseguire la creazione nuovi archivi!");
-        QTest::newRow("no Assegni.ini") << "no ini" << text17 << TitleProgram << false;
-        QTest::newRow("blank first line") << "blank" << text17 << TitleProgram << false;
-        QTest::newRow("only blanks") << "blanks" << text17 << TitleProgram << false;
+        QTest::newRow("no Assegni.ini") << "no ini" << Expected::DatabaseNonImpostato << TitleProgram << false;
+        QTest::newRow("blank first line") << "blank" << Expected::DatabaseNonImpostato << TitleProgram << false;
+        QTest::newRow("only blanks") << "blanks" << Expected::DatabaseNonImpostato << TitleProgram << false;
         QTest::newRow("file that is no archive") << "not archive" << QString() << TitleMain << false;
         QTest::newRow("missing archive") << "missing" << QString() << TitleMain << false;
         QTest::newRow("file of zero bytes") << "empty file" << QString() << TitleMain << false;
-        QTest::newRow("lacking DettaglioElenco") << "no entries" << text51 << TitleProgram << true;
-        QTest::newRow("elenchi in small letters") << "small elenchi" << text51 << TitleProgram << true;
+        QTest::newRow("lacking DettaglioElenco") << "no entries" << Expected::ArchiviMancanti << TitleProgram << true;
+        QTest::newRow("elenchi in small letters")
+            << "small elenchi" << Expected::ArchiviMancanti << TitleProgram << true;
     }
     void startUpMessages()
     {
@@ -270,179 +247,152 @@ private Q_SLOTS:
             tables.removeLast();
         if (situation == u"small elenchi")
             tables.removeAt(1);
-        TempArchive a(tables);
-        a.addLayout(TempArchive::sampleLayout(QStringLiteral("Banca")));
-        QString path = a.path();
+        MainWindowOnArchive c({.linked = false, .tables = tables});
+        c.archive.addLayout(TempArchive::sampleLayout(QStringLiteral("Banca")));
+        QString path = c.archive.path();
         if (situation == u"small elenchi")
-            a.exec(QStringLiteral("CREATE TABLE elenchi (Indice INTEGER, Descrizione TEXT)"));
+            c.archive.exec(QStringLiteral("CREATE TABLE elenchi (Indice INTEGER, Descrizione TEXT)"));
         if (situation == u"not archive") {
-            path = a.filePath(QStringLiteral("appunti.mdb"));
+            path = c.archive.filePath(QStringLiteral("appunti.mdb"));
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("Non sono un archivio, ma un testo lungo abbastanza da non sembrare vuoto.\n");
         }
         if (situation == u"missing")
-            path = a.filePath(QStringLiteral("sparito.mdb"));
+            path = c.archive.filePath(QStringLiteral("sparito.mdb"));
         if (situation == u"empty file") {
-            path = a.filePath(QStringLiteral("vuoto.mdb"));
+            path = c.archive.filePath(QStringLiteral("vuoto.mdb"));
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
         if (situation == u"blank")
-            a.writeIni("\r\n" + a.path().toUtf8() + "\r\n");
+            c.archive.writeIni("\r\n" + c.archive.path().toUtf8() + "\r\n");
         else if (situation == u"blanks")
-            a.writeIni("   \r\n");
+            c.archive.writeIni("   \r\n");
         else if (situation != u"no ini")
-            a.writeIni(path.toUtf8() + "\r\n");
+            c.archive.writeIni(path.toUtf8() + "\r\n");
         if (message.isEmpty())
-            message = QStringLiteral("Errore in fase di apertura del database  <") + path +
-                      QStringLiteral("> . Controllare che non sia bloccato da altre applicazioni prima di procedere.");
-        ScriptedPrompt prompt;
-        prompt.expectMessage(message, title, MsgIcon::Exclamation);
-        frmAssegni w;
-        w.load();
-        QCOMPARE(control<QComboBox>(&w, "cmbModuloAssegno")->count(), 0);
+            message = Expected::ErroreAperturaDatabase + u" <"_s + path + u"> "_s + Expected::ControllareBlocco;
+        c.prompt.expectMessage(message, title, MsgIcon::Exclamation);
+        c.main.load();
+        QCOMPARE(layoutSelector(c.main)->count(), 0);
         QCOMPARE(AppState::databasePath, pathKept ? path : QString());
-        QCOMPARE(w.selectedLayoutKey(), 0);
+        QCOMPARE(c.main.selectedLayoutKey(), 0);
     }
 
     void startUpFillsTheSelectorInArchiveOrder()
     {
-        TempArchive a;
-        a.writeIni("  " + a.path().toUtf8() + "  \r\nsecond line ignored\r\n");
-        a.addLayout(TempArchive::sampleLayout(QStringLiteral("Zeta")));
-        a.addLayout(TempArchive::sampleLayout(QStringLiteral("Alfa")));
-        a.addLayout(TempArchive::sampleLayout(QStringLiteral("Banca dell'Adriatico")));
-        ScriptedPrompt prompt;
-        frmAssegni w;
-        w.load();
-        QCOMPARE(AppState::databasePath, a.path());
+        MainWindowOnArchive c({.linked = false});
+        c.archive.writeIni("  " + c.archive.path().toUtf8() + "  \r\nsecond line ignored\r\n");
+        c.archive.addLayout(TempArchive::sampleLayout(QStringLiteral("Zeta")));
+        c.archive.addLayout(TempArchive::sampleLayout(QStringLiteral("Alfa")));
+        c.archive.addLayout(TempArchive::sampleLayout(QStringLiteral("Banca dell'Adriatico")));
+        c.main.load();
+        QCOMPARE(AppState::databasePath, c.archive.path());
         QCOMPARE(AppState::startDirectory, QDir::currentPath());
-        QCOMPARE(selectorItems(w),
+        QCOMPARE(selectorItems(c.main),
                  (QStringList{QStringLiteral("Zeta"), QStringLiteral("Alfa"), QStringLiteral("Banca dell'Adriatico")}));
-        QCOMPARE(control<QComboBox>(&w, "cmbModuloAssegno")->currentText(), QString());
-        QCOMPARE(w.selectedLayoutKey(), 0);
+        QCOMPARE(layoutSelector(c.main)->currentText(), QString());
+        QCOMPARE(c.main.selectedLayoutKey(), 0);
     }
 
     void unreadableLayoutTableAtStartUp()
     {
-        TempArchive a({QStringLiteral("Elenchi"), QStringLiteral("DettaglioElenco")});
-        a.exec(QStringLiteral("CREATE TABLE TipiAssegni (Indice INTEGER)"));
-        a.writeIni(a.path().toUtf8());
-        ScriptedPrompt prompt;
-        prompt.expectMessage(Expected::RicercaImpossibile, QString(), MsgIcon::Critical);
-        frmAssegni w;
-        w.load();
-        QCOMPARE(control<QComboBox>(&w, "cmbModuloAssegno")->count(), 0);
+        MainWindowOnArchive c({.tables = {QStringLiteral("Elenchi"), QStringLiteral("DettaglioElenco")}});
+        c.archive.exec(QStringLiteral("CREATE TABLE TipiAssegni (Indice INTEGER)"));
+        c.prompt.expectMessage(Expected::RicercaImpossibile, QString(), MsgIcon::Critical);
+        c.main.load();
+        QCOMPARE(layoutSelector(c.main)->count(), 0);
     }
 
     // A damaged page of the layouts: the walk that stops on it is no end of
-    // the rows. The selector gives text 835 at start-up; a lookup that cannot
+    // the rows. The selector gives Text::RicercaImpossibile at start-up; a lookup that cannot
     // read past it gives 834, not "no such layout".
     void aDamagedLayoutPageIsReported()
     {
         FILE_ARCHIVE_ONLY("a damaged page of the file");
-        TempArchive a;
-        a.writeIni(a.path().toUtf8());
-        const int before = a.pageCount();
+        MainWindowOnArchive c;
+        const int before = c.archive.pageCount();
         for (int i = 1; i <= 300; ++i)
-            a.addLayout(TempArchive::sampleLayout(QStringLiteral("Modulo %1").arg(i)));
+            c.archive.addLayout(TempArchive::sampleLayout(QStringLiteral("Modulo %1").arg(i)));
         // Every page added holds layouts; one in their second half is lost.
-        a.damagePage(before + (a.pageCount() - before) * 2 / 3);
-        ScriptedPrompt prompt;
-        prompt.expectMessage(Expected::RicercaImpossibile, QString(), MsgIcon::Critical);
-        frmAssegni w;
-        auto *cmbModuloAssegno = control<QComboBox>(&w, "cmbModuloAssegno");
-        auto *txtPrimoFoglio = control<QLineEdit>(&w, "txtPrimoFoglio");
-        w.load();
+        c.archive.damagePage(before + (c.archive.pageCount() - before) * 2 / 3);
+        c.prompt.expectMessage(Expected::RicercaImpossibile, QString(), MsgIcon::Critical);
+        auto *cmbModuloAssegno = layoutSelector(c.main);
+        auto *txtPrimoFoglio = control<QLineEdit>(&c.main, "txtPrimoFoglio");
+        c.main.load();
         QCOMPARE(cmbModuloAssegno->count(), 0);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        c.showActive();
 
-        prompt.expectMessage(QStringLiteral("Attenzione - impossibile effettuare la ricerca - archivio dati "
-                                            "inaccessibile"),
-                             TitleMain, MsgIcon::Critical);
+        c.prompt.expectMessage(QStringLiteral("Attenzione - impossibile effettuare la ricerca - archivio dati "
+                                              "inaccessibile"),
+                               TitleMain, MsgIcon::Critical);
         cmbModuloAssegno->setEditText(QStringLiteral("Modulo 300"));
         leave(cmbModuloAssegno, txtPrimoFoglio);
-        QCOMPARE(w.selectedLayoutKey(), 0);
-        QCOMPARE(prompt.pendingCount(), 0);
+        QCOMPARE(c.main.selectedLayoutKey(), 0);
+        QCOMPARE(c.prompt.pendingCount(), 0);
     }
 
-    // After text 51 the archive is not read: its layouts and lists, though
+    // After Text::DatabaseSenzaArchivi the archive is not read: its layouts and lists, though
     // there, are not found, and the lookups say the archive cannot be searched.
     void anArchiveLackingATableIsNotRead()
     {
-        TempArchive a({QStringLiteral("TipiAssegni"), QStringLiteral("Elenchi")});
-        a.writeIni(a.path().toUtf8());
-        a.addLayout(TempArchive::sampleLayout(QStringLiteral("Banca")));
-        a.exec(QStringLiteral("INSERT INTO Elenchi (Descrizione) VALUES ('Stipendi')"));
-        ScriptedPrompt prompt;
-        prompt.expectMessage(QStringLiteral("Attenzione! Il database impostato non contiene gli archivi per la "
-                                            "stampa degli assegni. Eseguire la creazione nuovi archivi!"),
-                             TitleProgram, MsgIcon::Exclamation);
-        frmAssegni w;
-        auto *cmbModuloAssegno = control<QComboBox>(&w, "cmbModuloAssegno");
-        auto *txtPrimoFoglio = control<QLineEdit>(&w, "txtPrimoFoglio");
-        auto *txtElencoAssegni = control<QLineEdit>(&w, "txtElencoAssegni");
-        w.load();
-        w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        QCOMPARE(AppState::databasePath, a.path());
+        MainWindowOnArchive c({.tables = {QStringLiteral("TipiAssegni"), QStringLiteral("Elenchi")}});
+        c.archive.addLayout(TempArchive::sampleLayout(QStringLiteral("Banca")));
+        c.archive.exec(QStringLiteral("INSERT INTO Elenchi (Descrizione) VALUES ('Stipendi')"));
+        c.prompt.expectMessage(Expected::ArchiviMancanti, TitleProgram, MsgIcon::Exclamation);
+        auto *cmbModuloAssegno = layoutSelector(c.main);
+        auto *txtPrimoFoglio = control<QLineEdit>(&c.main, "txtPrimoFoglio");
+        auto *txtElencoAssegni = control<QLineEdit>(&c.main, "txtElencoAssegni");
+        c.start();
+        QCOMPARE(AppState::databasePath, c.archive.path());
 
-        prompt.expectMessage(Expected::RicercaImpossibile, TitleMain, MsgIcon::Critical);
+        c.prompt.expectMessage(Expected::RicercaImpossibile, TitleMain, MsgIcon::Critical);
         cmbModuloAssegno->setEditText(QStringLiteral("Banca"));
         leave(cmbModuloAssegno, txtPrimoFoglio);
-        QCOMPARE(w.selectedLayoutKey(), 0);
+        QCOMPARE(c.main.selectedLayoutKey(), 0);
 
-        prompt.expectMessage(Expected::RicercaImpossibile, TitleMain, MsgIcon::Critical);
+        c.prompt.expectMessage(Expected::RicercaImpossibile, TitleMain, MsgIcon::Critical);
         txtElencoAssegni->setText(QStringLiteral("1"));
         leave(txtElencoAssegni, txtPrimoFoglio);
-        QCOMPARE(control<QLabel>(&w, "lblDecodElenco")->text(), QString());
-        QCOMPARE(prompt.pendingCount(), 0);
+        QCOMPARE(control<QLabel>(&c.main, "lblDecodElenco")->text(), QString());
+        QCOMPARE(c.prompt.pendingCount(), 0);
     }
 
     void emptyLayoutTableGivesNoMessage()
     {
-        TempArchive a;
-        a.writeIni(a.path().toUtf8());
-        ScriptedPrompt prompt;
-        frmAssegni w;
-        w.load();
-        QCOMPARE(control<QComboBox>(&w, "cmbModuloAssegno")->count(), 0);
-        QCOMPARE(AppState::databasePath, a.path());
+        MainWindowOnArchive c;
+        c.main.load();
+        QCOMPARE(layoutSelector(c.main)->count(), 0);
+        QCOMPARE(AppState::databasePath, c.archive.path());
     }
 
     void layoutLookupOnLeavingTheSelector()
     {
-        TempArchive a;
-        a.writeIni(a.path().toUtf8());
-        a.addLayout(TempArchive::sampleLayout(QStringLiteral("Primo")));
-        const qint32 key = a.addLayout(TempArchive::sampleLayout(QStringLiteral("Banca dell'Adriatico")));
-        ScriptedPrompt prompt;
-        frmAssegni w;
-        auto *cmbModuloAssegno = control<QComboBox>(&w, "cmbModuloAssegno");
-        auto *txtPrimoFoglio = control<QLineEdit>(&w, "txtPrimoFoglio");
-        w.load();
-        w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        MainWindowOnArchive c;
+        c.archive.addLayout(TempArchive::sampleLayout(QStringLiteral("Primo")));
+        const qint32 key = c.archive.addLayout(TempArchive::sampleLayout(QStringLiteral("Banca dell'Adriatico")));
+        auto *cmbModuloAssegno = layoutSelector(c.main);
+        auto *txtPrimoFoglio = control<QLineEdit>(&c.main, "txtPrimoFoglio");
+        c.start();
 
         cmbModuloAssegno->setEditText(QStringLiteral("  Banca dell'Adriatico "));
         leave(cmbModuloAssegno, txtPrimoFoglio);
-        QCOMPARE(w.selectedLayoutKey(), key);
+        QCOMPARE(c.main.selectedLayoutKey(), key);
 
-        prompt.expectMessage(QStringLiteral("Il modello indicato è inesistente!"), TitleProgram, MsgIcon::Exclamation);
+        c.prompt.expectMessage(Expected::ModelloInesistente, TitleProgram, MsgIcon::Exclamation);
         cmbModuloAssegno->setEditText(QStringLiteral("Nessuno"));
         leave(cmbModuloAssegno, txtPrimoFoglio);
-        QCOMPARE(w.selectedLayoutKey(), key);
+        QCOMPARE(c.main.selectedLayoutKey(), key);
         QVERIFY(cmbModuloAssegno->hasFocus());
 
         // An empty text leaves the key as it was.
         cmbModuloAssegno->setEditText(QStringLiteral(" "));
         leave(cmbModuloAssegno, txtPrimoFoglio);
-        QCOMPARE(w.selectedLayoutKey(), key);
+        QCOMPARE(c.main.selectedLayoutKey(), key);
 
-        w.setLayoutSelectorText(QStringLiteral("Primo"));
-        QCOMPARE(w.selectedLayoutKey(), key - 1);
+        c.main.setLayoutSelectorText(QStringLiteral("Primo"));
+        QCOMPARE(c.main.selectedLayoutKey(), key - 1);
         QCOMPARE(cmbModuloAssegno->currentText(), QStringLiteral("Primo"));
     }
 
@@ -451,14 +401,9 @@ private Q_SLOTS:
     // left to right (the preview before the run it shows), and round again.
     void tabFollowsTheWindow()
     {
-        TempArchive a;
-        a.writeIni(a.path().toUtf8());
-        ScriptedPrompt prompt;
-        frmAssegni w;
-        w.load();
-        w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        auto *first = control<QComboBox>(&w, "cmbModuloAssegno");
+        MainWindowOnArchive c;
+        c.start();
+        auto *first = layoutSelector(c.main);
         first->setFocus(Qt::TabFocusReason);
         QStringList order;
         for (int i = 0; i < 22; ++i) {
@@ -518,21 +463,18 @@ private Q_SLOTS:
         QFETCH(QString, selected);
         QFETCH(bool, dateTicked);
         QFETCH(bool, noHeaderTicked);
-        TempArchive a;
-        a.writeIni(a.path().toUtf8());
+        MainWindowOnArchive c;
         QHash<QString, qint32> keys;
         for (const QString &d : layouts)
-            keys.insert(d, a.addLayout(TempArchive::sampleLayout(d)));
+            keys.insert(d, c.archive.addLayout(TempArchive::sampleLayout(d)));
         storeChoice("UltimoModello", last);
         storeChoice("StampaData", printDate);
         storeChoice("Pretestata", noHeader);
-        ScriptedPrompt prompt;
-        frmAssegni w;
-        w.load();
-        QCOMPARE(control<QComboBox>(&w, "cmbModuloAssegno")->currentText(), selected);
-        QCOMPARE(w.selectedLayoutKey(), keys.value(selected, 0));
-        QCOMPARE(control<QCheckBox>(&w, "chkStampaData")->isChecked(), dateTicked);
-        QCOMPARE(control<QCheckBox>(&w, "chkPretestata")->isChecked(), noHeaderTicked);
+        c.main.load();
+        QCOMPARE(layoutSelector(c.main)->currentText(), selected);
+        QCOMPARE(c.main.selectedLayoutKey(), keys.value(selected, 0));
+        QCOMPARE(control<QCheckBox>(&c.main, "chkStampaData")->isChecked(), dateTicked);
+        QCOMPARE(control<QCheckBox>(&c.main, "chkPretestata")->isChecked(), noHeaderTicked);
     }
 
     // What the user chooses in one session is what the next one starts with:
@@ -540,40 +482,32 @@ private Q_SLOTS:
     // boxes as they are left.
     void choicesAreKeptForTheNextSession()
     {
-        TempArchive a;
-        a.writeIni(a.path().toUtf8());
-        a.addLayout(TempArchive::sampleLayout(QStringLiteral("Alfa")));
-        const qint32 banca = a.addLayout(TempArchive::sampleLayout(QStringLiteral("Banca")));
+        MainWindowOnArchive c;
+        c.archive.addLayout(TempArchive::sampleLayout(QStringLiteral("Alfa")));
+        const qint32 banca = c.archive.addLayout(TempArchive::sampleLayout(QStringLiteral("Banca")));
         storeChoice("Pretestata", QStringLiteral("1"));
-        ScriptedPrompt prompt;
-        {
-            frmAssegni w;
-            w.load();
-            w.show();
-            QVERIFY(QTest::qWaitForWindowActive(&w));
-            auto *selector = control<QComboBox>(&w, "cmbModuloAssegno");
-            auto *firstSheet = control<QLineEdit>(&w, "txtPrimoFoglio");
-            selector->setEditText(QStringLiteral("Banca"));
-            leave(selector, firstSheet);
-            prompt.expectMessage(QStringLiteral("Il modello indicato è inesistente!"), TitleProgram,
-                                 MsgIcon::Exclamation);
-            selector->setEditText(QStringLiteral("Nessuno"));
-            leave(selector, firstSheet);
-            selector->setEditText(QString());
-            // One box ticked, the other, ticked when the session began, cleared.
-            QVERIFY(control<QCheckBox>(&w, "chkPretestata")->isChecked());
-            for (const char *name : {"chkStampaData", "chkPretestata"}) {
-                auto *box = control<QCheckBox>(&w, name);
-                box->setFocus(Qt::TabFocusReason);
-                QTest::keyClick(box, Qt::Key_Space);
-            }
+        c.start();
+        auto *selector = layoutSelector(c.main);
+        auto *firstSheet = control<QLineEdit>(&c.main, "txtPrimoFoglio");
+        selector->setEditText(QStringLiteral("Banca"));
+        leave(selector, firstSheet);
+        c.prompt.expectMessage(Expected::ModelloInesistente, TitleProgram, MsgIcon::Exclamation);
+        selector->setEditText(QStringLiteral("Nessuno"));
+        leave(selector, firstSheet);
+        selector->setEditText(QString());
+        // One box ticked, the other, ticked when the session began, cleared.
+        QVERIFY(control<QCheckBox>(&c.main, "chkPretestata")->isChecked());
+        for (const char *name : {"chkStampaData", "chkPretestata"}) {
+            auto *box = control<QCheckBox>(&c.main, name);
+            box->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(box, Qt::Key_Space);
         }
-        frmAssegni next;
-        next.load();
-        QCOMPARE(control<QComboBox>(&next, "cmbModuloAssegno")->currentText(), QStringLiteral("Banca"));
-        QCOMPARE(next.selectedLayoutKey(), banca);
-        QVERIFY(control<QCheckBox>(&next, "chkStampaData")->isChecked());
-        QVERIFY(!control<QCheckBox>(&next, "chkPretestata")->isChecked());
+        c.main.close(); // the session ends
+        const std::unique_ptr<frmAssegni> next = c.anotherWindow();
+        QCOMPARE(layoutSelector(*next)->currentText(), QStringLiteral("Banca"));
+        QCOMPARE(next->selectedLayoutKey(), banca);
+        QVERIFY(control<QCheckBox>(next.get(), "chkStampaData")->isChecked());
+        QVERIFY(!control<QCheckBox>(next.get(), "chkPretestata")->isChecked());
     }
 
     // What the user types into the selector is what is looked up: no completion
@@ -582,7 +516,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("leaveBy");
-        QTest::addColumn<QString>("found"); // empty: no layout, text 57
+        QTest::addColumn<QString>("found"); // empty: no layout, Text::ModelloInesistente
         const int tab = Qt::Key_Tab, enter = Qt::Key_Return;
         QTest::newRow("shorter description") << "Banca" << tab << "Banca";
         QTest::newRow("other letter case") << "banca" << tab << "Banca";
@@ -596,30 +530,24 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(int, leaveBy);
         QFETCH(QString, found);
-        TempArchive a;
-        a.writeIni(a.path().toUtf8());
+        MainWindowOnArchive c;
         QMap<QString, qint32> keys;
         for (const QString &d : {QStringLiteral("Banca dell'Adriatico"), QStringLiteral("Banca")})
-            keys.insert(d, a.addLayout(TempArchive::sampleLayout(d)));
-        ScriptedPrompt prompt;
-        frmAssegni w;
-        w.load();
-        w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        auto *cmbModuloAssegno = control<QComboBox>(&w, "cmbModuloAssegno");
+            keys.insert(d, c.archive.addLayout(TempArchive::sampleLayout(d)));
+        c.start();
+        auto *cmbModuloAssegno = layoutSelector(c.main);
         QLineEdit *edit = cmbModuloAssegno->lineEdit();
         cmbModuloAssegno->setFocus(Qt::TabFocusReason);
         // The keys go where a keyboard sends them: to the widget with the focus.
         QTest::keyClicks(QApplication::focusWidget(), typed);
         QCOMPARE(edit->text(), typed);
         if (found.isEmpty())
-            prompt.expectMessage(QStringLiteral("Il modello indicato è inesistente!"), TitleProgram,
-                                 MsgIcon::Exclamation);
+            c.prompt.expectMessage(Expected::ModelloInesistente, TitleProgram, MsgIcon::Exclamation);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(leaveBy));
         QCoreApplication::processEvents();
-        QCOMPARE(prompt.pendingCount(), 0);
+        QCOMPARE(c.prompt.pendingCount(), 0);
         QCOMPARE(cmbModuloAssegno->currentText(), typed);
-        QCOMPARE(w.selectedLayoutKey(), found.isEmpty() ? 0 : keys.value(found));
+        QCOMPARE(c.main.selectedLayoutKey(), found.isEmpty() ? 0 : keys.value(found));
         if (found.isEmpty())
             QVERIFY(cmbModuloAssegno->hasFocus());
     }
@@ -638,39 +566,29 @@ private Q_SLOTS:
     {
         QFETCH(QString, box);
         QFETCH(QString, typed);
-        TempArchive a;
-        a.writeIni(a.path().toUtf8());
-        ScriptedPrompt prompt;
-        frmAssegni w;
-        w.load();
-        w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        auto *typedInto = w.findChild<QWidget *>(box);
+        MainWindowOnArchive c;
+        c.start();
+        auto *typedInto = c.main.findChild<QWidget *>(box);
         QVERIFY(typedInto);
         typedInto->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(QApplication::focusWidget(), typed);
-        QTest::mouseClick(control<QPushButton>(&w, "cmdEsci"), Qt::LeftButton);
-        QVERIFY(!w.isVisible());
+        QTest::mouseClick(control<QPushButton>(&c.main, "cmdEsci"), Qt::LeftButton);
+        QVERIFY(!c.main.isVisible());
     }
 
     void listLookupOnLeavingTheCodeBox()
     {
-        TempArchive a;
-        a.writeIni(a.path().toUtf8());
+        MainWindowOnArchive c;
         for (int i = 1; i < 7; ++i)
-            a.addList(QStringLiteral("Lista %1").arg(i));
+            c.archive.addList(QStringLiteral("Lista %1").arg(i));
         const QString description = QStringLiteral("Stipendi di dicembre dell'ufficio di Bologna, sede centrale");
-        QCOMPARE(a.addList(description), 7);
+        QCOMPARE(c.archive.addList(description), 7);
         const QString markup = QStringLiteral("<b>Fornitori</b> di marzo");
-        QCOMPARE(a.addList(markup), 8);
-        ScriptedPrompt prompt;
-        frmAssegni w;
-        auto *txtElencoAssegni = control<QLineEdit>(&w, "txtElencoAssegni");
-        auto *txtPrimoFoglio = control<QLineEdit>(&w, "txtPrimoFoglio");
-        auto *lblDecodElenco = control<QLabel>(&w, "lblDecodElenco");
-        w.load();
-        w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(c.archive.addList(markup), 8);
+        auto *txtElencoAssegni = control<QLineEdit>(&c.main, "txtElencoAssegni");
+        auto *txtPrimoFoglio = control<QLineEdit>(&c.main, "txtPrimoFoglio");
+        auto *lblDecodElenco = control<QLabel>(&c.main, "lblDecodElenco");
+        c.start();
 
         txtElencoAssegni->setText(QStringLiteral(" 7 "));
         leave(txtElencoAssegni, txtPrimoFoglio);
@@ -689,7 +607,7 @@ private Q_SLOTS:
         QCOMPARE(lblDecodElenco->text(), QString());
         QCOMPARE(lblDecodElenco->toolTip(), QString());
 
-        prompt.expectMessage(QStringLiteral("Codice inesistente!"), TitleProgram, MsgIcon::Critical);
+        c.prompt.expectMessage(Expected::CodiceInesistente, TitleProgram, MsgIcon::Critical);
         leave(txtElencoAssegni, txtPrimoFoglio);
         QCOMPARE(lblDecodElenco->text(), QString());
         QVERIFY(txtPrimoFoglio->hasFocus());
@@ -698,12 +616,12 @@ private Q_SLOTS:
         for (const QString &code :
              {QStringLiteral("abc"), QStringLiteral("7a"), QStringLiteral("0 OR 1=1"), QStringLiteral("-7"),
               QStringLiteral("+7"), QStringLiteral("7,0"), QString(40, u'9'), QStringLiteral("2147483648")}) {
-            prompt.expectMessage(QStringLiteral("Codice inesistente!"), TitleProgram, MsgIcon::Critical);
+            c.prompt.expectMessage(Expected::CodiceInesistente, TitleProgram, MsgIcon::Critical);
             txtElencoAssegni->setText(code);
             leave(txtElencoAssegni, txtPrimoFoglio);
             QCOMPARE(lblDecodElenco->text(), QString());
         }
-        QCOMPARE(prompt.pendingCount(), 0);
+        QCOMPARE(c.prompt.pendingCount(), 0);
 
         // A description that looks like markup is shown as it was typed.
         txtElencoAssegni->setText(QStringLiteral("8"));
@@ -712,8 +630,8 @@ private Q_SLOTS:
         QCOMPARE(lblDecodElenco->textFormat(), Qt::PlainText);
 
         // Leaving the same code again after its list is gone empties the label.
-        a.exec(QStringLiteral("DELETE FROM Elenchi WHERE Indice = ?"), {8});
-        prompt.expectMessage(QStringLiteral("Codice inesistente!"), TitleProgram, MsgIcon::Critical);
+        c.archive.exec(QStringLiteral("DELETE FROM Elenchi WHERE Indice = ?"), {8});
+        c.prompt.expectMessage(Expected::CodiceInesistente, TitleProgram, MsgIcon::Critical);
         txtElencoAssegni->setFocus();
         leave(txtElencoAssegni, txtPrimoFoglio);
         QCOMPARE(lblDecodElenco->text(), QString());
@@ -721,25 +639,20 @@ private Q_SLOTS:
 
     void enterInTheCodeBoxLooksTheListUp()
     {
-        TempArchive a;
-        a.writeIni(a.path().toUtf8());
-        const int code = a.addList(QStringLiteral("Fornitori di marzo"));
-        ScriptedPrompt prompt;
-        frmAssegni w;
-        auto *txtElencoAssegni = control<QLineEdit>(&w, "txtElencoAssegni");
-        auto *lblDecodElenco = control<QLabel>(&w, "lblDecodElenco");
-        w.load();
-        w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        MainWindowOnArchive c;
+        const int code = c.archive.addList(QStringLiteral("Fornitori di marzo"));
+        auto *txtElencoAssegni = control<QLineEdit>(&c.main, "txtElencoAssegni");
+        auto *lblDecodElenco = control<QLabel>(&c.main, "lblDecodElenco");
+        c.start();
         txtElencoAssegni->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(txtElencoAssegni, QString::number(code));
         QTest::keyClick(txtElencoAssegni, Qt::Key_Return);
         QCOMPARE(lblDecodElenco->text(), QStringLiteral("Fornitori di marzo"));
         QVERIFY(txtElencoAssegni->hasFocus());
-        prompt.expectMessage(QStringLiteral("Codice inesistente!"), TitleProgram, MsgIcon::Critical);
+        c.prompt.expectMessage(Expected::CodiceInesistente, TitleProgram, MsgIcon::Critical);
         QTest::keyClick(txtElencoAssegni, Qt::Key_9);
         QTest::keyClick(txtElencoAssegni, Qt::Key_Enter);
-        QCOMPARE(prompt.pendingCount(), 0);
+        QCOMPARE(c.prompt.pendingCount(), 0);
         QCOMPARE(lblDecodElenco->text(), QString());
     }
 
@@ -754,18 +667,13 @@ private Q_SLOTS:
     void listCommandsNeedACode()
     {
         QFETCH(QString, button);
-        TempArchive a;
-        a.writeIni(a.path().toUtf8());
-        ScriptedPrompt prompt;
-        frmAssegni w;
-        auto *txtElencoAssegni = control<QLineEdit>(&w, "txtElencoAssegni");
-        w.load();
-        w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        MainWindowOnArchive c;
+        auto *txtElencoAssegni = control<QLineEdit>(&c.main, "txtElencoAssegni");
+        c.start();
         txtElencoAssegni->setText(QStringLiteral("   "));
-        control<QLineEdit>(&w, "txtPrimoFoglio")->setFocus();
-        prompt.expectMessage(QStringLiteral("Indicare un elenco!"), TitleProgram, MsgIcon::Exclamation);
-        w.findChild<QPushButton *>(button)->click();
+        control<QLineEdit>(&c.main, "txtPrimoFoglio")->setFocus();
+        c.prompt.expectMessage(Expected::IndicareElenco, TitleProgram, MsgIcon::Exclamation);
+        c.main.findChild<QPushButton *>(button)->click();
         QVERIFY(txtElencoAssegni->hasFocus());
     }
 
@@ -774,42 +682,36 @@ private Q_SLOTS:
     void statusBarNamesTheArchiveInUse()
     {
         FILE_ARCHIVE_ONLY("a long path of an archive file");
-        TempArchive a;
-        ScriptedPrompt prompt;
-        prompt.expectMessage(Texts::get(17), TitleProgram, MsgIcon::Exclamation);
-        frmAssegni w;
-        w.load();
-        auto *shown = control<ElidedLabel>(&w, "lblArchivio");
-        QCOMPARE(shown->text(), QStringLiteral("Archivio in uso: nessuno"));
-        const int width = w.sizeHint().width();
+        MainWindowOnArchive c({.linked = false});
+        c.prompt.expectMessage(Texts::get(Text::DatabaseNonImpostato), TitleProgram, MsgIcon::Exclamation);
+        c.main.load();
+        auto *shown = control<ElidedLabel>(&c.main, "lblArchivio");
+        QCOMPARE(shown->text(), Expected::ArchivioInUso + u" nessuno"_s);
+        const int width = c.main.sizeHint().width();
 
-        const QString deep = a.filePath(QStringLiteral("%1/Conti.mdb").arg(QString(200, u'c')));
+        const QString deep = c.archive.filePath(QStringLiteral("%1/Conti.mdb").arg(QString(200, u'c')));
         QVERIFY(QDir().mkpath(QFileInfo(deep).path()));
-        QFile::copy(a.path(), deep);
-        a.writeIni(deep.toUtf8());
-        frmAssegni other;
-        other.load();
-        shown = control<ElidedLabel>(&other, "lblArchivio");
-        QCOMPARE(shown->text(), QStringLiteral("Archivio in uso: ") + deep);
-        QCOMPARE(other.sizeHint().width(), width);
-        other.show();
+        QFile::copy(c.archive.path(), deep);
+        c.archive.writeIni(deep.toUtf8());
+        const std::unique_ptr<frmAssegni> other = c.anotherWindow();
+        shown = control<ElidedLabel>(other.get(), "lblArchivio");
+        QCOMPARE(shown->text(), Expected::ArchivioInUso + u" "_s + deep);
+        QCOMPARE(other->sizeHint().width(), width);
+        other->show();
         QVERIFY(shown->shownText().endsWith(QStringLiteral("Conti.mdb")));
-        QVERIFY(shown->shownText().startsWith(QStringLiteral("Archivio in uso: ")));
+        QVERIFY(shown->shownText().startsWith(Expected::ArchivioInUso + u" "_s));
 
         AppState::linguaCorrente = AppState::English;
-        other.localise();
+        other->localise();
         QCOMPARE(shown->text(), QStringLiteral("Archive in use: ") + deep);
     }
 
     void windowIsCentredOnItsScreen()
     {
-        TempArchive a;
-        a.writeIni(a.path().toUtf8());
-        ScriptedPrompt prompt;
-        frmAssegni w;
-        w.load();
-        const QRect screen = w.screen()->availableGeometry();
-        const QRect frame = w.frameGeometry();
+        MainWindowOnArchive c;
+        c.main.load();
+        const QRect screen = c.main.screen()->availableGeometry();
+        const QRect frame = c.main.frameGeometry();
         QVERIFY(qAbs(frame.center().x() - screen.center().x()) <= 1);
         QVERIFY(qAbs(frame.center().y() - screen.center().y()) <= 1);
     }
@@ -830,58 +732,51 @@ private Q_SLOTS:
 
     void exitAndFineCloseTheWindow()
     {
-        TempArchive a;
-        a.writeIni(a.path().toUtf8());
-        ScriptedPrompt prompt;
-        frmAssegni w;
-        w.load();
-        w.show();
-        control<QPushButton>(&w, "cmdEsci")->click();
-        QVERIFY(!w.isVisible());
-        w.show();
-        control<QAction>(&w, "mnuFileFine")->trigger();
-        QVERIFY(!w.isVisible());
+        MainWindowOnArchive c;
+        c.main.load();
+        c.main.show();
+        control<QPushButton>(&c.main, "cmdEsci")->click();
+        QVERIFY(!c.main.isVisible());
+        c.main.show();
+        choose(c.main, "mnuFileFine");
+        QVERIFY(!c.main.isVisible());
     }
 
     // Another program at work on the same archive: the list's description and
     // the layouts offered follow, and what the user typed stays.
     void theWindowFollowsAnotherDesk()
     {
-        TempArchive a;
-        a.writeIni(a.path().toUtf8());
-        a.addLayout(TempArchive::sampleLayout(u"Banca"_s));
-        const qint32 list = a.addList(u"Fornitori"_s);
-        ScriptedPrompt prompt;
-        frmAssegni w;
-        w.load(frmAssegni::LanguageChoice::KeepStored);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        auto *txtElencoAssegni = control<QLineEdit>(&w, "txtElencoAssegni");
-        auto *cmbModuloAssegno = control<QComboBox>(&w, "cmbModuloAssegno");
+        MainWindowOnArchive c;
+        c.archive.addLayout(TempArchive::sampleLayout(u"Banca"_s));
+        const qint32 list = c.archive.addList(u"Fornitori"_s);
+        c.main.load(frmAssegni::LanguageChoice::KeepStored);
+        c.showActive();
+        auto *txtElencoAssegni = control<QLineEdit>(&c.main, "txtElencoAssegni");
+        auto *cmbModuloAssegno = layoutSelector(c.main);
         txtElencoAssegni->setText(QString::number(list));
-        leave(txtElencoAssegni, control<QLineEdit>(&w, "txtPrimoFoglio"));
+        leave(txtElencoAssegni, control<QLineEdit>(&c.main, "txtPrimoFoglio"));
         cmbModuloAssegno->setEditText(u"Ban"_s);
 
-        const auto otherDesk = [&a](const QStringList &args) {
+        const auto otherDesk = [&c](const QStringList &args) {
             QProcess cli;
-            cli.start(QStringLiteral(ASSEGNI_CLI), args + QStringList{u"--archive"_s, a.path()});
+            cli.start(QStringLiteral(ASSEGNI_CLI), args + QStringList{u"--archive"_s, c.archive.path()});
             return cli.waitForFinished(60000) && cli.exitStatus() == QProcess::NormalExit && cli.exitCode() == 0;
         };
         constexpr int SeenWithin = 20000; // a file is looked at every few seconds
         QVERIFY(otherDesk(
             {u"list"_s, u"rename"_s, u"--list"_s, QString::number(list), u"--description"_s, u"Fornitori 2027"_s}));
-        QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(&w, "lblDecodElenco")->text(), u"Fornitori 2027"_s, SeenWithin);
+        QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(&c.main, "lblDecodElenco")->text(), u"Fornitori 2027"_s, SeenWithin);
 
-        const QString file = a.filePath(u"banca.json"_s);
+        const QString file = c.archive.filePath(u"banca.json"_s);
         QVERIFY(otherDesk({u"layout"_s, u"export"_s, u"--layout"_s, u"Banca"_s, u"--file"_s, file}));
         QVERIFY(otherDesk({u"layout"_s, u"import"_s, u"--file"_s, file, u"--description"_s, u"Banca Nuova"_s}));
-        QTRY_COMPARE_WITH_TIMEOUT(selectorItems(w), (QStringList{u"Banca"_s, u"Banca Nuova"_s}), SeenWithin);
+        QTRY_COMPARE_WITH_TIMEOUT(selectorItems(c.main), (QStringList{u"Banca"_s, u"Banca Nuova"_s}), SeenWithin);
         QCOMPARE(cmbModuloAssegno->currentText(), u"Ban"_s);
 
         QVERIFY(otherDesk({u"list"_s, u"delete"_s, u"--list"_s, QString::number(list)}));
-        QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(&w, "lblDecodElenco")->text(), QString(), SeenWithin);
+        QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(&c.main, "lblDecodElenco")->text(), QString(), SeenWithin);
         QCOMPARE(txtElencoAssegni->text(), QString::number(list));
-        QCOMPARE(prompt.pendingCount(), 0);
+        QCOMPARE(c.prompt.pendingCount(), 0);
     }
 };
 

@@ -140,10 +140,10 @@ private Q_SLOTS:
         });
         prompt.setupPrinter();
         QVERIFY(PrinterAlignment::store(queue, {}));
-        const QString correction = QStringLiteral("Correzione in uso (mm, orizzontale e verticale): +1,5 / -2,0");
+        const QString correction = Expected::CorrezioneInUso + u" +1,5 / -2,0"_s;
         QCOMPARE(title, QStringLiteral("Imposta stampante - ") + correction);
         QCOMPARE(inside, correction);
-        QCOMPARE(otherPrinter, QStringLiteral("Correzione in uso (mm, orizzontale e verticale): 0,0 / 0,0"));
+        QCOMPARE(otherPrinter, Expected::CorrezioneInUso + u" 0,0 / 0,0"_s);
         QCOMPARE(file, QString());
     }
 
@@ -325,7 +325,7 @@ private Q_SLOTS:
             width = box->width();
             box->button(QMessageBox::Ok)->click();
         });
-        prompt.message(QStringLiteral("Codice inesistente!"), title, MsgIcon::Critical, MsgButtons::Ok);
+        prompt.message(Expected::CodiceInesistente, title, MsgIcon::Critical, MsgButtons::Ok);
         QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
     }
 
@@ -456,7 +456,7 @@ private Q_SLOTS:
                 QCOMPARE(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
                 box->button(QMessageBox::Ok)->click();
             });
-            showMessage(QStringLiteral("!"), 0, MsgIcon::None);
+            showMessage(QStringLiteral("!"), MsgTitle::None, MsgIcon::None);
             QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
             busy.release();
             QVERIFY(!QApplication::overrideCursor());

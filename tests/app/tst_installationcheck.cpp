@@ -29,6 +29,7 @@ struct Outcome {
 Outcome runCheck()
 {
     GuiPrompt gui;
+    // Built by hand: the check runs on the windows' own prompt, not a scripted one.
     frmAssegni window;
     gui.setParentWindow(&window);
     QString text;
@@ -128,7 +129,8 @@ private Q_SLOTS:
         } else {
             QVERIFY(!messages.isEmpty());
             if (ini == "-")
-                QCOMPARE(messages, QStringList{u"message "_s + Texts::get(39) + u": "_s + Texts::get(17)});
+                QCOMPARE(messages, QStringList{u"message "_s + Texts::get(Text::StampaAssegni) + u": "_s +
+                                               Texts::get(Text::DatabaseNonImpostato)});
         }
     }
 
@@ -142,6 +144,36 @@ private Q_SLOTS:
         QVERIFY(o.lines.contains(u"buttons Sí No"_s));
         QVERIFY2(o.lines.filter(u"help "_s).value(0).endsWith(u"/help/marvo_es.html"_s),
                  qPrintable(o.lines.join(u'\n')));
+    }
+
+    // The report templates of the language in use, the list's and the
+    // register's, are looked for where the program reads them.
+    void findsTheReportTemplatesOfTheLanguage_data()
+    {
+        QTest::addColumn<qint16>("language");
+        QTest::addColumn<QString>("listTemplate");
+        QTest::addColumn<QString>("registerTemplate");
+        QTest::newRow("Italian") << qint16(AppState::Italian) << u"ElAsse.html"_s << u"Registro.html"_s;
+        QTest::newRow("English") << qint16(AppState::English) << u"ElAsseEN.html"_s << u"RegistroEN.html"_s;
+        QTest::newRow("Spanish") << qint16(AppState::Spanish) << u"ElAsseES.html"_s << u"RegistroES.html"_s;
+    }
+    void findsTheReportTemplatesOfTheLanguage()
+    {
+        QFETCH(qint16, language);
+        QFETCH(QString, listTemplate);
+        QFETCH(QString, registerTemplate);
+        TempArchive archive;
+        QVERIFY(LanguageSetting::write(language));
+        const Outcome o = runCheck();
+        QVERIFY2(failures(o).isEmpty(), qPrintable(o.lines.join(u'\n')));
+        const auto line = [&o](const QString &name) { return o.lines.filter(QRegularExpression(u'^' + name + u' ')); };
+        const QStringList list = line(u"report-template"_s);
+        const QStringList checks = line(u"register-template"_s);
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(checks.size(), 1);
+        QVERIFY2(list[0].endsWith(u"/reports/"_s + listTemplate), qPrintable(list[0]));
+        QVERIFY2(checks[0].endsWith(u"/reports/"_s + registerTemplate), qPrintable(checks[0]));
+        QVERIFY(QFileInfo(checks[0].section(u' ', 1)).isFile());
     }
 
     // A window that waits for a user is closed and named, and the check fails.

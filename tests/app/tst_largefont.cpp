@@ -20,6 +20,8 @@
 #include "shell/ui/frmSelezionaLingua.h"
 #include "support/Controls.h"
 #include "support/Languages.h"
+#include "support/MainWindowOnArchive.h"
+#include "support/Messages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -28,7 +30,6 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
-#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,76 +102,71 @@ private Q_SLOTS:
     void everyWindowFits()
     {
         QFETCH(int, language);
-        QSettings(QStringLiteral("Assegni"), QStringLiteral("Assegni"))
-            .setValue(QStringLiteral("Parametri/LinguaCorrente"), QStringLiteral(" %1").arg(language));
-        TempArchive a;
-        a.writeIni(a.path().toUtf8());
+        MainWindowOnArchive c({.language = qint16(language)});
         const qint32 key =
-            a.addLayout(TempArchive::sampleLayout(QStringLiteral("Banca Nazionale del Lavoro, fogli da tre")));
-        ScriptedPrompt prompt;
-        frmAssegni w;
-        w.load();
-        w.show();
-        QCOMPARE(fitFaults(&w), QStringList());
+            c.archive.addLayout(TempArchive::sampleLayout(QStringLiteral("Banca Nazionale del Lavoro, fogli da tre")));
+        c.main.load();
+        c.main.show();
+        QCOMPARE(fitFaults(&c.main), QStringList());
 
-        frmImpostazioneModuli editorNew(0, QString(100, u'D'), &w);
+        frmImpostazioneModuli editorNew(0, QString(100, u'D'), &c.main);
         editorNew.show();
         QCOMPARE(fitFaults(&editorNew).join(u'\n'), QString());
-        frmImpostazioneModuli editorLoaded(key, QStringLiteral("Banca Nazionale del Lavoro, fogli da tre"), &w);
+        frmImpostazioneModuli editorLoaded(key, QStringLiteral("Banca Nazionale del Lavoro, fogli da tre"), &c.main);
         editorLoaded.show();
         QCOMPARE(fitFaults(&editorLoaded), QStringList());
 
-        frmNuovoModello created(&w);
+        frmNuovoModello created(&c.main);
         created.show();
         QCOMPARE(fitFaults(&created), QStringList());
-        frmModificaModello renamed(key, &w);
+        frmModificaModello renamed(key, &c.main);
         renamed.show();
         QCOMPARE(fitFaults(&renamed), QStringList());
-        frmSelezionaLingua chooser(&w);
+        frmSelezionaLingua chooser(&c.main);
         chooser.show();
         QCOMPARE(fitFaults(&chooser), QStringList());
-        frmInformazioniSu about(&w);
+        frmInformazioniSu about(&c.main);
         about.show();
         QCOMPARE(fitFaults(&about), QStringList());
-        frmCollegamentoServer server(&w);
+        frmCollegamentoServer server(&c.main);
         server.show();
         QCOMPARE(fitFaults(&server), QStringList());
 
-        const qint32 code = a.addList(QStringLiteral("Pagamenti di dicembre"));
-        frmCompilaElenco compilation(&w);
+        const qint32 code = c.archive.addList(QStringLiteral("Pagamenti di dicembre"));
+        frmCompilaElenco compilation(&c.main);
         QVERIFY(compilation.load(code));
         compilation.show();
         QCOMPARE(fitFaults(&compilation).join(u'\n'), QString());
-        frmImportaElenco import(&w);
+        frmImportaElenco import(&c.main);
         import.show();
         QCOMPARE(fitFaults(&import).join(u'\n'), QString());
-        frmNuovoElencoAssegni newList(frmNuovoElencoAssegni::Then::HandBack, &w);
+        frmNuovoElencoAssegni newList(frmNuovoElencoAssegni::Then::HandBack, &c.main);
         newList.show();
         QCOMPARE(fitFaults(&newList), QStringList());
-        frmCopiaElenco copied(code, &w);
+        frmCopiaElenco copied(code, &c.main);
         copied.show();
         QCOMPARE(fitFaults(&copied), QStringList());
-        frmHelp lookup({a.path(),
+        frmHelp lookup({c.archive.path(),
                         QStringLiteral("Elenchi"),
                         {QStringLiteral("Indice"), QStringLiteral("Descrizione")},
                         {QStringLiteral("Indice"), QStringLiteral("Descrizione")},
                         QString()},
-                       &w);
+                       &c.main);
         lookup.show();
         QCOMPARE(fitFaults(&lookup), QStringList());
-        StmElencoAssegni report(code, &w);
+        StmElencoAssegni report(code, &c.main);
         report.show();
         QCOMPARE(fitFaults(&report), QStringList());
-        frmRistampaAssegni reprint(QStringLiteral("3"), &w);
+        frmRistampaAssegni reprint(QStringLiteral("3"), &c.main);
         reprint.show();
         QCOMPARE(fitFaults(&reprint), QStringList());
         // A sheet of A4 at the preview's resolution.
         QImage sheet(794, 1123, QImage::Format_RGB32);
         sheet.fill(Qt::white);
-        frmAnteprimaAssegni preview({sheet, sheet}, &w);
+        frmAnteprimaAssegni preview({sheet, sheet}, &c.main);
         preview.show();
         QCOMPARE(fitFaults(&preview).join(u'\n'), QString());
-        frmControlloMaschera maskCheck(QStringLiteral("Modello"), 1, MaskChecks::First, QPointF(), &w);
+        frmControlloMaschera maskCheck(QStringLiteral("Modello"), 1, MaskChecks::First, QPointF(), &c.main);
         maskCheck.show();
         QCOMPARE(fitFaults(&maskCheck).join(u'\n'), QString());
     }
@@ -224,8 +220,7 @@ private Q_SLOTS:
 
     void selectorShowsDescriptionsWhole()
     {
-        TempArchive a;
-        a.writeIni(a.path().toUtf8());
+        MainWindowOnArchive c;
         const QStringList descriptions{
             QStringLiteral("Banca Nazionale del Lavoro, fogli da tre"),
             QStringLiteral("Cassa di Risparmio di Bologna - mod. 3 c"),
@@ -233,13 +228,9 @@ private Q_SLOTS:
             QString(100, u'W'),
         };
         for (const QString &d : descriptions)
-            a.addLayout(TempArchive::sampleLayout(d));
-        ScriptedPrompt prompt;
-        frmAssegni w;
-        w.load();
-        w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        auto *selector = control<QComboBox>(&w, "cmbModuloAssegno");
+            c.archive.addLayout(TempArchive::sampleLayout(d));
+        c.start();
+        auto *selector = layoutSelector(c.main);
         QLineEdit *edit = selector->lineEdit();
         // The 40-character descriptions, in the box.
         for (qsizetype i = 0; i < 3; ++i) {
@@ -258,25 +249,18 @@ private Q_SLOTS:
     // The "?" beside the list code is as tall as the box and holds its sign.
     void helpButtonGrowsWithTheBox()
     {
-        QSettings(QStringLiteral("Assegni"), QStringLiteral("Assegni"))
-            .setValue(QStringLiteral("Parametri/LinguaCorrente"), QStringLiteral(" 0"));
-        ScriptedPrompt prompt;
-        prompt.expectMessage(QStringLiteral("Attenzione, non è impostato il database. Eseguire il Collegamento ad "
-                                            "un archivio esistente o creare un archivio nuovo."),
-                             QStringLiteral("Stampa assegni"), MsgIcon::Exclamation);
-        TempArchive a;
-        QFile::remove(a.filePath(QStringLiteral("Assegni.ini")));
-        // A desktop whose font is larger still.
+        // A desktop whose font is larger still, the window built in it.
         const QFont before = QApplication::font();
         QFont large = before;
         large.setPointSizeF(before.pointSizeF() * 1.6);
         QApplication::setFont(large);
-        frmAssegni w;
-        w.load();
-        w.show();
+        MainWindowOnArchive c({.linked = false});
+        c.prompt.expectMessage(Expected::DatabaseNonImpostato, QStringLiteral("Stampa assegni"), MsgIcon::Exclamation);
+        c.main.load();
+        c.main.show();
         QApplication::setFont(before);
-        auto *help = control<QPushButton>(&w, "cmdHelp");
-        auto *code = control<QLineEdit>(&w, "txtElencoAssegni");
+        auto *help = control<QPushButton>(&c.main, "cmdHelp");
+        auto *code = control<QLineEdit>(&c.main, "txtElencoAssegni");
         QVERIFY(help->height() >= code->height());
         QVERIFY(help->width() >= help->fontMetrics().horizontalAdvance(u'?') + 6);
         QVERIFY(code->width() >= code->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));

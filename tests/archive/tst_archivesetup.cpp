@@ -106,17 +106,18 @@ bool runCommand(bool create, QString &dialogName)
 
 QString replaceQuestion(const QString &table)
 {
-    return Texts::get(67) + QStringLiteral(" '") + table + QStringLiteral("' ") + Texts::get(68);
+    return Texts::get(Text::TabellaEsistente) + QStringLiteral(" '") + table + QStringLiteral("' ") +
+           Texts::get(Text::TabellaSostituita);
 }
 
 QString openFailure(const QString &path)
 {
-    return Texts::get(820) + u'<' + path + u'>' + Texts::get(821);
+    return Texts::get(Text::ErroreAperturaDatabase) + u'<' + path + u'>' + Texts::get(Text::ControllareBlocco);
 }
 
 QString overwriteQuestion(const QString &path)
 {
-    return Texts::get(800) + u' ' + path + u'\n' + Texts::get(801);
+    return Texts::get(Text::IlDatabase) + u' ' + path + u'\n' + Texts::get(Text::GiaEsistenteSovrascrivere);
 }
 
 } // namespace
@@ -222,7 +223,7 @@ private Q_SLOTS:
         a->addList(QStringLiteral("Stipendi"));
         ScriptedPrompt prompt;
         prompt.expectSaveFile(chosenPath);
-        prompt.expectMessage(Texts::get(802), TitleProgram, MsgIcon::Critical);
+        prompt.expectMessage(Texts::get(Text::NonSovrascrivereDatabaseInUso), TitleProgram, MsgIcon::Critical);
         QString dialogName;
         QVERIFY(!ArchiveSetup::createArchive(dialogName));
         verifyNothingChanged();
@@ -364,7 +365,8 @@ private Q_SLOTS:
         prompt.expectSaveFile(other);
         prompt.expectMessage(overwriteQuestion(other), TitleProgram, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo,
                              MsgAnswer::Yes);
-        prompt.expectMessage(Texts::get(844) + QStringLiteral(" <") + other + u'>', TitleMain, MsgIcon::Critical);
+        prompt.expectMessage(Texts::get(Text::ErroreAccessoDati) + QStringLiteral(" <") + other + u'>', TitleMain,
+                             MsgIcon::Critical);
         QString dialogName;
         QVERIFY(!ArchiveSetup::createArchive(dialogName));
         verifyNothingChanged();
@@ -379,15 +381,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("folder"); // made beforehand
-        QTest::addColumn<int>("text");
-        QTest::newRow("no such folder") << u"manca/nuovo.mdb"_s << QString() << 900;
-        QTest::newRow("tables refused") << u"nuovo.mdb"_s << u".nuovo.mdb.tmp-journal"_s << 844;
+        QTest::addColumn<Text>("text");
+        QTest::newRow("no such folder") << u"manca/nuovo.mdb"_s << QString() << Text::ImpossibileCreareFileArchivio;
+        QTest::newRow("tables refused") << u"nuovo.mdb"_s << u".nuovo.mdb.tmp-journal"_s << Text::ErroreAccessoDati;
     }
     void aNewFileThatCannotBeMadeIsNamed()
     {
         QFETCH(QString, name);
         QFETCH(QString, folder);
-        QFETCH(int, text);
+        QFETCH(Text, text);
         if (!folder.isEmpty())
             QVERIFY(QDir(a->dir()).mkdir(folder));
         const QString path = a->filePath(name);
@@ -429,9 +431,9 @@ private Q_SLOTS:
         QVERIFY(!ArchiveSetup::createArchive(dialogName));
         const QList<FileRequest> requests = prompt.fileRequests();
         QCOMPARE(requests.size(), 2);
-        QCOMPARE(requests[0].title, Texts::get(18));
+        QCOMPARE(requests[0].title, Texts::get(Text::SelezioneDatabaseEsistente));
         QCOMPARE(requests[0].fileName, QString());
-        QCOMPARE(requests[1].title, Texts::get(29));
+        QCOMPARE(requests[1].title, Texts::get(Text::CreazioneNuovoDatabase));
         QCOMPARE(requests[1].fileName, other);
         for (const FileRequest &r : requests) {
             QCOMPARE(r.filter, QStringLiteral("Archivio Assegni|*.mdb *.db *.sqlite"));
@@ -474,7 +476,8 @@ private Q_SLOTS:
         onFile(other, statements);
         ScriptedPrompt prompt;
         prompt.expectOpenFile(other);
-        prompt.expectMessage(Texts::get(20) + QStringLiteral(" '") + named + QStringLiteral("'.\n") + Texts::get(21) +
+        prompt.expectMessage(Texts::get(Text::DatabaseSenzaTabella) + QStringLiteral(" '") + named +
+                                 QStringLiteral("'.\n") + Texts::get(Text::ImpossibileSelezionareDatabase) +
                                  QStringLiteral(" (") + other + QStringLiteral(")."),
                              TitleProgram, MsgIcon::Critical);
         QString dialogName;
@@ -529,7 +532,8 @@ private Q_SLOTS:
             makeFullArchive(path);
         ScriptedPrompt prompt;
         expectDialog(create, prompt, path);
-        prompt.expectMessage(Texts::get(910) + QStringLiteral(" <") + path + u'>', TitleProgram, MsgIcon::Critical);
+        prompt.expectMessage(Texts::get(Text::PercorsoNonConservabile) + QStringLiteral(" <") + path + u'>',
+                             TitleProgram, MsgIcon::Critical);
         QString dialogName;
         QVERIFY(!runCommand(create, dialogName));
         verifyNothingChanged();
@@ -548,7 +552,7 @@ private Q_SLOTS:
             makeFullArchive(other);
         ScriptedPrompt prompt;
         expectDialog(create, prompt, other);
-        prompt.expectMessage(Texts::get(798), TitleMain, MsgIcon::Critical);
+        prompt.expectMessage(Texts::get(Text::ImpossibileScrivereDisco), TitleMain, MsgIcon::Critical);
         QString dialogName;
         QVERIFY(!runCommand(create, dialogName));
         QCOMPARE(AppState::databasePath, a->path());

@@ -84,32 +84,32 @@ private Q_SLOTS:
         QTest::addColumn<Write>("write");
         QTest::addColumn<QString>("told"); // %1 the list, %2 the layout
         QTest::newRow("a check added") << Write([](const TempArchive &, qint32 list, qint32) {
-            QVERIFY(ListOperations::AddEntry(checkOf(list)));
+            QVERIFY(ListOperations::addEntry(checkOf(list)));
         }) << u"DettaglioElenco:%1"_s;
         QTest::newRow("a check changed") << Write([](const TempArchive &, qint32 list, qint32 check) {
             EntryRecord e = checkOf(list, 20000);
             e.indice = check;
-            QVERIFY(ListOperations::ChangeEntry(e));
+            QVERIFY(ListOperations::changeEntry(e));
         }) << u"DettaglioElenco:%1"_s;
         QTest::newRow("a check deleted") << Write([](const TempArchive &, qint32 list, qint32 check) {
-            QVERIFY(ListOperations::DeleteEntry(list, check));
+            QVERIFY(ListOperations::deleteEntry(list, check));
         }) << u"DettaglioElenco:%1"_s;
         QTest::newRow("checks imported") << Write([](const TempArchive &a, qint32 list, qint32) {
             ArchiveConnection archive(a.path());
             QVERIFY(EntryStore::appendEntries(archive, list, TempArchive::numberedEntries(3)).isDone());
         }) << u"DettaglioElenco:%1"_s;
         QTest::newRow("a list renamed") << Write([](const TempArchive &, qint32 list, qint32) {
-            QCOMPARE(ListOperations::RenameList(list, u"Altro nome"_s).outcome, ListOperations::Outcome::Done);
+            QCOMPARE(ListOperations::renameList(list, u"Altro nome"_s).outcome, ListOperations::Outcome::Done);
         }) << u"Elenchi:%1"_s;
         QTest::newRow("a list deleted") << Write([](const TempArchive &, qint32 list, qint32) {
-            QCOMPARE(ListOperations::DeleteList(list).outcome, ListOperations::Outcome::Done);
+            QCOMPARE(ListOperations::deleteList(list).outcome, ListOperations::Outcome::Done);
         }) << u"DettaglioElenco:%1 Elenchi:%1"_s;
         QTest::newRow("a layout renamed") << Write([](const TempArchive &a, qint32, qint32) {
             const qint32 layout = a.column(u"SELECT Indice FROM TipiAssegni"_s).first().toInt();
-            QCOMPARE(LayoutOperations::RenameLayout(layout, u"Banca nuova"_s).outcome, LayoutOperations::Outcome::Done);
+            QCOMPARE(LayoutOperations::renameLayout(layout, u"Banca nuova"_s).outcome, LayoutOperations::Outcome::Done);
         }) << u"TipiAssegni:%2"_s;
         QTest::newRow("a layout deleted") << Write([](const TempArchive &, qint32, qint32) {
-            QCOMPARE(LayoutOperations::RemoveLayout(u"Banca"_s).outcome, LayoutOperations::Outcome::Done);
+            QCOMPARE(LayoutOperations::removeLayout(u"Banca"_s).outcome, LayoutOperations::Outcome::Done);
         }) << u"TipiAssegni:%2"_s;
         QTest::newRow("a check recorded as printed") << Write([](const TempArchive &a, qint32 list, qint32 check) {
             RegisterRow r;
@@ -146,7 +146,7 @@ private Q_SLOTS:
         write(archive, list, check);
         // A write of another list after it: heard last, so that nothing more
         // of the first write comes after the wait.
-        QVERIFY(ListOperations::RenameList(other, u"Altri 2"_s).outcome == ListOperations::Outcome::Done);
+        QVERIFY(ListOperations::renameList(other, u"Altri 2"_s).outcome == ListOperations::Outcome::Done);
         const QString last = u"Elenchi:%1"_s.arg(other);
         QTRY_VERIFY(listener.heard.contains(last));
         const QString expected =
@@ -180,7 +180,7 @@ private Q_SLOTS:
             QVERIFY(kept.commit());
         }
         QTRY_VERIFY(!listener.heard.isEmpty());
-        QVERIFY(ListOperations::RenameList(list, u"Ultimo"_s).outcome == ListOperations::Outcome::Done);
+        QVERIFY(ListOperations::renameList(list, u"Ultimo"_s).outcome == ListOperations::Outcome::Done);
         QTRY_COMPARE(listener.heard.size(), 2);
         QCOMPARE(listener.heard, (QStringList{u"DettaglioElenco:%1"_s.arg(other), u"Elenchi:%1"_s.arg(list)}));
         QCOMPARE(archive.payees(list), QStringList());

@@ -4,25 +4,17 @@
 #include "layouts/LayoutStore.h"
 #include "shell/AppState.h"
 #include "shell/Texts.h"
-#include "shell/ui/ElidedLabel.h"
 #include "support/Controls.h"
-#include "support/ScriptedPrompt.h"
-#include "support/TempArchive.h"
+#include "support/MainWindowOnArchive.h"
+#include "support/Messages.h"
 #include "support/TestMain.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSettings>
 #include <QSqlQuery>
 
 namespace {
-
-QStringList selectorItems(const frmAssegni &w)
-{
-    return itemTexts(control<QComboBox>(&w, "cmbModuloAssegno"));
-}
 
 // A second archive with its own layouts.
 QString makeOtherArchive(const TempArchive &a, const QStringList &layouts)
@@ -40,73 +32,56 @@ QString makeOtherArchive(const TempArchive &a, const QStringList &layouts)
     return path;
 }
 
-QString archiveShown(const frmAssegni &w)
-{
-    return control<ElidedLabel>(&w, "lblArchivio")->text();
-}
-
 } // namespace
 
 // The File menu's Setup commands, through the real main window.
 class TestFrmAssegniArchive : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TempArchive> a;
-    std::unique_ptr<ScriptedPrompt> prompt;
-    std::unique_ptr<frmAssegni> w;
+    std::unique_ptr<MainWindowOnArchive> c;
 
 private Q_SLOTS:
     void init()
     {
-        QSettings(QStringLiteral("Assegni"), QStringLiteral("Assegni"))
-            .setValue(QStringLiteral("Parametri/LinguaCorrente"), QStringLiteral(" 0"));
-        a = std::make_unique<TempArchive>();
-        a->addLayout(TempArchive::sampleLayout(QStringLiteral("Banca A")));
-        a->writeIni(a->path().toUtf8() + "\r\n");
-        prompt = std::make_unique<ScriptedPrompt>();
-        w = std::make_unique<frmAssegni>();
-        w->load();
-        QCOMPARE(selectorItems(*w), QStringList{QStringLiteral("Banca A")});
-        QCOMPARE(archiveShown(*w), QStringLiteral("Archivio in uso: ") + a->path());
-        control<QLineEdit>(w.get(), "txtElencoAssegni")->setText(QStringLiteral("7"));
-        control<QLabel>(w.get(), "lblDecodElenco")->setText(QStringLiteral("Stipendi"));
+        c = std::make_unique<MainWindowOnArchive>();
+        c->archive.addLayout(TempArchive::sampleLayout(QStringLiteral("Banca A")));
+        c->main.load();
+        QCOMPARE(selectorItems(c->main), QStringList{QStringLiteral("Banca A")});
+        QCOMPARE(archiveShown(c->main), Expected::ArchivioInUso + QStringLiteral(" ") + c->archive.path());
+        control<QLineEdit>(&c->main, "txtElencoAssegni")->setText(QStringLiteral("7"));
+        control<QLabel>(&c->main, "lblDecodElenco")->setText(QStringLiteral("Stipendi"));
     }
-    void cleanup()
-    {
-        w.reset();
-        prompt.reset();
-        a.reset();
-    }
+    void cleanup() { c.reset(); }
 
     void createLeavesTheSelectorEmpty()
     {
-        const QString path = a->filePath(QStringLiteral("nuovo.mdb"));
-        prompt->expectSaveFile(path);
-        control<QAction>(w.get(), "mnuFileCrea")->trigger();
+        const QString path = c->archive.filePath(QStringLiteral("nuovo.mdb"));
+        c->prompt.expectSaveFile(path);
+        choose(c->main, "mnuFileCrea");
         QCOMPARE(AppState::databasePath, path);
-        QCOMPARE(archiveShown(*w), QStringLiteral("Archivio in uso: ") + path);
-        QCOMPARE(control<QComboBox>(w.get(), "cmbModuloAssegno")->count(), 0);
-        QCOMPARE(control<QComboBox>(w.get(), "cmbModuloAssegno")->currentText(), QString());
-        QCOMPARE(control<QLineEdit>(w.get(), "txtElencoAssegni")->text(), QStringLiteral("7"));
-        QCOMPARE(control<QLabel>(w.get(), "lblDecodElenco")->text(), QStringLiteral("Stipendi"));
+        QCOMPARE(archiveShown(c->main), Expected::ArchivioInUso + QStringLiteral(" ") + path);
+        QCOMPARE(layoutSelector(c->main)->count(), 0);
+        QCOMPARE(layoutSelector(c->main)->currentText(), QString());
+        QCOMPARE(control<QLineEdit>(&c->main, "txtElencoAssegni")->text(), QStringLiteral("7"));
+        QCOMPARE(control<QLabel>(&c->main, "lblDecodElenco")->text(), QStringLiteral("Stipendi"));
     }
 
     // After a link the selector lists the linked archive's layouts; the create
     // dialog that follows starts with the linked file's name.
     void linkListsTheLinkedLayouts()
     {
-        const QString other = makeOtherArchive(*a, {QStringLiteral("Banca B"), QStringLiteral("Cassa C")});
-        prompt->expectOpenFile(other);
-        control<QAction>(w.get(), "mnuFileCollega")->trigger();
+        const QString other = makeOtherArchive(c->archive, {QStringLiteral("Banca B"), QStringLiteral("Cassa C")});
+        c->prompt.expectOpenFile(other);
+        choose(c->main, "mnuFileCollega");
         QCOMPARE(AppState::databasePath, other);
-        QCOMPARE(archiveShown(*w), QStringLiteral("Archivio in uso: ") + other);
-        QCOMPARE(selectorItems(*w), (QStringList{QStringLiteral("Banca B"), QStringLiteral("Cassa C")}));
-        QCOMPARE(control<QLineEdit>(w.get(), "txtElencoAssegni")->text(), QStringLiteral("7"));
-        QCOMPARE(control<QLabel>(w.get(), "lblDecodElenco")->text(), QStringLiteral("Stipendi"));
+        QCOMPARE(archiveShown(c->main), Expected::ArchivioInUso + QStringLiteral(" ") + other);
+        QCOMPARE(selectorItems(c->main), (QStringList{QStringLiteral("Banca B"), QStringLiteral("Cassa C")}));
+        QCOMPARE(control<QLineEdit>(&c->main, "txtElencoAssegni")->text(), QStringLiteral("7"));
+        QCOMPARE(control<QLabel>(&c->main, "lblDecodElenco")->text(), QStringLiteral("Stipendi"));
 
-        prompt->expectSaveFile(std::nullopt);
-        control<QAction>(w.get(), "mnuFileCrea")->trigger();
-        QCOMPARE(prompt->fileRequests().last().fileName, other);
+        c->prompt.expectSaveFile(std::nullopt);
+        choose(c->main, "mnuFileCrea");
+        QCOMPARE(c->prompt.fileRequests().last().fileName, other);
     }
 
     // A linked archive chooses its layout as a start does: the one chosen
@@ -125,18 +100,18 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, layouts);
         QFETCH(QString, selected);
-        QCOMPARE(control<QComboBox>(w.get(), "cmbModuloAssegno")->currentText(), QStringLiteral("Banca A"));
-        const QString other = makeOtherArchive(*a, layouts);
-        prompt->expectOpenFile(other);
-        control<QAction>(w.get(), "mnuFileCollega")->trigger();
+        QCOMPARE(layoutSelector(c->main)->currentText(), QStringLiteral("Banca A"));
+        const QString other = makeOtherArchive(c->archive, layouts);
+        c->prompt.expectOpenFile(other);
+        choose(c->main, "mnuFileCollega");
         QCOMPARE(AppState::databasePath, other);
-        QCOMPARE(control<QComboBox>(w.get(), "cmbModuloAssegno")->currentText(), selected);
+        QCOMPARE(layoutSelector(c->main)->currentText(), selected);
     }
 
     // The linked archive stays in use even when its layouts cannot be read.
     void aLinkedArchiveWhoseLayoutsCannotBeRead()
     {
-        const QString other = a->filePath(QStringLiteral("strano.mdb"));
+        const QString other = c->archive.filePath(QStringLiteral("strano.mdb"));
         {
             ArchiveConnection archive(other, ArchiveConnection::Mode::Create);
             for (const QString &sql :
@@ -146,30 +121,32 @@ private Q_SLOTS:
                 QVERIFY(archive.exec(q, sql));
             }
         }
-        prompt->expectOpenFile(other);
-        prompt->expectMessage(Texts::get(835), QStringLiteral("Marvolt - Stampa assegni"), MsgIcon::Critical);
-        control<QAction>(w.get(), "mnuFileCollega")->trigger();
+        c->prompt.expectOpenFile(other);
+        c->prompt.expectMessage(Texts::get(Text::RicercaImpossibile), QStringLiteral("Marvolt - Stampa assegni"),
+                                MsgIcon::Critical);
+        choose(c->main, "mnuFileCollega");
         QCOMPARE(AppState::databasePath, other);
-        QCOMPARE(control<QComboBox>(w.get(), "cmbModuloAssegno")->count(), 0);
-        QCOMPARE(control<QComboBox>(w.get(), "cmbModuloAssegno")->currentText(), QString());
+        QCOMPARE(layoutSelector(c->main)->count(), 0);
+        QCOMPARE(layoutSelector(c->main)->currentText(), QString());
     }
 
     void aRefusedLinkKeepsTheSelector()
     {
-        const QString other = a->filePath(QStringLiteral("vuoto.mdb"));
+        const QString other = c->archive.filePath(QStringLiteral("vuoto.mdb"));
         {
             ArchiveConnection archive(other, ArchiveConnection::Mode::Create);
             QSqlQuery q = archive.query();
             QVERIFY(archive.exec(q, Schema::createStatement(Archive::ListTable)));
         }
-        prompt->expectOpenFile(other);
-        prompt->expectMessage(Texts::get(20) + QStringLiteral(" 'TipiAssegni'.\n") + Texts::get(21) +
-                                  QStringLiteral(" (") + other + QStringLiteral(")."),
-                              QStringLiteral("Stampa assegni"), MsgIcon::Critical);
-        control<QAction>(w.get(), "mnuFileCollega")->trigger();
-        QCOMPARE(AppState::databasePath, a->path());
-        QCOMPARE(selectorItems(*w), QStringList{QStringLiteral("Banca A")});
-        QCOMPARE(archiveShown(*w), QStringLiteral("Archivio in uso: ") + a->path());
+        c->prompt.expectOpenFile(other);
+        c->prompt.expectMessage(Texts::get(Text::DatabaseSenzaTabella) + QStringLiteral(" 'TipiAssegni'.\n") +
+                                    Texts::get(Text::ImpossibileSelezionareDatabase) + QStringLiteral(" (") + other +
+                                    QStringLiteral(")."),
+                                QStringLiteral("Stampa assegni"), MsgIcon::Critical);
+        choose(c->main, "mnuFileCollega");
+        QCOMPARE(AppState::databasePath, c->archive.path());
+        QCOMPARE(selectorItems(c->main), QStringList{QStringLiteral("Banca A")});
+        QCOMPARE(archiveShown(c->main), Expected::ArchivioInUso + QStringLiteral(" ") + c->archive.path());
     }
 };
 

@@ -6,10 +6,9 @@
 #include "shell/AppState.h"
 #include "shell/HelpFiles.h"
 #include "shell/Texts.h"
-#include "shell/ui/ElidedLabel.h"
 #include "support/Controls.h"
-#include "support/ScriptedPrompt.h"
-#include "support/TempArchive.h"
+#include "support/MainWindowOnArchive.h"
+#include "support/Messages.h"
 #include "support/TestMain.h"
 
 #include <QAction>
@@ -18,7 +17,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QUrl>
@@ -29,7 +27,7 @@ namespace {
 
 QString openFailure(const QString &shown)
 {
-    return Texts::get(820) + u'<' + shown + u'>' + Texts::get(821);
+    return Texts::get(Text::ErroreAperturaDatabase) + u'<' + shown + u'>' + Texts::get(Text::ControllareBlocco);
 }
 
 // The URI of `database` on the tests' server for the role no password file knows.
@@ -53,11 +51,6 @@ void typeAndPressEnter(frmCollegamentoServer &dialog, const QString &text)
     QTest::keyClick(box, Qt::Key_Return);
 }
 
-QString archiveShown(const frmAssegni &w)
-{
-    return control<ElidedLabel>(&w, "lblArchivio")->text();
-}
-
 } // namespace
 
 // File > Setup > link to a server: the dialog, the link, the password asked
@@ -65,13 +58,12 @@ QString archiveShown(const frmAssegni &w)
 class TestFrmCollegamentoServer : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TempArchive> a;
-    std::unique_ptr<ScriptedPrompt> prompt;
+    std::unique_ptr<MainWindowOnArchive> c;
     QStringList databases; // made by a test on the server, dropped after it
 
     QByteArray ini() const
     {
-        QFile f(a->filePath(u"Assegni.ini"_s));
+        QFile f(c->archive.filePath(u"Assegni.ini"_s));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
     }
 
@@ -96,33 +88,28 @@ class TestFrmCollegamentoServer : public QObject {
     // Nothing of the archive in use changed.
     void verifyUnchanged(const QByteArray &iniBefore)
     {
-        QCOMPARE(AppState::databasePath, a->path());
+        QCOMPARE(AppState::databasePath, c->archive.path());
         QCOMPARE(ini(), iniBefore);
-        QVERIFY(!prompt->isBusy());
+        QVERIFY(!c->prompt.isBusy());
     }
 
     // No text the prompt received holds the password.
     void verifyNoPasswordShown(const QString &password)
     {
-        for (const ScriptedPrompt::Call &c : prompt->calls())
-            QVERIFY2(!c.text.contains(password) && !c.title.contains(password), qPrintable(c.text));
+        for (const ScriptedPrompt::Call &call : c->prompt.calls())
+            QVERIFY2(!call.text.contains(password) && !call.title.contains(password), qPrintable(call.text));
     }
 
 private Q_SLOTS:
     void init()
     {
-        QSettings(u"Assegni"_s, u"Assegni"_s).setValue(u"Parametri/LinguaCorrente"_s, u" 0"_s);
-        AppState::linguaCorrente = AppState::Italian;
         Archive::forgetPasswords();
-        a = std::make_unique<TempArchive>();
-        a->addLayout(TempArchive::sampleLayout(u"Banca A"_s));
-        a->writeIni(a->path().toUtf8() + "\r\n");
-        prompt = std::make_unique<ScriptedPrompt>();
+        c = std::make_unique<MainWindowOnArchive>();
+        c->archive.addLayout(TempArchive::sampleLayout(u"Banca A"_s));
     }
     void cleanup()
     {
-        prompt.reset();
-        a.reset();
+        c.reset();
         for (const QString &d : std::as_const(databases))
             TestServer::dropDatabase(d);
         databases.clear();
@@ -134,13 +121,12 @@ private Q_SLOTS:
     // Escape leaves it with nothing changed.
     void menuEntryOpensTheDialog()
     {
-        frmAssegni w;
-        w.load();
-        w.show();
-        auto *entry = control<QAction>(&w, "mnuFileCollegaServer");
+        c->main.load();
+        c->main.show();
+        auto *entry = control<QAction>(&c->main, "mnuFileCollegaServer");
         QCOMPARE(entry->text().remove(u'&'), u"Collegamento a un server"_s);
-        const QList<QAction *> setup = control<QAction>(&w, "mnuFileSetup")->menu()->actions();
-        QCOMPARE(setup.indexOf(entry), setup.indexOf(control<QAction>(&w, "mnuFileCollega")) + 1);
+        const QList<QAction *> setup = control<QAction>(&c->main, "mnuFileSetup")->menu()->actions();
+        QCOMPARE(setup.indexOf(entry), setup.indexOf(control<QAction>(&c->main, "mnuFileCollega")) + 1);
 
         const QByteArray before = ini();
         bool opened = false;
@@ -148,7 +134,7 @@ private Q_SLOTS:
             opened = true;
             auto *box = control<QLineEdit>(d, "txtIndirizzo");
             QCOMPARE(d->windowTitle(), u"Collegamento a un server"_s);
-            QCOMPARE(box->text(), a->onServer() ? a->path() : QString());
+            QCOMPARE(box->text(), c->archive.onServer() ? c->archive.path() : QString());
             QCOMPARE(box->placeholderText(), u"postgresql://utente@server:5432/assegni"_s);
             QVERIFY(focusIn(box));
             QTest::keyClicks(box, u"postgresql://altro@server/altro"_s);
@@ -158,7 +144,7 @@ private Q_SLOTS:
         entry->trigger();
         QVERIFY(opened);
         verifyUnchanged(before);
-        QCOMPARE(archiveShown(w), u"Archivio in uso: "_s + a->path());
+        QCOMPARE(archiveShown(c->main), Expected::ArchivioInUso + u" "_s + c->archive.path());
     }
 
     void annullaChangesNothing()
@@ -180,9 +166,9 @@ private Q_SLOTS:
         frmCollegamentoServer dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        prompt->expectHelp(HelpFiles::forCurrentLanguage(), HelpFiles::Context, frmCollegamentoServer::HelpContext);
+        c->prompt.expectHelp(HelpFiles::forCurrentLanguage(), HelpFiles::Context, frmCollegamentoServer::HelpContext);
         QTest::keyClick(control<QLineEdit>(&dialog, "txtIndirizzo"), Qt::Key_F1);
-        QCOMPARE(prompt->pendingCount(), 0);
+        QCOMPARE(c->prompt.pendingCount(), 0);
     }
 
     // Keyboard only: Tab goes from the address to Collega, then to Annulla;
@@ -229,11 +215,11 @@ private Q_SLOTS:
         QSignalSpy linked(&dialog, &frmCollegamentoServer::archiveLinked);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        prompt->expectMessage(u"Scrivere l'indirizzo del database sul server, nella forma "
-                              u"postgresql://utente@server:5432/database"_s,
-                              u"Stampa assegni"_s, MsgIcon::Exclamation);
+        c->prompt.expectMessage(u"Scrivere l'indirizzo del database sul server, nella forma "
+                                u"postgresql://utente@server:5432/database"_s,
+                                u"Stampa assegni"_s, MsgIcon::Exclamation);
         typeAndPressEnter(dialog, typed);
-        QCOMPARE(prompt->pendingCount(), 0);
+        QCOMPARE(c->prompt.pendingCount(), 0);
         QVERIFY(dialog.isVisible());
         QCOMPARE(linked.count(), 0);
         auto *box = control<QLineEdit>(&dialog, "txtIndirizzo");
@@ -264,10 +250,10 @@ private Q_SLOTS:
         frmCollegamentoServer dialog;
         QSignalSpy linked(&dialog, &frmCollegamentoServer::archiveLinked);
         dialog.show();
-        prompt->expectMessage(openFailure(shown), u"Marvolt - Stampa assegni"_s, MsgIcon::Critical);
+        c->prompt.expectMessage(openFailure(shown), u"Marvolt - Stampa assegni"_s, MsgIcon::Critical);
         typeAndPressEnter(dialog, typed);
-        QCOMPARE(prompt->pendingCount(), 0);
-        QVERIFY(prompt->pointerNormalAtEveryPrompt());
+        QCOMPARE(c->prompt.pendingCount(), 0);
+        QVERIFY(c->prompt.pointerNormalAtEveryPrompt());
         QVERIFY(dialog.isVisible());
         QCOMPARE(linked.count(), 0);
         QCOMPARE(control<QLineEdit>(&dialog, "txtIndirizzo")->text(), typed);
@@ -284,18 +270,17 @@ private Q_SLOTS:
         if (!TestServer::active())
             QSKIP("needs the tests' server");
         const QString uri = TestServer::uriOf(serverArchive({u"Banca B"_s, u"Cassa C"_s}));
-        frmAssegni w;
-        w.load();
-        w.show();
+        c->main.load();
+        c->main.show();
         whenDialogOpens("frmCollegamentoServer",
                         [&](QWidget *d) { typeAndPressEnter(*static_cast<frmCollegamentoServer *>(d), uri); });
-        control<QAction>(&w, "mnuFileCollegaServer")->trigger();
+        choose(c->main, "mnuFileCollegaServer");
         QCOMPARE(AppState::databasePath, uri);
         QCOMPARE(ini(), uri.toUtf8() + "\r\n");
-        QCOMPARE(archiveShown(w), u"Archivio in uso: "_s + uri);
-        QCOMPARE(itemTexts(control<QComboBox>(&w, "cmbModuloAssegno")), (QStringList{u"Banca B"_s, u"Cassa C"_s}));
+        QCOMPARE(archiveShown(c->main), Expected::ArchivioInUso + u" "_s + uri);
+        QCOMPARE(selectorItems(c->main), (QStringList{u"Banca B"_s, u"Cassa C"_s}));
         QVERIFY(!openDialog("frmCollegamentoServer"));
-        QVERIFY(!prompt->isBusy());
+        QVERIFY(!c->prompt.isBusy());
     }
 
     // A database without the tables is offered them; a No leaves all as it was.
@@ -317,10 +302,10 @@ private Q_SLOTS:
         frmCollegamentoServer dialog;
         QSignalSpy linked(&dialog, &frmCollegamentoServer::archiveLinked);
         dialog.show();
-        prompt->expectMessage(Texts::get(903) + u" ("_s + uri + u')', u"Stampa assegni"_s, MsgIcon::Exclamation,
-                              MsgButtons::YesNo, agree ? MsgAnswer::Yes : MsgAnswer::No);
+        c->prompt.expectMessage(Texts::get(Text::TabelleServerMancanti) + u" ("_s + uri + u')', u"Stampa assegni"_s,
+                                MsgIcon::Exclamation, MsgButtons::YesNo, agree ? MsgAnswer::Yes : MsgAnswer::No);
         typeAndPressEnter(dialog, uri);
-        QCOMPARE(prompt->pendingCount(), 0);
+        QCOMPARE(c->prompt.pendingCount(), 0);
         QCOMPARE(linked.count(), agree ? 1 : 0);
         QCOMPARE(dialog.isVisible(), !agree);
         if (!agree) {
@@ -340,22 +325,21 @@ private Q_SLOTS:
         if (!TestServer::active())
             QSKIP("needs the tests' server");
         const QString uri = askUserUri(serverArchive({u"Banca B"_s}));
-        frmAssegni w;
-        w.load();
-        w.show();
-        prompt->expectPassword(uri, TestServer::askPassword());
+        c->main.load();
+        c->main.show();
+        c->prompt.expectPassword(uri, TestServer::askPassword());
         whenDialogOpens("frmCollegamentoServer",
                         [&](QWidget *d) { typeAndPressEnter(*static_cast<frmCollegamentoServer *>(d), uri); });
-        control<QAction>(&w, "mnuFileCollegaServer")->trigger();
-        QCOMPARE(prompt->pendingCount(), 0);
+        choose(c->main, "mnuFileCollegaServer");
+        QCOMPARE(c->prompt.pendingCount(), 0);
         QCOMPARE(AppState::databasePath, uri);
         QCOMPARE(ini(), uri.toUtf8() + "\r\n");
-        QCOMPARE(archiveShown(w), u"Archivio in uso: "_s + uri);
-        QCOMPARE(itemTexts(control<QComboBox>(&w, "cmbModuloAssegno")), QStringList{u"Banca B"_s});
+        QCOMPARE(archiveShown(c->main), Expected::ArchivioInUso + u" "_s + uri);
+        QCOMPARE(selectorItems(c->main), QStringList{u"Banca B"_s});
 
         // Another operation on the archive asks nothing (the prompt fails any call).
-        QVERIFY(w.refillLayoutSelector());
-        QCOMPARE(itemTexts(control<QComboBox>(&w, "cmbModuloAssegno")), QStringList{u"Banca B"_s});
+        QVERIFY(c->main.refillLayoutSelector());
+        QCOMPARE(selectorItems(c->main), QStringList{u"Banca B"_s});
         QVERIFY(!ini().contains(TestServer::askPassword().toUtf8()));
         verifyNoPasswordShown(TestServer::askPassword());
     }
@@ -378,18 +362,18 @@ private Q_SLOTS:
         frmCollegamentoServer dialog;
         QSignalSpy linked(&dialog, &frmCollegamentoServer::archiveLinked);
         dialog.show();
-        prompt->expectPassword(uri, answer);
-        prompt->expectMessage(openFailure(uri), u"Marvolt - Stampa assegni"_s, MsgIcon::Critical);
+        c->prompt.expectPassword(uri, answer);
+        c->prompt.expectMessage(openFailure(uri), u"Marvolt - Stampa assegni"_s, MsgIcon::Critical);
         typeAndPressEnter(dialog, uri);
-        QCOMPARE(prompt->pendingCount(), 0);
+        QCOMPARE(c->prompt.pendingCount(), 0);
         QVERIFY(dialog.isVisible());
         QCOMPARE(linked.count(), 0);
         QCOMPARE(control<QLineEdit>(&dialog, "txtIndirizzo")->text(), uri);
         verifyUnchanged(before);
 
-        prompt->expectPassword(uri, TestServer::askPassword());
+        c->prompt.expectPassword(uri, TestServer::askPassword());
         QTest::keyClick(control<QLineEdit>(&dialog, "txtIndirizzo"), Qt::Key_Return);
-        QCOMPARE(prompt->pendingCount(), 0);
+        QCOMPARE(c->prompt.pendingCount(), 0);
         QCOMPARE(linked.count(), 1);
         QCOMPARE(AppState::databasePath, uri);
     }
@@ -406,24 +390,23 @@ private Q_SLOTS:
         const QString shown = askUserUri(database);
         const QString password = TestServer::askPassword();
         QVERIFY(typed.contains(password));
-        frmAssegni w;
-        w.load();
-        w.show();
+        c->main.load();
+        c->main.show();
         whenDialogOpens("frmCollegamentoServer",
                         [&](QWidget *d) { typeAndPressEnter(*static_cast<frmCollegamentoServer *>(d), typed); });
-        control<QAction>(&w, "mnuFileCollegaServer")->trigger();
+        choose(c->main, "mnuFileCollegaServer");
         QCOMPARE(AppState::databasePath, shown);
         QCOMPARE(ini(), shown.toUtf8() + "\r\n");
-        QCOMPARE(archiveShown(w), u"Archivio in uso: "_s + shown);
-        QVERIFY(w.refillLayoutSelector());
-        QCOMPARE(itemTexts(control<QComboBox>(&w, "cmbModuloAssegno")), QStringList{u"Banca B"_s});
+        QCOMPARE(archiveShown(c->main), Expected::ArchivioInUso + u" "_s + shown);
+        QVERIFY(c->main.refillLayoutSelector());
+        QCOMPARE(selectorItems(c->main), QStringList{u"Banca B"_s});
 
         // The dialog opened again shows the archive in use, without password.
         whenDialogOpens("frmCollegamentoServer", [&](QWidget *d) {
             QCOMPARE(control<QLineEdit>(d, "txtIndirizzo")->text(), shown);
             static_cast<QDialog *>(d)->reject();
         });
-        control<QAction>(&w, "mnuFileCollegaServer")->trigger();
+        choose(c->main, "mnuFileCollegaServer");
         QVERIFY(!ini().contains(password.toUtf8()));
         verifyNoPasswordShown(password);
     }

@@ -38,15 +38,15 @@ bool giveComune(Op op, const Desks &d)
 {
     switch (op) {
     case Op::RenameList:
-        return ListOperations::RenameList(d.list, u"Comune"_s).outcome == ListOperations::Outcome::Done;
-    case Op::CopyList: return ListOperations::CopyList(d.list, u"Comune"_s).outcome == ListOperations::Outcome::Done;
+        return ListOperations::renameList(d.list, u"Comune"_s).outcome == ListOperations::Outcome::Done;
+    case Op::CopyList: return ListOperations::copyList(d.list, u"Comune"_s).outcome == ListOperations::Outcome::Done;
     case Op::NewLayout: {
         LayoutRecord l = TempArchive::sampleLayout(u"Comune"_s);
         l.indice = 0;
-        return LayoutOperations::StoreLayout(l).outcome == LayoutOperations::Outcome::Done;
+        return LayoutOperations::storeLayout(l).outcome == LayoutOperations::Outcome::Done;
     }
     case Op::RenameLayout:
-        return LayoutOperations::RenameLayout(d.layout, u"Comune"_s).outcome == LayoutOperations::Outcome::Done;
+        return LayoutOperations::renameLayout(d.layout, u"Comune"_s).outcome == LayoutOperations::Outcome::Done;
     }
     return false;
 }
@@ -65,25 +65,25 @@ private Q_SLOTS:
     void refusedWhenTaken_data()
     {
         QTest::addColumn<Op>("op");
-        QTest::addColumn<int>("refusal");
-        QTest::newRow("list renamed") << Op::RenameList << 204;
-        QTest::newRow("list copied") << Op::CopyList << 95;
-        QTest::newRow("new layout") << Op::NewLayout << 213;
-        QTest::newRow("layout renamed") << Op::RenameLayout << 208;
+        QTest::addColumn<Text>("refusal");
+        QTest::newRow("list renamed") << Op::RenameList << Text::StessaDescrizioneElenchi;
+        QTest::newRow("list copied") << Op::CopyList << Text::StessaDescrizioneElenchiCopia;
+        QTest::newRow("new layout") << Op::NewLayout << Text::StessaDescrizioneModuliNuovo;
+        QTest::newRow("layout renamed") << Op::RenameLayout << Text::StessaDescrizioneModuli;
     }
 
     // Another list or layout has the description in another letter case: refused, nothing written.
     void refusedWhenTaken()
     {
         QFETCH(Op, op);
-        QFETCH(int, refusal);
+        QFETCH(Text, refusal);
         Desks d;
         const QString table = isList(op) ? u"Elenchi"_s : u"TipiAssegni"_s;
         d.archive.exec(u"UPDATE %1 SET Descrizione = 'COMUNE' WHERE Indice = ?"_s.arg(table),
                        {isList(op) ? d.otherList : d.otherLayout});
         const QVariantList before = d.archive.column(u"SELECT Descrizione FROM %1 ORDER BY Indice"_s.arg(table));
         ScriptedPrompt prompt;
-        prompt.expectMessage(Texts::get(refusal), Texts::get(39), MsgIcon::Exclamation);
+        prompt.expectMessage(Texts::get(refusal), Texts::get(Text::StampaAssegni), MsgIcon::Exclamation);
         QVERIFY(!giveComune(op, d));
         QCOMPARE(d.archive.column(u"SELECT Descrizione FROM %1 ORDER BY Indice"_s.arg(table)), before);
     }
@@ -97,7 +97,7 @@ private Q_SLOTS:
     {
         SERVER_ARCHIVE_ONLY("a file archive's write transaction holds the whole file, readers included");
         QFETCH(Op, op);
-        QFETCH(int, refusal);
+        QFETCH(Text, refusal);
         Desks d;
         const QString table = isList(op) ? u"Elenchi"_s : u"TipiAssegni"_s;
         ArchiveConnection other(d.archive.path());
@@ -110,7 +110,7 @@ private Q_SLOTS:
                 {isList(op) ? d.otherList : d.otherLayout}));
         }
         ScriptedPrompt prompt;
-        prompt.expectMessage(Texts::get(refusal), Texts::get(39), MsgIcon::Exclamation);
+        prompt.expectMessage(Texts::get(refusal), Texts::get(Text::StampaAssegni), MsgIcon::Exclamation);
         std::atomic<bool> finished = false;
         bool given = false;
         std::thread desk([&] {

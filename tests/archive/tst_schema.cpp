@@ -34,7 +34,8 @@ QStringList columnsOnDisk(const TempArchive &a, const QString &table)
 
 QString replaceQuestion(const QString &table)
 {
-    return Texts::get(67) + QStringLiteral(" '") + table + QStringLiteral("' ") + Texts::get(68);
+    return Texts::get(Text::TabellaEsistente) + QStringLiteral(" '") + table + QStringLiteral("' ") +
+           Texts::get(Text::TabellaSostituita);
 }
 
 const QString EntryInsert = QStringLiteral("INSERT INTO DettaglioElenco (Elenco, Ordinale, Importo, Data, \"Città\", "

@@ -13,6 +13,7 @@
 #include "support/CalibrationScans.h"
 #include "support/CupsServer.h"
 #include "support/Files.h"
+#include "support/Messages.h"
 #include "support/PdfInk.h"
 #include "support/PdfText.h"
 #include "support/TempArchive.h"
@@ -102,9 +103,7 @@ inline qint64 bytesWritten(qint64 pid)
     return -1;
 }
 
-inline const QString PdfFailure =
-    u"Marvolt - Stampa assegni: Impossibile scrivere il file PDF; il file precedente, se c'era, "
-    "è rimasto com'era: <%1>\n"_s;
+inline const QString PdfFailure = u"Marvolt - Stampa assegni: "_s + Expected::PdfNonScritto + u" <%1>\n"_s;
 
 inline const QStringList Payees{u"Alfa"_s, u"Bravo"_s, u"Charlie"_s, u"Delta"_s, u"Echo"_s, u"Foxtrot"_s, u"Golf"_s};
 

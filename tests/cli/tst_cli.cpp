@@ -1,4 +1,5 @@
 #include "CliRun.h"
+#include "support/Messages.h"
 
 // The program's usage, help and version, the messages that stop a run, the words of an amount, and the archive a
 // command is given, through assegni-cli as a user runs it.
@@ -177,9 +178,10 @@ private Q_SLOTS:
         QVERIFY(o.out.startsWith(u"Uso:\n  assegni-cli create ARCHIVE\n"));
         // Every command is listed, once.
         for (const char *command :
-             {"create", "words", "print", "mask --archive", "mask --scan", "align --pdf", "align --scan", "report",
-              "list new", "list rename", "list copy", "list delete", "list show", "check add", "check delete", "import",
-              "find", "register show", "register void"}) {
+             {"create",      "words",        "print",         "mask --archive",  "mask --scan",
+              "align --pdf", "align --scan", "report",        "list new",        "list rename",
+              "list copy",   "list delete",  "list show",     "check add",       "check delete",
+              "import",      "find",         "register show", "register report", "register void"}) {
             const QString line = u"\n  assegni-cli "_s + QString::fromLatin1(command) + u' ';
             QVERIFY2(o.out.count(line) == 1, command);
         }
@@ -202,7 +204,7 @@ private Q_SLOTS:
         const QStringList unknownLayout{u"print"_s,  u"--archive"_s, u"{A}"_s,   u"--layout"_s, u"Due assegni"_s,
                                         u"--list"_s, u"1"_s,         u"--pdf"_s, u"o.pdf"_s};
         QTest::newRow("unknown layout") << QString() << unknownLayout
-                                        << u"Stampa assegni: Il modello indicato è inesistente!\n"_s;
+                                        << u"Stampa assegni: "_s + Expected::ModelloInesistente + u"\n"_s;
         QTest::newRow("unknown layout, English setting")
             << u"en"_s << unknownLayout << u"Checks management: Error on checks form!\n"_s;
         QTest::newRow("unknown layout, --lang over the setting")
@@ -211,25 +213,25 @@ private Q_SLOTS:
         QTest::newRow("mask, unknown layout")
             << QString()
             << QStringList{u"mask"_s, u"--archive"_s, u"{A}"_s, u"--layout"_s, u"Due assegni"_s, u"--pdf"_s, u"o.pdf"_s}
-            << u"Stampa assegni: Il modello indicato è inesistente!\n"_s;
+            << u"Stampa assegni: "_s + Expected::ModelloInesistente + u"\n"_s;
         QTest::newRow("empty list") << QString() << QStringList{u"print"_s,    u"--archive"_s,   u"{A}"_s,
                                                                 u"--layout"_s, u"tre ASSEGNI"_s, u"--list"_s,
                                                                 u"{E}"_s,      u"--pdf"_s,       u"o.pdf"_s}
-                                    << u"Stampa assegni: Non risultano assegni da stampare!\n"_s;
+                                    << u"Stampa assegni: "_s + Expected::NessunAssegnoDaStampare + u"\n"_s;
         QTest::newRow("empty layout text")
             << QString() << QStringList{u"print"_s,  u"--archive"_s, u"{A}"_s,   u"--layout"_s, u" "_s,
                                         u"--list"_s, u"1"_s,         u"--pdf"_s, u"o.pdf"_s}
-            << u"Stampa assegni: Indicare un modello di assegno\n"_s;
+            << u"Stampa assegni: "_s + Expected::IndicareModello + u"\n"_s;
         QTest::newRow("no archive there")
             << QString()
             << QStringList{u"mask"_s, u"--archive"_s, u"manca.mdb"_s, u"--layout"_s, u"L"_s, u"--pdf"_s, u"o.pdf"_s}
-            << u"Marvolt - Stampa assegni: Errore in fase di apertura del database  <manca.mdb> . Controllare che "
-               "non sia bloccato da altre applicazioni prima di procedere.\n"_s;
+            << u"Marvolt - Stampa assegni: "_s + Expected::ErroreAperturaDatabase + u" <manca.mdb> "_s +
+                   Expected::ControllareBlocco + u"\n"_s;
         QTest::newRow("an archive of zero bytes")
             << QString()
             << QStringList{u"mask"_s, u"--archive"_s, u"vuoto.mdb"_s, u"--layout"_s, u"L"_s, u"--pdf"_s, u"o.pdf"_s}
-            << u"Marvolt - Stampa assegni: Errore in fase di apertura del database  <vuoto.mdb> . Controllare che "
-               "non sia bloccato da altre applicazioni prima di procedere.\n"_s;
+            << u"Marvolt - Stampa assegni: "_s + Expected::ErroreAperturaDatabase + u" <vuoto.mdb> "_s +
+                   Expected::ControllareBlocco + u"\n"_s;
     }
     void stoppedByAMessage()
     {
@@ -279,8 +281,7 @@ private Q_SLOTS:
             QVERIFY(made.exec(q, Schema::createStatement(Archive::LayoutTable)));
         }
         const Outcome o = runCli({u"mask"_s, u"--archive"_s, path, u"--layout"_s, u"L"_s, u"--pdf"_s, u"o.pdf"_s});
-        QCOMPARE(o.err, u"Stampa assegni: Attenzione! Il database impostato non contiene gli archivi per la stampa "
-                        "degli assegni. Eseguire la creazione nuovi archivi!\n"_s);
+        QCOMPARE(o.err, u"Stampa assegni: "_s + Expected::ArchiviMancanti + u"\n"_s);
         QCOMPARE(o.exitCode, 1);
     }
 };

@@ -5,6 +5,7 @@
 #include "archive/ArchiveConnection.h"
 #include "lists/EntryStore.h"
 #include "shell/AppState.h"
+#include "support/Messages.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
 
@@ -272,19 +273,19 @@ private Q_SLOTS:
         run = cli({u"layout"_s, u"export"_s, u"--archive"_s, archive->path(), u"--layout"_s, u"Banca del Monte"_s,
                    u"--file"_s, file});
         QCOMPARE(run.err, QString());
-        QCOMPARE(run.out, u"Modulo esportato: Banca del Monte\n"_s);
+        QCOMPARE(run.out, Expected::ModuloEsportato + u" Banca del Monte\n"_s);
         TempArchive other;
         run = cli({u"layout"_s, u"import"_s, u"--archive"_s, other.path(), u"--file"_s, file, u"--description"_s,
                    u"Filiale"_s});
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.out, u"Modulo importato: Filiale\n"_s);
+        QCOMPARE(run.out, Expected::ModuloImportato + u" Filiale\n"_s);
         run = cli({u"layout"_s, u"list"_s, u"--archive"_s, other.path()});
         QCOMPARE(run.out, u"Filiale\n"_s);
         run = cli({u"layout"_s, u"import"_s, u"--archive"_s, other.path(), u"--file"_s,
                    archive->writeFile(u"altro.json"_s, "{\"format\": \"assegni-layout\", \"version\": 9}")});
         QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.err, u"Stampa assegni: Il file non è un modulo valido: version\n"_s);
+        QCOMPARE(run.err, u"Stampa assegni: "_s + Expected::ModuloNonValido + u" version\n"_s);
     }
 
     // Refused: nothing written, an earlier file left as it was.
@@ -294,22 +295,21 @@ private Q_SLOTS:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message"); // the first line of standard error
         QTest::newRow("no such list") << QStringList{u"--list"_s, u"999"_s} << 1
-                                      << u"Stampa assegni: Codice inesistente!"_s;
+                                      << u"Stampa assegni: "_s + Expected::CodiceInesistente;
         QTest::newRow("list code not a number")
-            << QStringList{u"--list"_s, u"abc"_s} << 1 << u"Stampa assegni: Codice inesistente!"_s;
+            << QStringList{u"--list"_s, u"abc"_s} << 1 << u"Stampa assegni: "_s + Expected::CodiceInesistente;
         QTest::newRow("a character Windows-1252 has not")
             << QStringList{u"--encoding"_s, u"windows-1252"_s} << 1
             << u"Stampa assegni: Un testo dell'elenco contiene caratteri che la codifica Windows-1252 non può "
                u"scrivere: scegliere UTF-8!"_s;
-        QTest::newRow("the archive itself")
-            << QStringList{u"--file"_s, u"{A}"_s} << 1
-            << u"Stampa assegni: Il file da scrivere è l'archivio in uso: scegliere un altro file <{A}>"_s;
+        QTest::newRow("the archive itself") << QStringList{u"--file"_s, u"{A}"_s} << 1
+                                            << u"Stampa assegni: "_s + Expected::FileArchivioInUso + u" <{A}>"_s;
         QTest::newRow("unknown format") << QStringList{u"--format"_s, u"ods"_s} << 2 << u"Uso:"_s;
         QTest::newRow("a quote for separator") << QStringList{u"--separator"_s, u"\""_s} << 2 << u"Uso:"_s;
         QTest::newRow("unknown encoding") << QStringList{u"--encoding"_s, u"latin1"_s} << 2 << u"Uso:"_s;
         QTest::newRow("a folder that is not there")
             << QStringList{u"--file"_s, u"/nessuna/cartella/elenco.csv"_s} << 1
-            << u"Stampa assegni: Impossibile scrivere il file: /nessuna/cartella/elenco.csv"_s;
+            << u"Stampa assegni: "_s + Expected::ImpossibileScrivereFile + u" /nessuna/cartella/elenco.csv"_s;
     }
     void exportRefuses()
     {
@@ -394,11 +394,10 @@ private Q_SLOTS:
         archive->exec(u"UPDATE FileImportati SET ImportatoIl = '2026-03-05T09:30:00Z'"_s);
         const QString when =
             QDateTime(QDate(2026, 3, 5), QTime(9, 30), Qt::UTC).toLocalTime().toString(u"dd/MM/yyyy HH:mm"_s);
-        const QString refused =
-            u"Stampa assegni: Attenzione! L'elenco selezionato contiene già diversi record!\n"
-            u"Stampa assegni: Un file con lo stesso contenuto è già stato importato in questo elenco il %1 "
-            u"(pagamenti.txt, 2 assegni).\n\nImportarlo di nuovo? I suoi assegni sarebbero due volte nell'elenco.\n"
-            u"Nulla è stato importato: --again lo importa di nuovo.\n"_s.arg(when);
+        const QString refused = u"Stampa assegni: "_s + Expected::ElencoNonVuoto + u"\nStampa assegni: "_s +
+                                Expected::GiaImportato.arg(when, u"pagamenti.txt"_s).arg(2) + u"\n\n"_s +
+                                Expected::ImportareDiNuovo +
+                                u"\nNulla è stato importato: --again lo importa di nuovo.\n"_s;
         // Renamed, the same bytes are the same file.
         const QString renamed = archive->writeFile(u"copia.txt"_s, "Rossi,1\nBianchi,2\n");
         QStringList again = args;

@@ -1,4 +1,5 @@
 #include "CliRun.h"
+#include "support/Messages.h"
 
 // The import and find commands, through assegni-cli as a user runs it.
 class TestCliImport : public QObject, public CliFixture {
@@ -7,7 +8,8 @@ private Q_SLOTS:
     void initTestCase() { setUp(); }
     void init() { clearSettings(); }
 
-    // assegni-cli import: the window's checks and run, 194 on standard output.
+    // assegni-cli import: the window's checks and run, Text::ImportazioneCompletata on
+    // standard output.
     QString importFile(const QByteArray &bytes) const { return archive->writeFile(u"importa.txt"_s, bytes); }
 
     void importCompletes()
@@ -18,7 +20,7 @@ private Q_SLOTS:
                     importFile("Rossi\t1.000,50\t05/03/2026\r\n\r\nBianchi\t2\t6/3/26"), u"--separator"_s, u"tab"_s,
                     u"--payee"_s, u"1"_s, u"--amount"_s, u"2"_s, u"--date"_s, u"3"_s});
         QCOMPARE(o.exitCode, 0);
-        QCOMPARE(o.out, u"L'importazione è stata completata correttamente!\n"_s);
+        QCOMPARE(o.out, Expected::ImportazioneCompletata + u"\n"_s);
         QCOMPARE(o.err, QString());
         QCOMPARE(archive->payees(list), (QStringList{u"Rossi"_s, u"Bianchi"_s}));
         QCOMPARE(archive->column(u"SELECT Importo FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale"_s, {list}),
@@ -31,19 +33,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         const QString title = u"Stampa assegni: "_s;
         QTest::newRow("no such list") << QStringList{u"--list"_s, u"999999"_s, u"--payee"_s, u"1"_s}
-                                      << title + u"Codice inesistente!"_s;
+                                      << title + Expected::CodiceInesistente;
         QTest::newRow("no such file") << QStringList{u"--file"_s, u"/nessun/file.txt"_s, u"--payee"_s, u"1"_s}
-                                      << title + u"File inesistente!"_s;
-        QTest::newRow("no field") << QStringList{} << title + u"Indicare i campi da considerare!"_s;
-        QTest::newRow("position 0") << QStringList{u"--city"_s, u"0"_s}
-                                    << title + u"La posizione non può essere minore di uno!"_s;
+                                      << title + Expected::FileInesistente;
+        QTest::newRow("no field") << QStringList{} << title + Expected::IndicareCampi;
+        QTest::newRow("position 0") << QStringList{u"--city"_s, u"0"_s} << title + Expected::PosizioneMinoreDiUno;
         QTest::newRow("position beyond 16 bits")
-            << QStringList{u"--payee"_s, u"32768"_s} << title + u"Inserire un numero!"_s;
+            << QStringList{u"--payee"_s, u"32768"_s} << title + Expected::InserireNumero;
         QTest::newRow("blank separator") << QStringList{u"--separator"_s, u" "_s, u"--payee"_s, u"1"_s}
-                                         << title + u"Indicare il carattere di separazione!"_s;
-        QTest::newRow("a line that fails") << QStringList{u"--payee"_s, u"1"_s, u"--amount"_s, u"2"_s}
-                                           << title + u"Errore in fase di lettura/trascrizione!\nRiga 2: l'importo non "
-                                                      "è leggibile.\nAssegni importati e conservati: 1"_s;
+                                         << title + Expected::IndicareSeparatore;
+        QTest::newRow("a line that fails")
+            << QStringList{u"--payee"_s, u"1"_s, u"--amount"_s, u"2"_s}
+            << title + Expected::ErroreLetturaTrascrizione +
+                   u"\nRiga 2: l'importo non è leggibile.\nAssegni importati e conservati: 1"_s;
     }
     void importRefuses()
     {
@@ -70,7 +72,7 @@ private Q_SLOTS:
         const Outcome o = runCli({u"import"_s, u"--archive"_s, archive->path(), u"--list"_s, QString::number(list),
                                   u"--file"_s, importFile("Secondo"), u"--payee"_s, u"1"_s});
         QCOMPARE(o.exitCode, 0);
-        QCOMPARE(o.err, u"Stampa assegni: Attenzione! L'elenco selezionato contiene già diversi record!\n"_s);
+        QCOMPARE(o.err, u"Stampa assegni: "_s + Expected::ElencoNonVuoto + u"\n"_s);
         QCOMPARE(archive->payees(list), (QStringList{u"Primo"_s, u"Secondo"_s}));
     }
 
@@ -109,7 +111,7 @@ private Q_SLOTS:
         const Outcome none = runCli({u"find"_s, u"--archive"_s, archive->path(), u"nessuna lista così"_s});
         QCOMPARE(none.exitCode, 1);
         QCOMPARE(none.out, QString());
-        QCOMPARE(none.err, u"Nessun dato selezionato con le condizioni impostate\n"_s);
+        QCOMPARE(none.err, Expected::NessunDatoSelezionato + u"\n"_s);
         QCOMPARE(runCli({u"find"_s, u"--archive"_s}).exitCode, 2);
     }
 
@@ -133,8 +135,7 @@ private Q_SLOTS:
         const Outcome refused =
             runCli({u"list"_s, u"new"_s, u"--archive"_s, lists.path(), u"--description"_s, u"Uno\nDue"_s});
         QCOMPARE(refused.exitCode, 1);
-        QCOMPARE(refused.err, u"Stampa assegni: Il testo contiene un carattere di controllo (a capo, "
-                              "tabulazione...): toglierlo\n"_s);
+        QCOMPARE(refused.err, u"Stampa assegni: "_s + Expected::TestoCarattereControllo + u"\n"_s);
     }
 };
 

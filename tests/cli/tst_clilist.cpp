@@ -1,4 +1,5 @@
 #include "CliRun.h"
+#include "support/Messages.h"
 
 // The list and check commands, through assegni-cli as a user runs it.
 class TestCliList : public QObject, public CliFixture {
@@ -54,25 +55,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("message");
-        QTest::newRow("new, empty description")
-            << QStringList{u"new"_s, u"--description"_s, u"  "_s} << u"Stampa assegni: Inserire una descrizione\n"_s;
+        QTest::newRow("new, empty description") << QStringList{u"new"_s, u"--description"_s, u"  "_s}
+                                                << u"Stampa assegni: "_s + Expected::InserireDescrizione + u"\n"_s;
         QTest::newRow("copy to a used description")
             << QStringList{u"copy"_s, u"--list"_s, u"1"_s, u"--description"_s, u"ALFA"_s}
-            << u"Stampa assegni: Impossibile adoperare la stessa descrizione per elenchi differenti\n"_s;
+            << u"Stampa assegni: "_s + Expected::DescrizioneElencoUsata + u"\n"_s;
         QTest::newRow("rename to another's description")
             << QStringList{u"rename"_s, u"--list"_s, u"2"_s, u"--description"_s, u"alfa"_s}
-            << u"Stampa assegni: Impossibile adoperare la stessa descrizione per elenchi differenti!\n"_s;
+            << u"Stampa assegni: "_s + Expected::DescrizioneElencoUsataRinomina + u"\n"_s;
         QTest::newRow("rename of no list")
             << QStringList{u"rename"_s, u"--list"_s, u"9"_s, u"--description"_s, u"Gamma"_s}
-            << u"Stampa assegni: Errore in fase di lettura dalla tabella'Elenchi'. Codice= 9\n"_s;
+            << u"Stampa assegni: "_s + Expected::ErroreLetturaTabella + u"'Elenchi'. Codice= 9\n"_s;
         QTest::newRow("show of no list") << QStringList{u"show"_s, u"--list"_s, u"9"_s}
-                                         << u"Stampa assegni: Errore in fase di lettura dalla tabella 'Elenchi' "
-                                            "Codice =  9\n"_s;
-        QTest::newRow("delete of no list") << QStringList{u"delete"_s, u"--list"_s, u"99"_s}
-                                           << u"Stampa assegni: Errore in fase di lettura dalla tabella 'Elenchi' "
-                                              "Codice =  99\n"_s;
-        QTest::newRow("code no whole number")
-            << QStringList{u"delete"_s, u"--list"_s, u"1a"_s} << u"Stampa assegni: Codice inesistente!\n"_s;
+                                         << u"Stampa assegni: "_s + Expected::ErroreLetturaTabella +
+                                                u" 'Elenchi' Codice =  9\n"_s;
+        QTest::newRow("delete of no list")
+            << QStringList{u"delete"_s, u"--list"_s, u"99"_s}
+            << u"Stampa assegni: "_s + Expected::ErroreLetturaTabella + u" 'Elenchi' Codice =  99\n"_s;
+        QTest::newRow("code no whole number") << QStringList{u"delete"_s, u"--list"_s, u"1a"_s}
+                                              << u"Stampa assegni: "_s + Expected::CodiceInesistente + u"\n"_s;
     }
     void listRefusals()
     {
@@ -174,29 +175,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         const QStringList add{u"add"_s, u"--list"_s, u"{K}"_s};
         QTest::newRow("no payee") << add + QStringList{u"--amount"_s, u"1"_s, u"--payee"_s, u" "_s}
-                                  << u"E' obbligatorio indicare a favore di chi è emesso l'assegno!"_s;
+                                  << Expected::ObbligatorioBeneficiario;
         QTest::newRow("no amount") << add + QStringList{u"--amount"_s, u""_s, u"--payee"_s, u"X"_s}
-                                   << u"E' obbligatorio inserire l'importo!"_s;
+                                   << Expected::ObbligatorioImporto;
         QTest::newRow("no city, none to propose")
             << QStringList{u"add"_s, u"--list"_s, u"{E}"_s, u"--amount"_s, u"1"_s, u"--payee"_s, u"X"_s}
-            << u"E' obbligatorio inserire la città!"_s;
+            << Expected::ObbligatorioCitta;
         QTest::newRow("empty city") << add +
                                            QStringList{u"--amount"_s, u"1"_s, u"--payee"_s, u"X"_s, u"--city"_s, u""_s}
-                                    << u"E' obbligatorio inserire la città!"_s;
+                                    << Expected::ObbligatorioCitta;
         QTest::newRow("empty date") << add +
                                            QStringList{u"--amount"_s, u"1"_s, u"--payee"_s, u"X"_s, u"--date"_s, u" "_s}
-                                    << u"E' obbligatorio inserire la data!"_s;
+                                    << Expected::ObbligatorioData;
         QTest::newRow("amount with five decimals")
-            << add + QStringList{u"--amount"_s, u"1,00001"_s, u"--payee"_s, u"X"_s} << u"Formato errato!"_s;
+            << add + QStringList{u"--amount"_s, u"1,00001"_s, u"--payee"_s, u"X"_s} << Expected::FormatoErrato;
         for (const QString &amount : {u"-50"_s, u"0"_s, u"12,345"_s})
             QTest::newRow(qPrintable(u"no check of "_s + amount))
-                << add + QStringList{u"--amount"_s, amount, u"--payee"_s, u"X"_s} << u"Formato errato!"_s;
+                << add + QStringList{u"--amount"_s, amount, u"--payee"_s, u"X"_s} << Expected::FormatoErrato;
         QTest::newRow("amount in English form")
-            << add + QStringList{u"--amount"_s, u"1,234.5"_s, u"--payee"_s, u"X"_s} << u"Formato errato!"_s;
+            << add + QStringList{u"--amount"_s, u"1,234.5"_s, u"--payee"_s, u"X"_s} << Expected::FormatoErrato;
         QTest::newRow("no such day") << add + QStringList{u"--amount"_s, u"1"_s,      u"--payee"_s,
                                                           u"X"_s,        u"--date"_s, u"31/02/2026"_s}
-                                     << u"Formato errato!"_s;
-        const QString control = u"Il testo contiene un carattere di controllo (a capo, tabulazione...): toglierlo"_s;
+                                     << Expected::FormatoErrato;
+        const QString control = Expected::TestoCarattereControllo;
         for (const QString &option : {u"--payee"_s, u"--city"_s, u"--signature"_s, u"--cause"_s}) {
             QStringList args = add + QStringList{u"--amount"_s, u"1"_s, u"--payee"_s, u"X"_s};
             args << option << u"Rossi\n2\t05/03/2026\rX"_s;
@@ -206,19 +207,19 @@ private Q_SLOTS:
         }
         QTest::newRow("add to no list") << QStringList{u"add"_s, u"--list"_s,  u"999"_s, u"--amount"_s,
                                                        u"1"_s,   u"--payee"_s, u"X"_s}
-                                        << u"Errore in fase di lettura dalla tabella 'Elenchi' Codice =  999"_s;
+                                        << Expected::ErroreLetturaTabella + u" 'Elenchi' Codice =  999"_s;
         QTest::newRow("code no whole number")
             << QStringList{u"add"_s, u"--list"_s, u"1a"_s, u"--amount"_s, u"1"_s, u"--payee"_s, u"X"_s}
-            << u"Codice inesistente!"_s;
+            << Expected::CodiceInesistente;
         const QStringList remove{u"delete"_s, u"--list"_s, u"{K}"_s, u"--number"_s};
-        const QString notThere = u"Errore in fase di lettura dalla tabella 'DettaglioElenco' Ordinale = "_s;
+        const QString notThere = Expected::ErroreLetturaTabella + u" 'DettaglioElenco' Ordinale = "_s;
         QTest::newRow("number past the last") << remove + QStringList{u"3"_s} << notThere + u'3';
         QTest::newRow("number 0") << remove + QStringList{u"0"_s} << notThere + u'0';
         QTest::newRow("number not whole") << remove + QStringList{u"1,5"_s} << notThere + u"1,5"_s;
         QTest::newRow("delete from the empty list")
             << QStringList{u"delete"_s, u"--list"_s, u"{E}"_s, u"--number"_s, u"1"_s} << notThere + u'1';
         QTest::newRow("delete from no list") << QStringList{u"delete"_s, u"--list"_s, u"999"_s, u"--number"_s, u"1"_s}
-                                             << u"Errore in fase di lettura dalla tabella 'Elenchi' Codice =  999"_s;
+                                             << Expected::ErroreLetturaTabella + u" 'Elenchi' Codice =  999"_s;
     }
     void checkRefusals()
     {
@@ -278,9 +279,8 @@ private Q_SLOTS:
         checks.loosenTable(u"DettaglioElenco"_s);
         checks.exec(u"UPDATE \"DettaglioElenco\" SET \"Intestazione\" = ? WHERE \"Indice\" = ?"_s,
                     {QString(51, u'x'), key});
-        const QString named = u"Stampa assegni: Un assegno dell'elenco %1 non è leggibile (Indice %2, Ordinale 2): un "
-                              "valore di altro tipo o fuori dai limiti in Intestazione."_s.arg(code)
-                                  .arg(key);
+        const QString named = u"Stampa assegni: "_s + Expected::AssegnoIllegibile.arg(
+                                                          code, u"Indice %1, Ordinale 2"_s.arg(key), u"Intestazione"_s);
         const QStringList show{u"list"_s, u"show"_s, u"--archive"_s, checks.path(), u"--list"_s, code};
         Outcome o = runCli(show);
         QCOMPARE(o.exitCode, 1);
@@ -291,8 +291,7 @@ private Q_SLOTS:
         QVERIFY2(lines[1].startsWith(u"3\t05/03/1997\tC3\tPayee3\t"_s), qPrintable(o.out));
 
         const QString written = checks.filePath(u"out"_s);
-        const QString nothingPrinted =
-            u"Non viene stampato nulla: l'assegno si può eliminare in Compilazione elenco assegni e inserire di nuovo."_s;
+        const QString nothingPrinted = Expected::NienteStampato;
         const QList<std::pair<QStringList, QString>> stopped{
             {{u"print"_s, u"--archive"_s, checks.path(), u"--layout"_s, u"Tre assegni"_s, u"--list"_s, code, u"--pdf"_s,
               written},

@@ -1,4 +1,6 @@
 #include "CliRun.h"
+#include "printing/CheckRegister.h"
+#include "support/Messages.h"
 
 // The check run, the preview and the mask to a file, through assegni-cli as a user runs it.
 class TestCliPrint : public QObject, public CliFixture {
@@ -45,9 +47,7 @@ private Q_SLOTS:
             args = {u"report"_s, u"--archive"_s, archive->path(), u"--list"_s, QString::number(fullList),
                     u"--pdf"_s,  sameFile};
         const Outcome o = runCli(args);
-        QCOMPARE(
-            o.err,
-            u"Stampa assegni: Il file da scrivere è l'archivio in uso: scegliere un altro file <%1>\n"_s.arg(sameFile));
+        QCOMPARE(o.err, (u"Stampa assegni: "_s + Expected::FileArchivioInUso + u" <%1>\n"_s).arg(sameFile));
         QCOMPARE(o.exitCode, 1);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll() == before);
@@ -60,13 +60,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("message");
-        const QString archiveInUse = u"Il file da scrivere è l'archivio in uso: scegliere un altro file"_s;
+        const QString archiveInUse = Expected::FileArchivioInUso;
         QTest::newRow("a link to the archive") << u"link to archive"_s << archiveInUse;
         QTest::newRow("a link to a link to the archive") << u"link to link"_s << archiveInUse;
         QTest::newRow("the archive named as a picture") << u"archive named so"_s << archiveInUse;
-        QTest::newRow("a link out of the folder")
-            << u"link out"_s
-            << u"Il file da scrivere è un collegamento che porta fuori dalla cartella indicata: non è stato scritto"_s;
+        QTest::newRow("a link out of the folder") << u"link out"_s << Expected::FileCollegamentoFuori;
     }
     void previewOverTheArchiveIsRefused()
     {
@@ -126,9 +124,7 @@ private Q_SLOTS:
         const QString out = pdf("misto.pdf");
         const Outcome o = runCli({u"print"_s, u"--archive"_s, checks.path(), u"--layout"_s, u"Tre assegni"_s,
                                   u"--list"_s, QString::number(list), u"--pdf"_s, out});
-        QCOMPARE(o.err,
-                 u"Stampa assegni: Attenzione - L'assegno n. 1 (Alfa) non viene stampato: l'importo di un "
-                 "assegno deve essere maggiore di zero, con al più due decimali. Importo registrato: -50,00\n"_s);
+        QCOMPARE(o.err, u"Stampa assegni: "_s + Expected::amountRefused(1, u"Alfa"_s, u"-50,00"_s) + u"\n"_s);
         QCOMPARE(o.exitCode, 1);
         const PdfContent pdf = readPdf(out);
         QCOMPARE(pdf.pageCount(), 1);
@@ -234,9 +230,7 @@ private Q_SLOTS:
         const QStringList print{u"print"_s,  u"--archive"_s, u"{A}"_s,   u"--layout"_s, u"{L}"_s,
                                 u"--list"_s, u"{K}"_s,       u"--pdf"_s, u"{O}"_s,      u"--again"_s};
         const auto warning = [](int position) {
-            return u"Marvolt - Stampa assegni: Attenzione - L' assegno n. %1 del modulo non viene stampato perche si "
-                   "trova oltre la lunghezza massima dei fogli gestiti da questa stampante, che è di 36,7 cm\n"_s.arg(
-                       position);
+            return u"Marvolt - Stampa assegni: "_s + Expected::beyondSheet(position, u"36,7"_s) + u"\n"_s;
         };
         QString everyCheck;
         for (const int position : {1, 2, 3, 1, 2, 3, 1})
@@ -312,7 +306,9 @@ private Q_SLOTS:
     }
 
     // A run killed half way: the PDF there before stays whole, nothing is
-    // left beside it.
+    // left beside it, and the register holds none of its checks. Their rows
+    // went into a transaction while it drew: what SQLite keeps of it beside a
+    // file archive (its journal, never committed) goes with the next write.
     void aKilledRunLeavesTheEarlierPdf()
     {
         QList<EntryRecord> many;
@@ -337,6 +333,15 @@ private Q_SLOTS:
         cli.kill();
         QVERIFY(cli.waitForFinished());
         QCOMPARE(contentOf(out), QByteArray("the earlier PDF"));
+        {
+            ArchiveConnection connection(archive->path());
+            RegisterFilter ofList;
+            ofList.list = list;
+            const StoreResult<qint64> rows = CheckRegister::count(connection, ofList);
+            QVERIFY(rows.isDone());
+            QCOMPARE(rows.value(), 0);
+        }
+        archive->addList(u"Dopo"_s, {});
         QCOMPARE(namesIn(archive->dir()), before);
     }
 

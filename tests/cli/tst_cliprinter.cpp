@@ -152,7 +152,8 @@ private Q_SLOTS:
         QCOMPARE(fields,
                  QStringList({u"Città"_s, u"Data"_s, u"Anno"_s, u"Importo"_s, u"ImportoLettere"_s, u"Intestazione"_s,
                               u"Firma"_s, u"BisData"_s, u"BisImporto"_s, u"BisIntestazione"_s, u"BisCausa"_s}));
-        const QString summary = exitCode == 0 ? Texts::get(722).arg(11) : Texts::get(723).arg(11).arg(11);
+        const QString summary = exitCode == 0 ? Texts::get(Text::CampiTuttiAPosto).arg(11)
+                                              : Texts::get(Text::CampiFuoriPosto).arg(11).arg(11);
         QCOMPARE(o.err, u"Stampa assegni: "_s + summary + u'\n');
         const QImage drawn(picture);
         QVERIFY(!drawn.isNull());
@@ -168,7 +169,7 @@ private Q_SLOTS:
                                   u"Tre assegni"_s, u"--picture"_s, picture});
         QCOMPARE(o.exitCode, 1);
         QCOMPARE(o.out, QString());
-        QCOMPARE(o.err, u"Stampa assegni: "_s + Texts::get(724).arg(0).arg(11) + u'\n');
+        QCOMPARE(o.err, u"Stampa assegni: "_s + Texts::get(Text::RigheXMancanti).arg(0).arg(11) + u'\n');
         QVERIFY(!QFile::exists(picture));
     }
 
@@ -202,7 +203,7 @@ private Q_SLOTS:
         const Outcome refused = runCli({u"align"_s, u"--scan"_s, scan, u"--printer"_s, queue});
         QCOMPARE(refused.exitCode, 1);
         QCOMPARE(refused.out, QString());
-        QCOMPARE(refused.err, u"Stampa assegni: "_s + Texts::get(584).arg(2).arg(4) + u'\n');
+        QCOMPARE(refused.err, u"Stampa assegni: "_s + Texts::get(Text::SegniRiferimentoMancanti).arg(2).arg(4) + u'\n');
         QCOMPARE(PrinterAlignment::measured(queue), QPoint(15, -25));
         QVERIFY(PrinterAlignment::store(queue, {}));
     }

@@ -1,4 +1,5 @@
 #include "CliRun.h"
+#include "support/Messages.h"
 
 // The report of a list, and the register of the runs, through assegni-cli as a user runs it.
 class TestCliReport : public QObject, public CliFixture {
@@ -53,7 +54,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("list");
         QTest::addColumn<QByteArray>("startFolderTemplate"); // an ElAsse.html of the user's own
         QTest::addColumn<QString>("message");
-        QTest::newRow("code not a number") << u"12a"_s << QByteArray() << u"Stampa assegni: Codice inesistente!"_s;
+        QTest::newRow("code not a number")
+            << u"12a"_s << QByteArray() << u"Stampa assegni: "_s + Expected::CodiceInesistente;
         QTest::newRow("broken template")
             << u"1"_s << QByteArray("<html>\n<body>\n</html>\n")
             << u"Marvolt - Stampa assegni: Errore in fase di stampa. Probabile report mancante:ElAsse.html\n"
@@ -126,7 +128,7 @@ private Q_SLOTS:
         QVERIFY2(o.err.startsWith(u"Stampa assegni: 2 dei 2 assegni di questa stampa risultano già stampati:\n"
                                   u"n. 1 Rossi, \"Mario\" 100,00: stampato il "_s),
                  qPrintable(o.err));
-        QVERIFY(o.err.endsWith(u"\n\nStamparli di nuovo? Ogni beneficiario verrebbe pagato due volte.\n"_s));
+        QVERIFY(o.err.endsWith(u"\n\n"_s + Expected::StampareDiNuovo + u"\n"_s));
         QVERIFY(!QFileInfo::exists(second));
         o = runCli(print + QStringList{second, u"--again"_s});
         QCOMPARE(o.err, QString());
@@ -186,12 +188,10 @@ private Q_SLOTS:
             QString key, reason, err;
         };
         const QList<Refusal> refusals{
-            {id, u"di nuovo"_s,
-             u"Stampa assegni: La riga %1 del registro non risulta stampata: non viene annullata.\n"_s.arg(id)},
+            {id, u"di nuovo"_s, u"Stampa assegni: "_s + Expected::RigaNonStampata.arg(id) + u"\n"_s},
             {missing, u"x"_s, u"Stampa assegni: Nel registro degli assegni non c'è la riga %1.\n"_s.arg(missing)},
-            {id, u"  "_s, u"Stampa assegni: Indicare il motivo dell'annullamento (al massimo 100 caratteri).\n"_s},
-            {id, QString(101, u'x'),
-             u"Stampa assegni: Indicare il motivo dell'annullamento (al massimo 100 caratteri).\n"_s},
+            {id, u"  "_s, u"Stampa assegni: "_s + Expected::IndicareMotivoAnnullamento + u"\n"_s},
+            {id, QString(101, u'x'), u"Stampa assegni: "_s + Expected::IndicareMotivoAnnullamento + u"\n"_s},
         };
         for (const Refusal &r : refusals) {
             o = voidIt(r.key, r.reason);
@@ -231,7 +231,7 @@ private Q_SLOTS:
         }
         for (const QString &bad : {u"0"_s, u"12a"_s, u"-3"_s, u"1000000000000"_s}) {
             o = print(two, {u"--again"_s, u"--first-number"_s, bad});
-            QCOMPARE(o.err, u"Stampa assegni: Formato errato!\n"_s);
+            QCOMPARE(o.err, u"Stampa assegni: "_s + Expected::FormatoErrato + u"\n"_s);
             QCOMPARE(o.exitCode, 1);
         }
     }
@@ -250,8 +250,7 @@ private Q_SLOTS:
             out = archive->filePath(out);
         const Outcome o = runCli(
             {u"report"_s, u"--archive"_s, archive->path(), u"--list"_s, QString::number(fullList), u"--pdf"_s, out});
-        QCOMPARE(o.err, u"Marvolt - Stampa assegni: Impossibile scrivere il file PDF; il file precedente, se c'era, è "
-                        "rimasto com'era: <%1>\n"_s.arg(out));
+        QCOMPARE(o.err, PdfFailure.arg(out));
         QCOMPARE(o.exitCode, 1);
         if (out.startsWith(archive->dir()))
             QVERIFY(!QFileInfo::exists(out));
@@ -266,6 +265,143 @@ private Q_SLOTS:
         const PdfContent pdf = readPdf(out);
         QCOMPARE(pdf.lineAt(0, pdf.find(0, u"Questo"_s).y), u"Questo elenco non contiene assegni."_s);
         QCOMPARE(pdf.lineAt(0, pdf.find(0, u"Numero"_s).y), u"Numero di assegni: 0 Totale: 0,00"_s);
+    }
+
+private:
+    // The list of the register's report, printed once and one of its rows voided.
+    qint32 reportedList = 0;
+    void recordReportedList()
+    {
+        if (reportedList != 0)
+            return;
+        reportedList =
+            archive->addList(u"Registro in PDF"_s, {TempArchive::entry(1000000, QDate(1997, 3, 5), u"Alfa"_s),
+                                                    TempArchive::entry(2000000, QDate(1997, 3, 5), u"Beta"_s)});
+        QCOMPARE(runCli({u"print"_s, u"--archive"_s, archive->path(), u"--layout"_s, u"Tre assegni"_s, u"--list"_s,
+                         QString::number(reportedList), u"--pdf"_s, pdf("registro-pdf.pdf")})
+                     .exitCode,
+                 0);
+        const QString beta = runCli({u"register"_s, u"show"_s, u"--archive"_s, archive->path(), u"--list"_s,
+                                     QString::number(reportedList)})
+                                 .out.section(u'\n', 2, 2)
+                                 .section(u'\t', 0, 0);
+        QCOMPARE(runCli({u"register"_s, u"void"_s, u"--archive"_s, archive->path(), u"--id"_s, beta, u"--reason"_s,
+                         u"inceppato"_s})
+                     .exitCode,
+                 0);
+    }
+
+private Q_SLOTS:
+    // The register to PDF as its window prints it, in the language asked: the
+    // filter named at the top, every row register show gives for the same
+    // options, a void check left out of the total.
+    void registerReport_data()
+    {
+        QTest::addColumn<QStringList>("lang");
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<QStringList>("filter");   // after --list CODE
+        QTest::addColumn<QStringList>("expected"); // %1 the list's code, %2 the rows as show gives them
+        QTest::newRow("it, the list")
+            << QStringList() << u"it_IT.UTF-8"_s << QStringList()
+            << QStringList{u"Registro assegni"_s,
+                           u"Elenco: %1"_s,
+                           u"Riga Elenco N. Assegno n. Data Beneficiario Importo Stampato il Stato"_s,
+                           u"%2"_s,
+                           u"Righe: 2 Totale degli assegni stampati (annullati e ristampati esclusi): 100,00"_s,
+                           u"Pagina 1 / 1"_s};
+        QTest::newRow("en, the list from a day")
+            << QStringList{u"--lang"_s, u"en"_s} << u"en_GB.UTF-8"_s
+            << QStringList{u"--from-date"_s, QDate::currentDate().addDays(-1).toString(u"dd/MM/yyyy"_s)}
+            << QStringList{u"Check register"_s,
+                           u"List: %1; Printed from: "_s + QDate::currentDate().addDays(-1).toString(u"dd/MM/yyyy"_s),
+                           u"Row List No. Check no. Date Payee Amount Printed at State"_s,
+                           u"%2"_s,
+                           u"Rows: 2 Total of the checks printed (void and reprinted left out): 100.00"_s,
+                           u"Page 1 / 1"_s};
+        QTest::newRow("es, a day without checks")
+            << QStringList{u"--lang"_s, u"es"_s} << u"es_ES.UTF-8"_s << QStringList{u"--to-date"_s, u"01/01/2000"_s}
+            << QStringList{u"Registro de cheques"_s,
+                           u"Lista: %1; hasta: 01/01/2000"_s,
+                           u"Fila Lista N.º N.º de cheque Fecha Beneficiario Importe Impreso el Estado"_s,
+                           u"Ningún cheque del registro corresponde a los filtros."_s,
+                           u"Filas: 0 Total de los cheques impresos (anulados y reimpresos excluidos): 0,00"_s,
+                           u"Página 1 / 1"_s};
+    }
+    void registerReport()
+    {
+        QFETCH(QStringList, lang);
+        QFETCH(QString, region);
+        QFETCH(QStringList, filter);
+        QFETCH(QStringList, expected);
+        recordReportedList();
+        const QStringList options =
+            QStringList{u"--archive"_s, archive->path(), u"--list"_s, QString::number(reportedList)} + filter + lang;
+        const QString out = pdf("registro-report.pdf");
+        QFile::remove(out);
+        const Outcome o = runCli(QStringList{u"register"_s, u"report"_s, u"--pdf"_s, out} + options, region);
+        QCOMPARE(o.err, QString());
+        QCOMPARE(o.exitCode, 0);
+        // The rows as register show writes them: id, state, list, order, number,
+        // date, city, payee, amount, ... printed at.
+        QStringList rows;
+        const QStringList shown =
+            runCli(QStringList{u"register"_s, u"show"_s} + options, region).out.split(u'\n', Qt::SkipEmptyParts);
+        for (const QString &line : shown.mid(1)) {
+            const QStringList f = line.split(u'\t');
+            QStringList cells{f[0], f[2], f[3], f[4], f[5], f[7], f[8], f[14].left(f[14].lastIndexOf(u':')), f[1]};
+            cells.removeAll(QString());
+            rows << cells.join(u' ');
+        }
+        QCOMPARE(rows.size(), expected.contains(u"%2"_s) ? 2 : 0);
+        QStringList lines;
+        for (const QString &line : expected)
+            if (line == u"%2")
+                lines << rows;
+            else
+                lines << QString(line).replace(u"%1"_s, QString::number(reportedList));
+        const PdfContent pdf = readPdf(out);
+        QVERIFY(pdf.ok);
+        QStringList got = pdf.lines(0);
+        // The day of printing, today.
+        QVERIFY2(got.size() == lines.size() + 1, qPrintable(got.join(u'\n')));
+        got.removeAt(2);
+        QCOMPARE(got.join(u'\n'), lines.join(u'\n'));
+    }
+
+    // What the report refuses leaves the file as it was: a filter that is no
+    // filter, a PDF that cannot be written; a missing --pdf is bad usage.
+    void registerReportRefusals_data()
+    {
+        QTest::addColumn<QStringList>("args"); // after --archive A
+        QTest::addColumn<QString>("err");
+        QTest::addColumn<int>("exitCode");
+        const QString formato = u"Stampa assegni: Formato errato!\n"_s;
+        QTest::newRow("a number that is none") << QStringList{u"--number"_s, u"12a"_s} << formato << 1;
+        QTest::newRow("a date that is none") << QStringList{u"--from-date"_s, u"31/02/2020"_s} << formato << 1;
+        QTest::newRow("no PDF") << QStringList{u"--list"_s, u"1"_s} << QString() << 2;
+    }
+    void registerReportRefusals()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, err);
+        QFETCH(int, exitCode);
+        const QString out = pdf("registro-rifiuto.pdf");
+        {
+            QFile f(out);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("before");
+        }
+        QStringList all{u"register"_s, u"report"_s, u"--archive"_s, archive->path()};
+        all += args;
+        if (exitCode != 2)
+            all += QStringList{u"--pdf"_s, out};
+        const Outcome o = runCli(all);
+        if (exitCode != 2)
+            QCOMPARE(o.err, err);
+        QCOMPARE(o.exitCode, exitCode);
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("before"));
     }
 };
 

@@ -121,6 +121,10 @@ grep -qx "archive-drivers QSQLITE QPSQL" <<<"$check" || fail "a driver of the ar
 grep -qx "window-icon assegni" <<<"$check" || fail "the window has no icon: $check"
 grep -qx "desktop-entry $programs_share/applications/org.assegni.Assegni.desktop" <<<"$check" \
   || fail "the desktop entry is not the installed one: $check"
+grep -qx "report-template $programs_share/assegni/reports/ElAsse.html" <<<"$check" \
+  || fail "the list report's template is not the installed one: $check"
+grep -qx "register-template $programs_share/assegni/reports/Registro.html" <<<"$check" \
+  || fail "the register's template is not the installed one: $check"
 
 # A fresh account in a folder without Assegni.ini: no language dialog, no
 # message waits; the message is written and the check still passes.
@@ -140,6 +144,13 @@ if [[ "$mode" != chroot ]]; then
     && fail "check-installation passed without the help page: $broken"
   mv "$work/marvo_it.html" "$share/assegni/help/marvo_it.html"
   grep -qx "FAIL help -: the help pages of this language are not installed (share/assegni/help)" <<<"$broken" || fail "the missing help page is not named: $broken"
+  # Nor without the register's template.
+  mv "$share/assegni/reports/Registro.html" "$work/Registro.html"
+  broken=$(run XDG_CONFIG_HOME="$inside/config" "$icons" assegni --check-installation 2>/dev/null) \
+    && fail "check-installation passed without the register's template: $broken"
+  mv "$work/Registro.html" "$share/assegni/reports/Registro.html"
+  grep -qx "FAIL register-template -: Registro.html is not installed" <<<"$broken" \
+    || fail "the missing register template is not named: $broken"
 fi
 
 # --help and --version need no display and open no window.

@@ -16,7 +16,6 @@
 #include "support/TestMain.h"
 #include "support/Titles.h"
 
-#include <QAction>
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
@@ -30,13 +29,12 @@
 
 namespace {
 
-const QString EmptyDescription = QStringLiteral("Inserire una descrizione");
-const QString UsedDescription =
-    QStringLiteral("Impossibile adoperare la medesima descrizione per due moduli differenti!");
+const QString EmptyDescription = Expected::InserireDescrizione;
+const QString UsedDescription = Expected::DescrizioneModuloUsata;
 const QString DeleteQuestion = QStringLiteral("Il modulo indicato verrà definitivamente eliminato dall'archivio! "
                                               "Scegliere 'Sì' per continuare , 'No' per interrompere");
-const QString Deleted = QStringLiteral("La cancellazione è stata eseguita correttamente!");
-const QString NoLayoutChosen = QStringLiteral("Indicare un modello di assegno");
+const QString Deleted = Expected::CancellazioneEseguita;
+const QString NoLayoutChosen = Expected::IndicareModello;
 
 // A PNG of that size, as a scan's bytes.
 QByteArray pngOfSize(int width, int height)
@@ -64,12 +62,6 @@ QVariantList layoutRow(const TempArchive &archive, const QString &description)
     return values;
 }
 
-// Chooses an entry of the main window's menus.
-void choose(frmAssegni &main, const char *entry)
-{
-    control<QAction>(&main, entry)->trigger();
-}
-
 QLineEdit *description(QWidget *dialog)
 {
     return control<QLineEdit>(dialog, "txtDescri");
@@ -93,16 +85,6 @@ void cancelEditorWhenOpen(QString *title = nullptr)
             *title = control<QLabel>(editor, "lblTitolo")->text();
         click(editor, "cmdAnnulla");
     });
-}
-
-QComboBox *selector(const frmAssegni &w)
-{
-    return control<QComboBox>(&w, "cmbModuloAssegno");
-}
-
-QStringList selectorItems(const frmAssegni &w)
-{
-    return itemTexts(selector(w));
 }
 
 QVariantList descriptions(const TempArchive &a)
@@ -159,7 +141,7 @@ private Q_SLOTS:
         control<QPushButton>(&c.main, "cmdNuovoModello")->click();
         QCOMPARE(descriptions(c.archive), (QVariantList{QStringLiteral("Primo"), QStringLiteral("Banca d'Italia")}));
         QCOMPARE(selectorItems(c.main), (QStringList{QStringLiteral("Primo"), QStringLiteral("Banca d'Italia")}));
-        QCOMPARE(selector(c.main)->currentText(), QStringLiteral("Banca d'Italia"));
+        QCOMPARE(layoutSelector(c.main)->currentText(), QStringLiteral("Banca d'Italia"));
         QCOMPARE(c.main.selectedLayoutKey(), 2);
     }
 
@@ -212,7 +194,7 @@ private Q_SLOTS:
         MainWindowOnArchive c;
         c.addLayouts({QStringLiteral("Primo"), QStringLiteral("Cassa d'Risparmio")});
         const qint32 key = c.layoutKeys[1];
-        selector(c.main)->setEditText(QStringLiteral(" cassa d'risparmio "));
+        layoutSelector(c.main)->setEditText(QStringLiteral(" cassa d'risparmio "));
         QString title;
         actInDialog("frmModificaModello", [&](QWidget *dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Modifica modello"));
@@ -228,7 +210,7 @@ private Q_SLOTS:
         QCOMPARE(title, stored);
         QCOMPARE(descriptions(c.archive), (QVariantList{QStringLiteral("Primo"), stored}));
         QCOMPARE(selectorItems(c.main), (QStringList{QStringLiteral("Primo"), stored}));
-        QCOMPARE(selector(c.main)->currentText(), stored);
+        QCOMPARE(layoutSelector(c.main)->currentText(), stored);
         QCOMPARE(c.main.selectedLayoutKey(), key);
     }
 
@@ -262,7 +244,7 @@ private Q_SLOTS:
         MainWindowOnArchive c;
         c.addLayouts({QStringLiteral("Primo")});
         const qint32 key = c.layoutKeys[0];
-        selector(c.main)->setEditText(QStringLiteral("Primo"));
+        layoutSelector(c.main)->setEditText(QStringLiteral("Primo"));
         actInDialog("frmModificaModello", [&](QWidget *dialog) {
             description(dialog)->setText(QStringLiteral("L'ultimo"));
             confirmEditorWhenOpen();
@@ -272,7 +254,7 @@ private Q_SLOTS:
         QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("L'ultimo")});
         QCOMPARE(c.archive.column(QStringLiteral("SELECT CittàX FROM TipiAssegni WHERE Indice = ?"), {key}),
                  QVariantList{10});
-        QCOMPARE(selector(c.main)->currentText(), QStringLiteral("L'ultimo"));
+        QCOMPARE(layoutSelector(c.main)->currentText(), QStringLiteral("L'ultimo"));
         QCOMPARE(c.main.selectedLayoutKey(), key);
     }
 
@@ -284,20 +266,20 @@ private Q_SLOTS:
         c.main.show();
         QVERIFY(QTest::qWaitForWindowActive(&c.main));
         control<QLineEdit>(&c.main, "txtPrimoFoglio")->setFocus();
-        selector(c.main)->setEditText(QStringLiteral("  "));
+        layoutSelector(c.main)->setEditText(QStringLiteral("  "));
         c.prompt.expectMessage(NoLayoutChosen, TitleProgram, MsgIcon::Exclamation);
         control<QPushButton>(&c.main, "cmdModificaModello")->click();
-        QVERIFY(selector(c.main)->hasFocus());
+        QVERIFY(layoutSelector(c.main)->hasFocus());
 
-        selector(c.main)->setEditText(QStringLiteral("Secondo"));
-        c.prompt.expectMessage(QStringLiteral("Errore in fase di lettura dalla tabella'TipiAssegni'."), TitleProgram,
+        layoutSelector(c.main)->setEditText(QStringLiteral("Secondo"));
+        c.prompt.expectMessage(Expected::ErroreLetturaTabella + QStringLiteral("'TipiAssegni'."), TitleProgram,
                                MsgIcon::Critical);
         control<QPushButton>(&c.main, "cmdModificaModello")->click();
 
         // Two blanks between the sign and the key.
         c.prompt.expectMessage(
-            QStringLiteral("Errore in fase di lettura dalla tabella 'TipiAssegni'.Codice =  %1").arg(key + 1),
-            TitleProgram, MsgIcon::Critical);
+            (Expected::ErroreLetturaTabella + QStringLiteral(" 'TipiAssegni'.Codice =  %1")).arg(key + 1), TitleProgram,
+            MsgIcon::Critical);
         frmModificaModello missing(key + 1, &c.main);
         missing.OpenLayoutRename();
         QVERIFY(!openDialog("frmModificaModello"));
@@ -312,8 +294,7 @@ private Q_SLOTS:
         c.addLayouts({QStringLiteral("Primo")});
         c.archive.loosenTable(QStringLiteral("TipiAssegni"));
         c.archive.exec(QStringLiteral("UPDATE TipiAssegni SET NumeroAssegni = 40000"));
-        c.prompt.expectMessage(QStringLiteral("Errore in lettura dei parametri di stampa per il modello scelto!"),
-                               TitleProgram, MsgIcon::Critical);
+        c.prompt.expectMessage(Expected::ErroreParametriModello, TitleProgram, MsgIcon::Critical);
         frmModificaModello dialog(c.layoutKeys[0], &c.main);
         dialog.OpenLayoutRename();
         QVERIFY(!openDialog("frmModificaModello"));
@@ -325,7 +306,7 @@ private Q_SLOTS:
         MainWindowOnArchive c;
         c.addLayouts({QStringLiteral("Primo")});
         c.archive.exec(QStringLiteral("DROP TABLE TipiAssegni"));
-        selector(c.main)->setEditText(QStringLiteral("Primo"));
+        layoutSelector(c.main)->setEditText(QStringLiteral("Primo"));
         c.prompt.expectMessage(Expected::RicercaImpossibile, TitleMain, MsgIcon::Critical);
         control<QPushButton>(&c.main, "cmdModificaModello")->click();
 
@@ -344,27 +325,27 @@ private Q_SLOTS:
         MainWindowOnArchive c;
         c.addLayouts({QStringLiteral("Primo"), QStringLiteral("Banca d'Italia")});
 
-        selector(c.main)->setEditText(QStringLiteral(" banca d'italia "));
+        layoutSelector(c.main)->setEditText(QStringLiteral(" banca d'italia "));
         c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
         control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive).size(), 2);
-        QCOMPARE(selector(c.main)->currentText(), QStringLiteral(" banca d'italia "));
+        QCOMPARE(layoutSelector(c.main)->currentText(), QStringLiteral(" banca d'italia "));
 
         c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("Primo")});
         QCOMPARE(selectorItems(c.main), QStringList{QStringLiteral("Primo")});
-        QCOMPARE(selector(c.main)->currentText(), QString());
+        QCOMPARE(layoutSelector(c.main)->currentText(), QString());
 
         // A description that names no layout deletes nothing and is still reported done.
-        selector(c.main)->setEditText(QStringLiteral("Nessuno"));
+        layoutSelector(c.main)->setEditText(QStringLiteral("Nessuno"));
         c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
         control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("Primo")});
 
-        selector(c.main)->setEditText(QString());
+        layoutSelector(c.main)->setEditText(QString());
         c.prompt.expectMessage(NoLayoutChosen, TitleProgram, MsgIcon::Exclamation);
         control<QPushButton>(&c.main, "cmdCancellaModello")->click();
     }
@@ -376,12 +357,12 @@ private Q_SLOTS:
         c.main.setLayoutSelectorText(QStringLiteral("L'unico"));
         c.prompt.expectMessage(DeleteQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
         c.prompt.expectMessage(Deleted, TitleProgram, MsgIcon::None);
-        c.prompt.expectMessage(QStringLiteral("Errore in fase di lettura dalla tabella 'TipiAssegni'"), TitleProgram,
+        c.prompt.expectMessage(Expected::ErroreLetturaTabella + QStringLiteral(" 'TipiAssegni'"), TitleProgram,
                                MsgIcon::Critical);
         control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive), QVariantList());
-        QCOMPARE(selector(c.main)->count(), 0);
-        QCOMPARE(selector(c.main)->currentText(), QString());
+        QCOMPARE(layoutSelector(c.main)->count(), 0);
+        QCOMPARE(layoutSelector(c.main)->currentText(), QString());
     }
 
     void deleteThatTheArchiveRefuses()
@@ -398,7 +379,7 @@ private Q_SLOTS:
         control<QPushButton>(&c.main, "cmdCancellaModello")->click();
         QCOMPARE(descriptions(c.archive), QVariantList{QStringLiteral("Primo")});
         QCOMPARE(selectorItems(c.main), QStringList{QStringLiteral("Primo")});
-        QCOMPARE(selector(c.main)->currentText(), QStringLiteral("Primo"));
+        QCOMPARE(layoutSelector(c.main)->currentText(), QStringLiteral("Primo"));
     }
 
     // Esporta modulo writes the layout in the selector, with its scan, to the
@@ -421,8 +402,8 @@ private Q_SLOTS:
         c.main.setLayoutSelectorText(QStringLiteral("Banca del Monte: sede/filiale"));
         const QString file = c.archive.filePath(QStringLiteral("modulo.json"));
         c.prompt.expectSaveFile(file);
-        c.prompt.expectMessage(QStringLiteral("Modulo esportato: Banca del Monte: sede/filiale"), TitleProgram,
-                               MsgIcon::Information);
+        c.prompt.expectMessage(Expected::ModuloEsportato + QStringLiteral(" Banca del Monte: sede/filiale"),
+                               TitleProgram, MsgIcon::Information);
         choose(c.main, "mnuFileEsportaModulo");
         QCOMPARE(c.prompt.pendingCount(), 0);
         const FileRequest asked = c.prompt.fileRequests().constLast();
@@ -435,14 +416,14 @@ private Q_SLOTS:
         c.archive.exec(QStringLiteral("DELETE FROM TipiAssegni WHERE Indice = ?"), {c.layoutKeys[1]});
         QVERIFY(c.main.refillLayoutSelector());
         c.prompt.expectOpenFile(file);
-        c.prompt.expectMessage(QStringLiteral("Modulo importato: Banca del Monte: sede/filiale"), TitleProgram,
-                               MsgIcon::Information);
+        c.prompt.expectMessage(Expected::ModuloImportato + QStringLiteral(" Banca del Monte: sede/filiale"),
+                               TitleProgram, MsgIcon::Information);
         choose(c.main, "mnuFileImportaModulo");
         QCOMPARE(c.prompt.pendingCount(), 0);
         QCOMPARE(c.prompt.fileRequests().constLast().title, QStringLiteral("Importazione modulo"));
         QCOMPARE(selectorItems(c.main),
                  (QStringList{QStringLiteral("Primo"), QStringLiteral("Banca del Monte: sede/filiale")}));
-        QCOMPARE(selector(c.main)->currentText(), QStringLiteral("Banca del Monte: sede/filiale"));
+        QCOMPARE(layoutSelector(c.main)->currentText(), QStringLiteral("Banca del Monte: sede/filiale"));
         // The same row but for its key, and the same scan.
         QVariantList after = layoutRow(c.archive, banca);
         QVERIFY(before.size() > 10 && after.size() == before.size());
@@ -460,10 +441,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("icon");
         QTest::newRow("cancelled") << QByteArray() << QString() << 0;
-        QTest::newRow("no JSON") << QByteArray("{\"format\": ") << QStringLiteral("Il file non è un modulo valido:")
+        QTest::newRow("no JSON") << QByteArray("{\"format\": ") << Expected::ModuloNonValido
                                  << int(MsgIcon::Exclamation);
-        QTest::newRow("a later version") << QByteArray("{\"format\": \"assegni-layout\", \"version\": 2}")
-                                         << QStringLiteral("Il file non è un modulo valido: version")
+        QTest::newRow("a later version") << QByteArray("{\"format\": \"assegni-layout\", \"version\": 3}")
+                                         << Expected::ModuloNonValido + QStringLiteral(" version")
                                          << int(MsgIcon::Exclamation);
         QTest::newRow("a description in use") << QByteArray("same") << UsedDescription << int(MsgIcon::Exclamation);
     }
@@ -478,7 +459,8 @@ private Q_SLOTS:
         if (bytes == "same") {
             c.main.setLayoutSelectorText(QStringLiteral("Primo"));
             c.prompt.expectSaveFile(file);
-            c.prompt.expectMessage(QStringLiteral("Modulo esportato: Primo"), TitleProgram, MsgIcon::Information);
+            c.prompt.expectMessage(Expected::ModuloEsportato + QStringLiteral(" Primo"), TitleProgram,
+                                   MsgIcon::Information);
             choose(c.main, "mnuFileEsportaModulo");
         } else if (!bytes.isEmpty()) {
             c.archive.writeFile(QStringLiteral("modulo.json"), bytes);
@@ -493,7 +475,7 @@ private Q_SLOTS:
         QCOMPARE(layoutRow(c.archive, QStringLiteral("Primo")), before);
         QCOMPARE(c.archive.column(QStringLiteral("SELECT count(*) FROM TipiAssegni")), QVariantList{1});
         QCOMPARE(selectorItems(c.main), QStringList{QStringLiteral("Primo")});
-        QCOMPARE(selector(c.main)->currentText(), QStringLiteral("Primo"));
+        QCOMPARE(layoutSelector(c.main)->currentText(), QStringLiteral("Primo"));
     }
 
     // Esporta modulo needs a layout in the selector; a cancelled dialog writes nothing.

@@ -5,6 +5,8 @@
 #include "layouts/LayoutStore.h"
 #include "layouts/ui/LayoutSheetView.h"
 #include "layouts/ui/frmImpostazioneModuli.h"
+#include "printing/CheckRun.h"
+#include "printing/PreviewPrintDevice.h"
 #include "shell/AppState.h"
 #include "shell/Clock.h"
 #include "shell/Texts.h"
@@ -12,6 +14,8 @@
 #include "support/DialogSteps.h"
 #include "support/Keyboard.h"
 #include "support/Languages.h"
+#include "support/MainWindowOnArchive.h"
+#include "support/Messages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SheetScans.h"
 #include "support/TempArchive.h"
@@ -34,7 +38,7 @@
 
 namespace {
 
-const QString FormatError = QStringLiteral("Formato errato!");
+const QString FormatError = Expected::FormatoErrato;
 
 struct Typed {
     const char *box;
@@ -134,6 +138,34 @@ QMap<QString, QString> boxTexts(QWidget *editor)
     return texts;
 }
 
+// Whether the picture has a pixel of exactly this colour inside the
+// rectangle or on its edge: one look at each pixel of it.
+bool hasColour(const QImage &picture, const QRectF &rect, const QColor &colour)
+{
+    const QRect px = rect.toAlignedRect().adjusted(-1, -1, 1, 1) & picture.rect();
+    for (int y = px.top(); y <= px.bottom(); ++y)
+        for (int x = px.left(); x <= px.right(); ++x)
+            if (picture.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
+
+// The top-left corner of the dark pixels of a preview's sheet inside the
+// rectangle (millimetres), or an empty optional when it holds none.
+std::optional<QPointF> previewInk(const QImage &sheet, const QRectF &mm)
+{
+    const double perMm = PreviewPrintDevice::Dpi / 25.4;
+    const QRect px = QRectF(mm.topLeft() * perMm, mm.size() * perMm).toAlignedRect() & sheet.rect();
+    std::optional<QPoint> corner;
+    for (int y = px.top(); y <= px.bottom(); ++y)
+        for (int x = px.left(); x <= px.right(); ++x)
+            if (qGray(sheet.pixel(x, y)) < 128)
+                corner = QPoint(std::min(x, corner ? corner->x() : x), corner ? corner->y() : y);
+    if (!corner)
+        return std::nullopt;
+    return QPointF(*corner) / perMm;
+}
+
 // Drags with the mouse from one point of the sheet by `pixels`.
 void drag(QWidget *canvas, QPoint from, QPoint pixels)
 {
@@ -201,11 +233,9 @@ private Q_SLOTS:
 
     void newLayoutIsStoredWithTheBoxesValues()
     {
-        TempArchive a;
-        const qint32 first = a.addLayout(TempArchive::sampleLayout(QStringLiteral("Primo")));
-        ScriptedPrompt prompt;
-        frmAssegni main;
-        QVERIFY(main.refillLayoutSelector());
+        MainWindowOnArchive c;
+        const qint32 first = c.archive.addLayout(TempArchive::sampleLayout(QStringLiteral("Primo")));
+        QVERIFY(c.main.refillLayoutSelector());
         actInDialog("frmImpostazioneModuli", [](QWidget *editor) {
             QCOMPARE(control<QLabel>(editor, "lblTitolo")->text(), QStringLiteral("Banca d'Italia"));
             typeRequired(editor);
@@ -217,10 +247,10 @@ private Q_SLOTS:
             QTest::keyClicks(box(editor, QStringLiteral("txtCittàX")), QStringLiteral("99999999999"));
             control<QPushButton>(editor, "cmdConferma")->click();
         });
-        openEditorReportingTo(main, 0, QStringLiteral("Banca d'Italia"));
+        openEditorReportingTo(c.main, 0, QStringLiteral("Banca d'Italia"));
 
-        const QVariantList keys = a.column(QStringLiteral("SELECT Indice FROM TipiAssegni WHERE Descrizione = ?"),
-                                           {QStringLiteral("Banca d'Italia")});
+        const QVariantList keys = c.archive.column(
+            QStringLiteral("SELECT Indice FROM TipiAssegni WHERE Descrizione = ?"), {QStringLiteral("Banca d'Italia")});
         QCOMPARE(keys.size(), 1);
         const qint32 key = keys.first().toInt();
         QVERIFY(key != first);
@@ -242,10 +272,10 @@ private Q_SLOTS:
             }
         QCOMPARE(optional, 15);
 
-        QCOMPARE(control<QComboBox>(&main, "cmbModuloAssegno")->count(), 2);
-        QCOMPARE(control<QComboBox>(&main, "cmbModuloAssegno")->itemText(1), QStringLiteral("Banca d'Italia"));
-        QCOMPARE(control<QComboBox>(&main, "cmbModuloAssegno")->currentText(), QStringLiteral("Banca d'Italia"));
-        QCOMPARE(main.selectedLayoutKey(), key);
+        QCOMPARE(layoutSelector(c.main)->count(), 2);
+        QCOMPARE(layoutSelector(c.main)->itemText(1), QStringLiteral("Banca d'Italia"));
+        QCOMPARE(layoutSelector(c.main)->currentText(), QStringLiteral("Banca d'Italia"));
+        QCOMPARE(c.main.selectedLayoutKey(), key);
     }
 
     void requiredBoxesAreAskedForInOrder_data()
@@ -388,7 +418,7 @@ private Q_SLOTS:
             control<QRadioButton>(&e.editor, "optDue")->click();
         else
             control<QAction>(&e.editor, "mnuFileMisuraLine")->trigger();
-        const QString question = Texts::get(911);
+        const QString question = Texts::get(Text::ValoriNonConfermati);
         e.prompt.expectMessage(question, TitleProgram, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(e.editor.isVisible());
@@ -439,6 +469,27 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         frmImpostazioneModuli editor(0, QStringLiteral("Nuovo"));
         QCOMPARE(keyboardFaults(&editor), QStringList());
+    }
+
+    // The frames of the number's places are as wide as they need, as the
+    // fields' frames above them are: the counterfoil's as wide as theirs, its
+    // boxes where theirs stand, whatever room the window leaves at the right.
+    void theNumbersFramesLineUpWithTheFields_data() { addLanguageRows(); }
+    void theNumbersFramesLineUpWithTheFields()
+    {
+        QFETCH(int, language);
+        AppState::linguaCorrente = qint16(language);
+        ShownEditor shown;
+        const auto frame = [&shown](const char *name) { return control<QGroupBox>(&shown.editor, name); };
+        for (const char *name : {"fraNumero", "fraBisNumero", "fraBisData"})
+            QCOMPARE(frame(name)->width(), frame(name)->sizeHint().width());
+        QCOMPARE(frame("fraBisNumero")->width(), frame("fraBisData")->width());
+        for (const char *coordinate : {"X", "Y", "Larghezza"}) {
+            const QString suffix = QString::fromLatin1(coordinate);
+            const int field = box(&shown.editor, QStringLiteral("txtBisData") + suffix)->x();
+            QCOMPARE(box(&shown.editor, QStringLiteral("txtBisNumero") + suffix)->x(), field);
+            QCOMPARE(box(&shown.editor, QStringLiteral("txtNumero") + suffix)->x(), field);
+        }
     }
 
     void unitsSwitchBackAndForth()
@@ -546,17 +597,15 @@ private Q_SLOTS:
     void storedLayoutConfirmedUntouchedIsStoredAgain()
     {
         QFETCH(int, tipoAnno);
-        TempArchive a;
+        MainWindowOnArchive c;
         LayoutRecord layout = TempArchive::sampleLayout(QStringLiteral("Cassa d'Risparmio"));
         layout.tipoAnno = static_cast<qint16>(tipoAnno);
-        const qint32 key = a.addLayout(layout);
+        const qint32 key = c.archive.addLayout(layout);
         layout.indice = key;
-        ScriptedPrompt prompt;
-        frmAssegni main;
-        QVERIFY(main.refillLayoutSelector());
-        frmImpostazioneModuli editor(key, layout.descrizione, &main);
+        QVERIFY(c.main.refillLayoutSelector());
+        frmImpostazioneModuli editor(key, layout.descrizione, &c.main);
         QSignalSpy stored(&editor, &frmImpostazioneModuli::layoutStored);
-        QObject::connect(&editor, &frmImpostazioneModuli::layoutStored, &main, &frmAssegni::showStoredLayout);
+        QObject::connect(&editor, &frmImpostazioneModuli::layoutStored, &c.main, &frmAssegni::showStoredLayout);
         QCOMPARE(control<QRadioButton>(&editor, "optDue")->isChecked(), tipoAnno == 2);
         QCOMPARE(control<QRadioButton>(&editor, "optQuattro")->isChecked(), tipoAnno == 4);
         QCOMPARE(box(&editor, QStringLiteral("txtCausaleLarghezza"))->text(), QStringLiteral("45"));
@@ -566,11 +615,11 @@ private Q_SLOTS:
         QVERIFY(storedLayout(key) == layout);
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.first(), (QVariantList{layout.descrizione, false}));
-        QCOMPARE(control<QComboBox>(&main, "cmbModuloAssegno")->currentText(), layout.descrizione);
-        QCOMPARE(main.selectedLayoutKey(), key);
-        QCOMPARE(layoutCount(a), 1);
+        QCOMPARE(layoutSelector(c.main)->currentText(), layout.descrizione);
+        QCOMPARE(c.main.selectedLayoutKey(), key);
+        QCOMPARE(layoutCount(c.archive), 1);
         // A layout never numbered stays without the numbering's table.
-        QVERIFY(!a.hasTable(QStringLiteral("NumerazioneModuli")));
+        QVERIFY(!c.archive.hasTable(QStringLiteral("NumerazioneModuli")));
     }
 
     // Whether the checks are numbered and where the number prints are typed
@@ -652,6 +701,129 @@ private Q_SLOTS:
         QCOMPARE(box(&again, QStringLiteral("txtBisNumeroLarghezza"))->text(), QStringLiteral("25"));
     }
 
+    // The sheet draws a box for the number where a run prints it: on a
+    // numbered layout, at a place given and not 0, 0; the tick shows and
+    // hides them at once, and the check preview prints the numbers inside
+    // those boxes.
+    void theNumberIsDrawnWhereItPrints_data()
+    {
+        QTest::addColumn<bool>("isNumbered");
+        QTest::addColumn<FieldPosition>("onCounterfoil");
+        QTest::newRow("numbered, both places") << true << FieldPosition{8, 4, 30};
+        QTest::newRow("numbered, no number on the counterfoil") << true << FieldPosition{0, 0, 30};
+        QTest::newRow("places given, not numbered") << false << FieldPosition{8, 4, 30};
+    }
+    void theNumberIsDrawnWhereItPrints()
+    {
+        QFETCH(bool, isNumbered);
+        QFETCH(FieldPosition, onCounterfoil);
+        TempArchive a;
+        const qint32 key = a.addLayout(TempArchive::sampleLayout(QStringLiteral("Numerati")));
+        const FieldPosition onCheck{150, 4, 30};
+        {
+            ArchiveConnection archive(a.path());
+            ArchiveTransaction transaction(archive);
+            LayoutNumbering n;
+            n.numbered = isNumbered;
+            n.next = 500;
+            n.places = {onCheck, onCounterfoil};
+            QVERIFY(LayoutNumberingStore::write(archive, key, n) && transaction.commit());
+        }
+        ScriptedPrompt prompt;
+        frmImpostazioneModuli editor(key, QStringLiteral("Numerati"), nullptr);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        auto *canvas = control<LayoutSheetCanvas>(&editor, "picFoglio");
+        const struct {
+            NumberField place;
+            FieldPosition at;
+            QColor colour;
+        } places[] = {{NumberField::Check, onCheck, QColor(0x00, 0x00, 0xff)},
+                      {NumberField::Counterfoil, onCounterfoil, QColor(0x80, 0x00, 0x00)}};
+        // Below the sample layout's header strip of 12 mm, 3 mm high.
+        const auto expectedRect = [canvas](const FieldPosition &p) {
+            return QRectF(canvas->toPixels(QPointF(p.x, 12 + p.y)), QSizeF(p.width, 3) * canvas->zoom());
+        };
+        const auto checkDrawn = [&](bool numbered) {
+            const QImage drawn = canvas->grab().toImage();
+            for (const auto &p : places) {
+                const bool prints = numbered && (p.at.x != 0 || p.at.y != 0);
+                const QRectF box = canvas->numberRect(p.place);
+                QCOMPARE(box.isNull(), !prints);
+                QCOMPARE(hasColour(drawn, expectedRect(p.at), p.colour), prints);
+                if (prints)
+                    QCOMPARE(box.topLeft(), expectedRect(p.at).topLeft());
+            }
+        };
+        checkDrawn(isNumbered);
+        if (QTest::currentTestFailed())
+            return;
+
+        // The preview's numbers stand in the boxes the sheet draws for them.
+        const qint32 list = a.addList(QStringLiteral("Tre"), TempArchive::numberedEntries(3));
+        CheckRunRequest request;
+        request.printAgain = true;
+        request.listCode = QString::number(list);
+        request.layoutText = QStringLiteral("Numerati");
+        request.layoutKey = key;
+        AppState::databasePath = a.path();
+        const CheckPreview preview = previewChecks(request);
+        QCOMPARE(preview.result.outcome, RunOutcome::Printed);
+        QVERIFY(!preview.sheets.isEmpty());
+        for (const auto &p : places) {
+            const QRectF box = canvas->numberRect(p.place);
+            const QRectF mm = box.isNull() ? QRectF(p.at.x, 12 + p.at.y, p.at.width, 3)
+                                           : QRectF((box.topLeft() - canvas->toPixels({0, 0})) / canvas->zoom(),
+                                                    box.size() / canvas->zoom());
+            const std::optional<QPointF> ink = previewInk(preview.sheets[0], mm.adjusted(-1, -1, 1, 1));
+            QCOMPARE(ink.has_value(), !box.isNull());
+            if (ink) {
+                QVERIFY2(qAbs(ink->x() - mm.left()) < 0.5, qPrintable(QString::number(ink->x())));
+                QVERIFY2(ink->y() >= mm.top() && ink->y() < mm.bottom(), qPrintable(QString::number(ink->y())));
+            }
+        }
+
+        // The tick, by the keyboard, shows or hides the boxes at once.
+        auto *numbered = control<QCheckBox>(&editor, "chkNumerati");
+        numbered->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(numbered, Qt::Key_Space);
+        checkDrawn(!isNumbered);
+    }
+
+    // A numbered place's box moves and widens by the keys as a field's does;
+    // its boxes follow, and one moved to 0, 0 leaves the drawing as it
+    // leaves the print.
+    void theNumbersBoxMovesByTheKeys()
+    {
+        ShownEditor shown;
+        typeRequired(&shown.editor);
+        control<QCheckBox>(&shown.editor, "chkNumerati")->setChecked(true);
+        box(&shown.editor, QStringLiteral("txtBisNumeroX"))->setText(QStringLiteral("1"));
+        box(&shown.editor, QStringLiteral("txtBisNumeroY"))->setText(QStringLiteral("0"));
+        box(&shown.editor, QStringLiteral("txtBisNumeroLarghezza"))->setText(QStringLiteral("20"));
+        auto *canvas = control<LayoutSheetCanvas>(&shown.editor, "picFoglio");
+        QVERIFY(!canvas->numberRect(NumberField::Counterfoil).isNull());
+        QVERIFY(canvas->numberRect(NumberField::Check).isNull());
+        box(&shown.editor, QStringLiteral("txtBisNumeroLarghezza"))->setFocus(Qt::TabFocusReason);
+        QCOMPARE(canvas->selectedNumberPlace(), NumberField::Counterfoil);
+        QCOMPARE(canvas->selectedField(), std::nullopt);
+        canvas->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(canvas, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(canvas, Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(box(&shown.editor, QStringLiteral("txtBisNumeroY"))->text(), QStringLiteral("10"));
+        QCOMPARE(box(&shown.editor, QStringLiteral("txtBisNumeroLarghezza"))->text(), QStringLiteral("21"));
+        QCOMPARE(canvas->numberRect(NumberField::Counterfoil).topLeft(), canvas->toPixels({1, 12 + 10}));
+        QTest::keyClick(canvas, Qt::Key_Up, Qt::ShiftModifier);
+        QTest::keyClick(canvas, Qt::Key_Left);
+        QCOMPARE(box(&shown.editor, QStringLiteral("txtBisNumeroX"))->text(), QStringLiteral("0"));
+        QCOMPARE(box(&shown.editor, QStringLiteral("txtBisNumeroY"))->text(), QStringLiteral("0"));
+        QVERIFY(canvas->numberRect(NumberField::Counterfoil).isNull());
+        // Nothing left to move: the keys change no box.
+        const QMap<QString, QString> before = boxTexts(&shown.editor);
+        QTest::keyClick(canvas, Qt::Key_Right);
+        QCOMPARE(boxTexts(&shown.editor), before);
+    }
+
     void storedLayoutConfirmedInAnotherUnit()
     {
         TempArchive a;
@@ -682,13 +854,11 @@ private Q_SLOTS:
     void cancelLeavesTheStoredLayout()
     {
         QFETCH(bool, byMenu);
-        TempArchive a;
+        MainWindowOnArchive c;
         LayoutRecord layout = TempArchive::sampleLayout(QStringLiteral("Primo"));
-        const qint32 key = a.addLayout(layout);
+        const qint32 key = c.archive.addLayout(layout);
         layout.indice = key;
-        ScriptedPrompt prompt;
-        frmAssegni main;
-        QVERIFY(main.refillLayoutSelector());
+        QVERIFY(c.main.refillLayoutSelector());
         actInDialog("frmImpostazioneModuli", [byMenu](QWidget *editor) {
             control<QAction>(editor, "mnuFileMisuraLine")->trigger();
             box(editor, QStringLiteral("txtCittàX"))->setText(QStringLiteral("1"));
@@ -697,10 +867,10 @@ private Q_SLOTS:
             else
                 control<QPushButton>(editor, "cmdAnnulla")->click();
         });
-        openEditorReportingTo(main, key, layout.descrizione);
+        openEditorReportingTo(c.main, key, layout.descrizione);
         QVERIFY(storedLayout(key) == layout);
-        QCOMPARE(control<QComboBox>(&main, "cmbModuloAssegno")->currentText(), QString());
-        QCOMPARE(main.selectedLayoutKey(), 0);
+        QCOMPARE(layoutSelector(c.main)->currentText(), QString());
+        QCOMPARE(c.main.selectedLayoutKey(), 0);
     }
 
     // A stored row holding a value its column cannot is refused as the run
@@ -715,8 +885,7 @@ private Q_SLOTS:
         a.exec(QStringLiteral("UPDATE TipiAssegni SET \"CittàX\" = %1")
                    .arg(a.onServer() ? QStringLiteral("2147483648") : QStringLiteral("'abc'")));
         ScriptedPrompt prompt;
-        prompt.expectMessage(QStringLiteral("Errore in lettura dei parametri di stampa per il modello scelto!"),
-                             TitleProgram, MsgIcon::Critical);
+        prompt.expectMessage(Expected::ErroreParametriModello, TitleProgram, MsgIcon::Critical);
         frmImpostazioneModuli editor(key, QStringLiteral("Primo"), nullptr);
         QCOMPARE(control<QLineEdit>(&editor, "txtNumeroAssegni")->text(), QString());
         QCOMPARE(prompt.pendingCount(), 0);
@@ -927,11 +1096,8 @@ private Q_SLOTS:
         }
         ScriptedPrompt prompt;
         prompt.expectOpenFile(path);
-        prompt.expectMessage(QStringLiteral("L'immagine non indica la propria risoluzione: scrivere la larghezza reale "
-                                            "del foglio in millimetri"),
-                             TitleProgram, MsgIcon::Information);
-        prompt.expectMessage(QStringLiteral("Scrivere la larghezza reale del foglio in millimetri, da 10 a 2000!"),
-                             TitleProgram, MsgIcon::Exclamation);
+        prompt.expectMessage(Expected::RisoluzioneMancante, TitleProgram, MsgIcon::Information);
+        prompt.expectMessage(Expected::LarghezzaFoglio, TitleProgram, MsgIcon::Exclamation);
         frmImpostazioneModuli editor(0, QStringLiteral("Nuovo"), nullptr);
         typeRequired(&editor);
         control<QPushButton>(&editor, "cmdImmagineFoglio")->click();

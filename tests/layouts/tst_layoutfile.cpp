@@ -5,8 +5,10 @@
 #include "archive/ArchiveConnection.h"
 #include "layouts/LayoutFile.h"
 #include "layouts/LayoutImageStore.h"
+#include "layouts/LayoutNumbering.h"
 #include "layouts/LayoutStore.h"
 #include "shell/AppState.h"
+#include "support/Messages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SheetScans.h"
 #include "support/TempArchive.h"
@@ -34,6 +36,12 @@ LayoutRecord measured(const QString &description)
     for (int i = 0; i < LayoutFieldCount; ++i)
         l.fields[i] = {10 + i, 20 + 2 * i, 2147483647 - i};
     return l;
+}
+
+// Numbered, both places given: on the check and on the counterfoil.
+LayoutFile::Numbering numbered()
+{
+    return {true, {FieldPosition{150, 5, 40}, FieldPosition{2147483647, 0, 25}}};
 }
 
 LayoutImage scan()
@@ -88,7 +96,24 @@ class TestLayoutFile : public QObject {
         return out;
     }
 
-    QByteArray validFile() const { return LayoutFile::write({measured(u"Banca del Monte"_s), scan()}); }
+    QByteArray validFile() const { return LayoutFile::write({measured(u"Banca del Monte"_s), scan(), numbered()}); }
+
+    static void writeNumbering(const TempArchive &a, qint32 layout, const LayoutNumbering &n)
+    {
+        ArchiveConnection archive(a.path());
+        ArchiveTransaction transaction(archive);
+        QVERIFY(LayoutNumberingStore::write(archive, layout, n) && transaction.commit());
+    }
+
+    static LayoutNumbering numberingOf(const TempArchive &a, const QString &description)
+    {
+        ArchiveConnection archive(a.path());
+        const StoreResult<QList<qint32>> keys = LayoutStore::findByDescription(archive, description);
+        const StoreResult<LayoutNumbering> n = LayoutNumberingStore::load(archive, keys.value().value(0));
+        if (keys.value().size() != 1 || !n.isDone())
+            qFatal("no numbering read for %s", qPrintable(description));
+        return n.value();
+    }
 
 private Q_SLOTS:
     void init()
@@ -146,6 +171,99 @@ private Q_SLOTS:
         QVERIFY(!archive.hasTable(LayoutImageStore::Table));
     }
 
+    // Whether the checks are numbered and where the number prints travel with
+    // the layout, on a version of the file an older reader refuses rather than
+    // drop them; the next number stays with the checkbook of the office that
+    // printed, and the layout read starts at 1. A layout without numbering
+    // gives the file as it was before numbering, and the archive reading it
+    // makes no table of the numbering.
+    void theNumberingTravelsButNotTheNextNumber_data()
+    {
+        QTest::addColumn<bool>("isNumbered");
+        QTest::addColumn<FieldPosition>("onCheck");
+        QTest::addColumn<FieldPosition>("onCounterfoil");
+        QTest::addColumn<int>("version");
+        QTest::newRow("numbered, both places") << true << FieldPosition{150, 5, 40} << FieldPosition{20, 30, 25} << 2;
+        QTest::newRow("numbered, printed on the check only")
+            << true << FieldPosition{150, 5, 40} << FieldPosition{} << 2;
+        QTest::newRow("places kept, not numbered now")
+            << false << FieldPosition{150, 5, 40} << FieldPosition{20, 30, 25} << 2;
+        QTest::newRow("numbered once, no longer") << false << FieldPosition{} << FieldPosition{} << 1;
+    }
+    void theNumberingTravelsButNotTheNextNumber()
+    {
+        QFETCH(bool, isNumbered);
+        QFETCH(FieldPosition, onCheck);
+        QFETCH(FieldPosition, onCounterfoil);
+        QFETCH(int, version);
+        LayoutNumbering n;
+        n.numbered = isNumbered;
+        n.next = 4711;
+        n.places = {onCheck, onCounterfoil};
+        writeNumbering(*from, key, n);
+        ScriptedPrompt prompt;
+        const QString file = from->filePath(u"modulo.json"_s);
+        AppState::databasePath = from->path();
+        QVERIFY(LayoutFile::exportLayout(u"Banca del Monte"_s, file));
+        const QByteArray bytes = bytesOf(file);
+        const QJsonObject root = QJsonDocument::fromJson(bytes).object();
+        QCOMPARE(root.value(u"version"_s).toInt(), version);
+        QCOMPARE(root.contains(u"numbering"_s), version == 2);
+        QVERIFY(!bytes.contains("4711"));
+
+        AppState::databasePath = to->path();
+        QVERIFY(LayoutFile::importLayout(file));
+        QCOMPARE(prompt.pendingCount(), 0);
+        ArchiveConnection archive(to->path());
+        QCOMPARE(archive.hasTable(LayoutNumberingStore::Table), version == 2);
+        const LayoutNumbering got = numberingOf(*to, u"Banca del Monte"_s);
+        QCOMPARE(got.numbered, isNumbered);
+        QCOMPARE(got.next, qint64(1));
+        QCOMPARE(got.places[0], onCheck);
+        QCOMPARE(got.places[1], onCounterfoil);
+        LayoutRecord expected = measured(u"Banca del Monte"_s);
+        expected.indice = layoutsOf(*to).value(0).indice;
+        QCOMPARE(layoutsOf(*to).value(0), expected);
+        QCOMPARE(LayoutImageStore::load(archive, expected.indice).value(), scan());
+    }
+
+    // A file written before numbering travelled still reads, its layout not
+    // numbered; one that names a numbering it could not have meant is read
+    // by what its version knows.
+    void aFileOfTheFirstVersion_data()
+    {
+        QTest::addColumn<QByteArray>("extra");
+        QTest::newRow("as it was written") << QByteArray();
+        QTest::newRow("a numbering its version does not know")
+            << QByteArray(R"("numbering": {"numbered": true, "places": {}},)");
+    }
+    void aFileOfTheFirstVersion()
+    {
+        QFETCH(QByteArray, extra);
+        const QByteArray older = R"({"format": "assegni-layout", "version": 1,)" + extra + R"(
+ "description": "Modulo di prima", "unit": "mm",
+ "checksPerSheet": 3, "checkHeight": 85, "headerHeight": 12, "yearDigits": 4,
+ "fields": {"Città": {"x": 70, "y": 12, "width": 40}, "Data": {"x": 112, "y": 12, "width": 14},
+            "Anno": {"x": 128, "y": 12, "width": 10}, "Importo": {"x": 160, "y": 12, "width": 34},
+            "ImportoLettere": {"x": 78, "y": 26, "width": 120}, "Intestazione": {"x": 70, "y": 38, "width": 110},
+            "Firma": {"x": 0, "y": 0, "width": 0}, "BisData": {"x": 8, "y": 10, "width": 20},
+            "BisImporto": {"x": 8, "y": 20, "width": 30}, "BisIntestazione": {"x": 8, "y": 30, "width": 40},
+            "BisCausa": {"x": 8, "y": 40, "width": 45}}})";
+        const QString file = to->writeFile(u"prima.json"_s, older);
+        ScriptedPrompt prompt;
+        AppState::databasePath = to->path();
+        QCOMPARE(LayoutFile::importLayout(file), std::optional<QString>(u"Modulo di prima"_s));
+        QCOMPARE(prompt.pendingCount(), 0);
+        const QList<LayoutRecord> got = layoutsOf(*to);
+        QCOMPARE(got.size(), 1);
+        QCOMPARE(got[0].field(LayoutField::Importo), (FieldPosition{160, 12, 34}));
+        QCOMPARE(got[0].field(LayoutField::BisCausa), (FieldPosition{8, 40, 45}));
+        QCOMPARE(got[0].numeroAssegni, qint16(3));
+        ArchiveConnection archive(to->path());
+        QVERIFY(!archive.hasTable(LayoutNumberingStore::Table));
+        QVERIFY(!archive.hasTable(LayoutImageStore::Table));
+    }
+
     // Every value is checked; the message names what was wrong, and the
     // archive is left without a layout.
     void aFileRefusedChangesNothing_data()
@@ -155,7 +273,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("problem");
         const QJsonValue gone(QJsonValue::Undefined);
         QTest::newRow("another format") << u"format"_s << QJsonValue(u"assegni-list"_s) << u"format"_s;
-        QTest::newRow("a later version") << u"version"_s << QJsonValue(2) << u"version"_s;
+        QTest::newRow("a later version") << u"version"_s << QJsonValue(LayoutFile::Version + 1) << u"version"_s;
         QTest::newRow("no version") << u"version"_s << gone << u"version"_s;
         QTest::newRow("version as text") << u"version"_s << QJsonValue(u"1"_s) << u"version"_s;
         QTest::newRow("empty description") << u"description"_s << QJsonValue(u"   "_s) << u"description"_s;
@@ -170,6 +288,15 @@ private Q_SLOTS:
         QTest::newRow("negative position") << u"fields.Città.y"_s << QJsonValue(-2) << u"fields.Città.y"_s;
         QTest::newRow("width beyond 32 bits")
             << u"fields.Importo.width"_s << QJsonValue(2147483648.0) << u"fields.Importo.width"_s;
+        QTest::newRow("no numbering in a numbered version") << u"numbering"_s << gone << u"numbering"_s;
+        QTest::newRow("numbering not an object") << u"numbering"_s << QJsonValue(true) << u"numbering"_s;
+        QTest::newRow("numbered as a number") << u"numbering.numbered"_s << QJsonValue(1) << u"numbering.numbered"_s;
+        QTest::newRow("a number's place missing")
+            << u"numbering.places.BisNumero"_s << gone << u"numbering.places.BisNumero.x"_s;
+        QTest::newRow("a number's place negative")
+            << u"numbering.places.Numero.y"_s << QJsonValue(-1) << u"numbering.places.Numero.y"_s;
+        QTest::newRow("a number's width a fraction")
+            << u"numbering.places.Numero.width"_s << QJsonValue(40.5) << u"numbering.places.Numero.width"_s;
         QTest::newRow("scan not base64") << u"scan.data"_s << QJsonValue(u"**"_s) << u"scan.data"_s;
         QTest::newRow("scan empty") << u"scan.data"_s << QJsonValue(u""_s) << u"scan.data"_s;
         QTest::newRow("scan of another format") << u"scan.format"_s << QJsonValue(u"jpeg"_s) << u"scan.format"_s;
@@ -183,7 +310,7 @@ private Q_SLOTS:
         QFETCH(QString, problem);
         const QString file = to->writeFile(u"rifiutato.json"_s, changed(validFile(), path, value));
         ScriptedPrompt prompt;
-        prompt.expectMessage(u"Il file non è un modulo valido: "_s + problem, Title39, MsgIcon::Exclamation);
+        prompt.expectMessage(Expected::ModuloNonValido + u" "_s + problem, Title39, MsgIcon::Exclamation);
         AppState::databasePath = to->path();
         QVERIFY(!LayoutFile::importLayout(file));
         QCOMPARE(prompt.pendingCount(), 0);
@@ -204,7 +331,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         const QString file = to->writeFile(u"rifiutato.json"_s, bytes);
         ScriptedPrompt prompt;
-        prompt.expectMessage(u"Il file non è un modulo valido:"_s, Title39, MsgIcon::Exclamation);
+        prompt.expectMessage(Expected::ModuloNonValido, Title39, MsgIcon::Exclamation);
         AppState::databasePath = to->path();
         QVERIFY(!LayoutFile::importLayout(file));
         QVERIFY(layoutsOf(*to).isEmpty());
@@ -217,8 +344,7 @@ private Q_SLOTS:
         const QString file = to->writeFile(u"modulo.json"_s, validFile());
         to->addLayout(TempArchive::sampleLayout(u"BANCA DEL MONTE"_s));
         ScriptedPrompt prompt;
-        prompt.expectMessage(u"Impossibile adoperare la medesima descrizione per due moduli differenti!"_s, Title39,
-                             MsgIcon::Exclamation);
+        prompt.expectMessage(Expected::DescrizioneModuloUsata, Title39, MsgIcon::Exclamation);
         AppState::databasePath = to->path();
         QVERIFY(!LayoutFile::importLayout(file));
         QCOMPARE(layoutsOf(*to).size(), 1);
@@ -228,10 +354,10 @@ private Q_SLOTS:
     {
         ScriptedPrompt prompt;
         AppState::databasePath = from->path();
-        prompt.expectMessage(u"Il modello indicato è inesistente!"_s, Title39, MsgIcon::Exclamation);
+        prompt.expectMessage(Expected::ModelloInesistente, Title39, MsgIcon::Exclamation);
         QVERIFY(!LayoutFile::exportLayout(u"Nessuno"_s, from->filePath(u"x.json"_s)));
         const QString earlier = from->writeFile(u"prima.json"_s, "earlier");
-        prompt.expectMessage(u"Impossibile scrivere il file: "_s + from->filePath(u"manca/x.json"_s), Title39,
+        prompt.expectMessage(Expected::ImpossibileScrivereFile + u" "_s + from->filePath(u"manca/x.json"_s), Title39,
                              MsgIcon::Critical);
         QVERIFY(!LayoutFile::exportLayout(u"Banca del Monte"_s, from->filePath(u"manca/x.json"_s)));
         QCOMPARE(prompt.pendingCount(), 0);

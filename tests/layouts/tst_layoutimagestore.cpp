@@ -72,14 +72,14 @@ private Q_SLOTS:
             QVERIFY(ArchiveSetup::linkArchive(dialogName));
             QCOMPARE(AppState::databasePath, other);
         }
-        const auto printMask = [&](const QString &name) {
+        const auto maskPdf = [&](const QString &name) {
             ScriptedPrompt prompt;
             const QString pdf = a.filePath(name);
             prompt.expectPrinter(pdf);
-            [&] { QCOMPARE(PrintMask(layout.descrizione, key).outcome, RunOutcome::Printed); }();
+            [&] { QCOMPARE(printMask(layout.descrizione, key).outcome, RunOutcome::Printed); }();
             return readPdf(pdf);
         };
-        const PdfContent plain = printMask(QStringLiteral("senza.pdf"));
+        const PdfContent plain = maskPdf(QStringLiteral("senza.pdf"));
         QVERIFY(plain.ok);
         QVERIFY(!hasScans(other));
 
@@ -87,7 +87,7 @@ private Q_SLOTS:
             ArchiveConnection archive(other);
             QVERIFY(LayoutImageStore::store(archive, key, sampleImage()).isDone());
         }
-        const PdfContent withScan = printMask(QStringLiteral("con.pdf"));
+        const PdfContent withScan = maskPdf(QStringLiteral("con.pdf"));
         QVERIFY(withScan.ok);
         QCOMPARE(withScan.pageSizes, plain.pageSizes);
         QCOMPARE(withScan.words.size(), plain.words.size());
@@ -115,7 +115,8 @@ private Q_SLOTS:
             ArchiveConnection archive(a.path());
             QVERIFY(LayoutImageStore::store(archive, key, sampleImage()).isDone());
         }
-        const QString replaceQuestion = Texts::get(67) + QStringLiteral(" 'TipiAssegni' ") + Texts::get(68);
+        const QString replaceQuestion = Texts::get(Text::TabellaEsistente) + QStringLiteral(" 'TipiAssegni' ") +
+                                        Texts::get(Text::TabellaSostituita);
         ScriptedPrompt prompt;
         prompt.expectMessage(replaceQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
         prompt.expectMessage(replaceQuestion, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);

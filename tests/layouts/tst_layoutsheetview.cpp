@@ -1,5 +1,6 @@
 #include "layouts/ui/LayoutSheetView.h"
 #include "support/Controls.h"
+#include "support/Messages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SheetScans.h"
 #include "support/TestMain.h"
@@ -108,9 +109,7 @@ private Q_SLOTS:
             writeFile(dir, QStringLiteral("foglio.png"), withoutResolution(sheetScan("png", SheetMm, 150)));
         ScriptedPrompt prompt;
         prompt.expectOpenFile(path);
-        prompt.expectMessage(QStringLiteral("L'immagine non indica la propria risoluzione: scrivere la larghezza reale "
-                                            "del foglio in millimetri"),
-                             TitleProgram, MsgIcon::Information);
+        prompt.expectMessage(Expected::RisoluzioneMancante, TitleProgram, MsgIcon::Information);
         LayoutSheetView view;
         view.localise();
         view.show();
@@ -121,8 +120,7 @@ private Q_SLOTS:
         QVERIFY(width->hasFocus());
         for (const QString &typed : {QString(), QStringLiteral("9"), QStringLiteral("2001"), QStringLiteral("2O0")}) {
             width->setText(typed);
-            prompt.expectMessage(QStringLiteral("Scrivere la larghezza reale del foglio in millimetri, da 10 a 2000!"),
-                                 TitleProgram, MsgIcon::Exclamation);
+            prompt.expectMessage(Expected::LarghezzaFoglio, TitleProgram, MsgIcon::Exclamation);
             QVERIFY(!view.checkScanWidth());
         }
         width->clear();

@@ -65,22 +65,26 @@ private Q_SLOTS:
     void readingRefuses_data()
     {
         QTest::addColumn<QStringList>("typed"); // city, date, payee, amount[, cause, signature]
-        QTest::addColumn<int>("refusal");
+        QTest::addColumn<Text>("refusal");
         QTest::addColumn<int>("box");
         const int payee = int(EntryTexts::Box::Intestazione), amount = int(EntryTexts::Box::Importo),
                   city = int(EntryTexts::Box::Citta), date = int(EntryTexts::Box::Data);
-        QTest::newRow("all empty") << QStringList{u""_s, u""_s, u""_s, u""_s} << 81 << payee;
+        QTest::newRow("all empty") << QStringList{u""_s, u""_s, u""_s, u""_s} << Text::ObbligatorioAFavoreDi << payee;
         QTest::newRow("payee blank, amount unreadable")
-            << QStringList{u"Roma"_s, u"1/1/26"_s, u"  "_s, u"x"_s} << 81 << payee;
-        QTest::newRow("no amount") << QStringList{u""_s, u""_s, u"Rossi"_s, u" "_s} << 82 << amount;
+            << QStringList{u"Roma"_s, u"1/1/26"_s, u"  "_s, u"x"_s} << Text::ObbligatorioAFavoreDi << payee;
+        QTest::newRow("no amount") << QStringList{u""_s, u""_s, u"Rossi"_s, u" "_s} << Text::ObbligatorioInserireImporto
+                                   << amount;
         QTest::newRow("no city before an unreadable amount")
-            << QStringList{u""_s, u"010126"_s, u"Rossi"_s, u"1x"_s} << 83 << city;
-        QTest::newRow("no date") << QStringList{u"Roma"_s, u""_s, u"Rossi"_s, u"1"_s} << 84 << date;
-        QTest::newRow("amount before date") << QStringList{u"Roma"_s, u"x"_s, u"Rossi"_s, u"1x"_s} << 25 << amount;
+            << QStringList{u""_s, u"010126"_s, u"Rossi"_s, u"1x"_s} << Text::ObbligatorioInserireCitta << city;
+        QTest::newRow("no date") << QStringList{u"Roma"_s, u""_s, u"Rossi"_s, u"1"_s} << Text::ObbligatorioInserireData
+                                 << date;
+        QTest::newRow("amount before date")
+            << QStringList{u"Roma"_s, u"x"_s, u"Rossi"_s, u"1x"_s} << Text::FormatoErrato << amount;
         for (const QString &text : {u"-50"_s, u"0"_s, u"0,00"_s, u"12,345"_s, u"0,001"_s})
             QTest::newRow(qPrintable(u"no check of "_s + text))
-                << QStringList{u"Roma"_s, u"05/03/2026"_s, u"Rossi"_s, text} << 25 << amount;
-        QTest::newRow("no such day") << QStringList{u"Roma"_s, u"300226"_s, u"Rossi"_s, u"1"_s} << 25 << date;
+                << QStringList{u"Roma"_s, u"05/03/2026"_s, u"Rossi"_s, text} << Text::FormatoErrato << amount;
+        QTest::newRow("no such day") << QStringList{u"Roma"_s, u"300226"_s, u"Rossi"_s, u"1"_s} << Text::FormatoErrato
+                                     << date;
         // A control character anywhere, even where trimming would drop it, before an unreadable amount.
         const QStringList good{u"Roma"_s, u"05/03/2026"_s, u"Rossi"_s, u"1"_s, u"Saldo"_s, u"Bianchi"_s};
         const QList<std::pair<const char *, QString>> controls{{"line feed", u"\n"_s},
@@ -94,20 +98,20 @@ private Q_SLOTS:
                 QStringList typed = good;
                 typed[i] = i == 3 ? u"1x"_s + control : typed[i].insert(1, control);
                 QTest::newRow(qPrintable(u"%1 in box %2"_s.arg(QString::fromLatin1(name)).arg(i)))
-                    << typed << 342 << boxes[i];
+                    << typed << Text::TogliereCarattereControllo << boxes[i];
             }
         }
-        QTest::newRow("a line feed trimmed at the end")
-            << QStringList{u"Roma"_s, u"05/03/2026"_s, u"Rossi\n"_s, u"1"_s} << 342 << payee;
+        QTest::newRow("a line feed trimmed at the end") << QStringList{u"Roma"_s, u"05/03/2026"_s, u"Rossi\n"_s, u"1"_s}
+                                                        << Text::TogliereCarattereControllo << payee;
     }
     void readingRefuses()
     {
         QFETCH(QStringList, typed);
-        QFETCH(int, refusal);
+        QFETCH(Text, refusal);
         QFETCH(int, box);
         const EntryTexts::Reading r =
             EntryTexts::read({typed[0], typed[1], typed[2], typed[3], typed.value(4), typed.value(5)});
-        QCOMPARE(r.refusal, refusal);
+        QCOMPARE(r.refusal, std::optional<Text>(refusal));
         QCOMPARE(int(r.box), box);
     }
 
@@ -115,7 +119,7 @@ private Q_SLOTS:
     {
         EntryTexts::Reading r =
             EntryTexts::read({u" Roma "_s, u" 050397 "_s, u" Rossi "_s, u" 1.234,5 "_s, u"  "_s, u" Il cassiere "_s});
-        QCOMPARE(r.refusal, 0);
+        QCOMPARE(r.refusal, std::nullopt);
         QCOMPARE(r.entry.citta, u"Roma"_s);
         QCOMPARE(r.entry.data, QDate(1997, 3, 5));
         QCOMPARE(r.entry.intestazione, u"Rossi"_s);

@@ -4,6 +4,7 @@
 #include "shell/TextForms.h"
 #include "support/DialogSteps.h"
 #include "support/Keyboard.h"
+#include "support/Messages.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
@@ -26,7 +27,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString NoRow = u"Selezionare una riga dalla griglia"_s;
+const QString NoRow = Expected::SelezionareRiga;
 // The question of Elimina, naming the check it deletes.
 QString deleteQuestion(int number, const QString &payee)
 {
@@ -34,8 +35,8 @@ QString deleteQuestion(int number, const QString &payee)
            "Scegliere Sì per proseguire, No per terminare l'operazione\nAssegno da eliminare: n. %1 (%2)"_s.arg(number)
                .arg(payee);
 }
-const QString Deleted = u"La cancellazione è stata eseguita correttamente!"_s;
-const QString BadFormat = u"Formato errato!"_s;
+const QString Deleted = Expected::CancellazioneEseguita;
+const QString BadFormat = Expected::FormatoErrato;
 
 // How the user moves the highlight in the grid.
 enum class Gesture { Drag, DragFromEmpty, CtrlClickSame, CtrlClickOther, Keys, ClickEmpty };
@@ -224,7 +225,7 @@ private Q_SLOTS:
     {
         TempArchive a;
         ScriptedPrompt prompt;
-        prompt.expectMessage(u"Errore in fase di lettura dalla tabella 'Elenchi' Codice =  42"_s, TitleProgram,
+        prompt.expectMessage(Expected::ErroreLetturaTabella + u" 'Elenchi' Codice =  42"_s, TitleProgram,
                              MsgIcon::Critical);
         OpenCompilation(42, nullptr);
         QVERIFY(!openDialog("frmCompilaElenco"));
@@ -423,15 +424,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
         const QString d = u"05/03/2026"_s;
-        QTest::newRow("no payee, nothing else")
-            << QStringList{u""_s, u""_s, u" "_s, u""_s, u""_s, u""_s}
-            << u"E' obbligatorio indicare a favore di chi è emesso l'assegno!"_s << u"txtIntestazione"_s;
+        QTest::newRow("no payee, nothing else") << QStringList{u""_s, u""_s, u" "_s, u""_s, u""_s, u""_s}
+                                                << Expected::ObbligatorioBeneficiario << u"txtIntestazione"_s;
         QTest::newRow("no amount") << QStringList{u""_s, u""_s, u"Rossi"_s, u"  "_s, u""_s, u""_s}
-                                   << u"E' obbligatorio inserire l'importo!"_s << u"txtImporto"_s;
+                                   << Expected::ObbligatorioImporto << u"txtImporto"_s;
         QTest::newRow("no city") << QStringList{u" "_s, u""_s, u"Rossi"_s, u"x"_s, u""_s, u""_s}
-                                 << u"E' obbligatorio inserire la città!"_s << u"txtCittà"_s;
+                                 << Expected::ObbligatorioCitta << u"txtCittà"_s;
         QTest::newRow("no date") << QStringList{u"Bologna"_s, u" "_s, u"Rossi"_s, u"x"_s, u""_s, u""_s}
-                                 << u"E' obbligatorio inserire la data!"_s << u"txtData"_s;
+                                 << Expected::ObbligatorioData << u"txtData"_s;
         for (const QString &amount :
              {u"12a"_s, u"1.5"_s, u"1,23456"_s, u"1.234.56"_s, u"--5"_s, u"1e5"_s, u"922337203685478"_s, u","_s,
               // no check: not above zero, or beyond the cents (12,345 under Italian settings meant 12.345)
@@ -744,9 +744,8 @@ private Q_SLOTS:
             opening.archive.loosenTable(u"DettaglioElenco"_s);
             opening.archive.exec(u"UPDATE \"DettaglioElenco\" SET "_s + assignment + u" WHERE \"Indice\" = ?"_s, {key});
             opening.prompt.expectMessage(
-                u"Un assegno dell'elenco %1 non è leggibile (%2): un valore di altro tipo o fuori dai limiti in %3.\n"
-                "L'assegno è segnato nella griglia: non si può modificare, ma si può eliminare e inserire di nuovo."_s
-                    .arg(QString::number(opening.code), which.arg(key), column),
+                Expected::AssegnoIllegibile.arg(QString::number(opening.code), which.arg(key), column) + u"\n"_s +
+                    Expected::AssegnoSegnato,
                 TitleProgram, MsgIcon::Exclamation);
         });
         QCOMPARE(c.rows(), 3);
@@ -815,9 +814,8 @@ private Q_SLOTS:
             opening.archive.loosenTable(u"DettaglioElenco"_s);
             opening.archive.exec(u"UPDATE \"DettaglioElenco\" SET \"Indice\" = 3000000000 WHERE \"Ordinale\" = 2"_s);
             opening.prompt.expectMessage(
-                u"Un assegno dell'elenco %1 non è leggibile (Ordinale 2): un valore di altro tipo o fuori dai limiti "
-                "in Indice.\nL'assegno è segnato nella griglia: non si può modificare, ma si può eliminare e inserire "
-                "di nuovo."_s.arg(opening.code),
+                Expected::AssegnoIllegibile.arg(QString::number(opening.code), u"Ordinale 2"_s, u"Indice"_s) + u"\n"_s +
+                    Expected::AssegnoSegnato,
                 TitleProgram, MsgIcon::Exclamation);
         });
         c.pickRow(1);
@@ -894,8 +892,7 @@ private Q_SLOTS:
         c.pickRow(0);
         c.prompt.expectMessage(deleteQuestion(1, u"Beneficiario 1"_s), TitleProgram, MsgIcon::None,
                                MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
-        c.prompt.expectMessage(u"Errore di accesso ai dati - Impossibile eseguire l' istruzione SQL"_s + suffix,
-                               TitleMain, MsgIcon::None);
+        c.prompt.expectMessage(Expected::ErroreAccessoDati + suffix, TitleMain, MsgIcon::None);
         c.button("cmdElimina")->click();
         QCOMPARE(c.stored(), before);
         QCOMPARE(c.numbers(), (QStringList{u"1"_s, u"2"_s, u"3"_s}));

@@ -3,6 +3,8 @@
 #include "shell/AppState.h"
 #include "support/Controls.h"
 #include "support/Keyboard.h"
+#include "support/MainWindowOnArchive.h"
+#include "support/Messages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -219,7 +221,7 @@ private Q_SLOTS:
         control<QPushButton>(&w, "cmdSfoglia")->click();
         type(control<QLineEdit>(&w, "txtelenco"), QString::number(list));
         leave(control<QLineEdit>(&w, "txtelenco"));
-        prompt.expectMessage(u"L'importazione è stata completata correttamente!"_s, Title39, MsgIcon::Information);
+        prompt.expectMessage(Expected::ImportazioneCompletata, Title39, MsgIcon::Information);
         control<QPushButton>(&w, "cmdConferma")->click();
         QCOMPARE(prompt.pendingCount(), 0);
         QCOMPARE(payees(), QStringList{u"Rossi; Mario"_s});
@@ -296,7 +298,7 @@ private Q_SLOTS:
             w.show();
             QVERIFY(QTest::qWaitForWindowActive(&w));
             fill(w, file, QString::number(list));
-            prompt.expectMessage(u"L'importazione è stata completata correttamente!"_s, Title39, MsgIcon::Information);
+            prompt.expectMessage(Expected::ImportazioneCompletata, Title39, MsgIcon::Information);
             control<QPushButton>(&w, "cmdConferma")->click();
             QCOMPARE(prompt.pendingCount(), 0);
         }
@@ -304,13 +306,11 @@ private Q_SLOTS:
         const QString when =
             QDateTime(QDate(2026, 3, 5), QTime(9, 30), Qt::UTC).toLocalTime().toString(u"dd/MM/yyyy HH:mm"_s);
         const QString question =
-            u"Un file con lo stesso contenuto è già stato importato in questo elenco il %1 (elenco.txt, 2 "
-            u"assegni).\n\nImportarlo di nuovo? I suoi assegni sarebbero due volte nell'elenco."_s.arg(when);
+            Expected::GiaImportato.arg(when, u"elenco.txt"_s).arg(2) + u"\n\n"_s + Expected::ImportareDiNuovo;
         frmImportaElenco w;
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        prompt.expectMessage(u"Attenzione! L'elenco selezionato contiene già diversi record!"_s, Title39,
-                             MsgIcon::Information);
+        prompt.expectMessage(Expected::ElencoNonVuoto, Title39, MsgIcon::Information);
         fill(w, file, QString::number(list));
         prompt.expectMessage(question, Title39, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
         press(control<QPushButton>(&w, "cmdConferma"));
@@ -319,7 +319,7 @@ private Q_SLOTS:
         QCOMPARE(payees(), (QStringList{u"Rossi"_s, u"Bianchi"_s}));
         QVERIFY(control<QPushButton>(&w, "cmdConferma")->isEnabled());
         prompt.expectMessage(question, Title39, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
-        prompt.expectMessage(u"L'importazione è stata completata correttamente!"_s, Title39, MsgIcon::Information);
+        prompt.expectMessage(Expected::ImportazioneCompletata, Title39, MsgIcon::Information);
         press(control<QPushButton>(&w, "cmdConferma"));
         QCOMPARE(prompt.pendingCount(), 0);
         QCOMPARE(payees(), (QStringList{u"Rossi"_s, u"Bianchi"_s, u"Rossi"_s, u"Bianchi"_s}));
@@ -349,13 +349,13 @@ private Q_SLOTS:
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         auto *path = control<QLineEdit>(&w, "txtPercorso");
-        prompt.expectMessage(u"File inesistente!"_s, Title39, MsgIcon::Critical);
+        prompt.expectMessage(Expected::FileInesistente, Title39, MsgIcon::Critical);
         type(path, archive->filePath(u"manca.txt"_s));
         leave(path);
         QCOMPARE(w.focusWidget(), path);
         path->setText(write("Rossi,1"));
         auto *code = control<QLineEdit>(&w, "txtelenco");
-        prompt.expectMessage(u"Codice inesistente!"_s, Title39, MsgIcon::Critical);
+        prompt.expectMessage(Expected::CodiceInesistente, Title39, MsgIcon::Critical);
         type(code, u"12x"_s);
         leave(code);
         QCOMPARE(w.focusWidget(), code);
@@ -370,8 +370,7 @@ private Q_SLOTS:
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         auto *code = control<QLineEdit>(&w, "txtelenco");
-        prompt.expectMessage(u"Attenzione! L'elenco selezionato contiene già diversi record!"_s, Title39,
-                             MsgIcon::Information);
+        prompt.expectMessage(Expected::ElencoNonVuoto, Title39, MsgIcon::Information);
         type(code, QString::number(held));
         leave(code);
         leave(code);
@@ -386,8 +385,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("icon");
-        const QString notNumber = u"Inserire un numero!"_s;
-        const QString belowOne = u"La posizione non può essere minore di uno!"_s;
+        const QString notNumber = Expected::InserireNumero;
+        const QString belowOne = Expected::PosizioneMinoreDiUno;
         QTest::newRow("amount 2a") << u"chkImporto"_s << u"txtImporto"_s << u"2a"_s << notNumber
                                    << int(MsgIcon::Exclamation);
         QTest::newRow("payee 0") << u"chkIntestazione"_s << u"txtIntestazione"_s << u"0"_s << belowOne
@@ -446,11 +445,11 @@ private Q_SLOTS:
         control<QCheckBox>(&w, "chkCausa")->click();
         control<QRadioButton>(&w, "optAltro")->click();
         control<QLineEdit>(&w, "txtAltro")->setText(u" "_s);
-        prompt.expectMessage(u"Indicare il carattere di separazione!"_s, Title39, MsgIcon::Exclamation);
+        prompt.expectMessage(Expected::IndicareSeparatore, Title39, MsgIcon::Exclamation);
         confirm->click();
         QCOMPARE(w.focusWidget(), control<QLineEdit>(&w, "txtAltro"));
         control<QRadioButton>(&w, "optVirgola")->click();
-        prompt.expectMessage(u"Indicare i campi da considerare!"_s, Title39, MsgIcon::Exclamation);
+        prompt.expectMessage(Expected::IndicareCampi, Title39, MsgIcon::Exclamation);
         confirm->click();
         QCOMPARE(prompt.pendingCount(), 0);
         QVERIFY(w.isVisible());
@@ -468,14 +467,14 @@ private Q_SLOTS:
         control<QLineEdit>(&w, "txtelenco")->setText(u"4242"_s);
         control<QCheckBox>(&w, "chkIntestazione")->click();
         control<QLineEdit>(&w, "txtIntestazione")->setText(u"1"_s);
-        prompt.expectMessage(u"Codice inesistente!"_s, Title39, MsgIcon::Critical);
+        prompt.expectMessage(Expected::CodiceInesistente, Title39, MsgIcon::Critical);
         control<QPushButton>(&w, "cmdConferma")->click();
         QCOMPARE(w.focusWidget(), control<QLineEdit>(&w, "txtelenco"));
         QVERIFY(w.isVisible());
         QCOMPARE(archive->column(u"SELECT count(*) FROM DettaglioElenco"_s), QVariantList{0});
     }
 
-    // The whole import by the keyboard: the gauge shows, text 194, the window
+    // The whole import by the keyboard: the gauge shows, Text::ImportazioneCompletata, the window
     // closes and the current directory is the start one again.
     void importsByTheKeyboard()
     {
@@ -488,7 +487,7 @@ private Q_SLOTS:
         QDir::setCurrent(QDir::rootPath());
         bool gaugeShown = false;
         QTimer::singleShot(0, &w, [&] { gaugeShown = control<QProgressBar>(&w, "Gauge1")->isVisible(); });
-        prompt.expectMessage(u"L'importazione è stata completata correttamente!"_s, Title39, MsgIcon::Information);
+        prompt.expectMessage(Expected::ImportazioneCompletata, Title39, MsgIcon::Information);
         auto *confirm = control<QPushButton>(&w, "cmdConferma");
         confirm->setFocus();
         QTest::keyClick(confirm, Qt::Key_Space);
@@ -544,8 +543,8 @@ private Q_SLOTS:
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         fill(w, file, QString::number(list));
-        prompt.expectMessage(u"Errore in fase di lettura/trascrizione!\nRiga 3: l'importo non è leggibile.\n"
-                             "Assegni importati e conservati: 1"_s,
+        prompt.expectMessage(Expected::ErroreLetturaTrascrizione +
+                                 u"\nRiga 3: l'importo non è leggibile.\nAssegni importati e conservati: 1"_s,
                              Title39, MsgIcon::Critical);
         control<QPushButton>(&w, "cmdConferma")->click();
         QCOMPARE(prompt.pendingCount(), 0);
@@ -562,14 +561,14 @@ private Q_SLOTS:
 
         // Mended, the file is imported again from the same window.
         write("Bianchi,2\nVerdi,3\n");
-        prompt.expectMessage(u"L'importazione è stata completata correttamente!"_s, Title39, MsgIcon::Information);
+        prompt.expectMessage(Expected::ImportazioneCompletata, Title39, MsgIcon::Information);
         control<QPushButton>(&w, "cmdConferma")->click();
         QCOMPARE(prompt.pendingCount(), 0);
         QCOMPARE(payees(), (QStringList{u"Rossi"_s, u"Bianchi"_s, u"Verdi"_s}));
     }
 
     // The file passed its check when its box was left, then went away before
-    // Conferma: the run stops at once with 195 and writes nothing.
+    // Conferma: the run stops at once with Text::ErroreLetturaTrascrizione and writes nothing.
     void aFileGoneBeforeTheRunWritesNothing()
     {
         ScriptedPrompt prompt;
@@ -579,7 +578,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         fill(w, file, QString::number(list));
         QVERIFY(QFile::remove(file));
-        prompt.expectMessage(u"Errore in fase di lettura/trascrizione!\nAssegni importati e conservati: 0"_s, Title39,
+        prompt.expectMessage(Expected::ErroreLetturaTrascrizione + u"\nAssegni importati e conservati: 0"_s, Title39,
                              MsgIcon::Critical);
         control<QPushButton>(&w, "cmdConferma")->click();
         QVERIFY(w.isVisible());
@@ -680,15 +679,14 @@ private Q_SLOTS:
 
     void mainWindowOpensIt()
     {
-        ScriptedPrompt prompt;
-        frmAssegni w;
-        w.show();
+        MainWindowOnArchive c(*archive);
+        c.main.show();
         bool opened = false;
         whenDialogOpens("frmImportaElenco", [&opened](QWidget *d) {
             opened = true;
             control<QPushButton>(d, "cmdAnnulla")->click();
         });
-        control<QPushButton>(&w, "cmdImportaElenco")->click();
+        control<QPushButton>(&c.main, "cmdImportaElenco")->click();
         QVERIFY(opened);
     }
 };

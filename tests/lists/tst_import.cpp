@@ -3,6 +3,7 @@
 #include "lists/ImportRun.h"
 #include "support/ImportArchive.h"
 #include "support/ImportPositions.h"
+#include "support/Messages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -162,23 +163,25 @@ private Q_SLOTS:
     void positionBoxesRefuse_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("refusal"); // 0: taken
-        QTest::newRow("empty") << u""_s << 0;
-        QTest::newRow("blanks only") << u"  "_s << 0;
-        QTest::newRow("one") << u"1"_s << 0;
-        QTest::newRow("zero") << u"0"_s << 183;
-        QTest::newRow("letter after digit") << u"2a"_s << 182;
-        QTest::newRow("blank before, as typed") << u" 3"_s << 182;
-        QTest::newRow("21: refused only when a line is read") << u"21"_s << 0;
-        QTest::newRow("16-bit limit") << u"32767"_s << 0;
-        QTest::newRow("beyond 16 bits") << u"32768"_s << 182;
-        QTest::newRow("far beyond") << u"99999999999999999999"_s << 182;
+        QTest::addColumn<std::optional<Text>>("refusal"); // none: taken
+        const std::optional<Text> taken;
+        const std::optional<Text> noNumber = Text::InserireNumero, belowOne = Text::PosizioneMinoreUno;
+        QTest::newRow("empty") << u""_s << taken;
+        QTest::newRow("blanks only") << u"  "_s << taken;
+        QTest::newRow("one") << u"1"_s << taken;
+        QTest::newRow("zero") << u"0"_s << belowOne;
+        QTest::newRow("letter after digit") << u"2a"_s << noNumber;
+        QTest::newRow("blank before, as typed") << u" 3"_s << noNumber;
+        QTest::newRow("21: refused only when a line is read") << u"21"_s << taken;
+        QTest::newRow("16-bit limit") << u"32767"_s << taken;
+        QTest::newRow("beyond 16 bits") << u"32768"_s << noNumber;
+        QTest::newRow("far beyond") << u"99999999999999999999"_s << noNumber;
     }
     void positionBoxesRefuse()
     {
         QFETCH(QString, typed);
-        QFETCH(int, refusal);
-        QCOMPARE(ImportFormat::positionRefusal(typed).value_or(0), refusal);
+        QFETCH(std::optional<Text>, refusal);
+        QCOMPARE(ImportFormat::positionRefusal(typed), refusal);
     }
 
     // Amounts and dates by the regional settings, exactly; the other regional
@@ -507,8 +510,9 @@ private Q_SLOTS:
         QCOMPARE(archive->column(u"SELECT Importo FROM DettaglioElenco WHERE Elenco = ? ORDER BY Ordinale"_s, {list}),
                  (QVariantList{qint64(13320000), qint64(220000)}.mid(0, kept.size())));
         ScriptedPrompt prompt;
-        prompt.expectMessage(u"Errore in fase di lettura/trascrizione!\nRiga %1: la riga non può essere letta.\n"
-                             u"Assegni importati e conservati: %2"_s.arg(failedLine)
+        prompt.expectMessage((Expected::ErroreLetturaTrascrizione +
+                              u"\nRiga %1: la riga non può essere letta.\nAssegni importati e conservati: %2"_s)
+                                 .arg(failedLine)
                                  .arg(kept.size()),
                              u"Stampa assegni"_s, MsgIcon::Critical);
         ImportRun::showFailure(r);
@@ -554,7 +558,7 @@ private Q_SLOTS:
         QCOMPARE(int(r.fault), fault);
         QCOMPARE(r.imported, 2);
         ScriptedPrompt prompt;
-        prompt.expectMessage(u"Errore in fase di lettura/trascrizione!\nRiga 4: "_s + why +
+        prompt.expectMessage(Expected::ErroreLetturaTrascrizione + u"\nRiga 4: "_s + why +
                                  u".\nAssegni importati e conservati: 2"_s,
                              u"Stampa assegni"_s, MsgIcon::Critical);
         ImportRun::showFailure(r);
@@ -877,27 +881,30 @@ private Q_SLOTS:
     void validationInItsOrder()
     {
         ImportRun::Typed typed;
-        const auto refusal = [&] { return ImportRun::validate(typed).value_or(ImportRun::Refusal{0}).text; };
-        QCOMPARE(refusal(), 163);
+        const auto refusal = [&]() -> std::optional<Text> {
+            const std::optional<ImportRun::Refusal> r = ImportRun::validate(typed);
+            return r ? std::optional(r->text) : std::nullopt;
+        };
+        QCOMPARE(refusal(), std::optional(Text::IndicareFileSorgente));
         typed.path = u"f.txt"_s;
-        QCOMPARE(refusal(), 164);
+        QCOMPARE(refusal(), std::optional(Text::IndicareElencoDestinazione));
         typed.list = u"1"_s;
         typed.positions[static_cast<int>(Field::Citta)] = u" "_s;
         typed.positions[static_cast<int>(Field::Causa)] = QString();
-        QCOMPARE(refusal(), 189);
+        QCOMPARE(refusal(), std::optional(Text::InserirePosizioneCitta));
         QCOMPARE(ImportRun::validate(typed)->field, Field::Citta);
         typed.positions[static_cast<int>(Field::Citta)] = u"0"_s;
-        QCOMPARE(refusal(), 183);
+        QCOMPARE(refusal(), std::optional(Text::PosizioneMinoreUno));
         typed.positions[static_cast<int>(Field::Citta)] = u"3"_s;
-        QCOMPARE(refusal(), 192);
+        QCOMPARE(refusal(), std::optional(Text::InserirePosizioneCausale));
         typed.positions[static_cast<int>(Field::Causa)] = u"4"_s;
         typed.otherSeparator = true;
         typed.otherCharacter = u" "_s;
-        QCOMPARE(refusal(), 193);
+        QCOMPARE(refusal(), std::optional(Text::IndicareCarattereSeparazione));
         typed.otherCharacter = u";"_s;
-        QCOMPARE(refusal(), 0);
+        QCOMPARE(refusal(), std::nullopt);
         typed.positions = {};
-        QCOMPARE(refusal(), 199);
+        QCOMPARE(refusal(), std::optional(Text::IndicareCampi));
     }
 };
 

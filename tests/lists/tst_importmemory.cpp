@@ -3,6 +3,7 @@
 #include "lists/ImportRun.h"
 #include "shell/AppState.h"
 #include "support/ImportPositions.h"
+#include "support/Messages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -25,9 +26,7 @@ QString question(const QString &fileName, int rows)
 {
     const QString when =
         QDateTime(QDate(2026, 3, 5), QTime(9, 30), Qt::UTC).toLocalTime().toString(u"dd/MM/yyyy HH:mm"_s);
-    return u"Un file con lo stesso contenuto è già stato importato in questo elenco il %1 (%2, %3 assegni).\n\n"
-           u"Importarlo di nuovo? I suoi assegni sarebbero due volte nell'elenco."_s.arg(when, fileName)
-               .arg(rows);
+    return Expected::GiaImportato.arg(when, fileName).arg(rows) + u"\n\n"_s + Expected::ImportareDiNuovo;
 }
 
 // Every value of the first row a query gives, the names double-quoted as the program writes them.
@@ -234,9 +233,7 @@ private Q_SLOTS:
             QCOMPARE(import(u"primo.txt"_s, Lines).outcome, ImportRun::Outcome::Completed);
             archive->loosenTable(u"FileImportati"_s);
             archive->exec(u"UPDATE FileImportati SET ImportatoIl = ?"_s, {stored});
-            prompt.expectMessage(u"Attenzione - impossibile effettuare la ricerca nell' archivio - Impossibile "
-                                 u"eseguire l' istruzione SQL"_s,
-                                 u"Marvolt - Stampa assegni"_s, MsgIcon::Critical);
+            prompt.expectMessage(Expected::RicercaImpossibile, u"Marvolt - Stampa assegni"_s, MsgIcon::Critical);
         }
         QCOMPARE(int(ImportRun::mayImport(archive->writeFile(u"primo.txt"_s, Lines), list)), again);
         QCOMPARE(prompt.pendingCount(), 0);

@@ -5,13 +5,13 @@
 #include "support/DialogSteps.h"
 #include "support/Keyboard.h"
 #include "support/MainWindowOnArchive.h"
+#include "support/Messages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
 #include "support/Titles.h"
 
 #include <QAbstractItemModel>
-#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,7 +22,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString EmptyDescription = u"Inserire una descrizione"_s;
+const QString EmptyDescription = Expected::InserireDescrizione;
 
 DescriptionBox *box(QWidget *dialog, const char *name = "txtDescri")
 {
@@ -154,12 +154,12 @@ private Q_SLOTS:
             seen = gridChecks(compilation);
             click(compilation, "cmdEsci");
         });
-        control<QAction>(&c.main, "mnuFileCompilaElenco")->trigger();
+        choose(c.main, "mnuFileCompilaElenco");
         QCOMPARE(seen, 3);
 
         c.setListCode(u"   "_s);
-        c.prompt.expectMessage(u"Indicare un elenco!"_s, TitleProgram, MsgIcon::Exclamation);
-        control<QAction>(&c.main, "mnuFileCompilaElenco")->trigger();
+        c.prompt.expectMessage(Expected::IndicareElenco, TitleProgram, MsgIcon::Exclamation);
+        choose(c.main, "mnuFileCompilaElenco");
         QVERIFY(focusIn(control<QLineEdit>(&c.main, "txtElencoAssegni")));
         QCOMPARE(c.prompt.pendingCount(), 0);
     }
@@ -249,8 +249,7 @@ private Q_SLOTS:
             click(dialog, "cmdConferma");
             QVERIFY(focusIn(box(dialog, "txtElenco")));
             box(dialog, "txtElenco")->setText(u"SOCIETÀ ALFA"_s);
-            c.prompt.expectMessage(u"Impossibile adoperare la stessa descrizione per elenchi differenti!"_s,
-                                   TitleProgram, MsgIcon::Exclamation);
+            c.prompt.expectMessage(Expected::DescrizioneElencoUsataRinomina, TitleProgram, MsgIcon::Exclamation);
             click(dialog, "cmdConferma");
             QVERIFY(dialog->isVisible());
             click(dialog, "cmdAnnulla");
@@ -289,7 +288,7 @@ private Q_SLOTS:
         MainWindowOnArchive c;
         c.showActive();
         control<QLineEdit>(&c.main, "txtElencoAssegni")->setText(u"7"_s);
-        c.prompt.expectMessage(u"Errore in fase di lettura dalla tabella'Elenchi'. Codice= 7"_s, TitleProgram,
+        c.prompt.expectMessage(Expected::ErroreLetturaTabella + u"'Elenchi'. Codice= 7"_s, TitleProgram,
                                MsgIcon::Critical);
         control<QPushButton>(&c.main, "cmdModificaElenco")->click();
         QVERIFY(!openDialog("frmModificaElencoAssegni"));
@@ -312,8 +311,8 @@ private Q_SLOTS:
         c.showActive();
         c.archive.addList(u"Uno"_s);
         control<QLineEdit>(&c.main, "txtElencoAssegni")->setText(code);
-        control<QComboBox>(&c.main, "cmbModuloAssegno")->setFocus();
-        c.prompt.expectMessage(u"Codice inesistente!"_s, TitleProgram, MsgIcon::Critical);
+        layoutSelector(c.main)->setFocus();
+        c.prompt.expectMessage(Expected::CodiceInesistente, TitleProgram, MsgIcon::Critical);
         c.main.findChild<QPushButton *>(button)->click();
         QVERIFY(focusIn(control<QLineEdit>(&c.main, "txtElencoAssegni")));
         QCOMPARE(listDescriptions(c.archive), QVariantList{u"Uno"_s});
@@ -339,8 +338,7 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowActive(dialog));
             for (const QString &used : {u"società ALFA"_s, u"ALTRO"_s}) {
                 box(dialog)->setText(used);
-                c.prompt.expectMessage(u"Impossibile adoperare la stessa descrizione per elenchi differenti"_s,
-                                       TitleProgram, MsgIcon::Exclamation);
+                c.prompt.expectMessage(Expected::DescrizioneElencoUsata, TitleProgram, MsgIcon::Exclamation);
                 click(dialog, "cmdConferma");
                 QVERIFY(focusIn(box(dialog)));
             }
@@ -396,8 +394,7 @@ private Q_SLOTS:
         c.setListCode(u"1"_s);
         actInDialog("frmCopiaElenco", [&](QWidget *dialog) {
             box(dialog)->setText(u"Copia"_s);
-            c.prompt.expectMessage(u"Errore in fase di lettura dalla tabella 'Elenchi'!"_s, TitleProgram,
-                                   MsgIcon::Critical);
+            c.prompt.expectMessage(Expected::ErroreLetturaTabella + u" 'Elenchi'!"_s, TitleProgram, MsgIcon::Critical);
             click(dialog, "cmdConferma");
             QVERIFY(dialog->isVisible());
             click(dialog, "cmdAnnulla");
@@ -414,7 +411,7 @@ private Q_SLOTS:
         control<QLineEdit>(&c.main, "txtElencoAssegni")->setText(u"4"_s);
         actInDialog("frmCopiaElenco", [&](QWidget *dialog) {
             box(dialog)->setText(u"Copia"_s);
-            c.prompt.expectMessage(u"Codice inesistente!"_s, TitleProgram, MsgIcon::Critical);
+            c.prompt.expectMessage(Expected::CodiceInesistente, TitleProgram, MsgIcon::Critical);
             click(dialog, "cmdConferma");
         });
         control<QPushButton>(&c.main, "cmdCopiaElenco")->click();
@@ -428,15 +425,15 @@ private Q_SLOTS:
         const qint32 kept = c.archive.addList(u"Resta"_s, threeChecks());
         const qint32 gone = c.archive.addList(u"Va"_s, threeChecks());
         c.setListCode(QString::number(gone));
-        const QString question = u"L'elenco indicato verrà definitivamente eliminato dall'archivio! Scegliere 'Sì' "
-                                 "per continuare , 'No' per interrompere"_s;
-        c.prompt.expectMessage(question, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
+        c.prompt.expectMessage(Expected::ConfermaEliminazioneElenco, TitleProgram, MsgIcon::None,
+                               MsgButtons::YesNoDefaultNo, MsgAnswer::No);
         control<QPushButton>(&c.main, "cmdCancellaElenco")->click();
         QCOMPARE(listDescriptions(c.archive).size(), 2);
         QCOMPARE(control<QLabel>(&c.main, "lblDecodElenco")->text(), u"Va"_s);
 
-        c.prompt.expectMessage(question, TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
-        c.prompt.expectMessage(u"La cancellazione è stata eseguita correttamente!"_s, TitleProgram, MsgIcon::None);
+        c.prompt.expectMessage(Expected::ConfermaEliminazioneElenco, TitleProgram, MsgIcon::None,
+                               MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(Expected::CancellazioneEseguita, TitleProgram, MsgIcon::None);
         control<QPushButton>(&c.main, "cmdCancellaElenco")->click();
         QCOMPARE(listDescriptions(c.archive), QVariantList{u"Resta"_s});
         QCOMPARE(c.archive.column(u"SELECT DISTINCT Elenco FROM DettaglioElenco"_s), QVariantList{kept});
@@ -471,11 +468,9 @@ private Q_SLOTS:
         else
             c.archive.refuseRows(u"no_delete"_s, u"BEFORE DELETE"_s, table);
         c.setListCode(u"1"_s);
-        c.prompt.expectMessage(u"L'elenco indicato verrà definitivamente eliminato dall'archivio! Scegliere 'Sì' "
-                               "per continuare , 'No' per interrompere"_s,
-                               TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
-        c.prompt.expectMessage(u"Errore di accesso ai dati - Impossibile eseguire l' istruzione SQL"_s + suffix,
-                               TitleMain, MsgIcon::None);
+        c.prompt.expectMessage(Expected::ConfermaEliminazioneElenco, TitleProgram, MsgIcon::None,
+                               MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(Expected::ErroreAccessoDati + suffix, TitleMain, MsgIcon::None);
         control<QPushButton>(&c.main, "cmdCancellaElenco")->click();
         QCOMPARE(listDescriptions(c.archive), QVariantList{u"Alfa"_s});
         QCOMPARE(c.archive.column(u"SELECT count(*) FROM DettaglioElenco"_s), QVariantList{3});
@@ -490,10 +485,9 @@ private Q_SLOTS:
         c.showActive();
         c.archive.addList(u"Alfa"_s);
         control<QLineEdit>(&c.main, "txtElencoAssegni")->setText(u"9"_s);
-        c.prompt.expectMessage(u"L'elenco indicato verrà definitivamente eliminato dall'archivio! Scegliere 'Sì' "
-                               "per continuare , 'No' per interrompere"_s,
-                               TitleProgram, MsgIcon::None, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
-        c.prompt.expectMessage(u"La cancellazione è stata eseguita correttamente!"_s, TitleProgram, MsgIcon::None);
+        c.prompt.expectMessage(Expected::ConfermaEliminazioneElenco, TitleProgram, MsgIcon::None,
+                               MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
+        c.prompt.expectMessage(Expected::CancellazioneEseguita, TitleProgram, MsgIcon::None);
         control<QPushButton>(&c.main, "cmdCancellaElenco")->click();
         QCOMPARE(listDescriptions(c.archive), QVariantList{u"Alfa"_s});
     }

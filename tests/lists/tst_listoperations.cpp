@@ -2,6 +2,7 @@
 #include "lists/EntryStore.h"
 #include "lists/ListOperations.h"
 #include "shell/Texts.h"
+#include "support/Messages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -35,7 +36,7 @@ private Q_SLOTS:
         const qint32 other = a.addList(u"Altro"_s, {TempArchive::entry(9, QDate(2026, 1, 2), u"X"_s)});
         a.addList(u"Vuoto"_s);
         ScriptedPrompt prompt;
-        QVERIFY(ListOperations::AddEntry([&] {
+        QVERIFY(ListOperations::addEntry([&] {
             EntryRecord e = TempArchive::entry(3, QDate(2026, 1, 2), u"C"_s);
             e.elenco = list;
             return e;
@@ -43,7 +44,7 @@ private Q_SLOTS:
         EntryRecord stale = TempArchive::entry(4, QDate(2026, 1, 3), u"D"_s);
         stale.elenco = list;
         stale.ordinale = 3; // what the window would have given
-        const std::optional<EntryRecord> stored = ListOperations::AddEntry(stale);
+        const std::optional<EntryRecord> stored = ListOperations::addEntry(stale);
         QVERIFY(stored);
         QCOMPARE(stored->ordinale, qint16(4));
         QCOMPARE(a.column(u"SELECT Indice FROM DettaglioElenco WHERE Ordinale = 4"_s), QVariantList{stored->indice});
@@ -61,14 +62,14 @@ private Q_SLOTS:
                                                       TempArchive::entry(3, QDate(2026, 1, 2), u"C"_s)});
         const QVariantList keys = a.column(u"SELECT Indice FROM DettaglioElenco ORDER BY Ordinale"_s);
         ScriptedPrompt prompt;
-        QVERIFY(ListOperations::DeleteEntry(list, keys[0].toInt()));
+        QVERIFY(ListOperations::deleteEntry(list, keys[0].toInt()));
         QCOMPARE(a.payees(list), (QStringList{u"B"_s, u"C"_s}));
         QCOMPARE(ordinali(a, list), (QVariantList{1, 2}));
-        QVERIFY(ListOperations::DeleteEntry(list, keys[0].toInt()));
+        QVERIFY(ListOperations::deleteEntry(list, keys[0].toInt()));
         QCOMPARE(ordinali(a, list), (QVariantList{1, 2}));
         // A key of another list deletes nothing in this one.
         const qint32 other = a.addList(u"Altro"_s, {TempArchive::entry(9, QDate(2026, 1, 2), u"X"_s)});
-        QVERIFY(ListOperations::DeleteEntry(other, keys[1].toInt()));
+        QVERIFY(ListOperations::deleteEntry(other, keys[1].toInt()));
         QCOMPARE(a.payees(list), (QStringList{u"B"_s, u"C"_s}));
         QCOMPARE(a.payees(other), QStringList{u"X"_s});
     }
@@ -82,11 +83,12 @@ private Q_SLOTS:
         a.exec(u"DELETE FROM DettaglioElenco"_s);
         a.exec(u"DELETE FROM Elenchi"_s);
         ScriptedPrompt prompt;
-        prompt.expectMessage(Texts::get(15) + u" 'Elenchi' "_s + Texts::get(23) + u" =  "_s + QString::number(list),
-                             Texts::get(39), MsgIcon::Critical);
+        prompt.expectMessage(Texts::get(Text::ErroreLetturaTabella) + u" 'Elenchi' "_s + Texts::get(Text::Codice) +
+                                 u" =  "_s + QString::number(list),
+                             Texts::get(Text::StampaAssegni), MsgIcon::Critical);
         EntryRecord e = TempArchive::entry(2, QDate(2026, 1, 2), u"B"_s);
         e.elenco = list;
-        QVERIFY(!ListOperations::AddEntry(e));
+        QVERIFY(!ListOperations::addEntry(e));
         {
             ArchiveConnection archive(a.path());
             QCOMPARE(EntryStore::appendEntries(archive, list, {e}).status(), StoreStatus::NotFound);
@@ -94,8 +96,8 @@ private Q_SLOTS:
         QCOMPARE(a.column(u"SELECT count(*) FROM DettaglioElenco"_s), QVariantList{0});
         // Deleting from it is done: there is nothing left to delete. Deleting
         // it tells the caller it was not there, without a message of its own.
-        QVERIFY(ListOperations::DeleteEntry(list, 1));
-        QCOMPARE(ListOperations::DeleteList(list).outcome, ListOperations::Outcome::NotFound);
+        QVERIFY(ListOperations::deleteEntry(list, 1));
+        QCOMPARE(ListOperations::deleteList(list).outcome, ListOperations::Outcome::NotFound);
     }
 
     // A check added while another program holds the list (a transaction of
@@ -110,10 +112,10 @@ private Q_SLOTS:
         QVERIFY(holding.isActive());
         QVERIFY(other.lockRow(Archive::ListTable, list).isDone());
         ScriptedPrompt prompt;
-        prompt.expectMessage(Texts::get(343), TitleMain, MsgIcon::Exclamation);
+        prompt.expectMessage(Texts::get(Text::ArchivioBloccato), TitleMain, MsgIcon::Exclamation);
         EntryRecord e = TempArchive::entry(2, QDate(2026, 1, 2), u"B"_s);
         e.elenco = list;
-        QVERIFY(!ListOperations::AddEntry(e));
+        QVERIFY(!ListOperations::addEntry(e));
         QVERIFY(holding.commit());
         QCOMPARE(a.payees(list), QStringList{u"A"_s});
     }
@@ -146,7 +148,7 @@ private Q_SLOTS:
         a.exec(u"UPDATE \"DettaglioElenco\" SET "_s + assignment + u" WHERE \"Indice\" = ?"_s, {keys[1]});
         ScriptedPrompt prompt; // no message but where said: each caller names the row as it needs
 
-        const std::optional<ListOperations::Contents> opened = ListOperations::ReadList(list);
+        const std::optional<ListOperations::Contents> opened = ListOperations::readList(list);
         QVERIFY(opened);
         QCOMPARE(opened->entries.size(), 2);
         QCOMPARE(opened->entries[1].intestazione, u"Payee3"_s);
@@ -156,28 +158,28 @@ private Q_SLOTS:
         EntryRecord added = TempArchive::entry(40000, QDate(2026, 1, 2), u"Payee4"_s);
         added.elenco = list;
         if (!numbered)
-            prompt.expectMessage(u"Un assegno dell'elenco %1 non è leggibile (Indice %2): un valore di altro tipo o "
-                                 "fuori dai limiti in Ordinale.\nNon si possono aggiungere assegni all'elenco finché "
-                                 "questo non viene eliminato."_s.arg(list)
-                                     .arg(keys[1].toInt()),
-                                 TitleProgram, MsgIcon::Exclamation);
-        const std::optional<EntryRecord> stored = ListOperations::AddEntry(added);
+            prompt.expectMessage(
+                Expected::AssegnoIllegibile.arg(QString::number(list), u"Indice %1"_s.arg(keys[1].toInt()),
+                                                u"Ordinale"_s) +
+                    u"\nNon si possono aggiungere assegni all'elenco finché questo non viene eliminato."_s,
+                TitleProgram, MsgIcon::Exclamation);
+        const std::optional<EntryRecord> stored = ListOperations::addEntry(added);
         QCOMPARE(stored.has_value(), numbered);
         if (stored)
             QCOMPARE(stored->ordinale, qint16(4));
         const QStringList payees = a.payees(list);
 
-        const ListOperations::Result copied = ListOperations::CopyList(list, u"Copia"_s);
+        const ListOperations::Result copied = ListOperations::copyList(list, u"Copia"_s);
         QCOMPARE(copied.outcome, ListOperations::Outcome::Done);
         QCOMPARE(a.payees(copied.code), payees);
 
-        QVERIFY(ListOperations::DeleteEntry(list, keys[1].toInt()));
+        QVERIFY(ListOperations::deleteEntry(list, keys[1].toInt()));
         QCOMPARE(a.payees(list), numbered ? (QStringList{u"Payee1"_s, u"Payee3"_s, u"Payee4"_s})
                                           : (QStringList{u"Payee1"_s, u"Payee3"_s}));
         QCOMPARE(ordinali(a, list), numbered ? (QVariantList{1, 2, 3}) : (QVariantList{1, 3}));
-        QVERIFY(ListOperations::ReadList(list)->unreadable.isEmpty());
+        QVERIFY(ListOperations::readList(list)->unreadable.isEmpty());
 
-        QCOMPARE(ListOperations::DeleteList(copied.code).outcome, ListOperations::Outcome::Done);
+        QCOMPARE(ListOperations::deleteList(copied.code).outcome, ListOperations::Outcome::Done);
         QCOMPARE(a.column(u"SELECT count(*) FROM DettaglioElenco WHERE Elenco = ?"_s, {copied.code}), QVariantList{0});
         QCOMPARE(a.payees(other), QStringList{u"Payee1"_s});
     }
@@ -213,13 +215,13 @@ private Q_SLOTS:
             a.refuseRows(u"again"_s, u"BEFORE INSERT"_s, u"DettaglioElenco"_s, u"length(NEW.Intestazione) > 50"_s);
         }
         ScriptedPrompt prompt;
-        prompt.expectMessage(u"Un assegno dell'elenco %1 non è leggibile (Indice %2, Ordinale 2): un valore di altro "
-                             "tipo o fuori dai limiti in Intestazione.\nL'elenco non viene copiato: l'archivio non "
-                             "accetta di nuovo un valore dell'assegno, che si può eliminare in Compilazione elenco "
-                             "assegni e inserire di nuovo."_s.arg(list)
-                                 .arg(key),
-                             TitleProgram, MsgIcon::Exclamation);
-        QCOMPARE(ListOperations::CopyList(list, u"Copia"_s).outcome, ListOperations::Outcome::Failed);
+        prompt.expectMessage(
+            Expected::AssegnoIllegibile.arg(QString::number(list), u"Indice %1, Ordinale 2"_s.arg(key),
+                                            u"Intestazione"_s) +
+                u"\nL'elenco non viene copiato: l'archivio non accetta di nuovo un valore dell'assegno, "
+                u"che si può eliminare in Compilazione elenco assegni e inserire di nuovo."_s,
+            TitleProgram, MsgIcon::Exclamation);
+        QCOMPARE(ListOperations::copyList(list, u"Copia"_s).outcome, ListOperations::Outcome::Failed);
         QCOMPARE(a.column(u"SELECT count(*) FROM Elenchi"_s), QVariantList{1});
         QCOMPARE(a.column(u"SELECT count(*) FROM DettaglioElenco"_s), QVariantList{3});
     }
@@ -231,10 +233,10 @@ private Q_SLOTS:
         const qint32 list = a.addList(u"Pieno"_s, {TempArchive::entry(1, QDate(2026, 1, 2), u"A"_s)});
         a.exec(u"UPDATE DettaglioElenco SET Ordinale = 32767"_s);
         ScriptedPrompt prompt;
-        prompt.expectMessage(Texts::get(925), Texts::get(39), MsgIcon::Exclamation);
+        prompt.expectMessage(Texts::get(Text::ElencoPieno), Texts::get(Text::StampaAssegni), MsgIcon::Exclamation);
         EntryRecord e = TempArchive::entry(2, QDate(2026, 1, 2), u"B"_s);
         e.elenco = list;
-        QVERIFY(!ListOperations::AddEntry(e));
+        QVERIFY(!ListOperations::addEntry(e));
         QCOMPARE(a.payees(list), QStringList{u"A"_s});
     }
 };

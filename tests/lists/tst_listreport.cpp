@@ -5,6 +5,7 @@
 #include "shell/Clock.h"
 #include "shell/DataFiles.h"
 #include "shell/Texts.h"
+#include "support/Messages.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
@@ -85,7 +86,7 @@ private Q_SLOTS:
     {
         AppState::linguaCorrente = AppState::Italian;
         Clock::setToday(QDate(2026, 4, 30));
-        ListReport::setProgramFolder(QString());
+        ListReportTemplate::setProgramFolder(QString());
     }
     void cleanup() { Clock::setToday(QDate()); }
 
@@ -189,30 +190,6 @@ private Q_SLOTS:
         const qint32 list = archive.addList(u"Grandi"_s, {check(most, u"A"_s), check(most, u"B"_s)});
         const QString text = allText(report(archive, list));
         QVERIFY2(text.contains(u"Totale: 1.844.674.407.370.955,1614"_s), qPrintable(text));
-    }
-
-    void amountTexts_data()
-    {
-        QTest::addColumn<qint64>("stored");
-        QTest::addColumn<QString>("italian");
-        QTest::addColumn<QString>("english");
-        QTest::newRow("zero") << qint64(0) << u"0,00"_s << u"0.00"_s;
-        QTest::newRow("cents") << qint64(1200) << u"0,12"_s << u"0.12"_s;
-        QTest::newRow("thousands") << qint64(12345670000) << u"1.234.567,00"_s << u"1,234,567.00"_s;
-        QTest::newRow("four decimals") << qint64(10001) << u"1,0001"_s << u"1.0001"_s;
-        QTest::newRow("three decimals") << qint64(10010) << u"1,001"_s << u"1.001"_s;
-        QTest::newRow("negative") << qint64(-12345000) << u"-1.234,50"_s << u"-1,234.50"_s;
-    }
-    void amountTexts()
-    {
-        QFETCH(qint64, stored);
-        QFETCH(QString, italian);
-        QFETCH(QString, english);
-        QCOMPARE(ListReport::amountText(stored), italian);
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        const QString inEnglish = ListReport::amountText(stored);
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-        QCOMPARE(inEnglish, english);
     }
 
     void headingsInEveryLanguage_data()
@@ -363,7 +340,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("content"); // empty: no file at all
         QTest::addColumn<bool>("folder");        // a folder of that name in place of the file
-        QTest::addColumn<QString>("line");       // the line named after text 848, if any
+        QTest::addColumn<QString>("line");       // the line named after Text::ErroreStampaReportMancante, if any
         QTest::newRow("missing") << QByteArray() << false << QString();
         QTest::newRow("unreadable") << QByteArray() << true << QString();
         QTest::newRow("not xml") << QByteArray("<html>\n<body>\n<p>open\n</body></html>") << false << u" 4"_s;
@@ -414,17 +391,17 @@ private Q_SLOTS:
         QFETCH(QString, line);
         TempArchive archive;
         QTemporaryDir program;
-        ListReport::setProgramFolder(program.path());
+        ListReportTemplate::setProgramFolder(program.path());
         if (folder)
             QVERIFY(QDir(archive.dir()).mkdir(u"ElAsse.html"_s));
         else if (!content.isEmpty())
             writeFile(archive.filePath(u"ElAsse.html"_s), content);
         const qint32 list = archive.addList(u"Lista"_s, {check(10000, u"Uno"_s)});
         ScriptedPrompt prompt;
-        QString text = Texts::get(848) + u"ElAsse.html"_s;
+        QString text = Texts::get(Text::ErroreStampaReportMancante) + u"ElAsse.html"_s;
         if (!line.isEmpty())
-            text += u'\n' + Texts::get(935) + line;
-        prompt.expectMessage(text, Texts::get(31), MsgIcon::Critical);
+            text += u'\n' + Texts::get(Text::ModelloReportNonValido) + line;
+        prompt.expectMessage(text, Texts::get(Text::MarvoltStampaAssegni), MsgIcon::Critical);
         QVERIFY(!ListReport::prepare(list));
         QVERIFY(prompt.pointerNormalAtEveryPrompt());
         QVERIFY(!prompt.isBusy());
@@ -463,10 +440,9 @@ private Q_SLOTS:
             archive.column(u"SELECT Indice FROM DettaglioElenco WHERE Intestazione = 'Secondo'"_s)[0].toInt();
         archive.loosenTable(u"DettaglioElenco"_s);
         archive.exec(u"UPDATE \"DettaglioElenco\" SET "_s + assignment + u" WHERE \"Indice\" = ?"_s, {key});
-        prompt.expectMessage(u"Un assegno dell'elenco %1 non è leggibile (%2): un valore di altro tipo o fuori dai "
-                             "limiti in %3.\nNon viene stampato nulla: l'assegno si può eliminare in Compilazione "
-                             "elenco assegni e inserire di nuovo."_s.arg(QString::number(list), which.arg(key), column),
-                             Texts::get(39), MsgIcon::Exclamation);
+        prompt.expectMessage(Expected::AssegnoIllegibile.arg(QString::number(list), which.arg(key), column) + u"\n"_s +
+                                 Expected::NienteStampato,
+                             Texts::get(Text::StampaAssegni), MsgIcon::Exclamation);
         QVERIFY(!ListReport::prepare(list));
         QVERIFY(!QFile::exists(archive.filePath(u"report.pdf"_s)));
         QVERIFY(pageLines(report(archive, other), 0).contains(u"Numero di assegni: 1 Totale: 4,00"_s));
@@ -476,7 +452,7 @@ private Q_SLOTS:
     {
         TempArchive archive({u"TipiAssegni"_s, u"Elenchi"_s});
         ScriptedPrompt prompt;
-        prompt.expectMessage(Texts::get(844), QString(), MsgIcon::Exclamation);
+        prompt.expectMessage(Texts::get(Text::ErroreAccessoDati), QString(), MsgIcon::Exclamation);
         QVERIFY(!ListReport::prepare(1));
     }
 

@@ -2,6 +2,7 @@
 #include "shell/AppState.h"
 #include "shell/Clock.h"
 #include "support/Controls.h"
+#include "support/Messages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -158,7 +159,7 @@ private Q_SLOTS:
         QCOMPARE(d.highlighted(), -1);
         QCOMPARE(d.fieldTexts(), QStringList(6, QString()));
         // Nothing chosen: Elimina deletes nothing more.
-        d.prompt.expectMessage(u"Selezionare una riga dalla griglia"_s, TitleProgram, MsgIcon::Exclamation);
+        d.prompt.expectMessage(Expected::SelezionareRiga, TitleProgram, MsgIcon::Exclamation);
         d.button("cmdElimina")->click();
         QCOMPARE(d.prompt.pendingCount(), 0);
         QCOMPARE(d.archive.payees(d.code), (QStringList{u"Beneficiario 1"_s, u"Beneficiario 3"_s}));
@@ -175,7 +176,7 @@ private Q_SLOTS:
                  QString());
         QTRY_COMPARE_WITH_TIMEOUT(d.rows(), 2, SeenWithin);
         QCOMPARE(d.field("txtIntestazione")->text(), u"Cambiato qui"_s);
-        d.prompt.expectMessage(u"Errore in fase di lettura dalla tabella 'DettaglioElenco'"_s, TitleProgram,
+        d.prompt.expectMessage(Expected::ErroreLetturaTabella + u" 'DettaglioElenco'"_s, TitleProgram,
                                MsgIcon::Critical);
         d.button("cmdConferma")->click();
         QCOMPARE(d.prompt.pendingCount(), 0);

@@ -10,6 +10,7 @@
 #include "support/CupsServer.h"
 #include "support/DialogSteps.h"
 #include "support/Keyboard.h"
+#include "support/MainWindowOnArchive.h"
 #include "support/PdfInk.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
@@ -70,7 +71,7 @@ private Q_SLOTS:
     {
         AppState::linguaCorrente = AppState::Italian;
         Clock::setToday(QDate(2026, 4, 30));
-        ListReport::setProgramFolder(QString());
+        ListReportTemplate::setProgramFolder(QString());
         archive = std::make_unique<TempArchive>();
         EntryRecord e = TempArchive::entry(1234500, QDate(2026, 4, 1), u"Rossi Mario"_s);
         list = archive->addList(u"Aprile"_s, {e});
@@ -144,7 +145,8 @@ private Q_SLOTS:
         StmElencoAssegni w(list);
         w.show();
         prompt.expectPrinterInForce(std::nullopt);
-        prompt.expectMessage(Texts::get(848) + u"ElAsse.html"_s, TitleMain, MsgIcon::Critical);
+        prompt.expectMessage(Texts::get(Text::ErroreStampaReportMancante) + u"ElAsse.html"_s, TitleMain,
+                             MsgIcon::Critical);
         click(&w, "cmdStampa");
         QVERIFY(w.isVisible());
     }
@@ -174,10 +176,10 @@ private Q_SLOTS:
     {
         ScriptedPrompt prompt;
         QTemporaryDir empty;
-        ListReport::setProgramFolder(empty.path());
+        ListReportTemplate::setProgramFolder(empty.path());
         StmElencoAssegni w(list);
         w.show();
-        const QString text = Texts::get(848) + u"ElAsse.html"_s;
+        const QString text = Texts::get(Text::ErroreStampaReportMancante) + u"ElAsse.html"_s;
         prompt.expectMessage(text, TitleMain, MsgIcon::Critical);
         click(&w, "cmdAnteprima");
         prompt.expectPrinterInForce(pdf("never.pdf"));
@@ -186,7 +188,7 @@ private Q_SLOTS:
         QVERIFY(w.isVisible());
         QVERIFY(!QFile::exists(pdf("never.pdf")) || readPdf(pdf("never.pdf")).words.isEmpty());
         // Once the file is back, the same window prints.
-        ListReport::setProgramFolder(QString());
+        ListReportTemplate::setProgramFolder(QString());
         prompt.expectPrinterInForce(pdf("after.pdf"));
         click(&w, "cmdStampa");
         QCOMPARE(heading(pdf("after.pdf")), u"Elenco assegni n. %1"_s.arg(list));
@@ -246,7 +248,7 @@ private Q_SLOTS:
         {
             const std::unique_ptr<PrintDevice> printer = prompt.choosePrinter();
             QVERIFY(printer);
-            QVERIFY(RunListReport(list, Texts::get(87), *printer));
+            QVERIFY(RunListReport(list, Texts::get(Text::ReportElencoCompilazione), *printer));
         }
         QCOMPARE(heading(pdf("chosen.pdf")), u"Elenco assegni n. %1"_s.arg(list));
     }
@@ -262,14 +264,14 @@ private Q_SLOTS:
         {
             const std::unique_ptr<PrintDevice> printer = prompt.choosePrinter();
             QVERIFY(printer);
-            QVERIFY(RunListReport(list, Texts::get(87), *printer));
+            QVERIFY(RunListReport(list, Texts::get(Text::ReportElencoCompilazione), *printer));
         }
         const QList<CupsServer::Job> jobs = cups->waitForJobs(QString::fromLatin1(CupsServer::Generic), 1);
         QCOMPARE(jobs.size(), 1);
         QCOMPARE(jobs[0].title, u"Elenco assegni"_s);
         // On paper as in the file: the page's ink begins at the same place.
         prompt.expectPrinterInForce(pdf("file.pdf"));
-        QVERIFY(RunListReport(list, Texts::get(87), ReportDestination::Printer));
+        QVERIFY(RunListReport(list, Texts::get(Text::ReportElencoCompilazione), ReportDestination::Printer));
         const PdfInk paper(cups->toPdf(jobs[0]), 0);
         const PdfInk file(pdf("file.pdf"), 0);
         QVERIFY(!paper.isNull() && !file.isNull());
@@ -286,45 +288,41 @@ private Q_SLOTS:
     void stampaElencoOfTheMainWindow_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("text");
+        QTest::addColumn<Text>("text");
         QTest::addColumn<int>("icon");
-        QTest::newRow("empty") << u"  "_s << 59 << int(MsgIcon::Exclamation);
-        QTest::newRow("letters") << u"abc"_s << 13 << int(MsgIcon::Critical);
-        QTest::newRow("decimal") << u"1,5"_s << 13 << int(MsgIcon::Critical);
-        QTest::newRow("beyond 32 bits") << u"99999999999"_s << 13 << int(MsgIcon::Critical);
+        QTest::newRow("empty") << u"  "_s << Text::IndicareElenco << int(MsgIcon::Exclamation);
+        QTest::newRow("letters") << u"abc"_s << Text::CodiceInesistente << int(MsgIcon::Critical);
+        QTest::newRow("decimal") << u"1,5"_s << Text::CodiceInesistente << int(MsgIcon::Critical);
+        QTest::newRow("beyond 32 bits") << u"99999999999"_s << Text::CodiceInesistente << int(MsgIcon::Critical);
     }
     void stampaElencoOfTheMainWindow()
     {
         QFETCH(QString, typed);
-        QFETCH(int, text);
+        QFETCH(Text, text);
         QFETCH(int, icon);
-        ScriptedPrompt prompt;
-        frmAssegni w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        auto *code = control<QLineEdit>(&w, "txtElencoAssegni");
+        MainWindowOnArchive c(*archive);
+        c.showActive();
+        auto *code = control<QLineEdit>(&c.main, "txtElencoAssegni");
         code->setText(typed);
-        control<QLineEdit>(&w, "txtPrimoFoglio")->setFocus();
-        prompt.expectMessage(Texts::get(text), TitleProgram, MsgIcon(icon));
-        control<QPushButton>(&w, "cmdStampaElenco")->click();
+        control<QLineEdit>(&c.main, "txtPrimoFoglio")->setFocus();
+        c.prompt.expectMessage(Texts::get(text), TitleProgram, MsgIcon(icon));
+        control<QPushButton>(&c.main, "cmdStampaElenco")->click();
         QCOMPARE(QApplication::focusWidget(), code);
     }
 
     void stampaElencoOpensTheWindowForTheList()
     {
-        ScriptedPrompt prompt;
-        frmAssegni w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        control<QLineEdit>(&w, "txtElencoAssegni")->setText(u" %1 "_s.arg(list));
+        MainWindowOnArchive c(*archive);
+        c.showActive();
+        control<QLineEdit>(&c.main, "txtElencoAssegni")->setText(u" %1 "_s.arg(list));
         qint32 opened = -1;
         actInDialog("StmElencoAssegni", [&](QWidget *d) {
             opened = static_cast<StmElencoAssegni *>(d)->list();
-            prompt.expectPrinterInForce(pdf("main.pdf"));
+            c.prompt.expectPrinterInForce(pdf("main.pdf"));
             click(d, "cmdStampa");
             click(d, "cmdAnnulla");
         });
-        control<QPushButton>(&w, "cmdStampaElenco")->click();
+        control<QPushButton>(&c.main, "cmdStampaElenco")->click();
         QCOMPARE(opened, list);
         QCOMPARE(heading(pdf("main.pdf")), u"Elenco assegni n. %1"_s.arg(list));
     }

@@ -6,6 +6,7 @@
 // terminating its server process.
 
 #include "archive/ArchiveConnection.h"
+#include "support/Messages.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
 #include "support/TestServer.h"
@@ -97,7 +98,7 @@ bool isBusy(const QString &err, qint64 ms)
 {
     static const QStringList archiveFailures{u"Errore di accesso ai dati"_s, u"archivio dati inaccessibile"_s,
                                              u"Impossibile eseguire l' istruzione SQL"_s,
-                                             u"Errore in fase di lettura/trascrizione!"_s};
+                                             Expected::ErroreLetturaTrascrizione};
     return ms >= 5000 && std::any_of(archiveFailures.cbegin(), archiveFailures.cend(),
                                      [&err](const QString &text) { return err.contains(text); });
 }
@@ -254,9 +255,8 @@ void Run::worker(int w, Log &log)
         took.start();
         const Outcome o = runCli(args);
         const qint64 ms = took.elapsed();
-        const QString notThere = u"Stampa assegni: Errore in fase di lettura dalla tabella 'DettaglioElenco' "
-                                 "Ordinale = "_s +
-                                 QString::number(number) + u'\n';
+        const QString notThere = u"Stampa assegni: "_s + Expected::ErroreLetturaTabella +
+                                 u" 'DettaglioElenco' Ordinale = "_s + QString::number(number) + u'\n';
         if (kind == Delete && o.exitCode == 1 && o.err == notThere) {
             if (number == MissingNumber)
                 ++log.provoked;
@@ -267,9 +267,7 @@ void Run::worker(int w, Log &log)
         if (kind == Import)
             log.imports.append(file);
         // An import into a list holding checks warns, and appends.
-        const QString warning =
-            kind == Import ? u"Stampa assegni: Attenzione! L'elenco selezionato contiene già diversi record!\n"_s
-                           : QString();
+        const QString warning = kind == Import ? u"Stampa assegni: "_s + Expected::ElencoNonVuoto + u"\n"_s : QString();
         bool ok = o.exitCode == 0 && o.err == warning;
         if (ok && kind == Add) {
             bool whole = false;
@@ -347,10 +345,10 @@ void Run::killAnImport(int w, Log &log)
         // The client library itself may write the server's farewell to
         // standard error before the program's message: it is let through,
         // and counted.
-        const QString warning = u"Stampa assegni: Attenzione! L'elenco selezionato contiene già diversi record!\n"_s;
+        const QString warning = u"Stampa assegni: "_s + Expected::ElencoNonVuoto + u"\n"_s;
         // The import says how many checks it kept: none, its transaction undone.
-        const QString stopped = u"Stampa assegni: Errore in fase di lettura/trascrizione!\n"
-                                u"Assegni importati e conservati: 0\n"_s;
+        const QString stopped =
+            u"Stampa assegni: "_s + Expected::ErroreLetturaTrascrizione + u"\nAssegni importati e conservati: 0\n"_s;
         const QString farewell = u"FATAL:  terminating connection due to administrator command\n"_s;
         if (o.err == warning + farewell + stopped)
             ++log.libraryNotices;
@@ -426,7 +424,7 @@ private Q_SLOTS:
         for (const qint32 list : lists) {
             const QVariantList numbers = archive.column(
                 u"SELECT \"Ordinale\" FROM \"DettaglioElenco\" WHERE \"Elenco\" = ? ORDER BY \"Ordinale\""_s, {list});
-            for (qsizetype i = 0; i < numbers.size(); ++i) // one pass over the list
+            for (qsizetype i = 0; i < numbers.size(); ++i)
                 if (numbers[i].toInt() != i + 1) {
                     faults.append(
                         u"list %1: order number %2 where %3 was due"_s.arg(list).arg(numbers[i].toInt()).arg(i + 1));

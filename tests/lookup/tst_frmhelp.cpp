@@ -3,6 +3,7 @@
 #include "shell/AppState.h"
 #include "support/Controls.h"
 #include "support/Keyboard.h"
+#include "support/MainWindowOnArchive.h"
 #include "support/Messages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
@@ -165,7 +166,7 @@ private Q_SLOTS:
         QLineEdit target;
         inLookup([](QWidget *d) {
             searchFor(d, u"stip"_s);
-            QCOMPARE(control<QLabel>(d, "lblResoconto")->text(), u"Selezionata una sola riga"_s);
+            QCOMPARE(control<QLabel>(d, "lblResoconto")->text(), Expected::SelezionataUnaRiga);
             control<QPushButton>(d, "cmdAnnulla")->click();
         });
         lookUpLists(&target);
@@ -178,7 +179,7 @@ private Q_SLOTS:
         QLineEdit target(u"7"_s);
         inLookup([&prompt](QWidget *d) {
             searchFor(d, u"fornitori"_s);
-            prompt.expectMessage(u"Nessun dato selezionato con le condizioni impostate"_s, QString(), MsgIcon::None);
+            prompt.expectMessage(Expected::NessunDatoSelezionato, QString(), MsgIcon::None);
             searchFor(d, u"100%"_s);
             QCOMPARE(prompt.pendingCount(), 0);
             QCOMPARE(control<QTableView>(d, "Griglia")->model()->rowCount(), 2);
@@ -276,41 +277,37 @@ private Q_SLOTS:
     // focus goes back there and the description is shown as for a typed code.
     void mainWindowGetsTheCodeAndItsDescription()
     {
-        ScriptedPrompt prompt;
-        frmAssegni w;
-        w.show();
-        auto *box = control<QLineEdit>(&w, "txtElencoAssegni");
+        MainWindowOnArchive c(*archive);
+        c.main.show();
+        auto *box = control<QLineEdit>(&c.main, "txtElencoAssegni");
         inLookup([](QWidget *d) {
             QCOMPARE(control<QTableView>(d, "Griglia")->model()->headerData(2, Qt::Horizontal).toString(),
                      u"Descrizione"_s);
             searchFor(d, u"modena"_s);
             QTest::keyClick(control<QTableView>(d, "Griglia"), Qt::Key_Return);
         });
-        control<QPushButton>(&w, "cmdHelp")->click();
+        control<QPushButton>(&c.main, "cmdHelp")->click();
         QCOMPARE(box->text(), QString::number(codes[2]));
-        QCOMPARE(w.focusWidget(), box);
-        QCOMPARE(control<QLabel>(&w, "lblDecodElenco")->text(), u"Fornitori Modena"_s);
+        QCOMPARE(c.main.focusWidget(), box);
+        QCOMPARE(control<QLabel>(&c.main, "lblDecodElenco")->text(), u"Fornitori Modena"_s);
     }
 
     void mainWindowCancelKeepsItsCode()
     {
-        ScriptedPrompt prompt;
-        frmAssegni w;
-        w.show();
-        auto *box = control<QLineEdit>(&w, "txtElencoAssegni");
+        MainWindowOnArchive c(*archive);
+        c.main.show();
+        auto *box = control<QLineEdit>(&c.main, "txtElencoAssegni");
         box->setText(u"99"_s);
         inLookup([](QWidget *d) { control<QPushButton>(d, "cmdAnnulla")->click(); });
-        control<QPushButton>(&w, "cmdHelp")->click();
+        control<QPushButton>(&c.main, "cmdHelp")->click();
         QCOMPARE(box->text(), u"99"_s);
-        QCOMPARE(w.focusWidget(), box);
+        QCOMPARE(c.main.focusWidget(), box);
     }
 
     void englishTexts()
     {
-        AppState::linguaCorrente = AppState::English;
-        ScriptedPrompt prompt;
-        frmAssegni w;
-        w.show();
+        MainWindowOnArchive c(*archive, {.language = AppState::English});
+        c.main.show();
         inLookup([](QWidget *d) {
             QCOMPARE(d->windowTitle(), u"Help"_s);
             QCOMPARE(control<QTableView>(d, "Griglia")->model()->headerData(1, Qt::Horizontal).toString(), u"Index"_s);
@@ -318,7 +315,7 @@ private Q_SLOTS:
             QCOMPARE(control<QLabel>(d, "lblResoconto")->text(), u"Selected  3 rows"_s);
             control<QPushButton>(d, "cmdAnnulla")->click();
         });
-        control<QPushButton>(&w, "cmdHelp")->click();
+        control<QPushButton>(&c.main, "cmdHelp")->click();
     }
 };
 

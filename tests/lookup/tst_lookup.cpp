@@ -1,6 +1,7 @@
 #include "lookup/Lookup.h"
 #include "lookup/ui/LookupLayout.h"
 #include "shell/AppState.h"
+#include "support/Messages.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
 
@@ -149,7 +150,7 @@ private Q_SLOTS:
 
     void countLabel()
     {
-        QCOMPARE(Lookup::countText(1), u"Selezionata una sola riga"_s);
+        QCOMPARE(Lookup::countText(1), Expected::SelezionataUnaRiga);
         QCOMPARE(Lookup::countText(12), u"Selezionate  12 righe"_s);
         AppState::linguaCorrente = AppState::English;
         QCOMPARE(Lookup::countText(2), u"Selected  2 rows"_s);

@@ -85,7 +85,7 @@ class TestCheckPreview : public QObject {
         prompt.expectPrinter(path);
         for (int i = 0; i < newSheets; ++i)
             prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
-        const RunResult result = PrintChecks(r);
+        const RunResult result = printChecks(r);
         if (result.outcome != RunOutcome::Printed || prompt.pendingCount() != 0)
             return {};
         return readPdf(path);
@@ -135,7 +135,7 @@ private Q_SLOTS:
         QVERIFY(pdf.ok);
 
         ScriptedPrompt prompt; // no printer, no new-sheet question
-        const CheckPreview preview = PreviewChecks(r);
+        const CheckPreview preview = previewChecks(r);
         QCOMPARE(preview.result.outcome, RunOutcome::Printed);
         QCOMPARE(preview.sheets.size(), pdf.pageCount());
         QVERIFY(!prompt.isBusy());
@@ -187,7 +187,7 @@ private Q_SLOTS:
             QVERIFY(LayoutNumberingStore::write(connection, layoutKey, n) && transaction.commit());
         }
         ScriptedPrompt prompt; // no number asked for
-        const CheckPreview preview = PreviewChecks(request());
+        const CheckPreview preview = previewChecks(request());
         QCOMPARE(preview.result.outcome, RunOutcome::Printed);
         QCOMPARE(preview.sheets.size(), 3);
         // Under the header strip of 12 mm, at each place of each check of the sheet.
@@ -212,7 +212,7 @@ private Q_SLOTS:
         const PdfContent pdf = printed(request(), 2);
         QVERIFY(pdf.ok);
         ScriptedPrompt prompt;
-        const CheckPreview preview = PreviewChecks(request());
+        const CheckPreview preview = previewChecks(request());
         const PdfWord city = pdf.find(0, u"C1"_s);
         QVERIFY(city.page == 0);
         const std::optional<QPointF> ink =
@@ -233,7 +233,7 @@ private Q_SLOTS:
         // Sample layout: checks 85 mm apart below a 12 mm header, cities 12 mm into a check.
         QCOMPARE(citiesByPage(pdf), (QStringList{u"C5@24"_s, u"C6@24 C7@109"_s}));
         ScriptedPrompt prompt;
-        const CheckPreview preview = PreviewChecks(r);
+        const CheckPreview preview = previewChecks(r);
         QCOMPARE(preview.sheets.size(), 2);
     }
 
@@ -269,8 +269,8 @@ private Q_SLOTS:
         r.fromCheck = from;
         r.toCheck = to;
         ScriptedPrompt prompt;
-        prompt.expectMessage(u"Formato errato!"_s, TitleProgram, MsgIcon::Exclamation);
-        const RunResult result = PrintChecks(r);
+        prompt.expectMessage(Expected::FormatoErrato, TitleProgram, MsgIcon::Exclamation);
+        const RunResult result = printChecks(r);
         QCOMPARE(result.outcome, RunOutcome::Stopped);
         QCOMPARE(int(result.focus), focus);
     }
@@ -285,7 +285,7 @@ private Q_SLOTS:
         prompt.expectPrinter(path);
         prompt.expectMessage(u"Non ci sono tanti assegni da ristampare: gli assegni dell'elenco sono 7"_s, TitleProgram,
                              MsgIcon::Exclamation);
-        const RunResult result = PrintChecks(r);
+        const RunResult result = printChecks(r);
         QCOMPARE(result.outcome, RunOutcome::Stopped);
         QCOMPARE(int(result.focus), int(RunFocus::ToCheck));
         QVERIFY(prompt.pointerNormalAtEveryPrompt());
@@ -295,10 +295,10 @@ private Q_SLOTS:
     void previewRefusesAsTheRunDoes()
     {
         ScriptedPrompt prompt;
-        prompt.expectMessage(u"Indicare un elenco!"_s, TitleProgram, MsgIcon::Exclamation);
+        prompt.expectMessage(Expected::IndicareElenco, TitleProgram, MsgIcon::Exclamation);
         CheckRunRequest r = request();
         r.listCode = u" "_s;
-        const CheckPreview preview = PreviewChecks(r);
+        const CheckPreview preview = previewChecks(r);
         QCOMPARE(preview.result.outcome, RunOutcome::Stopped);
         QVERIFY(preview.sheets.isEmpty());
     }
@@ -322,7 +322,7 @@ private Q_SLOTS:
             QVERIFY(LayoutImageStore::store(connection, layoutKey, LayoutImage{png, u"png"_s, 200}).isDone());
         }
         ScriptedPrompt prompt;
-        const CheckPreview preview = PreviewChecks(request());
+        const CheckPreview preview = previewChecks(request());
         QCOMPARE(preview.sheets.size(), 3);
         const auto colourAt = [&](int sheet, double xMm, double yMm) {
             return QColor(preview.sheets[sheet].pixel(qRound(xMm * dotsPerMm()), qRound(yMm * dotsPerMm())));
@@ -344,7 +344,7 @@ private Q_SLOTS:
     void sheetsSavedAsPictures()
     {
         ScriptedPrompt prompt;
-        const CheckPreview preview = PreviewChecks(request());
+        const CheckPreview preview = previewChecks(request());
         QCOMPARE(preview.sheets.size(), 3);
         const QString folder = archive->filePath(u"preview/new"_s);
         QVERIFY(savePreviewSheets(folder, preview.sheets));

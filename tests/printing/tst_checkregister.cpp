@@ -26,7 +26,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString NewSheet = Expected::NuovoFoglio;
-const QString AgainQuestion = u"Stamparli di nuovo? Ogni beneficiario verrebbe pagato due volte."_s;
+const QString AgainQuestion = Expected::StampareDiNuovo;
 const QString SpoiledQuestion =
     u"Erano rovinati? Sì: vengono annullati con il motivo \"ristampato\" e stampati di nuovo."_s;
 const QString FirstNumber = u"Numero del primo assegno nel vassoio:"_s;
@@ -111,7 +111,7 @@ class TestCheckRegister : public QObject {
         prompt.expectPrinter(pdfPath);
         for (int i = 1; i < sheets; ++i)
             prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
-        return PrintChecks(r).outcome;
+        return printChecks(r).outcome;
     }
 
     // The print server of the tests on paper, started by the first of them;
@@ -216,7 +216,7 @@ private Q_SLOTS:
             QVERIFY(n.isDone() && !n.value().numbered && n.value().next == 1);
         }
         ScriptedPrompt prompt;
-        QCOMPARE(PreviewChecks(request()).result.outcome, RunOutcome::Printed);
+        QCOMPARE(previewChecks(request()).result.outcome, RunOutcome::Printed);
         QVERIFY(!archive->hasTable(u"RegistroAssegni"_s));
         QVERIFY(!archive->hasTable(u"NumerazioneModuli"_s));
     }
@@ -261,7 +261,7 @@ private Q_SLOTS:
             if (answer != int(MsgAnswer::No))
                 for (int i = 1; i < 3; ++i)
                     prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
-            outcome = PrintChecks(r).outcome;
+            outcome = printChecks(r).outcome;
             QVERIFY(prompt.pointerNormalAtEveryPrompt());
         }
         QCOMPARE(outcome, answer == int(MsgAnswer::No) ? RunOutcome::Cancelled : RunOutcome::Printed);
@@ -288,7 +288,7 @@ private Q_SLOTS:
             u"n. 2 Rossi 200,00: stampato il %1 (beneficiario allora Payee2)\n\n"_s.arg(shownTime(at)) +
                 AgainQuestion,
             TitleProgram, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo, MsgAnswer::No);
-        QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Cancelled);
+        QCOMPARE(printChecks(request()).outcome, RunOutcome::Cancelled);
     }
 
     // Reprinting checks 2 to 3 of a jammed sheet asks whether they were
@@ -314,7 +314,7 @@ private Q_SLOTS:
                                      SpoiledQuestion,
                                  TitleProgram, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo,
                                  spoiled ? MsgAnswer::Yes : MsgAnswer::No);
-            QCOMPARE(PrintChecks(request(u"2"_s, u"3"_s)).outcome,
+            QCOMPARE(printChecks(request(u"2"_s, u"3"_s)).outcome,
                      spoiled ? RunOutcome::Printed : RunOutcome::Cancelled);
         }
         const QList<RegisterRow> rows = registerRows();
@@ -393,7 +393,7 @@ private Q_SLOTS:
             } else {
                 prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel, MsgAnswer::Cancel);
             }
-            outcome = PrintChecks(request()).outcome;
+            outcome = printChecks(request()).outcome;
             QVERIFY(prompt.pointerNormalAtEveryPrompt());
         }
         QCOMPARE(outcome, refuseSecondSheet ? RunOutcome::Stopped : RunOutcome::Cancelled);
@@ -434,7 +434,7 @@ private Q_SLOTS:
                 prompt.expectPrinter(QString::fromUtf8(given.value(3)));
             prompt.expectText(FirstNumber, TitleProgram, u"41"_s, u"41"_s);
             prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
-            static_cast<void>(PrintChecks(request()));
+            static_cast<void>(printChecks(request()));
             QFAIL("the run went past the sheet it was killed at");
         }
         if (paper && !CupsServer::installed())
@@ -503,7 +503,7 @@ private Q_SLOTS:
             if (first > 0)
                 for (int i = 1; i < 3; ++i)
                     prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
-            QCOMPARE(PrintChecks(r).outcome, first > 0 ? RunOutcome::Printed : RunOutcome::Cancelled);
+            QCOMPARE(printChecks(r).outcome, first > 0 ? RunOutcome::Printed : RunOutcome::Cancelled);
         }
         const QList<RegisterRow> rows = registerRows();
         QCOMPARE(rows.size(), first > 0 ? 7 : 0);
@@ -569,7 +569,7 @@ private Q_SLOTS:
                 prompt.expectText(FirstNumber, TitleProgram, u"41"_s, u"41"_s);
             for (int i = 1; i < 3; ++i)
                 prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
-            QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Printed);
+            QCOMPARE(printChecks(request()).outcome, RunOutcome::Printed);
         }
         const PdfContent pdf = readPdf(pdfPath);
         QVERIFY(pdf.ok);
@@ -606,7 +606,7 @@ private Q_SLOTS:
             prompt.expectText(FirstNumber, TitleProgram, u"41"_s, u"41"_s);
             for (int i = 1; i < 3; ++i)
                 prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
-            QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Printed);
+            QCOMPARE(printChecks(request()).outcome, RunOutcome::Printed);
         }
         QList<RegisterRow> rows = registerRows();
         QCOMPARE(rows.size(), 7);
@@ -623,7 +623,7 @@ private Q_SLOTS:
                     SpoiledQuestion,
                 TitleProgram, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo, MsgAnswer::Yes);
             prompt.expectText(FirstNumber, TitleProgram, u"48"_s, u"100"_s);
-            QCOMPARE(PrintChecks(request(u"3"_s, u"3"_s)).outcome, RunOutcome::Printed);
+            QCOMPARE(printChecks(request(u"3"_s, u"3"_s)).outcome, RunOutcome::Printed);
         }
         const QString reportPath = archive->filePath(u"report.pdf"_s);
         {
@@ -655,9 +655,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message"); // empty: stopped at the second sheet
         QTest::addColumn<qint64>("nextAfter");
-        QTest::newRow("letters") << 10LL << u"12a"_s << u"Formato errato!"_s << 10LL;
-        QTest::newRow("zero") << 10LL << u"0"_s << u"Formato errato!"_s << 10LL;
-        QTest::newRow("thirteen digits") << 10LL << u"1000000000000"_s << u"Formato errato!"_s << 10LL;
+        QTest::newRow("letters") << 10LL << u"12a"_s << Expected::FormatoErrato << 10LL;
+        QTest::newRow("zero") << 10LL << u"0"_s << Expected::FormatoErrato << 10LL;
+        QTest::newRow("thirteen digits") << 10LL << u"1000000000000"_s << Expected::FormatoErrato << 10LL;
         QTest::newRow("past twelve digits") << 999999999995LL << u"999999999995"_s
                                             << u"I numeri degli assegni supererebbero le 12 cifre."_s << 999999999995LL;
         QTest::newRow("the last twelve-digit numbers")
@@ -679,7 +679,7 @@ private Q_SLOTS:
                 prompt.expectMessage(message, TitleProgram, MsgIcon::Exclamation);
             else
                 prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel, MsgAnswer::Cancel);
-            QCOMPARE(PrintChecks(request()).outcome, message.isEmpty() ? RunOutcome::Cancelled : RunOutcome::Stopped);
+            QCOMPARE(printChecks(request()).outcome, message.isEmpty() ? RunOutcome::Cancelled : RunOutcome::Stopped);
         }
         QCOMPARE(numberingNow().next, nextAfter);
         QCOMPARE(registerRows().size(), message.isEmpty() ? 3 : 0);

@@ -19,16 +19,7 @@ namespace {
 
 const QString NewSheet = Expected::NuovoFoglio;
 const QString DataError = QStringLiteral("Errore generico di accesso ai dati");
-const QString PdfFailure =
-    QStringLiteral("Impossibile scrivere il file PDF; il file precedente, se c'era, è rimasto com'era: <%1>");
-
-QString warning(int position, const QString &centimetres)
-{
-    return QStringLiteral("Attenzione - L' assegno n. %1 del modulo non viene stampato perche si trova oltre la "
-                          "lunghezza massima dei fogli gestiti da questa stampante, che è di %2 cm")
-        .arg(position)
-        .arg(centimetres);
-}
+const QString PdfFailure = Expected::PdfNonScritto + u" <%1>"_s;
 
 // The cities of every page, top to bottom: one text per page.
 QStringList citiesByPage(const PdfContent &pdf)
@@ -68,11 +59,9 @@ class TestCheckRun : public QObject {
     QString unreadable(qint32 key, int ordinale, const QString &column, int count) const
     {
         const QString which = ordinale ? u"Indice %1, Ordinale %2"_s.arg(key).arg(ordinale) : u"Indice %1"_s.arg(key);
-        return u"Un assegno dell'elenco %1 non è leggibile (%2): un valore di altro tipo o fuori dai limiti in %3."_s
-                   .arg(QString::number(listKey), which, column) +
-               (count > 1 ? u" Gli assegni illeggibili dell'elenco sono %1."_s.arg(count) : QString()) +
-               u"\nNon viene stampato nulla: l'assegno si può eliminare in Compilazione elenco assegni e inserire di "
-               "nuovo."_s;
+        return Expected::AssegnoIllegibile.arg(QString::number(listKey), which, column) +
+               (count > 1 ? u" Gli assegni illeggibili dell'elenco sono %1."_s.arg(count) : QString()) + u"\n"_s +
+               Expected::NienteStampato;
     }
 
     void useLayout(const LayoutRecord &layout) { layoutKey = archive->addLayout(layout); }
@@ -101,12 +90,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("firstSheetCount");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("focus");
-        const QString formatError = QStringLiteral("Formato errato!");
+        const QString formatError = Expected::FormatoErrato;
         const int count = int(RunFocus::FirstSheetCount);
         QTest::newRow("no list") << QStringLiteral("  ") << QStringLiteral("Sample") << QString()
-                                 << QStringLiteral("Indicare un elenco!") << int(RunFocus::ListCode);
+                                 << Expected::IndicareElenco << int(RunFocus::ListCode);
         QTest::newRow("no layout") << QStringLiteral("1") << QStringLiteral(" ") << QString()
-                                   << QStringLiteral("Indicare un modello di assegno") << int(RunFocus::LayoutSelector);
+                                   << Expected::IndicareModello << int(RunFocus::LayoutSelector);
         QTest::newRow("count in words") << QStringLiteral("1") << QStringLiteral("Sample") << QStringLiteral("tre")
                                         << formatError << count;
         QTest::newRow("negative count") << QStringLiteral("1") << QStringLiteral("Sample") << QStringLiteral("-1")
@@ -128,7 +117,7 @@ private Q_SLOTS:
         CheckRunRequest r = request(firstSheetCount);
         r.listCode = listCode;
         r.layoutText = layoutText;
-        const RunResult result = PrintChecks(r);
+        const RunResult result = printChecks(r);
         QCOMPARE(result.outcome, RunOutcome::Stopped);
         QCOMPARE(int(result.focus), focus);
     }
@@ -137,7 +126,7 @@ private Q_SLOTS:
     {
         ScriptedPrompt prompt;
         prompt.expectPrinter(std::nullopt);
-        QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Cancelled);
+        QCOMPARE(printChecks(request()).outcome, RunOutcome::Cancelled);
         verifyPointer(prompt);
     }
 
@@ -148,9 +137,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("icon");
         QTest::newRow("no layout with the key")
-            << QStringLiteral("key")
-            << QStringLiteral("Errore in lettura dei parametri di stampa per il modello scelto!Codice =  99")
-            << TitleProgram << int(MsgIcon::Critical);
+            << QStringLiteral("key") << Expected::ErroreParametriModello + u"Codice =  99"_s << TitleProgram
+            << int(MsgIcon::Critical);
         QTest::newRow("layouts cannot be read")
             << QStringLiteral("layouts") << Expected::RicercaImpossibile << TitleMain << int(MsgIcon::Exclamation);
         QTest::newRow("list code no number")
@@ -159,8 +147,8 @@ private Q_SLOTS:
             << QStringLiteral("checks") << DataError << QString() << int(MsgIcon::Exclamation);
         QTest::newRow("the PDF cannot be written")
             << QStringLiteral("printer") << PdfFailure << TitleMain << int(MsgIcon::Exclamation);
-        QTest::newRow("empty list") << QStringLiteral("empty") << QStringLiteral("Non risultano assegni da stampare!")
-                                    << TitleProgram << int(MsgIcon::Exclamation);
+        QTest::newRow("empty list") << QStringLiteral("empty") << Expected::NessunAssegnoDaStampare << TitleProgram
+                                    << int(MsgIcon::Exclamation);
     }
     void stopsWithAMessage()
     {
@@ -186,13 +174,13 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
         prompt.expectMessage(message, title, MsgIcon(icon));
-        QCOMPARE(PrintChecks(r).outcome, RunOutcome::Stopped);
+        QCOMPARE(printChecks(r).outcome, RunOutcome::Stopped);
         verifyPointer(prompt);
         QVERIFY(!QFile::exists(pdfPath));
     }
 
     // Rows another program wrote under a looser schema: a layout holding a
-    // value its column cannot is refused as unusable (text 61), a check holding
+    // value its column cannot is refused as unusable (Text::ErroreLetturaParametriStampa), a check holding
     // one stops the run as a failed read; nothing is printed either way.
     void valuesOutsideTheirColumns_data()
     {
@@ -246,15 +234,13 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
         if (table == u"TipiAssegni")
-            prompt.expectMessage(
-                QStringLiteral("Errore in lettura dei parametri di stampa per il modello scelto!Codice =  %1")
-                    .arg(layoutKey),
-                TitleProgram, MsgIcon::Critical);
+            prompt.expectMessage(Expected::ErroreParametriModello + u"Codice =  %1"_s.arg(layoutKey), TitleProgram,
+                                 MsgIcon::Critical);
         else // every check holds it: the first in the list's order is named, and how many there are
             prompt.expectMessage(unreadable(archive->column(u"SELECT min(Indice) FROM DettaglioElenco"_s)[0].toInt(),
                                             column == u"Ordinale" ? 0 : 1, QString(column).remove(u'"'), 7),
                                  TitleProgram, MsgIcon::Exclamation);
-        QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Stopped);
+        QCOMPARE(printChecks(request()).outcome, RunOutcome::Stopped);
         verifyPointer(prompt);
         QVERIFY(!QFile::exists(pdfPath));
     }
@@ -287,11 +273,11 @@ private Q_SLOTS:
         r.fromCheck = from;
         r.toCheck = to;
         if (preview) {
-            const CheckPreview shown = PreviewChecks(r);
+            const CheckPreview shown = previewChecks(r);
             QCOMPARE(shown.result.outcome, RunOutcome::Stopped);
             QVERIFY(shown.sheets.isEmpty());
         } else {
-            QCOMPARE(PrintChecks(r).outcome, RunOutcome::Stopped);
+            QCOMPARE(printChecks(r).outcome, RunOutcome::Stopped);
         }
         verifyPointer(prompt);
         QVERIFY(!QFile::exists(pdfPath));
@@ -308,7 +294,7 @@ private Q_SLOTS:
         prompt.expectPrinter(pdfPath);
         prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel, MsgAnswer::Ok);
         prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel, MsgAnswer::Ok);
-        QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Printed);
+        QCOMPARE(printChecks(request()).outcome, RunOutcome::Printed);
         QCOMPARE(citiesByPage(readPdf(pdfPath)), (QStringList{u"C1 C2 C3"_s, u"C4 C5 C6"_s, u"C7"_s}));
     }
 
@@ -356,7 +342,7 @@ private Q_SLOTS:
         for (const QChar a : answers)
             prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel,
                                  a == u'O' ? MsgAnswer::Ok : MsgAnswer::Cancel);
-        QCOMPARE(int(PrintChecks(request(firstSheetCount)).outcome), outcome);
+        QCOMPARE(int(printChecks(request(firstSheetCount)).outcome), outcome);
         verifyPointer(prompt);
         if (pages.isEmpty()) {
             QVERIFY(!QFile::exists(pdfPath));
@@ -387,7 +373,7 @@ private Q_SLOTS:
         prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
         CheckRunRequest r = request(QStringLiteral("1"));
         r.noHeaderOnFirstSheet = noHeaderOnFirstSheet;
-        QCOMPARE(PrintChecks(r).outcome, RunOutcome::Printed);
+        QCOMPARE(printChecks(r).outcome, RunOutcome::Printed);
         const PdfContent pdf = readPdf(pdfPath);
         QCOMPARE(pdf.pageCount(), 2);
         const QList<QList<double>> expected{firstPage, secondPage};
@@ -457,7 +443,7 @@ private Q_SLOTS:
         prompt.expectPrinter(pdfPath);
         CheckRunRequest r = request();
         r.printDate = printDate;
-        const RunResult result = PrintChecks(r);
+        const RunResult result = printChecks(r);
         QCOMPARE(result.outcome, RunOutcome::Printed);
         QCOMPARE(result.checksNotWhole, 0);
         const PdfContent pdf = readPdf(pdfPath);
@@ -485,7 +471,7 @@ private Q_SLOTS:
         listKey = archive->addList(QStringLiteral("Long"), {e});
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
-        QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Printed);
+        QCOMPARE(printChecks(request()).outcome, RunOutcome::Printed);
         const PdfContent pdf = readPdf(pdfPath);
         for (LayoutField f : fitted) {
             const FieldPosition &p = layout.field(f);
@@ -512,7 +498,7 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
         archive->exec(QStringLiteral("DELETE FROM DettaglioElenco WHERE Ordinale > 2"));
-        QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Printed);
+        QCOMPARE(printChecks(request()).outcome, RunOutcome::Printed);
         const PdfContent pdf = readPdf(pdfPath);
         QCOMPARE(pdf.textIn(0, 21, 21, 42), QStringLiteral("C1"));
         QCOMPARE(pdf.textIn(0, 21, 106, 42), QStringLiteral("C2"));
@@ -534,10 +520,10 @@ private Q_SLOTS:
         archive->exec(QStringLiteral("DELETE FROM DettaglioElenco WHERE Ordinale > 5"));
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
-        prompt.expectMessage(warning(3, QStringLiteral("19,")), TitleMain, MsgIcon::Exclamation);
-        prompt.expectMessage(warning(4, QStringLiteral("19,")), TitleMain, MsgIcon::Exclamation);
+        prompt.expectMessage(Expected::beyondSheet(3, QStringLiteral("19,")), TitleMain, MsgIcon::Exclamation);
+        prompt.expectMessage(Expected::beyondSheet(4, QStringLiteral("19,")), TitleMain, MsgIcon::Exclamation);
         prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
-        const RunResult result = PrintChecks(request(QStringLiteral("4")));
+        const RunResult result = printChecks(request(QStringLiteral("4")));
         QCOMPARE(result.outcome, RunOutcome::Printed);
         QCOMPARE(result.checksNotWhole, 2);
         verifyPointer(prompt);
@@ -568,10 +554,9 @@ private Q_SLOTS:
         }
         ScriptedPrompt prompt;
         prompt.expectPrinter(output);
-        prompt.expectMessage(
-            QStringLiteral("Il file da scrivere è l'archivio in uso: scegliere un altro file <%1>").arg(output),
-            TitleProgram, MsgIcon::Exclamation);
-        const RunResult result = mask ? PrintMask(QStringLiteral("Sample"), layoutKey) : PrintChecks(request());
+        prompt.expectMessage((Expected::FileArchivioInUso + u" <%1>"_s).arg(output), TitleProgram,
+                             MsgIcon::Exclamation);
+        const RunResult result = mask ? printMask(QStringLiteral("Sample"), layoutKey) : printChecks(request());
         QCOMPARE(result.outcome, RunOutcome::Stopped);
         verifyPointer(prompt);
         QCOMPARE(contentOf(archive->path()), before);
@@ -610,13 +595,10 @@ private Q_SLOTS:
             if (amounts[i] > 0 && amounts[i] % 100 == 0)
                 continue;
             ++refused;
-            prompt.expectMessage(
-                u"Attenzione - L'assegno n. %1 (P%1) non viene stampato: l'importo di un assegno deve "
-                u"essere maggiore di zero, con al più due decimali. Importo registrato: %2"_s.arg(i + 1)
-                    .arg(TextForms::moneyText(amounts[i])),
-                TitleProgram, MsgIcon::Exclamation);
+            prompt.expectMessage(Expected::amountRefused(i + 1, u"P%1"_s.arg(i + 1), TextForms::moneyText(amounts[i])),
+                                 TitleProgram, MsgIcon::Exclamation);
         }
-        const RunResult result = PrintChecks(request());
+        const RunResult result = printChecks(request());
         QCOMPARE(int(result.outcome), outcome);
         QCOMPARE(result.checksNotWhole, refused);
         verifyPointer(prompt);
@@ -645,7 +627,7 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
         prompt.expectMessage(QStringLiteral("Overflow in NumeroInLettere"), QString(), MsgIcon::Exclamation);
-        const RunResult result = PrintChecks(request());
+        const RunResult result = printChecks(request());
         QCOMPARE(result.outcome, RunOutcome::Printed);
         QCOMPARE(result.checksNotWhole, 1);
         verifyPointer(prompt);

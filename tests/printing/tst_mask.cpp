@@ -31,12 +31,12 @@ class TestMask : public QObject {
     std::unique_ptr<TempArchive> archive;
     QString pdfPath;
 
-    PdfContent printMask(const LayoutRecord &layout, const QString &path)
+    PdfContent maskPdf(const LayoutRecord &layout, const QString &path)
     {
         const qint32 key = archive->addLayout(layout);
         ScriptedPrompt prompt;
         prompt.expectPrinter(path);
-        [&] { QCOMPARE(PrintMask(layout.descrizione, key).outcome, RunOutcome::Printed); }();
+        [&] { QCOMPARE(printMask(layout.descrizione, key).outcome, RunOutcome::Printed); }();
         return readPdf(path);
     }
 
@@ -52,8 +52,8 @@ private Q_SLOTS:
     void noLayoutChosen()
     {
         ScriptedPrompt prompt;
-        prompt.expectMessage(QStringLiteral("Indicare un modello di assegno"), TitleProgram, MsgIcon::Exclamation);
-        const RunResult result = PrintMask(QStringLiteral("  "), 1);
+        prompt.expectMessage(Expected::IndicareModello, TitleProgram, MsgIcon::Exclamation);
+        const RunResult result = printMask(QStringLiteral("  "), 1);
         QCOMPARE(result.outcome, RunOutcome::Stopped);
         QCOMPARE(result.focus, RunFocus::LayoutSelector);
     }
@@ -62,10 +62,11 @@ private Q_SLOTS:
     {
         ScriptedPrompt prompt;
         prompt.expectPrinter(std::nullopt);
-        QCOMPARE(PrintMask(QStringLiteral("Sample"), 1).outcome, RunOutcome::Cancelled);
+        QCOMPARE(printMask(QStringLiteral("Sample"), 1).outcome, RunOutcome::Cancelled);
     }
 
-    // The mask's layout messages: 835 without a title, a blank after text 61.
+    // The mask's layout messages: Text::RicercaImpossibile without a title, a blank after
+    // Text::ErroreLetturaParametriStampa.
     void stopsWithAMessage_data()
     {
         QTest::addColumn<QString>("breakage");
@@ -73,14 +74,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("icon");
         QTest::newRow("no layout with the key")
-            << QStringLiteral("key")
-            << QStringLiteral("Errore in lettura dei parametri di stampa per il modello scelto! Codice =  99")
+            << QStringLiteral("key") << Expected::ErroreParametriModello + QStringLiteral(" Codice =  99")
             << TitleProgram << int(MsgIcon::Critical);
         QTest::newRow("layouts cannot be read")
             << QStringLiteral("layouts") << Expected::RicercaImpossibile << QString() << int(MsgIcon::Exclamation);
         QTest::newRow("the PDF cannot be written")
-            << QStringLiteral("printer")
-            << QStringLiteral("Impossibile scrivere il file PDF; il file precedente, se c'era, è rimasto com'era: <%1>")
+            << QStringLiteral("printer") << Expected::PdfNonScritto + QStringLiteral(" <%1>")
             << QStringLiteral("Marvolt - Stampa assegni") << int(MsgIcon::Exclamation);
     }
     void stopsWithAMessage()
@@ -101,7 +100,7 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
         prompt.expectMessage(message, title, MsgIcon(icon));
-        QCOMPARE(PrintMask(QStringLiteral("Sample"), key).outcome, RunOutcome::Stopped);
+        QCOMPARE(printMask(QStringLiteral("Sample"), key).outcome, RunOutcome::Stopped);
         QVERIFY(prompt.pointerNormalAtEveryPrompt());
         QVERIFY(!prompt.isBusy());
         QVERIFY(!QFile::exists(pdfPath));
@@ -112,7 +111,7 @@ private Q_SLOTS:
     void placeholderRunsAtEveryField()
     {
         const LayoutRecord layout = maskLayout(QStringLiteral("Sample"));
-        const PdfContent pdf = printMask(layout, pdfPath);
+        const PdfContent pdf = maskPdf(layout, pdfPath);
         QVERIFY(pdf.ok);
         QCOMPARE(pdf.pageCount(), 1);
         QVERIFY(qAbs(pdf.pageSizes[0].height() - 367) <= 0.2);
@@ -155,7 +154,7 @@ private Q_SLOTS:
         }
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
-        QCOMPARE(PrintMask(layout.descrizione, key).outcome, RunOutcome::Printed);
+        QCOMPARE(printMask(layout.descrizione, key).outcome, RunOutcome::Printed);
         const PdfContent pdf = readPdf(pdfPath);
         QVERIFY(pdf.ok);
         PdfPrintDevice measure(archive->filePath(QStringLiteral("measure.pdf")));
@@ -177,8 +176,8 @@ private Q_SLOTS:
             f = {qRound(f.x * 2.12), qRound(f.y * 2.12), qRound(f.width * 2.12)};
         millimetres.altezzaAssegno = qint16(qRound(lines.altezzaAssegno * 2.12));
         millimetres.pretestata = qint16(qRound(lines.pretestata * 2.12));
-        const PdfContent a = printMask(lines, pdfPath);
-        const PdfContent b = printMask(millimetres, archive->filePath(QStringLiteral("mm.pdf")));
+        const PdfContent a = maskPdf(lines, pdfPath);
+        const PdfContent b = maskPdf(millimetres, archive->filePath(QStringLiteral("mm.pdf")));
         QCOMPARE(a.pageSizes, b.pageSizes);
         QCOMPARE(a.words.size(), b.words.size());
         QVERIFY(a.words.size() > 0);
@@ -200,12 +199,9 @@ private Q_SLOTS:
         const qint32 key = archive->addLayout(layout);
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
-        prompt.expectMessage(
-            QStringLiteral("Attenzione - L' assegno n. 1 del modulo non viene stampato perche si trova "
-                           "oltre la lunghezza massima dei fogli gestiti da questa stampante, che è "
-                           "di 13, cm"),
-            QStringLiteral("Marvolt - Stampa assegni"), MsgIcon::Exclamation);
-        QCOMPARE(PrintMask(layout.descrizione, key).outcome, RunOutcome::Printed);
+        prompt.expectMessage(Expected::beyondSheet(1, QStringLiteral("13,")),
+                             QStringLiteral("Marvolt - Stampa assegni"), MsgIcon::Exclamation);
+        QCOMPARE(printMask(layout.descrizione, key).outcome, RunOutcome::Printed);
         QVERIFY(prompt.pointerNormalAtEveryPrompt());
         QVERIFY(!prompt.isBusy());
         const PdfContent pdf = readPdf(pdfPath);
@@ -235,7 +231,7 @@ private Q_SLOTS:
         const qint32 key = archive->addLayout(layout);
         ScriptedPrompt prompt;
         prompt.expectPrinter(pdfPath);
-        const RunResult result = PrintMask(layout.descrizione, key, MaskChecks::Sheet);
+        const RunResult result = printMask(layout.descrizione, key, MaskChecks::Sheet);
         QCOMPARE(result.outcome, RunOutcome::Printed);
         QCOMPARE(result.checksNotWhole, 0);
         const PdfContent pdf = readPdf(pdfPath);

@@ -55,7 +55,7 @@ class tst_MaskScan : public QObject {
         const QString path = archive->filePath(layout.descrizione + u".pdf"_s);
         ScriptedPrompt prompt;
         prompt.expectPrinter(path);
-        if (PrintMask(layout.descrizione, key, checks).outcome != RunOutcome::Printed)
+        if (printMask(layout.descrizione, key, checks).outcome != RunOutcome::Printed)
             return {};
         return path;
     }
@@ -223,7 +223,7 @@ private Q_SLOTS:
         // Fewer than half of the eleven runs, whatever shapes the page has.
         QStringList fewer;
         for (int found = 0; found <= 5; ++found)
-            fewer.append(Texts::get(724).arg(found).arg(11));
+            fewer.append(Texts::get(Text::RigheXMancanti).arg(found).arg(11));
         QVERIFY2(fewer.contains(check.problem), qPrintable(check.problem));
         QVERIFY(check.fields.isEmpty());
     }
@@ -237,7 +237,7 @@ private Q_SLOTS:
         const MaskScan::Check check =
             MaskScan::check(scanned(printedMask(TempArchive::sampleLayout(u"Other"_s)), {}, 150),
                             PrintLayout::fromRecord(layout), MaskChecks::First, QPointF());
-        QCOMPARE(check.problem, Texts::get(725));
+        QCOMPARE(check.problem, Texts::get(Text::MascheraSenzaCampi));
     }
 
     // The drawing: the fields off are red over the sheet's scan, those in

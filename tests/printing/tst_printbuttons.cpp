@@ -1,9 +1,9 @@
 #include "app/ui/frmAssegni.h"
 #include "shell/AppState.h"
 #include "support/Controls.h"
+#include "support/MainWindowOnArchive.h"
 #include "support/Messages.h"
 #include "support/PdfText.h"
-#include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
 #include "support/Titles.h"
@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <memory>
 
 namespace {} // namespace
@@ -21,41 +20,27 @@ namespace {} // namespace
 // the focus back where a refused choice was made.
 class TestPrintButtons : public QObject {
     Q_OBJECT
-    std::unique_ptr<TempArchive> archive;
-    std::unique_ptr<frmAssegni> window;
+    std::unique_ptr<MainWindowOnArchive> desk;
     QString listCode;
 
     void click(const char *button)
     {
-        auto *b = control<QPushButton>(window.get(), button);
+        auto *b = control<QPushButton>(&desk->main, button);
         QTest::mouseClick(b, Qt::LeftButton);
     }
 
 private Q_SLOTS:
     void init()
     {
-        QSettings(QStringLiteral("Assegni"), QStringLiteral("Assegni"))
-            .setValue(QStringLiteral("Parametri/LinguaCorrente"), QStringLiteral(" 0"));
-        archive = std::make_unique<TempArchive>();
-        archive->writeIni(archive->path().toUtf8() + "\r\n");
-        archive->addLayout(TempArchive::sampleLayout(QStringLiteral("Sample")));
-        listCode = QString::number(archive->addList(
+        desk = std::make_unique<MainWindowOnArchive>();
+        desk->archive.addLayout(TempArchive::sampleLayout(QStringLiteral("Sample")));
+        listCode = QString::number(desk->archive.addList(
             QStringLiteral("Two"), {TempArchive::entry(10000, QDate(1997, 3, 5), QStringLiteral("Mario")),
                                     TempArchive::entry(20000, QDate(1997, 3, 5), QStringLiteral("Anna"))}));
-        window = std::make_unique<frmAssegni>();
-        {
-            ScriptedPrompt quiet;
-            window->load();
-        }
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        control<QPushButton>(window.get(), "cmdEsci")->setFocus();
+        desk->start();
+        control<QPushButton>(&desk->main, "cmdEsci")->setFocus();
     }
-    void cleanup()
-    {
-        window.reset();
-        archive.reset();
-    }
+    void cleanup() { desk.reset(); }
 
     void focusGoesToTheRefusedChoice_data()
     {
@@ -65,17 +50,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("firstSheetCount");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QByteArray>("focus");
-        QTest::newRow("checks without a list")
-            << QByteArray("cmdStampa") << false << true << QString() << QStringLiteral("Indicare un elenco!")
-            << QByteArray("txtElencoAssegni");
-        QTest::newRow("checks without a layout")
-            << QByteArray("cmdStampa") << true << false << QString() << QStringLiteral("Indicare un modello di assegno")
-            << QByteArray("cmbModuloAssegno");
+        QTest::newRow("checks without a list") << QByteArray("cmdStampa") << false << true << QString()
+                                               << Expected::IndicareElenco << QByteArray("txtElencoAssegni");
+        QTest::newRow("checks without a layout") << QByteArray("cmdStampa") << true << false << QString()
+                                                 << Expected::IndicareModello << QByteArray("cmbModuloAssegno");
         QTest::newRow("checks with a bad count") << QByteArray("cmdStampa") << true << true << QStringLiteral("due")
-                                                 << QStringLiteral("Formato errato!") << QByteArray("txtPrimoFoglio");
-        QTest::newRow("mask without a layout")
-            << QByteArray("cmdStampaMaschera") << true << false << QString()
-            << QStringLiteral("Indicare un modello di assegno") << QByteArray("cmbModuloAssegno");
+                                                 << Expected::FormatoErrato << QByteArray("txtPrimoFoglio");
+        QTest::newRow("mask without a layout") << QByteArray("cmdStampaMaschera") << true << false << QString()
+                                               << Expected::IndicareModello << QByteArray("cmbModuloAssegno");
     }
     void focusGoesToTheRefusedChoice()
     {
@@ -85,15 +67,14 @@ private Q_SLOTS:
         QFETCH(QString, firstSheetCount);
         QFETCH(QString, message);
         QFETCH(QByteArray, focus);
-        ScriptedPrompt prompt;
         // The only layout is selected at start: a run without one is a selector emptied.
-        window->setLayoutSelectorText(withLayout ? QStringLiteral("Sample") : QString());
+        desk->main.setLayoutSelectorText(withLayout ? QStringLiteral("Sample") : QString());
         if (withList)
-            control<QLineEdit>(window.get(), "txtElencoAssegni")->setText(listCode);
-        control<QLineEdit>(window.get(), "txtPrimoFoglio")->setText(firstSheetCount);
-        prompt.expectMessage(message, TitleProgram, MsgIcon::Exclamation);
+            control<QLineEdit>(&desk->main, "txtElencoAssegni")->setText(listCode);
+        control<QLineEdit>(&desk->main, "txtPrimoFoglio")->setText(firstSheetCount);
+        desk->prompt.expectMessage(message, TitleProgram, MsgIcon::Exclamation);
         click(button.constData());
-        QWidget *expected = control<QWidget>(window.get(), focus.constData());
+        QWidget *expected = control<QWidget>(&desk->main, focus.constData());
         QVERIFY2(expected->hasFocus() || expected->isAncestorOf(QApplication::focusWidget()),
                  QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "nothing");
     }
@@ -101,15 +82,14 @@ private Q_SLOTS:
     // First sheet of one without its header strip, no day and month printed.
     void checksTakeTheWindowsChoices()
     {
-        ScriptedPrompt prompt;
-        const QString pdf = archive->filePath(QStringLiteral("checks.pdf"));
-        window->setLayoutSelectorText(QStringLiteral("Sample"));
-        control<QLineEdit>(window.get(), "txtElencoAssegni")->setText(listCode);
-        control<QLineEdit>(window.get(), "txtPrimoFoglio")->setText(QStringLiteral("1"));
-        control<QCheckBox>(window.get(), "chkPretestata")->setChecked(true);
-        control<QCheckBox>(window.get(), "chkStampaData")->setChecked(false);
-        prompt.expectPrinter(pdf);
-        prompt.expectMessage(Expected::NuovoFoglio, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
+        const QString pdf = desk->archive.filePath(QStringLiteral("checks.pdf"));
+        desk->main.setLayoutSelectorText(QStringLiteral("Sample"));
+        control<QLineEdit>(&desk->main, "txtElencoAssegni")->setText(listCode);
+        control<QLineEdit>(&desk->main, "txtPrimoFoglio")->setText(QStringLiteral("1"));
+        control<QCheckBox>(&desk->main, "chkPretestata")->setChecked(true);
+        control<QCheckBox>(&desk->main, "chkStampaData")->setChecked(false);
+        desk->prompt.expectPrinter(pdf);
+        desk->prompt.expectMessage(Expected::NuovoFoglio, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
         click("cmdStampa");
         const PdfContent content = readPdf(pdf);
         QCOMPARE(content.pageCount(), 2);
@@ -124,12 +104,11 @@ private Q_SLOTS:
     // The mask reads the layout alone: the strip is skipped whatever the box says.
     void maskIgnoresTheOtherChoices()
     {
-        ScriptedPrompt prompt;
-        const QString pdf = archive->filePath(QStringLiteral("mask.pdf"));
-        window->setLayoutSelectorText(QStringLiteral("Sample"));
-        control<QLineEdit>(window.get(), "txtPrimoFoglio")->setText(QStringLiteral("due"));
-        control<QCheckBox>(window.get(), "chkPretestata")->setChecked(true);
-        prompt.expectPrinter(pdf);
+        const QString pdf = desk->archive.filePath(QStringLiteral("mask.pdf"));
+        desk->main.setLayoutSelectorText(QStringLiteral("Sample"));
+        control<QLineEdit>(&desk->main, "txtPrimoFoglio")->setText(QStringLiteral("due"));
+        control<QCheckBox>(&desk->main, "chkPretestata")->setChecked(true);
+        desk->prompt.expectPrinter(pdf);
         click("cmdStampaMaschera");
         const PdfContent content = readPdf(pdf);
         QCOMPARE(content.pageCount(), 1);

@@ -1,6 +1,7 @@
 #include "printing/CheckPrinting.h"
 #include "printing/PdfPrintDevice.h"
 #include "shell/AppState.h"
+#include "support/Messages.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
@@ -40,14 +41,6 @@ public:
     }
     qint64 characters = 0;
 };
-
-QString sheetWarning(int position, const QString &centimetres)
-{
-    return QStringLiteral("Attenzione - L' assegno n. %1 del modulo non viene stampato perche si trova oltre la "
-                          "lunghezza massima dei fogli gestiti da questa stampante, che è di %2 cm")
-        .arg(position)
-        .arg(centimetres);
-}
 
 QString describe(const PdfWord &w)
 {
@@ -221,7 +214,7 @@ private Q_SLOTS:
         QFETCH(double, pageHeightMm);
         QFETCH(QString, centimetres);
         ScriptedPrompt prompt;
-        prompt.expectMessage(sheetWarning(1, centimetres), TitleMain, MsgIcon::Exclamation);
+        prompt.expectMessage(Expected::beyondSheet(1, centimetres), TitleMain, MsgIcon::Exclamation);
         PrintLayout layout = sampleLayout();
         layout.checksPerSheet = checks;
         layout.checkHeight = height;
@@ -257,9 +250,7 @@ private Q_SLOTS:
         QTest::addColumn<qint32>("position");
         QTest::addColumn<QString>("message");
         QTest::newRow("tenths of a centimetre")
-            << false << 3 << 85 << 12 << 6
-            << QStringLiteral("Attenzione - L' assegno n. 6 del modulo non viene stampato perche si trova oltre la "
-                              "lunghezza massima dei fogli gestiti da questa stampante, che è di 36,7 cm");
+            << false << 3 << 85 << 12 << 6 << Expected::beyondSheet(6, QStringLiteral("36,7"));
         QTest::newRow("english texts and decimal point")
             << true << 3 << 85 << 12 << 6
             << QStringLiteral("Your attention please! The check # 6 has not been printed because is over the maximum "
@@ -321,10 +312,7 @@ private Q_SLOTS:
     void aFieldBelowThePageEndsTheCheckThere()
     {
         ScriptedPrompt prompt;
-        prompt.expectMessage(QStringLiteral("Attenzione - L' assegno n. 1 del modulo non viene stampato perche si "
-                                            "trova oltre la lunghezza massima dei fogli gestiti da questa stampante, "
-                                            "che è di 15, cm"),
-                             TitleMain, MsgIcon::Exclamation);
+        prompt.expectMessage(Expected::beyondSheet(1, QStringLiteral("15,")), TitleMain, MsgIcon::Exclamation);
         PrintLayout layout = sampleLayout();
         layout.checksPerSheet = 1;
         layout.checkHeight = 50;

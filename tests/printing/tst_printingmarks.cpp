@@ -3,8 +3,7 @@
 #include "printing/PrintingMark.h"
 #include "shell/AppState.h"
 #include "support/Controls.h"
-#include "support/ScriptedPrompt.h"
-#include "support/TempArchive.h"
+#include "support/MainWindowOnArchive.h"
 #include "support/TestMain.h"
 
 #include <QEventLoop>
@@ -62,19 +61,16 @@ struct OtherDesk {
     QProcess desk;
 };
 
-struct Office {
+struct Office : MainWindowOnArchive {
     Office()
     {
-        archive.writeIni(archive.path().toUtf8());
         archive.addLayout(TempArchive::sampleLayout(u"Banca"_s));
         list = archive.addList(u"Fornitori"_s, TempArchive::numberedEntries(2));
-        window.load(frmAssegni::LanguageChoice::KeepStored);
-        window.show();
-        if (!QTest::qWaitForWindowActive(&window))
-            qFatal("the main window never became active");
+        main.load(frmAssegni::LanguageChoice::KeepStored);
+        showActive();
     }
     // The status bar's line of the runs under way at other desks.
-    QLabel *line() const { return control<QLabel>(&window, "lblInStampa"); }
+    QLabel *line() const { return control<QLabel>(&main, "lblInStampa"); }
     QStringList print(const QString &pdf, bool again) const
     {
         QStringList args{u"print"_s, u"--archive"_s, archive.path(),        u"--layout"_s,
@@ -87,10 +83,7 @@ struct Office {
         return {status, errors.trimmed()};
     }
 
-    TempArchive archive;
     qint32 list = 0;
-    ScriptedPrompt prompt;
-    frmAssegni window;
 };
 
 } // namespace

@@ -35,7 +35,7 @@ private Q_SLOTS:
         // A backend that is not there.
         const ScanAlignment::ScanResult taken = SaneScanner::acquire(u"nosuchscanner:0"_s);
         QVERIFY(!taken.scan);
-        QVERIFY2(taken.problem.startsWith(Texts::get(593)), qPrintable(taken.problem));
+        QVERIFY2(taken.problem.startsWith(Texts::get(Text::ScannerNonHaAcquisito)), qPrintable(taken.problem));
     }
 
     // Every form the scanner can send its picture in becomes the same grey
@@ -87,7 +87,7 @@ private Q_SLOTS:
         QVERIFY(scanner.ok());
         const ScanAlignment::ScanResult taken = SaneScanner::acquire(u"test:0"_s, 300);
         QVERIFY(!taken.scan);
-        QCOMPARE(taken.problem, Texts::get(583).arg(u"100"_s));
+        QCOMPARE(taken.problem, Texts::get(Text::ScansioneDpiInsufficienti).arg(u"100"_s));
     }
 };
 

@@ -23,7 +23,7 @@ ScanAlignment::Scan scanOfPicture(const QImage &picture, double dpi)
 // The message of a measure that found `found` of the marks.
 QString marksMissing(int found)
 {
-    return Texts::get(584).arg(found).arg(PrinterAlignment::MarkCount);
+    return Texts::get(Text::SegniRiferimentoMancanti).arg(found).arg(PrinterAlignment::MarkCount);
 }
 
 } // namespace
@@ -97,21 +97,26 @@ private Q_SLOTS:
         QTest::addColumn<double>("scaleY");
         QTest::addColumn<double>("rotation");
         QTest::addColumn<QPoint>("tenths"); // (9999, 9999): none proposed
-        QTest::addColumn<QList<int>>("remarks");
+        QTest::addColumn<QList<Text>>("remarks");
         const QPoint none(9999, 9999);
-        QTest::newRow("true") << QPointF(0, 0) << 1.0 << 1.0 << 0.0 << QPoint(0, 0) << QList<int>{};
+        QTest::newRow("true") << QPointF(0, 0) << 1.0 << 1.0 << 0.0 << QPoint(0, 0) << QList<Text>{};
         QTest::newRow("rounded to tenths")
-            << QPointF(-12.34, 5.66) << 1.0 << 1.0 << 0.0 << QPoint(-123, 57) << QList<int>{};
+            << QPointF(-12.34, 5.66) << 1.0 << 1.0 << 0.0 << QPoint(-123, 57) << QList<Text>{};
         QTest::newRow("the edge of the range")
-            << QPointF(20.04, -20.04) << 1.0 << 1.0 << 0.0 << QPoint(200, -200) << QList<int>{};
-        QTest::newRow("beyond the range") << QPointF(20.06, 0) << 1.0 << 1.0 << 0.0 << none << QList<int>{586};
+            << QPointF(20.04, -20.04) << 1.0 << 1.0 << 0.0 << QPoint(200, -200) << QList<Text>{};
+        QTest::newRow("beyond the range")
+            << QPointF(20.06, 0) << 1.0 << 1.0 << 0.0 << none << QList<Text>{Text::ScostamentoOltre20Mm};
         QTest::newRow("within the scale's tolerance")
-            << QPointF(1, 1) << 1.0029 << 0.9971 << 0.29 << QPoint(10, 10) << QList<int>{};
+            << QPointF(1, 1) << 1.0029 << 0.9971 << 0.29 << QPoint(10, 10) << QList<Text>{};
         QTest::newRow("fitted to the page")
-            << QPointF(1, 1) << 0.97 << 0.97 << 0.0 << QPoint(10, 10) << QList<int>{587};
-        QTest::newRow("stretched down only") << QPointF(0, 0) << 1.0 << 1.004 << 0.0 << QPoint(0, 0) << QList<int>{587};
-        QTest::newRow("turned") << QPointF(0, 0) << 1.0 << 1.0 << -0.31 << QPoint(0, 0) << QList<int>{588};
-        QTest::newRow("everything") << QPointF(-30, 2) << 1.015 << 1.0 << 1.0 << none << QList<int>{586, 587, 588};
+            << QPointF(1, 1) << 0.97 << 0.97 << 0.0 << QPoint(10, 10) << QList<Text>{Text::StampaInScala};
+        QTest::newRow("stretched down only")
+            << QPointF(0, 0) << 1.0 << 1.004 << 0.0 << QPoint(0, 0) << QList<Text>{Text::StampaInScala};
+        QTest::newRow("turned") << QPointF(0, 0) << 1.0 << 1.0 << -0.31 << QPoint(0, 0)
+                                << QList<Text>{Text::StampaRuotata};
+        QTest::newRow("everything") << QPointF(-30, 2) << 1.015 << 1.0 << 1.0 << none
+                                    << QList<Text>{Text::ScostamentoOltre20Mm, Text::StampaInScala,
+                                                   Text::StampaRuotata};
     }
     void proposesAndRemarks()
     {
@@ -120,7 +125,7 @@ private Q_SLOTS:
         QFETCH(double, scaleY);
         QFETCH(double, rotation);
         QFETCH(QPoint, tenths);
-        QFETCH(QList<int>, remarks);
+        QFETCH(QList<Text>, remarks);
         const ScanAlignment::Measure m{offset, scaleX, scaleY, rotation};
         QCOMPARE(ScanAlignment::proposedTenths(m).value_or(QPoint(9999, 9999)), tenths);
         const QStringList said = ScanAlignment::remarks(m);
@@ -199,7 +204,7 @@ private Q_SLOTS:
             painter.setBrush(Qt::black);
             painter.drawEllipse((mark + QPointF(2, 0)) * perMm, 2.5 * perMm, 2.5 * perMm);
         }
-        QTest::newRow("a mark off its place") << folded << Texts::get(585);
+        QTest::newRow("a mark off its place") << folded << Texts::get(Text::SegniNonCorrispondono);
     }
     void refusesWhatIsNoCalibrationPage()
     {
@@ -208,8 +213,9 @@ private Q_SLOTS:
         const ScanAlignment::Finding found = ScanAlignment::measure(scanOfPicture(picture, 200), QPointF(4, 4));
         QVERIFY(!found.measure);
         if (problem.isEmpty()) {
-            const QString counted = Texts::get(584).section(u'%', 0, 0);
-            QVERIFY2(found.problem == Texts::get(585) || found.problem.startsWith(counted), qPrintable(found.problem));
+            const QString counted = Texts::get(Text::SegniRiferimentoMancanti).section(u'%', 0, 0);
+            QVERIFY2(found.problem == Texts::get(Text::SegniNonCorrispondono) || found.problem.startsWith(counted),
+                     qPrintable(found.problem));
         } else {
             QCOMPARE(found.problem, problem);
         }
@@ -277,13 +283,13 @@ private Q_SLOTS:
         PrintedPage page;
         const QImage at100 = calibrationScan(page, 100);
         QTest::newRow("100 dpi") << scanFile(at100, "png", 100)
-                                 << Texts::get(583).arg(QLocale().toString(100.0, 'f', 0));
+                                 << Texts::get(Text::ScansioneDpiInsufficienti).arg(QLocale().toString(100.0, 'f', 0));
         const QByteArray noResolution = withoutResolution(scanFile(calibrationScan(page, 200), "png", 200));
-        QTest::newRow("no resolution") << noResolution << Texts::get(582);
-        QTest::newRow("text") << QByteArray("offset-x 1 offset-y 2\n") << Texts::get(980);
+        QTest::newRow("no resolution") << noResolution << Texts::get(Text::ScansioneSenzaRisoluzione);
+        QTest::newRow("text") << QByteArray("offset-x 1 offset-y 2\n") << Texts::get(Text::ImmagineIllegibile);
         QByteArray broken = scanFile(at100, "png", 300);
         broken.truncate(broken.size() / 2);
-        QTest::newRow("a cut-off png") << broken << Texts::get(980);
+        QTest::newRow("a cut-off png") << broken << Texts::get(Text::ImmagineIllegibile);
     }
     void refusesFilesItCannotMeasure()
     {

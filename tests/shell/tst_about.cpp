@@ -3,11 +3,9 @@
 #include "shell/ui/frmInformazioniSu.h"
 #include "support/Controls.h"
 #include "support/Keyboard.h"
-#include "support/ScriptedPrompt.h"
-#include "support/TempArchive.h"
+#include "support/MainWindowOnArchive.h"
 #include "support/TestMain.h"
 
-#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -82,29 +80,26 @@ private Q_SLOTS:
 
     void menuEntriesOfTheMainWindow()
     {
-        TempArchive a;
-        a.writeIni(a.path().toUtf8());
-        ScriptedPrompt prompt;
-        frmAssegni w;
-        w.load();
-        w.show();
+        MainWindowOnArchive c;
+        c.main.load();
+        c.main.show();
         bool opened = false;
         whenDialogOpens("frmInformazioniSu", [&](QWidget *d) {
             opened = true;
             QCOMPARE(d->windowTitle(), QStringLiteral("Informazioni su"));
-            QVERIFY(control<QLabel>(d, "lblInformazioni")->text().endsWith(a.path()));
+            QVERIFY(control<QLabel>(d, "lblInformazioni")->text().endsWith(c.archive.path()));
             control<QPushButton>(d, "cmdOK")->click();
         });
-        control<QAction>(&w, "mnuAbout")->trigger();
+        choose(c.main, "mnuAbout");
         QVERIFY(opened);
 
-        prompt.expectHelp(QStringLiteral("marvo_it.hlp"), 3, 0);
-        control<QAction>(&w, "mnuManuale")->trigger();
-        prompt.expectSetupPrinter();
-        control<QAction>(&w, "mnuFileImpostaStampante")->trigger();
+        c.prompt.expectHelp(QStringLiteral("marvo_it.hlp"), 3, 0);
+        choose(c.main, "mnuManuale");
+        c.prompt.expectSetupPrinter();
+        choose(c.main, "mnuFileImpostaStampante");
         AppState::linguaCorrente = AppState::Spanish;
-        prompt.expectHelp(QStringLiteral("marvo_es.hlp"), 3, 0);
-        control<QAction>(&w, "mnuManuale")->trigger();
+        c.prompt.expectHelp(QStringLiteral("marvo_es.hlp"), 3, 0);
+        choose(c.main, "mnuManuale");
     }
 };
 

@@ -92,6 +92,29 @@ private Q_SLOTS:
         }
     }
 
+    // A text is asked for by its name, so that a reader sees what the message
+    // says: Texts::get(Text::CodiceInesistente), never the bare number of its row.
+    void textsAreReadByName()
+    {
+        const QRegularExpression byNumber(QStringLiteral(R"(Texts::get\(\s*\d)"));
+        int scanned = 0;
+        for (const char *folder : {"src", "tests", "bench", "fuzz"}) {
+            QDirIterator it(QStringLiteral(ASSEGNI_SOURCE_DIR "/") + QLatin1String(folder),
+                            {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                ++scanned;
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                const auto m = byNumber.match(QString::fromUtf8(f.readAll()));
+                QVERIFY2(!m.hasMatch(),
+                         qPrintable(QStringLiteral("%1 reads a text by its number: %2").arg(path, m.captured())));
+            }
+        }
+        QVERIFY(scanned > 100);
+    }
+
     // The shell is the foundation and includes no other subsystem; the core of
     // a subsystem includes no window; the subsystems include each other
     // without a cycle, so that each can be understood from the ones below it.

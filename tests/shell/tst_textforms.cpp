@@ -214,7 +214,7 @@ private Q_SLOTS:
         QFETCH(bool, signAllowed);
         QFETCH(qint64, expected);
         const std::optional<qint64> read =
-            ReadWholeNumber(text, min, max, signAllowed ? NumberSign::Allowed : NumberSign::Refused);
+            ::readWholeNumber(text, min, max, signAllowed ? NumberSign::Allowed : NumberSign::Refused);
         QCOMPARE(read, expected == -999 ? std::nullopt : std::optional<qint64>(expected));
     }
 
@@ -401,6 +401,40 @@ private Q_SLOTS:
         QTEST(TextForms::isCheckAmount(tenThousandths), "checkAmount");
         QCOMPARE(TextForms::groupedAmount(TextForms::bareMoneyText(tenThousandths)),
                  TextForms::moneyText(tenThousandths));
+        // A sum that fits in 64 bits reads as the amount of that value.
+        QCOMPARE(TextForms::moneySumText(tenThousandths), TextForms::moneyText(tenThousandths));
+    }
+
+    void moneySumText_data()
+    {
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<QString>("italian");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("zero") << qint64(0) << u"0,00"_s << u"0.00"_s;
+        QTest::newRow("cents") << qint64(1200) << u"0,12"_s << u"0.12"_s;
+        QTest::newRow("thousands") << qint64(12345670000) << u"1.234.567,00"_s << u"1,234,567.00"_s;
+        QTest::newRow("four decimals") << qint64(10001) << u"1,0001"_s << u"1.0001"_s;
+        QTest::newRow("three decimals") << qint64(10010) << u"1,001"_s << u"1.001"_s;
+        QTest::newRow("negative") << qint64(-12345000) << u"-1.234,50"_s << u"-1,234.50"_s;
+    }
+    void moneySumText()
+    {
+        QFETCH(qint64, stored);
+        QFETCH(QString, italian);
+        QFETCH(QString, english);
+        QCOMPARE(TextForms::moneySumText(stored), italian);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        const QString inEnglish = TextForms::moneySumText(stored);
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        QCOMPARE(inEnglish, english);
+    }
+    // Two of the largest stored amounts, either way, pass 64 bits; the text stays exact.
+    void moneySumBeyondSixtyFourBits()
+    {
+        const TextForms::AmountSum most = std::numeric_limits<qint64>::max();
+        const TextForms::AmountSum least = std::numeric_limits<qint64>::min();
+        QCOMPARE(TextForms::moneySumText(most + most), u"1.844.674.407.370.955,1614"_s);
+        QCOMPARE(TextForms::moneySumText(least + least), u"-1.844.674.407.370.955,1616"_s);
     }
 
     void parseInvariantAmount_data()

@@ -2,41 +2,69 @@
 #include "shell/Texts.h"
 #include "support/TestMain.h"
 
-#include <QDirIterator>
 #include <QFile>
-#include <QRegularExpression>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <limits>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
 class TestTexts : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // Every text number the code asks for has a row in all three languages.
-    void everyNumberUsedInTheCodeExists()
+    // The build names every row of the table: a row without a name, or with
+    // one that is no identifier or is given twice, stops it.
+    void buildNamesEveryRow_data()
     {
-        const QRegularExpression use(QStringLiteral(R"(Texts::get\(\s*(\d+)\s*\))"));
-        QSet<int> used;
-        QDirIterator it(QStringLiteral(ASSEGNI_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                        QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile f(it.next());
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            const QString source = QString::fromUtf8(f.readAll());
-            for (const auto &m : use.globalMatch(source))
-                used.insert(m.captured(1).toInt());
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<QString>("said"); // in the header made, or in the refusal
+        QTest::addColumn<bool>("builds");
+        const QByteArray good("# c\n\n4\tConferma\t\"a\"\t\"b\"\t\"c\"\n");
+        QTest::newRow("named") << good << u"    Conferma = 4,"_s << true;
+        QTest::newRow("a text holding ';'") << good + "5\tPuntoEVirgola\t\"a;b\"\t\"c;d\"\t\"e\"\n"
+                                            << u"    PuntoEVirgola = 5,"_s << true;
+        QTest::newRow("a row without a name") << good + "5\t\"d\"\t\"e\"\t\"f\"\n" << u"text 5 has no name"_s << false;
+        QTest::newRow("a row without a name, holding ';'") << good + "5\t\"d;\"\t\"e\"\t\"f\"\n"
+                                                           << u"text 5 has no name"_s << false;
+        QTest::newRow("no identifier") << good + "5\tCittà\t\"d\"\t\"e\"\t\"f\"\n" << u"no identifier"_s << false;
+        QTest::newRow("given twice") << good + "5\tConferma\t\"d\"\t\"e\"\t\"f\"\n"
+                                     << u"the name Conferma is given twice"_s << false;
+    }
+    void buildNamesEveryRow()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(QString, said);
+        QFETCH(bool, builds);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(u"texts.tsv"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(table) == table.size());
+        file.close();
+        const QString header = dir.filePath(u"TextNames.h"_s);
+        QProcess cmake;
+        cmake.start(QStringLiteral(ASSEGNI_CMAKE), {u"-DTEXTS="_s + file.fileName(), u"-DOUTPUT="_s + header, u"-P"_s,
+                                                    QStringLiteral(ASSEGNI_SOURCE_DIR "/cmake/TextNames.cmake")});
+        QVERIFY(cmake.waitForFinished());
+        QCOMPARE(cmake.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(cmake.exitCode() == 0, builds);
+        QCOMPARE(QFile::exists(header), builds);
+        if (builds) {
+            QFile made(header);
+            QVERIFY(made.open(QIODevice::ReadOnly));
+            QVERIFY2(QString::fromUtf8(made.readAll()).contains(said), qPrintable(said));
+        } else {
+            // CMake breaks a long message into indented lines.
+            const QString error = QString::fromUtf8(cmake.readAllStandardError()).simplified();
+            QVERIFY2(error.contains(said), qPrintable(error));
         }
-        QVERIFY2(used.size() > 30, "the scan found too few uses of the text table");
-        for (int n : used)
-            for (int base : {AppState::Italian, AppState::English, AppState::Spanish})
-                QVERIFY2(Texts::hasRow(base + n), qPrintable(QStringLiteral("row %1 is missing").arg(base + n)));
     }
 
     // Pieces of longer messages keep the blanks that join them, in every language.
     void edgeBlanksMatchTheItalianRow()
     {
         // Wordings given as they are, whose ends differ from the Italian.
-        const QSet<int> quotedAsGiven{4220, 1848};
+        const QSet<int> quotedAsGiven{AppState::Spanish + static_cast<int>(Text::OltreLunghezzaFoglio),
+                                      AppState::English + static_cast<int>(Text::ErroreStampaReportMancante)};
         const QList<int> numbers = Texts::numbers();
         QVERIFY(numbers.size() > 200);
         for (int n : numbers) {
@@ -56,64 +84,71 @@ private Q_SLOTS:
     void fetchesByTheCurrentLanguage()
     {
         AppState::linguaCorrente = AppState::Italian;
-        QCOMPARE(Texts::get(31), QStringLiteral("Marvolt - Stampa assegni"));
-        QCOMPARE(Texts::get(67), QStringLiteral("Attenzione! Nel database selezionato esiste una tabella. "));
-        QCOMPARE(Texts::get(168), QStringLiteral("|  (pipe)"));
+        QCOMPARE(Texts::get(Text::MarvoltStampaAssegni), QStringLiteral("Marvolt - Stampa assegni"));
+        QCOMPARE(Texts::get(Text::TabellaEsistente),
+                 QStringLiteral("Attenzione! Nel database selezionato esiste una tabella. "));
+        QCOMPARE(Texts::get(Text::Pipe), QStringLiteral("|  (pipe)"));
         AppState::linguaCorrente = AppState::English;
-        QCOMPARE(Texts::get(31), QStringLiteral("Checks management"));
-        QCOMPARE(Texts::get(9), QStringLiteral("Language setup"));
+        QCOMPARE(Texts::get(Text::MarvoltStampaAssegni), QStringLiteral("Checks management"));
+        QCOMPARE(Texts::get(Text::LanguageSetup), QStringLiteral("Language setup"));
         AppState::linguaCorrente = AppState::Spanish;
-        QCOMPARE(Texts::get(220), QStringLiteral("! El es  fuera de la maxima largura del modelo de "));
-        QCOMPARE(Texts::get(9), QStringLiteral("Language setup"));
+        QCOMPARE(Texts::get(Text::OltreLunghezzaFoglio),
+                 QStringLiteral("! El es  fuera de la maxima largura del modelo de "));
+        QCOMPARE(Texts::get(Text::LanguageSetup), QStringLiteral("Language setup"));
         AppState::linguaCorrente = AppState::Italian;
     }
 
     // Wordings given for the other languages stand exactly as given.
     void givenWordingsAreKept_data()
     {
-        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<Text>("name");
         QTest::addColumn<QString>("text");
-        const QList<std::pair<int, const char16_t *>> given{
-            {1009, u"Language setup"},
-            {1013, u"Error on code!"},
-            {1017, u"Attention please! Open a database or create a new one."},
-            {1020, u"Missing"},
-            {1021, u"Impossible to open database"},
-            {1031, u"Checks management"},
-            {1039, u"Checks management"},
-            {1057, u"Error on checks form!"},
-            {1061, u"Error on reading/ printing information for the current form!"},
-            {1062, u"Empty list!"},
-            {1067, u"Selected database already contains a table "},
-            {1068, u"Replace with a new one?"},
-            {1069, u"Insert a new page!"},
-            {1105, u"Form layout"},
-            {1120, u"Header:"},
-            {1132, u"Current unit of measure is"},
-            {1201, u"Choose a language"},
-            {1219, u"Your attention please! The check # "},
-            {1220, u" has not been printed because is over the maximum length of the sheet managed by you printer: "},
-            {1221, u"Checks management"},
-            {1798, u"I can't write on disk"},
-            {1800, u"Database"},
-            {1801, u"already exist! Overwrite?"},
-            {1802, u"Impossible to overwrite current database!"},
-            {1820, u"Error opening database "},
-            {1821, u". Please check if it isn't locked by other programs."},
-            {1864, u"Version"},
-            {1865, u"Current database is:"},
-            {1867, u"About"},
-            {4201, u"Seleccionar el idioma"},
-            {4220, u"! El es  fuera de la maxima largura del modelo de "},
+        const QList<std::tuple<int, Text, const char16_t *>> given{
+            {AppState::English, Text::LanguageSetup, u"Language setup"},
+            {AppState::English, Text::CodiceInesistente, u"Error on code!"},
+            {AppState::English, Text::DatabaseNonImpostato, u"Attention please! Open a database or create a new one."},
+            {AppState::English, Text::DatabaseSenzaTabella, u"Missing"},
+            {AppState::English, Text::ImpossibileSelezionareDatabase, u"Impossible to open database"},
+            {AppState::English, Text::MarvoltStampaAssegni, u"Checks management"},
+            {AppState::English, Text::StampaAssegni, u"Checks management"},
+            {AppState::English, Text::ModelloInesistente, u"Error on checks form!"},
+            {AppState::English, Text::ErroreLetturaParametriStampa,
+             u"Error on reading/ printing information for the current form!"},
+            {AppState::English, Text::NonRisultanoAssegni, u"Empty list!"},
+            {AppState::English, Text::TabellaEsistente, u"Selected database already contains a table "},
+            {AppState::English, Text::TabellaSostituita, u"Replace with a new one?"},
+            {AppState::English, Text::InserireNuovoFoglio, u"Insert a new page!"},
+            {AppState::English, Text::ImpostazioneModuliAssegni, u"Form layout"},
+            {AppState::English, Text::SpazioInizialeSaltare, u"Header:"},
+            {AppState::English, Text::UnitaMisuraCorrente, u"Current unit of measure is"},
+            {AppState::English, Text::SelezioneLingua, u"Choose a language"},
+            {AppState::English, Text::AttenzioneAssegnoN, u"Your attention please! The check # "},
+            {AppState::English, Text::OltreLunghezzaFoglio,
+             u" has not been printed because is over the maximum length of the sheet managed by you printer: "},
+            {AppState::English, Text::NomeProgramma, u"Checks management"},
+            {AppState::English, Text::ImpossibileScrivereDisco, u"I can't write on disk"},
+            {AppState::English, Text::IlDatabase, u"Database"},
+            {AppState::English, Text::GiaEsistenteSovrascrivere, u"already exist! Overwrite?"},
+            {AppState::English, Text::NonSovrascrivereDatabaseInUso, u"Impossible to overwrite current database!"},
+            {AppState::English, Text::ErroreAperturaDatabase, u"Error opening database "},
+            {AppState::English, Text::ControllareBlocco, u". Please check if it isn't locked by other programs."},
+            {AppState::English, Text::Versione, u"Version"},
+            {AppState::English, Text::DatabaseInUso, u"Current database is:"},
+            {AppState::English, Text::InformazioniSu, u"About"},
+            {AppState::Spanish, Text::SelezioneLingua, u"Seleccionar el idioma"},
+            {AppState::Spanish, Text::OltreLunghezzaFoglio, u"! El es  fuera de la maxima largura del modelo de "},
         };
-        for (const auto &[row, text] : given)
-            QTest::newRow(qPrintable(QString::number(row))) << row << QString::fromUtf16(text);
+        for (const auto &[language, name, text] : given)
+            QTest::newRow(qPrintable(QString::number(language + static_cast<int>(name))))
+                << language << name << QString::fromUtf16(text);
     }
     void givenWordingsAreKept()
     {
-        QFETCH(int, row);
+        QFETCH(int, language);
+        QFETCH(Text, name);
         QFETCH(QString, text);
-        QCOMPARE(Texts::row(row), text);
+        QCOMPARE(Texts::row(language + static_cast<int>(name)), text);
     }
 
     // A number joined after a text: a blank before it, the sign in its place.

@@ -2,6 +2,7 @@
 #include "shell/LanguageSetting.h"
 #include "shell/SettingsFile.h"
 #include "shell/WriteGuard.h"
+#include "support/Messages.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestMain.h"
 #include "support/Titles.h"
@@ -144,12 +145,11 @@ private Q_SLOTS:
         const QString link = at(u"anteprima/sheet-001.png"_s);
         QVERIFY(QFile::link(at(u"altrove.txt"_s), link));
         ScriptedPrompt prompt;
-        prompt.expectMessage(u"Il file da scrivere è l'archivio in uso: scegliere un altro file <%1>"_s.arg(archive),
-                             TitleProgram, MsgIcon::Exclamation);
+        prompt.expectMessage((Expected::FileArchivioInUso + u" <%1>"_s).arg(archive), TitleProgram,
+                             MsgIcon::Exclamation);
         QVERIFY(!WriteGuard::mayWrite(archive));
-        prompt.expectMessage(u"Il file da scrivere è un collegamento che porta fuori dalla cartella indicata: non è "
-                             "stato scritto <%1>"_s.arg(link),
-                             TitleProgram, MsgIcon::Exclamation);
+        prompt.expectMessage((Expected::FileCollegamentoFuori + u" <%1>"_s).arg(link), TitleProgram,
+                             MsgIcon::Exclamation);
         QVERIFY(!WriteGuard::mayWrite(link, at(u"anteprima"_s)));
         QVERIFY(WriteGuard::mayWrite(at(u"nuovo.pdf"_s)));
     }

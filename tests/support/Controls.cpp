@@ -37,7 +37,7 @@ int charactersHeld(QLineEdit *box)
 QStringList itemTexts(const QComboBox *box)
 {
     QStringList items;
-    for (int i = 0; i < box->count(); ++i) // one pass over the items
+    for (int i = 0; i < box->count(); ++i)
         items.append(box->itemText(i));
     return items;
 }

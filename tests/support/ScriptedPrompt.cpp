@@ -134,8 +134,15 @@ QList<FileRequest> ScriptedPrompt::fileRequests() const
 std::optional<ScriptedPrompt::Expected> ScriptedPrompt::take(Call::Kind kind, const Call &received)
 {
     calls_.append(received);
-    if (busyDepth_ > 0)
+    // Whatever waits for the user does so with the normal pointer. The printer
+    // in force is taken without asking; a server's password is asked from inside
+    // its connection, under whatever pointer its caller holds, and the prompt's
+    // own dialog shows the normal one.
+    if (busyDepth_ > 0) {
         pointerNormalAtEveryPrompt_ = false;
+        if (kind != Call::Kind::PrinterInForce && kind != Call::Kind::Password)
+            fail(QStringLiteral("the busy pointer still shown at ") + describe(received));
+    }
     if (expected_.isEmpty()) {
         fail(QStringLiteral("unexpected ") + describe(received));
         return std::nullopt;

@@ -12,7 +12,8 @@ class QPrinter;
 
 // The prompt of the tests: every call must have been announced with an
 // expect...() in order; the answer comes from the announcement. Any other call,
-// or one whose text, title, icon or buttons differ, fails the running test.
+// or one whose text, title, icon or buttons differ, fails the running test, and
+// so does one that would wait for the user under the busy pointer.
 class ScriptedPrompt : public Prompt {
 public:
     struct Call {

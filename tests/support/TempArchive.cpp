@@ -118,7 +118,6 @@ QVariantList TempArchive::column(const QString &sql, const QVariantList &values)
                      __LINE__);
         return out;
     }
-    // One pass over the rows.
     while (q.next())
         out.append(asFileArchiveHolds(q.value(0)));
     if (q.lastError().isValid())
@@ -223,7 +222,7 @@ void TempArchive::loosenTable(const QString &table) const
         const QStringList wholeNumbers{QStringLiteral("smallint"), QStringLiteral("integer"), QStringLiteral("bigint")};
         const QStringList texts{QStringLiteral("date"), QStringLiteral("character varying"), QStringLiteral("text"),
                                 QStringLiteral("character")};
-        // The key, first, stays as it is; one pass over the other columns.
+        // The key, first, stays as it is.
         for (qsizetype i = 1; i < columns.size() && i < types.size(); ++i) {
             const QString type = types[i].toString();
             const QString name = u'"' + columns[i] + u'"';

@@ -185,7 +185,7 @@ QString quoteArchiveNames(const QString &sql)
     QString out;
     out.reserve(sql.size() + 32);
     const qsizetype n = sql.size();
-    // One pass over the statement; literals and quoted names are copied whole.
+    // Literals and quoted names are copied whole.
     for (qsizetype i = 0; i < n;) {
         const QChar c = sql[i];
         if (c == u'\'' || c == u'"') {

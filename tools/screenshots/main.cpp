@@ -368,7 +368,7 @@ void printPictures(const QString &suffix)
     request.layoutText = selector->currentText();
     request.layoutKey = key;
     request.printDate = true;
-    const CheckPreview preview = PreviewChecks(request);
+    const CheckPreview preview = previewChecks(request);
     frmAnteprimaAssegni previewWindow(preview.sheets);
     previewWindow.show();
     save(&previewWindow, QStringLiteral("check-preview-") + suffix);
@@ -418,7 +418,7 @@ void printPictures(const QString &suffix)
     // The mask checked from a scan at 150 dpi in which every run landed a
     // little off, and the amount's a millimetre and a half further.
     {
-        const std::optional<PrintLayout> layout = LoadMaskLayout(key);
+        const std::optional<PrintLayout> layout = loadMaskLayout(key);
         if (!layout)
             qFatal("no demo layout");
         constexpr double PerMm = 150 / 25.4;

@@ -57,7 +57,7 @@ public:
 // Whether to replace the PDF file chosen in the printer dialog.
 QString overwriteQuestion(const QString &path)
 {
-    return Texts::get(920) + u"\n\n"_s + path;
+    return Texts::get(Text::PdfEsisteSostituire) + u"\n\n"_s + path;
 }
 
 // Qt's printer dialog asks by itself before it accepts a PDF file that
@@ -262,7 +262,7 @@ void GuiPrompt::setupPrinter()
         const bool paper = !name.isEmpty() && !QPrinterInfo::printerInfo(name).isNull();
         inForce->setText(paper ? alignmentInForceText(name) : QString());
         inForce->setVisible(paper);
-        dialog.setWindowTitle(paper ? Texts::get(11) + u" - "_s + inForce->text() : qtTitle);
+        dialog.setWindowTitle(paper ? Texts::get(Text::ImpostaStampante) + u" - "_s + inForce->text() : qtTitle);
     };
     auto *printers = dialog.findChild<QComboBox *>(u"printers"_s);
     if (printers)
@@ -282,8 +282,8 @@ void GuiPrompt::showHelp(const QString &helpFile, int command, int context)
         help_ = new HelpWindow(owner);
     // A help page the installation lacks is said, never a "?" that does nothing.
     if (!help_->showPage(helpFile, command, context))
-        message(Texts::get(313) + u' ' + HelpWindow::pageName(helpFile), Texts::get(MsgTitle::Program),
-                MsgIcon::Exclamation, MsgButtons::Ok);
+        message(Texts::get(Text::PaginaGuidaNonTrovata) + u' ' + HelpWindow::pageName(helpFile),
+                Texts::get(MsgTitle::Program), MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
 void GuiPrompt::setBusy(bool busy)
@@ -304,7 +304,7 @@ std::optional<QString> GuiPrompt::askPassword(const QString &archive)
     QDialog dialog(parentWindow());
     dialog.setObjectName(u"dlgPassword"_s);
     dialog.setWindowTitle(Texts::get(MsgTitle::Main));
-    auto *caption = new QLabel(Texts::get(991), &dialog);
+    auto *caption = new QLabel(Texts::get(Text::PasswordArchivio), &dialog);
     caption->setObjectName(u"lblPassword"_s);
     caption->setTextFormat(Qt::PlainText);
     // A long URI is cut in its middle rather than widen the dialog past the

@@ -2,6 +2,7 @@
 
 #include "app/ui/frmAssegni.h"
 #include "lists/ListReport.h"
+#include "printing/RegisterReport.h"
 #include "shell/AppState.h"
 #include "shell/DataFiles.h"
 #include "shell/HelpFiles.h"
@@ -21,6 +22,7 @@
 #include <QSqlDatabase>
 #include <QTextStream>
 #include <QTimer>
+#include <utility>
 
 namespace InstallationCheck {
 
@@ -170,11 +172,16 @@ int run(frmAssegni &window, Prompt &gui, QTextStream &out)
     report.check(helpShown, QStringLiteral("help-shown"), helpShown ? QStringLiteral("yes") : QStringLiteral("no"),
                  QStringLiteral("the help window did not open"));
 
-    const QString reportTemplate = ListReport::templateFileName(AppState::linguaCorrente);
-    const QString reportPath = DataFiles::find(QStringLiteral("reports/") + reportTemplate);
-    report.check(!reportPath.isEmpty(), QStringLiteral("report-template"),
-                 reportPath.isEmpty() ? QStringLiteral("-") : reportPath,
-                 reportTemplate + QStringLiteral(" is not installed"));
+    // The templates of the list report and of the check register, in the language in use.
+    const std::pair<QString, QString> templates[] = {
+        {QStringLiteral("report-template"), ListReport::templateFileName(AppState::linguaCorrente)},
+        {QStringLiteral("register-template"), RegisterReport::templateFileName(AppState::linguaCorrente)},
+    };
+    for (const auto &[name, file] : templates) {
+        const QString path = DataFiles::find(QStringLiteral("reports/") + file);
+        report.check(!path.isEmpty(), name, path.isEmpty() ? QStringLiteral("-") : path,
+                     file + QStringLiteral(" is not installed"));
+    }
 
     // The buttons every question of the program shows, in Qt's texts.
     const bool qtTexts = QtTranslations::follow(AppState::linguaCorrente);

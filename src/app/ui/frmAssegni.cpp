@@ -1,6 +1,5 @@
 #include "app/ui/frmAssegni.h"
 
-#include "app/ui/ButtonPictures.h"
 #include "archive/ArchiveConnection.h"
 #include "archive/ArchiveSetup.h"
 #include "archive/ArchiveWatch.h"
@@ -11,7 +10,6 @@
 #include "shell/AppState.h"
 #include "shell/ArchiveLocation.h"
 #include "shell/Digits.h"
-#include "shell/HelpFiles.h"
 #include "shell/LanguageSetting.h"
 #include "shell/Prompt.h"
 #include "shell/QtTranslations.h"
@@ -19,12 +17,9 @@
 #include "shell/Texts.h"
 #include "shell/UserChoices.h"
 #include "shell/ui/CentreWindow.h"
-#include "shell/ui/CharacterLimit.h"
 #include "shell/ui/ElidedLabel.h"
 #include "shell/ui/LeavingBox.h"
 #include "shell/ui/Mnemonics.h"
-#include "shell/ui/Named.h"
-#include "shell/ui/frmInformazioniSu.h"
 #include "shell/ui/frmSelezionaLingua.h"
 
 #include <QAbstractItemView>
@@ -33,18 +28,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QStyle>
-#include <QTimer>
-#include <QVBoxLayout>
 #include <limits>
 
 frmAssegni::frmAssegni(QWidget *parent)
@@ -58,45 +46,45 @@ frmAssegni::frmAssegni(QWidget *parent)
 void frmAssegni::localise()
 {
     QtTranslations::follow(AppState::linguaCorrente);
-    setWindowTitle(Texts::get(31));
-    lblModuloAssegno->setText(Texts::get(32));
-    lblElencoAssegni->setText(Texts::get(33));
-    lblPrimoFoglio->setText(Texts::get(34));
-    chkPretestata->setText(Texts::get(35));
-    chkStampaData->setText(Texts::get(36));
-    chkMascheraTutti->setText(Texts::get(501));
-    fraModello->setTitle(Texts::get(37));
-    fraElenco->setTitle(Texts::get(38));
-    cmdNuovoModello->setText(Texts::get(43));
-    cmdModificaModello->setText(Texts::get(44));
-    cmdCancellaModello->setText(Texts::get(45));
-    cmdNuovoElenco->setText(Texts::get(46));
-    cmdModificaElenco->setText(Texts::get(47));
-    cmdImportaElenco->setText(Texts::get(48));
-    cmdCopiaElenco->setText(Texts::get(50));
-    cmdCancellaElenco->setText(Texts::get(49));
+    setWindowTitle(Texts::get(Text::MarvoltStampaAssegni));
+    lblModuloAssegno->setText(Texts::get(Text::ModuloAssegno));
+    lblElencoAssegni->setText(Texts::get(Text::ElencoAssegni));
+    lblPrimoFoglio->setText(Texts::get(Text::NumeroAssegniPrimoModulo));
+    chkPretestata->setText(Texts::get(Text::NonConsideroPretestata));
+    chkStampaData->setText(Texts::get(Text::StampaDataAssegni));
+    chkMascheraTutti->setText(Texts::get(Text::TuttiAssegniFoglio));
+    fraModello->setTitle(Texts::get(Text::FunzioniModulo));
+    fraElenco->setTitle(Texts::get(Text::FunzioniElenco));
+    cmdNuovoModello->setText(Texts::get(Text::NuovoModulo));
+    cmdModificaModello->setText(Texts::get(Text::ModificaModulo));
+    cmdCancellaModello->setText(Texts::get(Text::CancellaModulo));
+    cmdNuovoElenco->setText(Texts::get(Text::NuovoElenco));
+    cmdModificaElenco->setText(Texts::get(Text::ModificaElenco));
+    cmdImportaElenco->setText(Texts::get(Text::ImportaElenco));
+    cmdCopiaElenco->setText(Texts::get(Text::CopiaElenco));
+    cmdCancellaElenco->setText(Texts::get(Text::CancellaElenco));
     // The blanks keep the caption clear of the picture on the button's left.
-    cmdStampaMaschera->setText(QString(19, u' ') + Texts::get(40));
-    cmdStampaElenco->setText(QString(11, u' ') + Texts::get(42));
-    cmdStampa->setText(QString(11, u' ') + Texts::get(41));
-    cmdAnteprima->setText(Texts::get(961));
-    cmdRistampa->setText(Texts::get(962));
+    cmdStampaMaschera->setText(QString(19, u' ') + Texts::get(Text::StampaMaschera));
+    cmdStampaElenco->setText(QString(11, u' ') + Texts::get(Text::StampaElenco));
+    cmdStampa->setText(QString(11, u' ') + Texts::get(Text::PulsanteStampaAssegni));
+    cmdAnteprima->setText(Texts::get(Text::AnteprimaAssegni));
+    cmdRistampa->setText(Texts::get(Text::RistampaAssegni));
     cmdEsci->setText(Texts::get(Text::Esci));
-    mnuFileCompilaElenco->setText(Texts::get(500));
-    mnuFileEsportaElenco->setText(Texts::get(445));
-    mnuFileEsportaModulo->setText(Texts::get(670));
-    mnuFileImportaModulo->setText(Texts::get(671));
-    mnuFileCrea->setText(Texts::get(7));
-    mnuFileCollega->setText(Texts::get(8));
-    mnuFileCollegaServer->setText(Texts::get(990));
-    mnuFileSelezionaLingua->setText(Texts::get(9));
-    mnuFileImpostaStampante->setText(Texts::get(11));
+    mnuFileCompilaElenco->setText(Texts::get(Text::CompilaElenco));
+    mnuFileEsportaElenco->setText(Texts::get(Text::EsportaElenco));
+    mnuFileEsportaModulo->setText(Texts::get(Text::EsportaModulo));
+    mnuFileImportaModulo->setText(Texts::get(Text::ImportaModulo));
+    mnuFileCrea->setText(Texts::get(Text::CreazioneNuoviArchivi));
+    mnuFileCollega->setText(Texts::get(Text::CollegamentoArchiviEsistenti));
+    mnuFileCollegaServer->setText(Texts::get(Text::CollegamentoServer));
+    mnuFileSelezionaLingua->setText(Texts::get(Text::LanguageSetup));
+    mnuFileImpostaStampante->setText(Texts::get(Text::ImpostaStampante));
     mnuFileAllineamentoStampante->setText(Texts::get(Text::AllineamentoStampante));
-    mnuFileControlloMaschera->setText(Texts::get(710));
-    mnuFileRegistro->setText(Texts::get(380));
+    mnuFileControlloMaschera->setText(Texts::get(Text::ControlloMascheraScansione));
+    mnuFileRegistro->setText(Texts::get(Text::RegistroAssegni));
     mnuFileFine->setText(Texts::get(Text::Fine));
-    mnuAbout->setText(Texts::get(867));
-    mnuManuale->setText(Texts::get(857));
+    mnuAbout->setText(Texts::get(Text::InformazioniSu));
+    mnuManuale->setText(Texts::get(Text::MenuAiuto));
     Mnemonics::assign(this);
     showArchiveInUse();
 }
@@ -104,8 +92,8 @@ void frmAssegni::localise()
 void frmAssegni::showArchiveInUse()
 {
     const QString &path = AppState::databasePath;
-    lblArchivio->setText(Texts::get(912) + u' ' +
-                         (path.isEmpty() ? Texts::get(913) : ArchiveLocation::displayed(path)));
+    lblArchivio->setText(Texts::get(Text::ArchivioInUso) + u' ' +
+                         (path.isEmpty() ? Texts::get(Text::Nessuno) : ArchiveLocation::displayed(path)));
 }
 
 void frmAssegni::openLanguageDialog()
@@ -179,7 +167,7 @@ void frmAssegni::followListDescription()
     if (lblDecodElenco->toolTip().isEmpty())
         return;
     const std::optional<qint64> key =
-        ReadWholeNumber(txtElencoAssegni->text().trimmed(), 0, std::numeric_limits<qint32>::max());
+        readWholeNumber(txtElencoAssegni->text().trimmed(), 0, std::numeric_limits<qint32>::max());
     if (!key)
         return;
     StoreResult<QString> description = StoreResult<QString>::failed();
@@ -231,7 +219,7 @@ void frmAssegni::openArchiveAtStartUp()
 {
     const std::optional<QString> path = SettingsFile::readArchivePath();
     if (!path || path->isEmpty()) {
-        showMessage(Texts::get(17), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::DatabaseNonImpostato), MsgTitle::Program, MsgIcon::Exclamation);
         AppState::databasePath.clear();
         return;
     }
@@ -247,7 +235,7 @@ bool frmAssegni::refillLayoutSelector()
     return fillLayoutSelector(MsgTitle::Main);
 }
 
-bool frmAssegni::fillLayoutSelector(int failureTitle)
+bool frmAssegni::fillLayoutSelector(MessageTitle failureTitle)
 {
     cmbModuloAssegno->clear();
     if (!AppState::archiveConnected) {
@@ -294,7 +282,7 @@ std::optional<QString> frmAssegni::requireListCode()
 {
     const QString code = txtElencoAssegni->text().trimmed();
     if (code.isEmpty()) {
-        showMessage(Texts::get(59), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::IndicareElenco), MsgTitle::Program, MsgIcon::Exclamation);
         txtElencoAssegni->setFocus();
         return std::nullopt;
     }
@@ -321,11 +309,11 @@ void frmAssegni::lookUpLayout()
         showMessage(Texts::get(Text::RicercaImpossibile), MsgTitle::Main, MsgIcon::Critical);
         return;
     }
-    const std::optional<QList<qint32>> keys = FindLayoutKeys(description, UnreadableRows::AsUnreadable);
+    const std::optional<QList<qint32>> keys = findLayoutKeys(description, UnreadableRows::AsUnreadable);
     if (!keys)
         return;
     if (keys->isEmpty()) {
-        showMessage(Texts::get(57), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::ModelloInesistente), MsgTitle::Program, MsgIcon::Exclamation);
         cmbModuloAssegno->setFocus();
         return;
     }
@@ -346,7 +334,7 @@ void frmAssegni::lookUpList()
     }
     // A code that is no number, or beyond the keys' 32 bits, names no list and
     // never reaches the archive.
-    const std::optional<qint64> key = ReadWholeNumber(code, 0, std::numeric_limits<qint32>::max());
+    const std::optional<qint64> key = readWholeNumber(code, 0, std::numeric_limits<qint32>::max());
     StoreResult<QString> description = StoreResult<QString>::notFound();
     if (key) {
         ArchiveConnection archive(AppState::databasePath);
@@ -357,8 +345,9 @@ void frmAssegni::lookUpList()
         return;
     }
     if (description.isFailed()) {
-        showMessage(Texts::get(description.failure() == StoreFailure::Statement ? 835 : 834), MsgTitle::Main,
-                    MsgIcon::Critical);
+        showMessage(Texts::get(description.failure() == StoreFailure::Statement ? Text::RicercaImpossibile
+                                                                                : Text::RicercaArchivioInaccessibile),
+                    MsgTitle::Main, MsgIcon::Critical);
         return;
     }
     showListDescription(description.value());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Prompt.h"
+
 #include <QMainWindow>
 
 struct ArchiveChange;
@@ -46,13 +48,13 @@ public:
     // Empties the list code box and its description label.
     void clearListCode();
 
-    // The list code, trimmed; shows text 59 and moves the focus to the box when
+    // The list code, trimmed; shows Text::IndicareElenco and moves the focus to the box when
     // it is empty, and then gives an empty optional.
     std::optional<QString> requireListCode();
 
     // The name the archive file dialogs start with: the last one chosen in
     // either of them.
-    QString archiveDialogFileName;
+    QString archiveDialogFileName_;
 
 public Q_SLOTS:
     // A layout dialog stored a layout of this description: a new one joins the
@@ -120,7 +122,7 @@ private:
     void buildMenus();
     void openArchiveAtStartUp();
     void showArchiveInUse();
-    bool fillLayoutSelector(int failureTitle);
+    bool fillLayoutSelector(MessageTitle failureTitle);
     void lookUpLayout();
     void lookUpList();
     // After the layouts of an archive are in the selector: the one chosen last,

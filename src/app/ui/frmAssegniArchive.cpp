@@ -17,13 +17,13 @@ void frmAssegni::showLinkedArchive()
 
 void frmAssegni::onFileCrea()
 {
-    if (ArchiveSetup::createArchive(archiveDialogFileName))
+    if (ArchiveSetup::createArchive(archiveDialogFileName_))
         showLinkedArchive();
 }
 
 void frmAssegni::onFileCollega()
 {
-    if (ArchiveSetup::linkArchive(archiveDialogFileName))
+    if (ArchiveSetup::linkArchive(archiveDialogFileName_))
         showLinkedArchive();
 }
 

@@ -3,38 +3,18 @@
 #include "app/ui/frmAssegni.h"
 
 #include "app/ui/ButtonPictures.h"
-#include "archive/ArchiveConnection.h"
-#include "archive/ArchiveSetup.h"
-#include "archive/ArchiveWatch.h"
-#include "layouts/LayoutLookup.h"
-#include "layouts/LayoutStore.h"
-#include "lists/EntryStore.h"
-#include "printing/PrintingMark.h"
-#include "shell/AppState.h"
-#include "shell/ArchiveLocation.h"
-#include "shell/Digits.h"
 #include "shell/HelpFiles.h"
-#include "shell/LanguageSetting.h"
 #include "shell/Prompt.h"
-#include "shell/QtTranslations.h"
-#include "shell/SettingsFile.h"
-#include "shell/Texts.h"
 #include "shell/UserChoices.h"
-#include "shell/ui/CentreWindow.h"
 #include "shell/ui/CharacterLimit.h"
 #include "shell/ui/ElidedLabel.h"
 #include "shell/ui/LeavingBox.h"
-#include "shell/ui/Mnemonics.h"
 #include "shell/ui/Named.h"
 #include "shell/ui/frmInformazioniSu.h"
-#include "shell/ui/frmSelezionaLingua.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -44,7 +24,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 

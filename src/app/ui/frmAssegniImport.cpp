@@ -22,9 +22,9 @@ void frmAssegni::onEsportaElenco()
     if (!key)
         return;
     FileRequest request;
-    request.title = Texts::get(448);
-    request.filter = Texts::get(446) + u"  *.csv|*.csv|"_s + Texts::get(447) + u"  *.xlsx|*.xlsx|"_s + Texts::get(197) +
-                     u"  *.*|*.*"_s;
+    request.title = Texts::get(Text::EsportazioneElenco);
+    request.filter = Texts::get(Text::FileCsv) + u"  *.csv|*.csv|"_s + Texts::get(Text::CartelleLavoroExcel) +
+                     u"  *.xlsx|*.xlsx|"_s + Texts::get(Text::TuttiIFiles) + u"  *.*|*.*"_s;
     request.filterIndex = 1;
     request.fileName = u"elenco-%1.csv"_s.arg(*key);
     const std::optional<QString> chosen = prompt().saveFile(request);

@@ -24,7 +24,7 @@ std::optional<QString> requireLayoutText(QComboBox *selector)
 {
     const QString description = selector->currentText().trimmed();
     if (description.isEmpty()) {
-        showMessage(Texts::get(60), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::IndicareModelloAssegno), MsgTitle::Program, MsgIcon::Exclamation);
         selector->setFocus();
         return std::nullopt;
     }
@@ -34,7 +34,7 @@ std::optional<QString> requireLayoutText(QComboBox *selector)
 // The file dialogs' filter of layout files.
 QString layoutFilesFilter()
 {
-    return Texts::get(674) + u"  *.json|*.json|"_s + Texts::get(197) + u"  *.*|*.*"_s;
+    return Texts::get(Text::Moduli) + u"  *.json|*.json|"_s + Texts::get(Text::TuttiIFiles) + u"  *.*|*.*"_s;
 }
 
 // A file name proposed for a layout: its description, with what no file name
@@ -63,7 +63,7 @@ void frmAssegni::onModificaModello()
     const std::optional<QString> description = requireLayoutText(cmbModuloAssegno);
     if (!description)
         return;
-    const std::optional<QList<qint32>> keys = FindLayoutKeys(*description);
+    const std::optional<QList<qint32>> keys = findLayoutKeys(*description);
     if (!keys)
         return;
     if (keys->isEmpty()) {
@@ -82,11 +82,12 @@ void frmAssegni::onCancellaModello()
     const std::optional<QString> description = requireLayoutText(cmbModuloAssegno);
     if (!description)
         return;
-    if (showMessage(Texts::get(58), MsgTitle::Program, MsgIcon::None, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
+    if (showMessage(Texts::get(Text::ConfermaEliminaModulo), MsgTitle::Program, MsgIcon::None,
+                    MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
         return;
-    if (LayoutOperations::RemoveLayout(*description).outcome != LayoutOperations::Outcome::Done)
+    if (LayoutOperations::removeLayout(*description).outcome != LayoutOperations::Outcome::Done)
         return;
-    showMessage(Texts::get(14), MsgTitle::Program, MsgIcon::None);
+    showMessage(Texts::get(Text::CancellazioneEseguita), MsgTitle::Program, MsgIcon::None);
     refillLayoutSelectorNamingEmptyTable();
 }
 
@@ -119,7 +120,7 @@ void frmAssegni::onEsportaModulo()
     if (!description)
         return;
     FileRequest request;
-    request.title = Texts::get(672);
+    request.title = Texts::get(Text::EsportazioneModulo);
     request.filter = layoutFilesFilter();
     request.filterIndex = 1;
     request.fileName = proposedFileName(*description);
@@ -127,13 +128,13 @@ void frmAssegni::onEsportaModulo()
     if (!chosen || chosen->trimmed().isEmpty())
         return;
     if (LayoutFile::exportLayout(*description, *chosen))
-        showMessage(Texts::get(453) + u' ' + *description, MsgTitle::Program, MsgIcon::Information);
+        showMessage(Texts::get(Text::ModuloEsportato) + u' ' + *description, MsgTitle::Program, MsgIcon::Information);
 }
 
 void frmAssegni::onImportaModulo()
 {
     FileRequest request;
-    request.title = Texts::get(673);
+    request.title = Texts::get(Text::ImportazioneModulo);
     request.filter = layoutFilesFilter();
     request.filterIndex = 1;
     const std::optional<QString> chosen = prompt().openFile(request);
@@ -142,6 +143,6 @@ void frmAssegni::onImportaModulo()
     const std::optional<QString> stored = LayoutFile::importLayout(*chosen);
     if (!stored)
         return;
-    showMessage(Texts::get(452) + u' ' + *stored, MsgTitle::Program, MsgIcon::Information);
+    showMessage(Texts::get(Text::ModuloImportato) + u' ' + *stored, MsgTitle::Program, MsgIcon::Information);
     showStoredLayout(*stored, true);
 }

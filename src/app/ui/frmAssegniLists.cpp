@@ -20,7 +20,7 @@ std::optional<qint32> frmAssegni::requireListKey()
     const std::optional<QString> code = requireListCode();
     if (!code)
         return std::nullopt;
-    const std::optional<qint64> key = ReadWholeNumber(*code, 0, std::numeric_limits<qint32>::max());
+    const std::optional<qint64> key = readWholeNumber(*code, 0, std::numeric_limits<qint32>::max());
     if (!key) {
         showMessage(Texts::get(Text::CodiceInesistente), MsgTitle::Program, MsgIcon::Critical);
         txtElencoAssegni->setFocus();
@@ -59,7 +59,7 @@ void frmAssegni::onModificaElenco()
         return;
     const std::optional<QString> renamed = OpenRenameList(*key, this);
     // The label shows the description the list has now, should the box still name it.
-    if (renamed && ReadWholeNumber(txtElencoAssegni->text().trimmed(), 0, *key) == *key &&
+    if (renamed && readWholeNumber(txtElencoAssegni->text().trimmed(), 0, *key) == *key &&
         !lblDecodElenco->text().isEmpty())
         showListDescription(*renamed);
 }
@@ -75,12 +75,13 @@ void frmAssegni::onCancellaElenco()
     const std::optional<qint32> key = requireListKey();
     if (!key)
         return;
-    if (showMessage(Texts::get(63), MsgTitle::Program, MsgIcon::None, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
+    if (showMessage(Texts::get(Text::ConfermaEliminaElenco), MsgTitle::Program, MsgIcon::None,
+                    MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
         return;
     // A code that names no list leaves nothing to delete: that is done as well.
-    const ListOperations::Outcome deleted = ListOperations::DeleteList(*key).outcome;
+    const ListOperations::Outcome deleted = ListOperations::deleteList(*key).outcome;
     if (deleted != ListOperations::Outcome::Done && deleted != ListOperations::Outcome::NotFound)
         return;
-    showMessage(Texts::get(14), MsgTitle::Program, MsgIcon::None);
+    showMessage(Texts::get(Text::CancellazioneEseguita), MsgTitle::Program, MsgIcon::None);
     clearListCode();
 }

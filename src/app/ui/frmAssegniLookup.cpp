@@ -13,8 +13,9 @@ using namespace Qt::StringLiterals;
 
 void frmAssegni::onHelp()
 {
-    const std::optional<QString> chosen = OpenLookup(this, AppState::databasePath, Archive::ListTable,
-                                                     u"Indice,Descrizione"_s, Texts::get(70), txtElencoAssegni);
+    const std::optional<QString> chosen =
+        OpenLookup(this, AppState::databasePath, Archive::ListTable, u"Indice,Descrizione"_s,
+                   Texts::get(Text::ColonneRicercaElenco), txtElencoAssegni);
     txtElencoAssegni->setFocus();
     // A code set here was never typed: its description is looked up as if the box had been left.
     if (chosen)

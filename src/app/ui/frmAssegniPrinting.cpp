@@ -51,14 +51,14 @@ CheckRunRequest frmAssegni::runRequest() const
 
 void frmAssegni::onStampa()
 {
-    focusAfterRun(PrintChecks(runRequest()).focus, txtElencoAssegni, cmbModuloAssegno, txtPrimoFoglio);
+    focusAfterRun(printChecks(runRequest()).focus, txtElencoAssegni, cmbModuloAssegno, txtPrimoFoglio);
 }
 
 void frmAssegni::onAnteprima()
 {
     // The choices are read once: what is printed from the preview is what it shows.
     const CheckRunRequest request = runRequest();
-    const CheckPreview preview = PreviewChecks(request);
+    const CheckPreview preview = previewChecks(request);
     if (preview.result.outcome != RunOutcome::Printed) {
         focusAfterRun(preview.result.focus, txtElencoAssegni, cmbModuloAssegno, txtPrimoFoglio);
         return;
@@ -68,7 +68,7 @@ void frmAssegni::onAnteprima()
     connect(&window, &frmAnteprimaAssegni::printRequested, this, [&print] { print = true; });
     window.exec();
     if (print)
-        focusAfterRun(PrintChecks(request).focus, txtElencoAssegni, cmbModuloAssegno, txtPrimoFoglio);
+        focusAfterRun(printChecks(request).focus, txtElencoAssegni, cmbModuloAssegno, txtPrimoFoglio);
 }
 
 void frmAssegni::onRistampa()
@@ -80,7 +80,7 @@ void frmAssegni::onRistampa()
                 request.fromCheck = from;
                 request.toCheck = to;
                 request.firstSheetCount = firstSheetCount;
-                const RunResult result = PrintChecks(request);
+                const RunResult result = printChecks(request);
                 focusAfterRun(result.focus, txtElencoAssegni, cmbModuloAssegno, txtPrimoFoglio);
                 dialog.runEnded(result.focus);
             });
@@ -96,7 +96,7 @@ void frmAssegni::onRegistro()
 void frmAssegni::onStampaMaschera()
 {
     const MaskChecks checks = chkMascheraTutti->isChecked() ? MaskChecks::Sheet : MaskChecks::First;
-    focusAfterRun(PrintMask(cmbModuloAssegno->currentText(), selectedLayoutKey(), checks).focus, txtElencoAssegni,
+    focusAfterRun(printMask(cmbModuloAssegno->currentText(), selectedLayoutKey(), checks).focus, txtElencoAssegni,
                   cmbModuloAssegno, txtPrimoFoglio);
 }
 
@@ -108,7 +108,7 @@ void frmAssegni::onAllineamentoStampante()
     // A PDF file is always where it should be: only paper is aligned.
     auto *printer = dynamic_cast<PrinterPrintDevice *>(device.get());
     if (!printer) {
-        showMessage(Texts::get(973), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::AllineamentoSoloStampanti), MsgTitle::Program, MsgIcon::Exclamation);
         return;
     }
     device->setDocumentName(u"Assegni - "_s + Texts::get(Text::AllineamentoStampante));
@@ -131,7 +131,7 @@ void frmAssegni::onAllineamentoStampante()
 void frmAssegni::onControlloMaschera()
 {
     if (cmbModuloAssegno->currentText().trimmed().isEmpty()) {
-        showMessage(Texts::get(60), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::IndicareModelloAssegno), MsgTitle::Program, MsgIcon::Exclamation);
         cmbModuloAssegno->setFocus();
         return;
     }

@@ -25,24 +25,24 @@ frmCollegamentoServer::frmCollegamentoServer(QWidget *parent)
 {
     setObjectName(u"frmCollegamentoServer"_s);
     setModal(true);
-    setWindowTitle(Texts::get(990));
+    setWindowTitle(Texts::get(Text::CollegamentoServer));
 
-    lblIndirizzo = named(new QLabel(Texts::get(992), this), "lblIndirizzo");
+    lblIndirizzo = named(new QLabel(Texts::get(Text::IndirizzoDatabaseServer), this), "lblIndirizzo");
     txtIndirizzo = named(new QLineEdit(this), "txtIndirizzo");
     txtIndirizzo->setMinimumWidth(FontSizes::textWidth(txtIndirizzo, 60));
-    txtIndirizzo->setPlaceholderText(Texts::get(993));
+    txtIndirizzo->setPlaceholderText(Texts::get(Text::EsempioIndirizzoServer));
     lblIndirizzo->setBuddy(txtIndirizzo);
     // The archive in use stands as the text to edit when it is a server's; it
     // is stored without password, and shown() drops one all the same.
     if (ArchiveLocation::isServer(AppState::databasePath))
         txtIndirizzo->setText(ArchiveLocation::shown(AppState::databasePath));
-    lblPassword = named(new QLabel(Texts::get(994), this), "lblPassword");
+    lblPassword = named(new QLabel(Texts::get(Text::OrigineDellaPassword), this), "lblPassword");
     lblPassword->setWordWrap(true);
     QFont hint = lblPassword->font();
     hint.setPointSizeF(hint.pointSizeF() * 0.9);
     lblPassword->setFont(hint);
 
-    cmdCollega = named(new QPushButton(Texts::get(996), this), "cmdCollega");
+    cmdCollega = named(new QPushButton(Texts::get(Text::Collega), this), "cmdCollega");
     cmdCollega->setDefault(true);
     cmdAnnulla = named(new QPushButton(Texts::get(Text::Annulla), this), "cmdAnnulla");
     cmdAnnulla->setAutoDefault(false);
@@ -82,7 +82,7 @@ void frmCollegamentoServer::link()
     // The link command holds the busy pointer itself while it tries the
     // server, and gives it back before each message or question.
     if (!ArchiveLocation::isServer(location)) {
-        showMessage(Texts::get(995), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::ScrivereIndirizzoServer), MsgTitle::Program, MsgIcon::Exclamation);
     } else if (ArchiveSetup::linkServer(location)) {
         Q_EMIT archiveLinked();
         accept();

@@ -24,19 +24,19 @@ LayoutDescriptionDialog::LayoutDescriptionDialog(const QString &objectName, cons
     setObjectName(objectName);
     setModal(true);
     setWindowTitle(title);
-    descriptionLabel = new QLabel(labelText, this);
-    descriptionLabel->setObjectName(labelName);
+    descriptionLabel_ = new QLabel(labelText, this);
+    descriptionLabel_->setObjectName(labelName);
     txtDescri = new QLineEdit(this);
     txtDescri->setObjectName(QStringLiteral("txtDescri"));
     // The archive keeps at most 100 characters of a description.
     limitToCharacters(txtDescri, 100);
     txtDescri->setMinimumWidth(FontSizes::textWidth(txtDescri, 45));
-    descriptionLabel->setBuddy(txtDescri);
+    descriptionLabel_->setBuddy(txtDescri);
     auto *buttons = new ConfirmRow(this);
     cmdConferma = buttons->conferma();
     cmdAnnulla = buttons->annulla();
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(descriptionLabel);
+    layout->addWidget(descriptionLabel_);
     layout->addWidget(txtDescri);
     layout->addSpacing(8);
     layout->addLayout(buttons);
@@ -65,7 +65,7 @@ std::optional<LayoutDescriptionDialog::TypedDescription> LayoutDescriptionDialog
         txtDescri->setFocus();
         return std::nullopt;
     }
-    std::optional<QList<qint32>> keys = FindLayoutKeys(description);
+    std::optional<QList<qint32>> keys = findLayoutKeys(description);
     if (!keys)
         return std::nullopt;
     return TypedDescription{description, std::move(*keys)};

@@ -43,7 +43,7 @@ protected:
     void focusDescription();
 
 private:
-    QLabel *descriptionLabel;
+    QLabel *descriptionLabel_;
     QLineEdit *txtDescri;
     QPushButton *cmdConferma;
     QPushButton *cmdAnnulla;

@@ -15,7 +15,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <type_traits>
 
 namespace {
@@ -34,25 +36,58 @@ struct FieldFacts {
     const char *frame;
     const char *box; // the boxes are this followed by X, Y and Larghezza
     bool counterfoil;
-    int title;
-    // The first of the three messages naming an empty X, Y or width box, in
-    // that order; 0 for a field that may be left out.
-    int emptyMessage;
+    Text title;
+    // The messages naming an empty X, Y or width box, in that order; none for
+    // a field that may be left out.
+    std::optional<std::array<Text, 3>> emptyMessages;
 };
 
 // The frames in the window's order, which is also the order of the messages.
 constexpr FieldFacts FieldOrder[] = {
-    {LayoutField::Citta, "fraCittà", "txtCittà", false, 107, 136},
-    {LayoutField::Data, "fraData", "txtData", false, 108, 139},
-    {LayoutField::Anno, "fraAnno", "txtAnno", false, 109, 142},
-    {LayoutField::Importo, "fraImpo", "txtImporto", false, 110, 145},
-    {LayoutField::ImportoLettere, "fraImportoLettere", "txtImportoLettere", false, 111, 148},
-    {LayoutField::Intestazione, "fraIntestazione", "txtIntestazione", false, 112, 151},
-    {LayoutField::Firma, "fraFirma", "txtFirma", false, 113, 0},
-    {LayoutField::BisData, "fraBisData", "txtBisData", true, 114, 0},
-    {LayoutField::BisIntestazione, "fraBisIntestazione", "txtBisIntestazione", true, 116, 0},
-    {LayoutField::BisImporto, "fraBisImporto", "txtBisImporto", true, 115, 0},
-    {LayoutField::BisCausa, "fraCausale", "txtCausale", true, 117, 0},
+    {LayoutField::Citta,
+     "fraCittà",
+     "txtCittà",
+     false,
+     Text::CampoCitta,
+     {{Text::InserireCoordinataXCitta, Text::InserireCoordinataYCitta, Text::InserireLarghezzaCitta}}},
+    {LayoutField::Data,
+     "fraData",
+     "txtData",
+     false,
+     Text::CampoData,
+     {{Text::InserireCoordinataXData, Text::InserireCoordinataYData, Text::InserireLarghezzaData}}},
+    {LayoutField::Anno,
+     "fraAnno",
+     "txtAnno",
+     false,
+     Text::CampoAnno,
+     {{Text::InserireCoordinataXAnno, Text::InserireCoordinataYAnno, Text::InserireLarghezzaAnno}}},
+    {LayoutField::Importo,
+     "fraImpo",
+     "txtImporto",
+     false,
+     Text::CampoImporto,
+     {{Text::InserireCoordinataXImporto, Text::InserireCoordinataYImporto, Text::InserireLarghezzaImporto}}},
+    {LayoutField::ImportoLettere,
+     "fraImportoLettere",
+     "txtImportoLettere",
+     false,
+     Text::CampoImportoLettere,
+     {{Text::InserireCoordinataXImportoLettere, Text::InserireCoordinataYImportoLettere,
+       Text::InserireLarghezzaImportoLettere}}},
+    {LayoutField::Intestazione,
+     "fraIntestazione",
+     "txtIntestazione",
+     false,
+     Text::CampoIntestazione,
+     {{Text::InserireCoordinataXIntestazione, Text::InserireCoordinataYIntestazione,
+       Text::InserireLarghezzaIntestazione}}},
+    {LayoutField::Firma, "fraFirma", "txtFirma", false, Text::CampoFirma, std::nullopt},
+    {LayoutField::BisData, "fraBisData", "txtBisData", true, Text::CampoDataMatrice, std::nullopt},
+    {LayoutField::BisIntestazione, "fraBisIntestazione", "txtBisIntestazione", true, Text::CampoIntestazioneMatrice,
+     std::nullopt},
+    {LayoutField::BisImporto, "fraBisImporto", "txtBisImporto", true, Text::CampoImportoMatrice, std::nullopt},
+    {LayoutField::BisCausa, "fraCausale", "txtCausale", true, Text::CampoCausale, std::nullopt},
 };
 
 QGroupBox *frame(QWidget *parent, const QString &name, const QColor &colour)
@@ -100,7 +135,7 @@ std::optional<qint32> drawnValue(const QLineEdit *b)
     const QString text = b->text().trimmed();
     if (text.isEmpty())
         return 0;
-    const std::optional<qint64> value = ReadWholeNumber(text, 0, StoredValue::LongMax);
+    const std::optional<qint64> value = readWholeNumber(text, 0, StoredValue::LongMax);
     return value ? std::optional<qint32>(static_cast<qint32>(*value)) : std::nullopt;
 }
 
@@ -111,7 +146,7 @@ template <typename T> bool readBox(QLineEdit *b, qint64 max, T &out)
 {
     const QString text = b->text().trimmed();
     // Digits alone: "+7" and "-80" are no lengths.
-    const std::optional<qint64> value = text.isEmpty() ? std::optional<qint64>(0) : ReadWholeNumber(text, 0, max);
+    const std::optional<qint64> value = text.isEmpty() ? std::optional<qint64>(0) : readWholeNumber(text, 0, max);
     if (!value) {
         showMessage(Texts::get(Text::FormatoErrato), MsgTitle::Program, MsgIcon::Exclamation);
         b->setFocus();
@@ -172,7 +207,7 @@ LayoutFieldBoxes::LayoutFieldBoxes(QWidget *drawing, QWidget *parent)
         auto *r = new QHBoxLayout;
         for (LayoutField f : list)
             r->addWidget(frameOf(f));
-        r->addStretch();
+        r->addStretch(1);
         return r;
     };
     auto *top = new QHBoxLayout;
@@ -204,6 +239,12 @@ LayoutFieldBoxes::LayoutFieldBoxes(QWidget *drawing, QWidget *parent)
     for (int i = 0; i < LayoutFieldCount; ++i)
         for (QLineEdit *b : fields_[i].boxes)
             connect(b, &QLineEdit::textChanged, this, [this, i] { Q_EMIT fieldChanged(static_cast<LayoutField>(i)); });
+    for (int i = 0; i < NumberFieldCount; ++i) {
+        const auto changed = [this, i] { Q_EMIT numberChanged(static_cast<NumberField>(i)); };
+        for (QLineEdit *b : numberFrames_[i].boxes)
+            connect(b, &QLineEdit::textChanged, this, changed);
+        connect(chkNumerati, &QCheckBox::toggled, this, changed);
+    }
 }
 
 QHBoxLayout *LayoutFieldBoxes::buildNumberFrames()
@@ -228,7 +269,9 @@ QHBoxLayout *LayoutFieldBoxes::buildNumberFrames()
     auto *grid = static_cast<QGridLayout *>(onCheck->layout());
     grid->setColumnMinimumWidth(4, 12);
     grid->addWidget(chkNumerati, 0, 5);
-    line->addStretch();
+    // The room left goes to the stretch alone: without a stretch factor the
+    // row shares it out and widens the narrower frame beyond the others.
+    line->addStretch(1);
     return line;
 }
 
@@ -255,31 +298,31 @@ LayoutFieldBoxes::FieldFrame LayoutFieldBoxes::fieldFrame(const QString &name, c
 
 void LayoutFieldBoxes::localise()
 {
-    fraDatiGenerali->setTitle(Texts::get(106));
+    fraDatiGenerali->setTitle(Texts::get(Text::DatiGenerali));
     for (const FieldFacts &facts : FieldOrder)
         fields_[static_cast<int>(facts.field)].frame->setTitle(Texts::get(facts.title));
-    lblNumeroAssegni->setText(Texts::get(118));
-    lblAltezzaAssegno->setText(Texts::get(119));
-    lblRigheIniziali->setText(Texts::get(120));
+    lblNumeroAssegni->setText(Texts::get(Text::NumeroAssegniFoglio));
+    lblAltezzaAssegno->setText(Texts::get(Text::AltezzaAssegno));
+    lblRigheIniziali->setText(Texts::get(Text::SpazioInizialeSaltare));
     for (const FieldFrame &f : fields_)
-        f.labels[Width]->setText(Texts::get(121));
-    numberFrames_[static_cast<int>(NumberField::Check)].frame->setTitle(Texts::get(620));
-    numberFrames_[static_cast<int>(NumberField::Counterfoil)].frame->setTitle(Texts::get(621));
+        f.labels[Width]->setText(Texts::get(Text::Larghezza));
+    numberFrames_[static_cast<int>(NumberField::Check)].frame->setTitle(Texts::get(Text::CampoNumeroAssegno));
+    numberFrames_[static_cast<int>(NumberField::Counterfoil)].frame->setTitle(Texts::get(Text::CampoNumeroMatrice));
     for (const FieldFrame &f : numberFrames_)
-        f.labels[Width]->setText(Texts::get(121));
-    chkNumerati->setText(Texts::get(622));
-    optDue->setText(Texts::get(122));
-    optQuattro->setText(Texts::get(123));
+        f.labels[Width]->setText(Texts::get(Text::Larghezza));
+    chkNumerati->setText(Texts::get(Text::AssegniNumerati));
+    optDue->setText(Texts::get(Text::DueCifre));
+    optQuattro->setText(Texts::get(Text::QuattroCifre));
 
     required_ = {
-        {txtNumeroAssegni, Texts::get(133)},
-        {txtaltezzaAssegno, Texts::get(134)},
-        {txtRigheIniziali, Texts::get(135)},
+        {txtNumeroAssegni, Texts::get(Text::InserireNumeroAssegni)},
+        {txtaltezzaAssegno, Texts::get(Text::InserireAltezzaAssegno)},
+        {txtRigheIniziali, Texts::get(Text::InserireNumeroRigheSaltare)},
     };
     for (const FieldFacts &facts : FieldOrder)
-        if (facts.emptyMessage != 0)
+        if (facts.emptyMessages)
             for (int c = X; c <= Width; ++c)
-                required_.append({box(facts.field, Coordinate(c)), Texts::get(facts.emptyMessage + c)});
+                required_.append({box(facts.field, Coordinate(c)), Texts::get((*facts.emptyMessages)[c])});
 }
 
 QLineEdit *LayoutFieldBoxes::box(LayoutField field, Coordinate coordinate) const
@@ -309,6 +352,15 @@ std::optional<LayoutField> LayoutFieldBoxes::fieldOf(const QObject *box) const
     for (int i = 0; i < LayoutFieldCount; ++i)
         if (std::find(fields_[i].boxes.begin(), fields_[i].boxes.end(), box) != fields_[i].boxes.end())
             return static_cast<LayoutField>(i);
+    return std::nullopt;
+}
+
+std::optional<NumberField> LayoutFieldBoxes::numberPlaceOf(const QObject *box) const
+{
+    for (int i = 0; i < NumberFieldCount; ++i)
+        if (std::find(numberFrames_[i].boxes.begin(), numberFrames_[i].boxes.end(), box) !=
+            numberFrames_[i].boxes.end())
+            return static_cast<NumberField>(i);
     return std::nullopt;
 }
 
@@ -348,6 +400,17 @@ void LayoutFieldBoxes::showMoved(LayoutField field, qint32 x, qint32 y)
 void LayoutFieldBoxes::showWidened(LayoutField field, qint32 width)
 {
     showNumber(box(field, Width), width);
+}
+
+void LayoutFieldBoxes::showNumberMoved(NumberField place, qint32 x, qint32 y)
+{
+    showNumber(numberBox(place, X), x);
+    showNumber(numberBox(place, Y), y);
+}
+
+void LayoutFieldBoxes::showNumberWidened(NumberField place, qint32 width)
+{
+    showNumber(numberBox(place, Width), width);
 }
 
 bool LayoutFieldBoxes::checkRequired()
@@ -401,7 +464,7 @@ void LayoutFieldBoxes::rescale(double factor)
     QList<QLineEdit *> boxes = boxesInOrder();
     boxes.removeOne(txtNumeroAssegni); // a count, not a length
     for (QLineEdit *b : boxes) {
-        const std::optional<qint64> value = ReadWholeNumber(b->text().trimmed(), 0, StoredValue::IntegerMax);
+        const std::optional<qint64> value = readWholeNumber(b->text().trimmed(), 0, StoredValue::IntegerMax);
         if (!value)
             continue;
         const double result = std::round(double(*value) * factor);
@@ -412,17 +475,32 @@ void LayoutFieldBoxes::rescale(double factor)
     }
 }
 
-std::optional<FieldPosition> LayoutFieldBoxes::drawnField(LayoutField field) const
+std::optional<FieldPosition> LayoutFieldBoxes::drawnPlace(const FieldFrame &frame)
 {
-    const std::optional<qint32> x = drawnValue(box(field, X));
-    const std::optional<qint32> y = drawnValue(box(field, Y));
-    const std::optional<qint32> width = drawnValue(box(field, Width));
+    const std::optional<qint32> x = drawnValue(frame.boxes[X]);
+    const std::optional<qint32> y = drawnValue(frame.boxes[Y]);
+    const std::optional<qint32> width = drawnValue(frame.boxes[Width]);
     // A field not placed yet (its three boxes empty) is not drawn.
-    const bool placed = !(box(field, X)->text().trimmed().isEmpty() && box(field, Y)->text().trimmed().isEmpty() &&
-                          box(field, Width)->text().trimmed().isEmpty());
+    const bool placed = !(frame.boxes[X]->text().trimmed().isEmpty() && frame.boxes[Y]->text().trimmed().isEmpty() &&
+                          frame.boxes[Width]->text().trimmed().isEmpty());
     if (placed && x && y && width)
         return FieldPosition{*x, *y, *width};
     return std::nullopt;
+}
+
+std::optional<FieldPosition> LayoutFieldBoxes::drawnField(LayoutField field) const
+{
+    return drawnPlace(fields_[static_cast<int>(field)]);
+}
+
+std::optional<FieldPosition> LayoutFieldBoxes::drawnNumber(NumberField place) const
+{
+    if (!chkNumerati->isChecked())
+        return std::nullopt;
+    const std::optional<FieldPosition> p = drawnPlace(numberFrames_[static_cast<int>(place)]);
+    if (!p || !LayoutNumbering::printsAt(*p))
+        return std::nullopt;
+    return p;
 }
 
 qint32 LayoutFieldBoxes::drawnSkip() const

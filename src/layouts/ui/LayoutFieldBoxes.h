@@ -42,6 +42,8 @@ public:
     QList<QLineEdit *> boxesInOrder() const;
     // The field whose boxes hold `box`, if any.
     std::optional<LayoutField> fieldOf(const QObject *box) const;
+    // The place of the number whose boxes hold `box`, if any.
+    std::optional<NumberField> numberPlaceOf(const QObject *box) const;
     // The year option and the numbered tick, which follow their boxes when tabbing.
     QRadioButton *twoDigits() const { return optDue; }
     QRadioButton *fourDigits() const { return optQuattro; }
@@ -53,6 +55,8 @@ public:
     // What a drag on the sheet changed: a field's start, or its width.
     void showMoved(LayoutField field, qint32 x, qint32 y);
     void showWidened(LayoutField field, qint32 width);
+    void showNumberMoved(NumberField place, qint32 x, qint32 y);
+    void showNumberWidened(NumberField place, qint32 width);
 
     // True when every required box holds something; otherwise names the first
     // empty one and moves the focus there.
@@ -68,6 +72,9 @@ public:
     // What the sheet draws: a field's place, none while it is not placed or
     // not a length; the general data, 0 for what is no length.
     std::optional<FieldPosition> drawnField(LayoutField field) const;
+    // A place of the number where a run prints it: none unless the checks
+    // are numbered and the place is neither 0, 0 nor left empty.
+    std::optional<FieldPosition> drawnNumber(NumberField place) const;
     qint32 drawnSkip() const;
     qint32 drawnHeight() const;
     qint32 drawnCount() const;
@@ -77,6 +84,8 @@ public:
 
 Q_SIGNALS:
     void fieldChanged(LayoutField field);
+    // A box of the place, or the numbered tick, changed.
+    void numberChanged(NumberField place);
     void sheetChanged();
 
 private:
@@ -88,6 +97,7 @@ private:
 
     // A frame of one field: its X, Y and width boxes, named from `boxPrefix`.
     FieldFrame fieldFrame(const QString &name, const QString &boxPrefix, bool counterfoil);
+    static std::optional<FieldPosition> drawnPlace(const FieldFrame &frame);
     QHBoxLayout *buildNumberFrames();
 
     QGroupBox *fraDatiGenerali;

@@ -71,22 +71,22 @@ QSize LayoutSampleDrawing::sizeHint() const
 
 void LayoutSampleDrawing::localise()
 {
-    lblDisegnoCitta->setText(Texts::get(107));
-    lblDisegnoData->setText(Texts::get(108));
-    lblDisegnoAnno->setText(Texts::get(109));
-    lblDisegnoImporto->setText(Texts::get(110));
-    lblDisegnoImportoLettere->setText(Texts::get(111));
-    lblDisegnoIntestazione->setText(Texts::get(112));
-    lblDisegnoFirma->setText(Texts::get(113));
-    lblDisegnoDataM->setText(Texts::get(125));
-    lblDisegnoImportoM->setText(Texts::get(126));
-    lblDisegnoIntestazioneM->setText(Texts::get(127));
-    lblDisegnoCausale->setText(Texts::get(117));
-    lblDisegnoIL->setText(Texts::get(128));
-    lblDisegnoLit->setText(Texts::get(129));
-    lblDisegnoLire->setText(Texts::get(130));
-    lblDisegnoA->setText(Texts::get(131));
-    lblDisegnoFirma2->setText(Texts::get(113));
+    lblDisegnoCitta->setText(Texts::get(Text::CampoCitta));
+    lblDisegnoData->setText(Texts::get(Text::CampoData));
+    lblDisegnoAnno->setText(Texts::get(Text::CampoAnno));
+    lblDisegnoImporto->setText(Texts::get(Text::CampoImporto));
+    lblDisegnoImportoLettere->setText(Texts::get(Text::CampoImportoLettere));
+    lblDisegnoIntestazione->setText(Texts::get(Text::CampoIntestazione));
+    lblDisegnoFirma->setText(Texts::get(Text::CampoFirma));
+    lblDisegnoDataM->setText(Texts::get(Text::DataM));
+    lblDisegnoImportoM->setText(Texts::get(Text::ImportoM));
+    lblDisegnoIntestazioneM->setText(Texts::get(Text::IntestazioneM));
+    lblDisegnoCausale->setText(Texts::get(Text::CampoCausale));
+    lblDisegnoIL->setText(Texts::get(Text::Li));
+    lblDisegnoLit->setText(Texts::get(Text::SimboloEuro));
+    lblDisegnoLire->setText(Texts::get(Text::Euro));
+    lblDisegnoA->setText(Texts::get(Text::PreposizioneA));
+    lblDisegnoFirma2->setText(Texts::get(Text::CampoFirma));
     // The century pre-printed before the year field.
     lblDisegno19->setText(QString::number(Clock::today().year()).left(2));
     for (QLabel *label : findChildren<QLabel *>(Qt::FindDirectChildrenOnly))

@@ -31,11 +31,26 @@ constexpr double MaxSheetHeightMm = 2000;
 constexpr int MaxChecksDrawn = 20;
 constexpr double ZoomSteps[] = {1, 1.5, 2, 3, 4, 6, 8};
 
+constexpr int numberIndex(NumberField place)
+{
+    return LayoutFieldCount + static_cast<int>(place);
+}
+
 bool isCounterfoil(int index)
 {
+    if (index >= LayoutFieldCount)
+        return index == numberIndex(NumberField::Counterfoil);
     const auto f = static_cast<LayoutField>(index);
     return f == LayoutField::BisData || f == LayoutField::BisImporto || f == LayoutField::BisIntestazione ||
            f == LayoutField::BisCausa;
+}
+
+// The caption of a box: the field's name, or the frame's of the number's place.
+QString label(int index)
+{
+    if (index < LayoutFieldCount)
+        return LayoutRecord::fieldLabel(static_cast<LayoutField>(index));
+    return Texts::get(index == numberIndex(NumberField::Check) ? Text::CampoNumeroAssegno : Text::CampoNumeroMatrice);
 }
 
 // Drags and keys never take a length below nothing, nor beyond what its box takes.
@@ -67,6 +82,12 @@ void LayoutSheetCanvas::setField(LayoutField field, std::optional<FieldPosition>
     update();
 }
 
+void LayoutSheetCanvas::setNumberPlace(NumberField place, std::optional<FieldPosition> position)
+{
+    fields_[numberIndex(place)] = position;
+    update();
+}
+
 void LayoutSheetCanvas::setSheet(qint32 header, qint32 checkHeight, qint32 checks)
 {
     header_ = header;
@@ -85,8 +106,28 @@ void LayoutSheetCanvas::setScan(const QImage &picture, double widthMm)
 
 void LayoutSheetCanvas::setSelectedField(std::optional<LayoutField> field)
 {
-    selected_ = field;
+    selected_ = field ? std::optional<int>(static_cast<int>(*field)) : std::nullopt;
     update();
+}
+
+void LayoutSheetCanvas::setSelectedNumberPlace(NumberField place)
+{
+    selected_ = numberIndex(place);
+    update();
+}
+
+std::optional<LayoutField> LayoutSheetCanvas::selectedField() const
+{
+    if (!selected_ || *selected_ >= LayoutFieldCount)
+        return std::nullopt;
+    return static_cast<LayoutField>(*selected_);
+}
+
+std::optional<NumberField> LayoutSheetCanvas::selectedNumberPlace() const
+{
+    if (!selected_ || *selected_ < LayoutFieldCount)
+        return std::nullopt;
+    return static_cast<NumberField>(*selected_ - LayoutFieldCount);
 }
 
 void LayoutSheetCanvas::zoomIn()
@@ -132,12 +173,22 @@ QPointF LayoutSheetCanvas::toPixels(QPointF mm) const
     return mm * zoom_ + QPointF(Margin, Margin);
 }
 
-QRectF LayoutSheetCanvas::fieldRect(LayoutField field) const
+QRectF LayoutSheetCanvas::boxRect(int index) const
 {
-    const QRectF mm = fieldMm(static_cast<int>(field));
+    const QRectF mm = fieldMm(index);
     if (mm.isNull())
         return {};
     return {toPixels(mm.topLeft()), mm.size() * zoom_};
+}
+
+QRectF LayoutSheetCanvas::fieldRect(LayoutField field) const
+{
+    return boxRect(static_cast<int>(field));
+}
+
+QRectF LayoutSheetCanvas::numberRect(NumberField place) const
+{
+    return boxRect(numberIndex(place));
 }
 
 QSize LayoutSheetCanvas::sizeHint() const
@@ -188,8 +239,8 @@ void LayoutSheetCanvas::paintEvent(QPaintEvent *)
     QFont font = p.font();
     font.setPointSizeF(7);
     p.setFont(font);
-    // Eleven boxes on the first check and a faint copy on each check below it.
-    for (int i = 0; i < LayoutFieldCount; ++i) {
+    // Thirteen boxes on the first check and a faint copy on each check below it.
+    for (int i = 0; i < BoxCount; ++i) {
         const QRectF mm = fieldMm(i);
         if (mm.isNull())
             continue;
@@ -202,7 +253,7 @@ void LayoutSheetCanvas::paintEvent(QPaintEvent *)
         for (int n = 1; n < std::min<qint32>(checks_, MaxChecksDrawn) && height > 0; ++n)
             p.drawRect(QRectF(toPixels(mm.topLeft() + QPointF(0, n * height)), mm.size() * zoom_));
         const QRectF box(toPixels(mm.topLeft()), mm.size() * zoom_);
-        const bool chosen = selected_ && static_cast<int>(*selected_) == i;
+        const bool chosen = selected_ == i;
         if (chosen) {
             QColor fill = colour;
             fill.setAlpha(40);
@@ -210,7 +261,7 @@ void LayoutSheetCanvas::paintEvent(QPaintEvent *)
         }
         p.setPen(QPen(colour, chosen ? 2 : 1));
         p.drawRect(box);
-        p.drawText(box.topLeft() + QPointF(1, -2), LayoutRecord::fieldLabel(static_cast<LayoutField>(i)));
+        p.drawText(box.topLeft() + QPointF(1, -2), label(i));
     }
     if (hasFocus()) {
         p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DashLine));
@@ -225,12 +276,12 @@ std::optional<int> LayoutSheetCanvas::fieldAt(QPointF pixel, bool *onRightEdge) 
     // the others, the last drawn (on top) first.
     QList<int> order;
     if (selected_)
-        order.append(static_cast<int>(*selected_));
-    for (int i = LayoutFieldCount - 1; i >= 0; --i)
-        if (!selected_ || i != static_cast<int>(*selected_))
+        order.append(*selected_);
+    for (int i = BoxCount - 1; i >= 0; --i)
+        if (selected_ != i)
             order.append(i);
     for (int i : order) {
-        const QRectF box = fieldRect(static_cast<LayoutField>(i));
+        const QRectF box = boxRect(i);
         if (box.isNull())
             continue;
         const QRectF reach = box.adjusted(-2, -2, EdgePixels, 2);
@@ -253,12 +304,13 @@ void LayoutSheetCanvas::mousePressEvent(QMouseEvent *event)
     const std::optional<int> hit = fieldAt(event->position(), &edge);
     if (!hit)
         return;
-    selected_ = static_cast<LayoutField>(*hit);
+    selected_ = *hit;
     drag_ = edge ? Drag::Widen : Drag::Move;
     pressMm_ = (event->position() - QPointF(Margin, Margin)) / zoom_;
     pressed_ = *fields_[*hit];
     update();
-    Q_EMIT fieldSelected(*selected_);
+    if (*hit < LayoutFieldCount)
+        Q_EMIT fieldSelected(static_cast<LayoutField>(*hit));
 }
 
 void LayoutSheetCanvas::mouseMoveEvent(QMouseEvent *event)
@@ -269,7 +321,7 @@ void LayoutSheetCanvas::mouseMoveEvent(QMouseEvent *event)
         setCursor(!hit ? Qt::ArrowCursor : edge ? Qt::SizeHorCursor : Qt::SizeAllCursor);
         return;
     }
-    const int i = static_cast<int>(*selected_);
+    const int i = *selected_;
     if (!fields_[i])
         return;
     // A drag follows the pointer in whole units of the layout: the nearest one.
@@ -284,14 +336,14 @@ void LayoutSheetCanvas::mouseMoveEvent(QMouseEvent *event)
             f.x = x;
             f.y = y;
             update();
-            Q_EMIT fieldMoved(*selected_, x, y);
+            reportMoved(i);
         }
     } else {
         const qint32 width = bounded(pressed_.width + dx, 1);
         if (width != f.width) {
             f.width = width;
             update();
-            Q_EMIT fieldWidened(*selected_, width);
+            reportWidened(i);
         }
     }
 }
@@ -313,7 +365,7 @@ void LayoutSheetCanvas::moveBy(int index, qint32 dx, qint32 dy)
     f.x = x;
     f.y = y;
     update();
-    Q_EMIT fieldMoved(static_cast<LayoutField>(index), x, y);
+    reportMoved(index);
 }
 
 void LayoutSheetCanvas::widenBy(int index, qint32 dw)
@@ -324,7 +376,25 @@ void LayoutSheetCanvas::widenBy(int index, qint32 dw)
         return;
     f.width = width;
     update();
-    Q_EMIT fieldWidened(static_cast<LayoutField>(index), width);
+    reportWidened(index);
+}
+
+void LayoutSheetCanvas::reportMoved(int index)
+{
+    const FieldPosition f = *fields_[index];
+    if (index < LayoutFieldCount)
+        Q_EMIT fieldMoved(static_cast<LayoutField>(index), f.x, f.y);
+    else
+        Q_EMIT numberMoved(static_cast<NumberField>(index - LayoutFieldCount), f.x, f.y);
+}
+
+void LayoutSheetCanvas::reportWidened(int index)
+{
+    const qint32 width = fields_[index]->width;
+    if (index < LayoutFieldCount)
+        Q_EMIT fieldWidened(static_cast<LayoutField>(index), width);
+    else
+        Q_EMIT numberWidened(static_cast<NumberField>(index - LayoutFieldCount), width);
 }
 
 void LayoutSheetCanvas::keyPressEvent(QKeyEvent *event)
@@ -339,11 +409,11 @@ void LayoutSheetCanvas::keyPressEvent(QKeyEvent *event)
     }
     const bool arrow = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right || event->key() == Qt::Key_Up ||
                        event->key() == Qt::Key_Down;
-    if (!arrow || !selected_ || !fields_[static_cast<int>(*selected_)] || drag_ != Drag::None) {
+    if (!arrow || !selected_ || !fields_[*selected_] || drag_ != Drag::None) {
         QWidget::keyPressEvent(event);
         return;
     }
-    const int i = static_cast<int>(*selected_);
+    const int i = *selected_;
     const qint32 step = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
     const qint32 sign = event->key() == Qt::Key_Left || event->key() == Qt::Key_Up ? -1 : 1;
     if (event->modifiers() & Qt::ControlModifier) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layouts/LayoutNumbering.h"
 #include "layouts/LayoutRecord.h"
 
 #include <QImage>
@@ -9,7 +10,8 @@
 #include <optional>
 
 // The sheet at true scale with every field of its first check as a box, at
-// the position and width the editor's boxes hold. A box is moved by dragging
+// the position and width the editor's boxes hold, and the places of the
+// check's number as two more such boxes. A box is moved by dragging
 // it or with the arrow keys (Shift: ten units), widened by dragging its right
 // edge or with Ctrl and the arrow keys; every change is a whole number of the
 // layout's units, reported at once. Under the boxes lies the scan of the empty
@@ -26,12 +28,17 @@ public:
     void setUnitMillimetres(double mmPerUnit);
     // A field's values; an empty optional leaves it out of the drawing.
     void setField(LayoutField field, std::optional<FieldPosition> position);
+    // A place of the check's number, likewise.
+    void setNumberPlace(NumberField place, std::optional<FieldPosition> position);
     // Where the first check starts, how tall one is, how many a sheet holds.
     void setSheet(qint32 header, qint32 checkHeight, qint32 checks);
     // The picture under the boxes, `widthMm` wide; a null picture: none.
     void setScan(const QImage &picture, double widthMm);
     void setSelectedField(std::optional<LayoutField> field);
-    std::optional<LayoutField> selectedField() const { return selected_; }
+    void setSelectedNumberPlace(NumberField place);
+    // The field chosen; none while a place of the number is.
+    std::optional<LayoutField> selectedField() const;
+    std::optional<NumberField> selectedNumberPlace() const;
 
     // Pixels to the millimetre at the current zoom.
     double zoom() const { return zoom_; }
@@ -40,8 +47,10 @@ public:
 
     // Where a point of the sheet (millimetres from its top left corner) is drawn.
     QPointF toPixels(QPointF mm) const;
-    // The box of a field as drawn, in pixels; empty when it is not drawn.
+    // The box of a field or of a place of the number as drawn, in pixels;
+    // empty when it is not drawn.
     QRectF fieldRect(LayoutField field) const;
+    QRectF numberRect(NumberField place) const;
 
     QSize sizeHint() const override;
 
@@ -51,6 +60,9 @@ Q_SIGNALS:
     // The user gave the field this width (in the layout's unit).
     void fieldWidened(LayoutField field, qint32 width);
     void fieldSelected(LayoutField field);
+    // The same for a place of the number.
+    void numberMoved(NumberField place, qint32 x, qint32 y);
+    void numberWidened(NumberField place, qint32 width);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -62,23 +74,29 @@ protected:
 
 private:
     enum class Drag { None, Move, Widen };
+    // The boxes: the eleven fields in LayoutField order, then the number's
+    // places in NumberField order.
+    static constexpr int BoxCount = LayoutFieldCount + NumberFieldCount;
     QSizeF sheetMm() const;
     QRectF fieldMm(int index) const;
+    QRectF boxRect(int index) const;
     std::optional<int> fieldAt(QPointF pixel, bool *onRightEdge) const;
     void resizeToSheet();
     void moveBy(int index, qint32 dx, qint32 dy);
     void widenBy(int index, qint32 dw);
+    void reportMoved(int index);
+    void reportWidened(int index);
 
     double mmPerUnit_ = 1;
     double zoom_ = 2;
-    std::array<std::optional<FieldPosition>, LayoutFieldCount> fields_{};
+    std::array<std::optional<FieldPosition>, BoxCount> fields_{};
     qint32 header_ = 0;
     qint32 checkHeight_ = 0;
     qint32 checks_ = 0;
     QImage scan_;
     double scanWidthMm_ = 0;
     QPixmap scaled_; // the scan at the current zoom, made once per zoom
-    std::optional<LayoutField> selected_;
+    std::optional<int> selected_;
     Drag drag_ = Drag::None;
     QPointF pressMm_;
     FieldPosition pressed_{};

@@ -78,12 +78,12 @@ LayoutSheetView::LayoutSheetView(QWidget *parent)
 
 void LayoutSheetView::localise()
 {
-    cmdImmagineFoglio->setText(Texts::get(976));
-    cmdTogliImmagine->setText(Texts::get(977));
-    lblLarghezzaFoglio->setText(Texts::get(978));
-    cmdIngrandisci->setToolTip(Texts::get(985));
-    cmdRiduci->setToolTip(Texts::get(986));
-    lblSpostaCampi->setText(Texts::get(987));
+    cmdImmagineFoglio->setText(Texts::get(Text::ImmagineFoglio));
+    cmdTogliImmagine->setText(Texts::get(Text::TogliImmagine));
+    lblLarghezzaFoglio->setText(Texts::get(Text::LarghezzaRealeFoglio));
+    cmdIngrandisci->setToolTip(Texts::get(Text::Ingrandisci));
+    cmdRiduci->setToolTip(Texts::get(Text::Riduci));
+    lblSpostaCampi->setText(Texts::get(Text::TrascinareCampo));
     picFoglio->update();
 }
 
@@ -134,7 +134,7 @@ bool LayoutSheetView::checkScanWidth()
 {
     if (!image_ || typedWidth())
         return true;
-    showMessage(Texts::get(982), MsgTitle::Program, MsgIcon::Exclamation);
+    showMessage(Texts::get(Text::LarghezzaFoglioFuoriLimiti), MsgTitle::Program, MsgIcon::Exclamation);
     txtLarghezzaFoglio->setFocus();
     return false;
 }
@@ -142,8 +142,8 @@ bool LayoutSheetView::checkScanWidth()
 void LayoutSheetView::chooseScan()
 {
     FileRequest request;
-    request.title = Texts::get(976);
-    request.filter = Texts::get(979) + u"|*.png *.jpg *.jpeg *.pdf"_s;
+    request.title = Texts::get(Text::ImmagineFoglio);
+    request.filter = Texts::get(Text::ImmaginiFoglio) + u"|*.png *.jpg *.jpeg *.pdf"_s;
     request.filterIndex = 1;
     const std::optional<QString> path = prompt().openFile(request);
     if (!path)
@@ -154,7 +154,7 @@ void LayoutSheetView::chooseScan()
         return;
     }
     if (file.size() > LayoutImageStore::MaxBytes) {
-        showMessage(Texts::get(988), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::ImmagineTroppoGrande), MsgTitle::Program, MsgIcon::Exclamation);
         return;
     }
     LayoutImage image;
@@ -173,7 +173,7 @@ void LayoutSheetView::chooseScan()
     txtLarghezzaFoglio->setText(own ? QString::number(*own, 'f', 1) : QString());
     showScan();
     if (!own) {
-        showMessage(Texts::get(981), MsgTitle::Program, MsgIcon::Information);
+        showMessage(Texts::get(Text::ImmagineSenzaRisoluzione), MsgTitle::Program, MsgIcon::Information);
         txtLarghezzaFoglio->setFocus();
     }
 }

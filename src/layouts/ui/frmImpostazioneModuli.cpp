@@ -160,18 +160,28 @@ void frmImpostazioneModuli::connectSheet()
     LayoutSheetCanvas *canvas = fraFoglio->canvas();
     connect(boxes_, &LayoutFieldBoxes::sheetChanged, this, &frmImpostazioneModuli::showSheetSize);
     connect(boxes_, &LayoutFieldBoxes::fieldChanged, this, &frmImpostazioneModuli::showFieldOnSheet);
+    connect(boxes_, &LayoutFieldBoxes::numberChanged, this, &frmImpostazioneModuli::showNumberOnSheet);
     // What the user does on the sheet shows at once in the boxes; only the
     // values the drag changed are written.
     connect(canvas, &LayoutSheetCanvas::fieldMoved, boxes_, &LayoutFieldBoxes::showMoved);
     connect(canvas, &LayoutSheetCanvas::fieldWidened, boxes_, &LayoutFieldBoxes::showWidened);
+    connect(canvas, &LayoutSheetCanvas::numberMoved, boxes_, &LayoutFieldBoxes::showNumberMoved);
+    connect(canvas, &LayoutSheetCanvas::numberWidened, boxes_, &LayoutFieldBoxes::showNumberWidened);
     showSheetSize();
     for (int i = 0; i < LayoutFieldCount; ++i)
         showFieldOnSheet(static_cast<LayoutField>(i));
+    for (NumberField place : {NumberField::Check, NumberField::Counterfoil})
+        showNumberOnSheet(place);
 }
 
 void frmImpostazioneModuli::showFieldOnSheet(LayoutField field)
 {
     fraFoglio->canvas()->setField(field, boxes_->drawnField(field));
+}
+
+void frmImpostazioneModuli::showNumberOnSheet(NumberField place)
+{
+    fraFoglio->canvas()->setNumberPlace(place, boxes_->drawnNumber(place));
 }
 
 void frmImpostazioneModuli::showSheetSize()
@@ -213,12 +223,12 @@ void frmImpostazioneModuli::buildMenus()
 
 void frmImpostazioneModuli::localise()
 {
-    setWindowTitle(Texts::get(105));
+    setWindowTitle(Texts::get(Text::ImpostazioneModuliAssegni));
     boxes_->localise();
     buttons_->localise();
-    mnuFileMisura->setText(Texts::get(124));
+    mnuFileMisura->setText(Texts::get(Text::UnitaMisura));
     mnuFileFine->setText(Texts::get(Text::Fine));
-    mnuManuale->setText(Texts::get(857));
+    mnuManuale->setText(Texts::get(Text::MenuAiuto));
     picDisegno->localise();
     fraFoglio->localise();
     Mnemonics::assign(this);
@@ -233,7 +243,7 @@ void frmImpostazioneModuli::loadLayout()
         return;
     }
     // A failure has had its message; the boxes then stay empty, as for a layout gone.
-    const StoreResult<LayoutRecord> loaded = LoadLayout(key_);
+    const StoreResult<LayoutRecord> loaded = ::loadLayout(key_);
     if (!loaded.isDone()) {
         unit_ = Millimetres;
         showUnit();
@@ -275,7 +285,7 @@ void frmImpostazioneModuli::loadScan()
         if (read.isDone())
             image = read.value();
         else if (read.isFailed())
-            showMessage(Texts::get(984), MsgTitle::Program, MsgIcon::Exclamation);
+            showMessage(Texts::get(Text::ImmagineFoglioIlleggibile), MsgTitle::Program, MsgIcon::Exclamation);
     }
     fraFoglio->showStoredScan(image);
 }
@@ -283,7 +293,7 @@ void frmImpostazioneModuli::loadScan()
 void frmImpostazioneModuli::showUnit()
 {
     fraFoglio->canvas()->setUnitMillimetres(unit_ == Millimetres ? 1.0 : MillimetresPerLine);
-    lblUnitaMisura->setText(Texts::get(132) + u' ' +
+    lblUnitaMisura->setText(Texts::get(Text::UnitaMisuraCorrente) + u' ' +
                             (unit_ == Millimetres ? QStringLiteral("mm") : QStringLiteral("line")));
 }
 
@@ -337,7 +347,7 @@ bool frmImpostazioneModuli::store(LayoutRecord &layout, const LayoutNumbering &n
     numbers.changed = numbering != numbering_;
     numbers.numbered = numbering.numbered;
     numbers.places = numbering.places;
-    const LayoutOperations::Result stored = LayoutOperations::StoreLayout(layout, scan, numbers);
+    const LayoutOperations::Result stored = LayoutOperations::storeLayout(layout, scan, numbers);
     if (stored.outcome != LayoutOperations::Outcome::Done)
         return false;
     layout.indice = stored.key;
@@ -359,8 +369,8 @@ QStringList frmImpostazioneModuli::values() const
 
 void frmImpostazioneModuli::reject()
 {
-    if (values() != opened_ && showMessage(Texts::get(911), MsgTitle::Program, MsgIcon::Exclamation,
-                                           MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
+    if (values() != opened_ && showMessage(Texts::get(Text::ValoriNonConfermati), MsgTitle::Program,
+                                           MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
         return;
     done(Rejected);
 }
@@ -407,9 +417,15 @@ void frmImpostazioneModuli::done(int result)
 bool frmImpostazioneModuli::eventFilter(QObject *watched, QEvent *event)
 {
     // The field whose box the user is in is the one the sheet's keys move.
-    if (event->type() == QEvent::FocusIn)
+    if (event->type() == QEvent::FocusIn) {
         if (const std::optional<LayoutField> field = boxes_->fieldOf(watched))
             fraFoglio->canvas()->setSelectedField(*field);
+        // A place of the number that prints nowhere has no box to move: the
+        // field chosen before stays chosen.
+        else if (const std::optional<NumberField> place = boxes_->numberPlaceOf(watched);
+                 place && boxes_->drawnNumber(*place))
+            fraFoglio->canvas()->setSelectedNumberPlace(*place);
+    }
     if (LeavingBox::isLeave(event) && !checkingBox_ && !closing_)
         LeavingBox::check(event, [this, watched] { leaveBox(static_cast<QLineEdit *>(watched)); });
     return QDialog::eventFilter(watched, event);

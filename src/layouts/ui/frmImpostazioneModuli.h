@@ -82,6 +82,7 @@ private:
     void leaveBox(QLineEdit *box);
     // The sheet follows the boxes: a field's three, or the general data.
     void showFieldOnSheet(LayoutField field);
+    void showNumberOnSheet(NumberField place);
     void showSheetSize();
     void connectSheet();
     void loadScan();

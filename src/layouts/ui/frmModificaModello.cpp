@@ -7,8 +7,8 @@
 #include "shell/Texts.h"
 
 frmModificaModello::frmModificaModello(qint32 key, QWidget *parent)
-    : LayoutDescriptionDialog(QStringLiteral("frmModificaModello"), QStringLiteral("lblDescri"), Texts::get(206),
-                              Texts::get(207), parent)
+    : LayoutDescriptionDialog(QStringLiteral("frmModificaModello"), QStringLiteral("lblDescri"),
+                              Texts::get(Text::ModificaModello), Texts::get(Text::DescrizioneModello), parent)
     , key_(key)
 {}
 
@@ -20,7 +20,7 @@ void frmModificaModello::confirm()
     const QString &description = typed->description;
     // Checked again where it is written: another workstation may take the
     // description meanwhile.
-    if (LayoutOperations::RenameLayout(key_, description).outcome != LayoutOperations::Outcome::Done)
+    if (LayoutOperations::renameLayout(key_, description).outcome != LayoutOperations::Outcome::Done)
         return;
     Q_EMIT layoutRenamed(description);
     OpenLayoutEditor(key_, description, *this);
@@ -29,7 +29,7 @@ void frmModificaModello::confirm()
 
 void frmModificaModello::OpenLayoutRename()
 {
-    const StoreResult<LayoutRecord> layout = LoadLayout(key_);
+    const StoreResult<LayoutRecord> layout = loadLayout(key_);
     if (layout.isFailed())
         return;
     if (!layout.isDone()) {

@@ -5,8 +5,8 @@
 #include "shell/Texts.h"
 
 frmNuovoModello::frmNuovoModello(QWidget *parent)
-    : LayoutDescriptionDialog(QStringLiteral("frmNuovoModello"), QStringLiteral("lblDescrizione"), Texts::get(211),
-                              Texts::get(212), parent)
+    : LayoutDescriptionDialog(QStringLiteral("frmNuovoModello"), QStringLiteral("lblDescrizione"),
+                              Texts::get(Text::NuovoModello), Texts::get(Text::IndicareDescrizione), parent)
 {}
 
 void frmNuovoModello::confirm()
@@ -15,7 +15,7 @@ void frmNuovoModello::confirm()
     if (!typed)
         return;
     if (!typed->keys.isEmpty()) {
-        showMessage(Texts::get(213), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::StessaDescrizioneModuliNuovo), MsgTitle::Program, MsgIcon::Exclamation);
         focusDescription();
         return;
     }

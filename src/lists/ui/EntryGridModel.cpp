@@ -229,7 +229,7 @@ int EntryGridModel::columnCount(const QModelIndex &parent) const
 QString EntryGridModel::text(const Row &row, int column) const
 {
     if (!row.readable() && row.unreadable.contains(archiveColumn(column)))
-        return Texts::get(605);
+        return Texts::get(Text::Illeggibile);
     switch (column) {
     case Ordinale: return QString::number(row.ordinale);
     case Citta: return row.cells.citta;
@@ -265,13 +265,13 @@ QVariant EntryGridModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     switch (section) {
-    case Ordinale: return Texts::get(71);
-    case Citta: return Texts::get(72);
-    case Data: return Texts::get(73);
-    case Intestazione: return Texts::get(74);
-    case Importo: return Texts::get(75);
-    case Causa: return Texts::get(76);
-    case Firma: return Texts::get(77);
+    case Ordinale: return Texts::get(Text::Ordinale);
+    case Citta: return Texts::get(Text::Citta);
+    case Data: return Texts::get(Text::Data);
+    case Intestazione: return Texts::get(Text::AFavoreDi);
+    case Importo: return Texts::get(Text::Importo);
+    case Causa: return Texts::get(Text::Causale);
+    case Firma: return Texts::get(Text::Firma);
     default: return {};
     }
 }

@@ -21,7 +21,7 @@ QWidget *dialogParent()
 
 } // namespace
 
-bool PreviewListReport(const ListReport &report, const QString &title)
+bool previewListReport(const ListReport &report, const QString &title)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
@@ -47,7 +47,7 @@ bool RunListReport(qint32 list, const QString &title, ReportDestination destinat
 {
     if (destination == ReportDestination::Window) {
         const std::optional<ListReport> report = ListReport::prepare(list);
-        return report && PreviewListReport(*report, title);
+        return report && previewListReport(*report, title);
     }
     const std::unique_ptr<PrintDevice> printer = prompt().printerInForce();
     if (!printer) {

@@ -16,7 +16,7 @@ enum class ReportDestination {
 // laid out by that language's report template. `title` names the preview
 // window. The busy pointer shows while the report is prepared. When the
 // template is missing, cannot be read or understood, or the report cannot be
-// printed, it shows text 848 (title 31, stop icon) and gives false. A list
+// printed, it shows Text::ErroreStampaReportMancante (title MsgTitle::Main, stop icon) and gives false. A list
 // with no checks (or no list of that code) is a report that says so, not a
 // failure.
 bool RunListReport(qint32 list, const QString &title, ReportDestination destination);
@@ -26,5 +26,5 @@ bool RunListReport(qint32 list, const QString &title, ReportDestination destinat
 bool RunListReport(qint32 list, const QString &title, PrintDevice &printer);
 
 // A report already prepared, in Qt's print preview titled `title` (the user
-// may print from it); false after text 848 when a page could not be drawn.
-bool PreviewListReport(const ListReport &report, const QString &title);
+// may print from it); false after Text::ErroreStampaReportMancante when a page could not be drawn.
+bool previewListReport(const ListReport &report, const QString &title);

@@ -59,13 +59,13 @@ StmElencoAssegni::StmElencoAssegni(qint32 list, QWidget *parent)
     layout->addSpacing(18);
     layout->addLayout(buttons);
 
-    setWindowTitle(Texts::get(217));
-    lblTitolo->setText(Texts::get(216));
-    cmdAnteprima->setText(Texts::get(28));
-    cmdStampa->setText(Texts::get(27));
+    setWindowTitle(Texts::get(Text::StampaElencoAssegni));
+    lblTitolo->setText(Texts::get(Text::TitoloStampaElenco));
+    cmdAnteprima->setText(Texts::get(Text::Anteprima));
+    cmdStampa->setText(Texts::get(Text::Stampa));
     cmdAnnulla->setText(Texts::get(Text::Annulla));
-    mnuFile->setText(Texts::get(845));
-    mnuFileImposta->setText(Texts::get(11));
+    mnuFile->setText(Texts::get(Text::File));
+    mnuFileImposta->setText(Texts::get(Text::ImpostaStampante));
     mnuFileFine->setText(Texts::get(Text::Fine));
 
     connect(cmdAnteprima, &QPushButton::clicked, this, [this] { runReport(false); });
@@ -80,7 +80,8 @@ StmElencoAssegni::StmElencoAssegni(qint32 list, QWidget *parent)
 void StmElencoAssegni::runReport(bool toPrinter)
 {
     // The title in the language in force now: it may have changed since the window opened.
-    RunListReport(list_, Texts::get(218), toPrinter ? ReportDestination::Printer : ReportDestination::Window);
+    RunListReport(list_, Texts::get(Text::ReportElencoAssegni),
+                  toPrinter ? ReportDestination::Printer : ReportDestination::Window);
 }
 
 void OpenListReport(qint32 list, QWidget *parent)

@@ -67,8 +67,8 @@ protected:
     }
 };
 
-// The grid's rows of the list, in order. One pass over its checks, each made
-// into its texts once; a row that cannot be read stands in its place among them.
+// The grid's rows of the list, in order; a row that cannot be read stands in
+// its place among them.
 QList<EntryGridModel::Row> gridRows(const ListOperations::Contents &list)
 {
     QList<EntryGridModel::Row> rows;
@@ -284,33 +284,33 @@ void frmCompilaElenco::buildWindow()
 
 void frmCompilaElenco::localise()
 {
-    setWindowTitle(Texts::get(78));
-    Grid1->setAccessibleName(Texts::get(78));
-    lblTitolo->setText(Texts::get(78));
-    lblCitta->setText(Texts::get(72) + u':');
-    lblData->setText(Texts::get(73) + u':');
-    lblIntestazione->setText(Texts::get(74) + u':');
-    lblImporto->setText(Texts::get(75) + u':');
-    lblCausa->setText(Texts::get(76) + u':');
-    lblFirma->setText(Texts::get(77) + u':');
-    cmdAggiungi->setText(Texts::get(3));
-    cmdModifica->setText(Texts::get(24));
+    setWindowTitle(Texts::get(Text::CompilazioneElencoAssegni));
+    Grid1->setAccessibleName(Texts::get(Text::CompilazioneElencoAssegni));
+    lblTitolo->setText(Texts::get(Text::CompilazioneElencoAssegni));
+    lblCitta->setText(Texts::get(Text::Citta) + u':');
+    lblData->setText(Texts::get(Text::Data) + u':');
+    lblIntestazione->setText(Texts::get(Text::AFavoreDi) + u':');
+    lblImporto->setText(Texts::get(Text::Importo) + u':');
+    lblCausa->setText(Texts::get(Text::Causale) + u':');
+    lblFirma->setText(Texts::get(Text::Firma) + u':');
+    cmdAggiungi->setText(Texts::get(Text::Aggiungi));
+    cmdModifica->setText(Texts::get(Text::Modifica));
     cmdConferma->setText(Texts::get(Text::Conferma));
     cmdAnnulla->setText(Texts::get(Text::Annulla));
-    cmdElimina->setText(Texts::get(6));
-    cmdStampa->setText(Texts::get(27));
+    cmdElimina->setText(Texts::get(Text::Elimina));
+    cmdStampa->setText(Texts::get(Text::Stampa));
     cmdEsci->setText(Texts::get(Text::Esci));
     mnuFile->setText(QStringLiteral("&File"));
-    mnuFileImposta->setText(Texts::get(11));
+    mnuFileImposta->setText(Texts::get(Text::ImpostaStampante));
     mnuFilefine->setText(Texts::get(Text::Fine));
-    mnuManuale->setText(Texts::get(857));
+    mnuManuale->setText(Texts::get(Text::MenuAiuto));
     Mnemonics::assign(this);
 }
 
 bool frmCompilaElenco::load(qint32 code)
 {
     code_ = code;
-    std::optional<ListOperations::Contents> list = ListOperations::ReadList(code);
+    std::optional<ListOperations::Contents> list = ListOperations::readList(code);
     if (!list)
         return false;
     lblSottotitolo->setText(list->description);
@@ -326,7 +326,8 @@ bool frmCompilaElenco::load(qint32 code)
         });
     }
     if (!list->unreadable.isEmpty())
-        showMessage(EntryTexts::unreadableText(code, list->unreadable, 604), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(EntryTexts::unreadableText(code, list->unreadable, Text::AssegnoSegnatoGriglia), MsgTitle::Program,
+                    MsgIcon::Exclamation);
     return true;
 }
 
@@ -338,10 +339,10 @@ void frmCompilaElenco::refresh()
         refreshSoon_->start();
         return;
     }
-    StoreResult<ListOperations::Contents> list = ListOperations::RereadList(code_);
+    StoreResult<ListOperations::Contents> list = ListOperations::rereadList(code_);
     if (list.isNotFound()) {
         refreshSoon_->stop();
-        showMessage(Texts::get(730).arg(code_), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::ElencoEliminatoAltrove).arg(code_), MsgTitle::Program, MsgIcon::Exclamation);
         done(QDialog::Accepted);
         return;
     }
@@ -505,7 +506,7 @@ bool frmCompilaElenco::listIsFull()
 {
     if (model_->isBlank() || model_->at(model_->checkCount() - 1).ordinale < ListOperations::MaxEntries)
         return false;
-    showMessage(Texts::get(925), MsgTitle::Program, MsgIcon::Exclamation);
+    showMessage(Texts::get(Text::ElencoPieno), MsgTitle::Program, MsgIcon::Exclamation);
     return true;
 }
 
@@ -522,11 +523,11 @@ void frmCompilaElenco::onAggiungi()
 void frmCompilaElenco::onModifica()
 {
     if (shownRow_ < 0) {
-        showMessage(Texts::get(85), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::SelezionareRigaGriglia), MsgTitle::Program, MsgIcon::Exclamation);
         return;
     }
     if (!model_->at(shownRow_).readable()) {
-        showMessage(Texts::get(606), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::AssegnoSoloEliminabile), MsgTitle::Program, MsgIcon::Exclamation);
         return;
     }
     setMode(Mode::Changing);
@@ -539,8 +540,8 @@ void frmCompilaElenco::onConferma()
         return;
     const EntryTexts::Reading reading = EntryTexts::read({txtCitta->text(), txtData->text(), txtIntestazione->text(),
                                                           txtImporto->text(), txtCausale->text(), txtFirma->text()});
-    if (reading.refusal != 0) {
-        showMessage(Texts::get(reading.refusal), MsgTitle::Program, MsgIcon::Exclamation);
+    if (reading.refusal) {
+        showMessage(Texts::get(*reading.refusal), MsgTitle::Program, MsgIcon::Exclamation);
         switch (reading.box) {
         case EntryTexts::Box::Intestazione: txtIntestazione->setFocus(); break;
         case EntryTexts::Box::Importo: txtImporto->setFocus(); break;
@@ -556,14 +557,15 @@ void frmCompilaElenco::onConferma()
     if (mode_ == Mode::Adding) {
         if (listIsFull())
             return;
-        const std::optional<EntryRecord> stored = ListOperations::AddEntry(entry);
+        const std::optional<EntryRecord> stored = ListOperations::addEntry(entry);
         if (!stored)
             return;
         model_->append({stored->indice, stored->ordinale, EntryTexts::of(*stored), {}});
         Grid1->scrollToBottom();
     } else {
         if (shownRow_ < 0) { // deleted by another desk while it was changed here
-            showMessage(Texts::get(15) + u" 'DettaglioElenco'"_s, MsgTitle::Program, MsgIcon::Critical);
+            showMessage(Texts::get(Text::ErroreLetturaTabella) + u" 'DettaglioElenco'"_s, MsgTitle::Program,
+                        MsgIcon::Critical);
             return;
         }
         const EntryGridModel::Row &row = model_->at(shownRow_);
@@ -572,7 +574,7 @@ void frmCompilaElenco::onConferma()
         // A cause or signature cleared is stored empty on a check changed.
         entry.causa = entry.causa.value_or(QString());
         entry.firma = entry.firma.value_or(QString());
-        if (!ListOperations::ChangeEntry(entry))
+        if (!ListOperations::changeEntry(entry))
             return;
         model_->replaceCells(shownRow_, EntryTexts::of(entry));
     }
@@ -591,14 +593,14 @@ void frmCompilaElenco::onAnnulla()
 void frmCompilaElenco::onElimina()
 {
     if (shownRow_ < 0) {
-        showMessage(Texts::get(85), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::SelezionareRigaGriglia), MsgTitle::Program, MsgIcon::Exclamation);
         return;
     }
     const int row = shownRow_;
     const EntryGridModel::Row &check = model_->at(row);
     // Without its key the row cannot be told from the others in the archive.
     if (check.unreadable.contains(u"Indice"_s)) {
-        showMessage(Texts::get(607), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::AssegnoSenzaIndice), MsgTitle::Program, MsgIcon::Exclamation);
         return;
     }
     // The question names the check, so that the one answered for is the one
@@ -609,18 +611,19 @@ void frmCompilaElenco::onElimina()
         names.append(check.cells.intestazione);
     if (!numbered)
         names.append(u"Indice "_s + QString::number(check.key));
-    const QString which = Texts::get(302) + u' ' + (numbered ? QString::number(check.ordinale) : u"?"_s) +
+    const QString which = Texts::get(Text::AssegnoDaEliminare) + u' ' +
+                          (numbered ? QString::number(check.ordinale) : u"?"_s) +
                           (names.isEmpty() ? QString() : u" ("_s + names.join(u", "_s) + u')');
-    if (showMessage(Texts::get(86) + u'\n' + which, MsgTitle::Program, MsgIcon::None, MsgButtons::YesNoDefaultNo) !=
-        MsgAnswer::Yes)
+    if (showMessage(Texts::get(Text::ConfermaEliminaRecord) + u'\n' + which, MsgTitle::Program, MsgIcon::None,
+                    MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
         return;
-    if (!ListOperations::DeleteEntry(code_, check.key))
+    if (!ListOperations::deleteEntry(code_, check.key))
         return;
     // The row taking the deleted one's place is not shown until the user picks it.
     model_->removeRenumbering(row);
     clearFields();
     setMode(Mode::Idle, cmdAnnulla->isEnabled());
-    showMessage(Texts::get(14), MsgTitle::Program, MsgIcon::None);
+    showMessage(Texts::get(Text::CancellazioneEseguita), MsgTitle::Program, MsgIcon::None);
 }
 
 void frmCompilaElenco::onStampa()
@@ -630,7 +633,7 @@ void frmCompilaElenco::onStampa()
     const std::unique_ptr<PrintDevice> printer = prompt().choosePrinter();
     if (!printer)
         return;
-    RunListReport(code_, Texts::get(87), *printer);
+    RunListReport(code_, Texts::get(Text::ReportElencoCompilazione), *printer);
 }
 
 void frmCompilaElenco::onEsci()

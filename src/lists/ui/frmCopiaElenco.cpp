@@ -13,27 +13,27 @@ frmCopiaElenco::frmCopiaElenco(qint32 source, QWidget *parent)
     : ListDescriptionDialog("frmCopiaElenco", "txtDescri", parent)
     , source_(source)
 {
-    lblTitolo = headingLabel(Texts::get(91), "lblTitolo");
+    lblTitolo = headingLabel(Texts::get(Text::DuplicazioneElenco), "lblTitolo");
     Frame1_ = new QGroupBox(this);
     Frame1_->setObjectName(QStringLiteral("Frame1"));
-    lblIstruzioni = new QLabel(Texts::get(92), Frame1_);
+    lblIstruzioni = new QLabel(Texts::get(Text::EsegueCopiaElenco), Frame1_);
     lblIstruzioni->setObjectName(QStringLiteral("lblIstruzioni"));
     lblIstruzioni->setWordWrap(true);
     (new QVBoxLayout(Frame1_))->addWidget(lblIstruzioni);
-    lblDescri = new QLabel(Texts::get(93), this);
+    lblDescri = new QLabel(Texts::get(Text::InserireDescrizioneDestinazione), this);
     lblDescri->setObjectName(QStringLiteral("lblDescri"));
     lblDescri->setBuddy(box_);
     heading()->addWidget(lblTitolo);
     heading()->addWidget(Frame1_);
     heading()->addSpacing(6);
     heading()->addWidget(lblDescri);
-    setWindowTitle(Texts::get(91));
+    setWindowTitle(Texts::get(Text::DuplicazioneElenco));
     finish();
 }
 
 void frmCopiaElenco::confirm()
 {
-    const ListOperations::Result copied = ListOperations::CopyList(source_, box_->text());
+    const ListOperations::Result copied = ListOperations::copyList(source_, box_->text());
     switch (copied.outcome) {
     case ListOperations::Outcome::Done: break;
     case ListOperations::Outcome::EmptyDescription:
@@ -42,7 +42,7 @@ void frmCopiaElenco::confirm()
     case ListOperations::Outcome::Failed: return;
     }
     Q_EMIT listCopied(source_, copied.code);
-    showMessage(Texts::get(96), MsgTitle::Program, MsgIcon::None);
+    showMessage(Texts::get(Text::DuplicazioneEseguita), MsgTitle::Program, MsgIcon::None);
     accept();
 }
 

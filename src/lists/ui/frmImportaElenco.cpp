@@ -47,15 +47,15 @@ namespace {
 struct FieldControls {
     const char *check;
     const char *box;
-    int caption;
+    Text caption;
 };
 constexpr std::array<FieldControls, ImportFormat::FieldCount> Fields{{
-    {"chkImporto", "txtImporto", 172},
-    {"chkData", "txtData", 173},
-    {"chkCittà", "txtCittà", 174},
-    {"chkIntestazione", "txtIntestazione", 175},
-    {"chkFirma", "txtFirma", 176},
-    {"chkCausa", "txtCausale", 177},
+    {"chkImporto", "txtImporto", Text::DatoImporto},
+    {"chkData", "txtData", Text::DatoData},
+    {"chkCittà", "txtCittà", Text::DatoCitta},
+    {"chkIntestazione", "txtIntestazione", Text::DatoIntestazione},
+    {"chkFirma", "txtFirma", Text::DatoFirma},
+    {"chkCausa", "txtCausale", Text::DatoCausale},
 }};
 
 // The gauge as the import moves it; the window's events run at each step, so
@@ -112,28 +112,28 @@ frmImportaElenco::frmImportaElenco(QWidget *parent)
 
 void frmImportaElenco::buildWindow()
 {
-    setWindowTitle(Texts::get(162));
-    menuBar = new QMenuBar(this);
-    QMenu *file = menuBar->addMenu(Texts::get(845));
+    setWindowTitle(Texts::get(Text::ImportazioneElencoAssegni));
+    menuBar_ = new QMenuBar(this);
+    QMenu *file = menuBar_->addMenu(Texts::get(Text::File));
     mnuFile = file->menuAction();
     mnuFile->setObjectName(u"mnuFile"_s);
     mnuFine = named(new QAction(Texts::get(Text::Fine), this), "mnuFine");
     file->addAction(mnuFine);
-    mnuManuale = named(new QAction(Texts::get(857), this), "mnuManuale");
+    mnuManuale = named(new QAction(Texts::get(Text::MenuAiuto), this), "mnuManuale");
     // The "?" button takes Alt+?; the help is F1.
     mnuManuale->setShortcut(Qt::Key_F1);
-    menuBar->addAction(mnuManuale);
+    menuBar_->addAction(mnuManuale);
 
-    lblTitolo = named(new QLabel(Texts::get(161), this), "lblTitolo");
+    lblTitolo = named(new QLabel(Texts::get(Text::ImportazioneElenco), this), "lblTitolo");
     QFont heading = lblTitolo->font();
     heading.setBold(true);
     heading.setPointSizeF(heading.pointSizeF() * 1.3);
     lblTitolo->setFont(heading);
-    lblPercorso = named(new QLabel(Texts::get(163), this), "lblPercorso");
+    lblPercorso = named(new QLabel(Texts::get(Text::IndicareFileSorgente), this), "lblPercorso");
     txtPercorso = named(new QLineEdit(this), "txtPercorso");
     txtPercorso->setMinimumWidth(FontSizes::textWidth(txtPercorso, 42));
-    cmdSfoglia = named(new QPushButton(Texts::get(178), this), "cmdSfoglia");
-    lblElenco = named(new QLabel(Texts::get(164), this), "lblElenco");
+    cmdSfoglia = named(new QPushButton(Texts::get(Text::Sfoglia), this), "cmdSfoglia");
+    lblElenco = named(new QLabel(Texts::get(Text::IndicareElencoDestinazione), this), "lblElenco");
     txtelenco = named(new QLineEdit(this), "txtelenco");
     txtelenco->setFixedWidth(FontSizes::digitBoxWidth(txtelenco, 10));
     lblPercorso->setBuddy(txtPercorso);
@@ -141,13 +141,13 @@ void frmImportaElenco::buildWindow()
     cmdHelp = named(new QPushButton(u"?"_s, this), "cmdHelp");
     // As tall as the code box beside it, and square.
     cmdHelp->setFixedSize(txtelenco->sizeHint().height(), txtelenco->sizeHint().height());
-    cmdNuovoElenco = named(new QPushButton(Texts::get(170), this), "cmdNuovoElenco");
+    cmdNuovoElenco = named(new QPushButton(Texts::get(Text::ImportaNuovoElenco), this), "cmdNuovoElenco");
 
-    fraSeparatore = named(new QGroupBox(Texts::get(165), this), "fraSeparatore");
-    optVirgola = named(new QRadioButton(Texts::get(166), fraSeparatore), "optVirgola");
-    optTab = named(new QRadioButton(Texts::get(167), fraSeparatore), "optTab");
-    optPipe = named(new QRadioButton(Texts::get(168), fraSeparatore), "optPipe");
-    optAltro = named(new QRadioButton(Texts::get(169), fraSeparatore), "optAltro");
+    fraSeparatore = named(new QGroupBox(Texts::get(Text::CarattereSeparazione), this), "fraSeparatore");
+    optVirgola = named(new QRadioButton(Texts::get(Text::Virgola), fraSeparatore), "optVirgola");
+    optTab = named(new QRadioButton(Texts::get(Text::Tab), fraSeparatore), "optTab");
+    optPipe = named(new QRadioButton(Texts::get(Text::Pipe), fraSeparatore), "optPipe");
+    optAltro = named(new QRadioButton(Texts::get(Text::AltroCarattere), fraSeparatore), "optAltro");
     txtAltro = named(new QLineEdit(fraSeparatore), "txtAltro");
     txtAltro->setMaxLength(1);
     txtAltro->setFixedWidth(FontSizes::digitBoxWidth(txtAltro, 1));
@@ -159,11 +159,11 @@ void frmImportaElenco::buildWindow()
     separators->addWidget(optAltro, 3, 0);
     separators->addWidget(txtAltro, 3, 1);
     separators->setRowStretch(4, 1);
-    chkVirgolette = named(new QCheckBox(Texts::get(440), this), "chkVirgolette");
+    chkVirgolette = named(new QCheckBox(Texts::get(Text::CampiVirgolette), this), "chkVirgolette");
     chkVirgolette->setChecked(true);
-    chkNomiColonne = named(new QCheckBox(Texts::get(441), this), "chkNomiColonne");
+    chkNomiColonne = named(new QCheckBox(Texts::get(Text::PrimaRigaNomiColonne), this), "chkNomiColonne");
 
-    fraDati = named(new QGroupBox(Texts::get(171), this), "fraDati");
+    fraDati = named(new QGroupBox(Texts::get(Text::DatiConsideratiPosizione), this), "fraDati");
     auto *fields = new QGridLayout(fraDati);
     for (int i = 0; i < ImportFormat::FieldCount; ++i) {
         fieldChecks_[i] = named(new QCheckBox(Texts::get(Fields[i].caption), fraDati), Fields[i].check);
@@ -188,7 +188,7 @@ void frmImportaElenco::buildWindow()
     cmdAnnulla = buttons->annulla();
     for (QPushButton *b : {cmdSfoglia, cmdHelp, cmdNuovoElenco, cmdConferma, cmdAnnulla})
         b->setAutoDefault(false);
-    lblAnteprima = named(new QLabel(Texts::get(663), this), "lblAnteprima");
+    lblAnteprima = named(new QLabel(Texts::get(Text::AnteprimaPrimeRighe), this), "lblAnteprima");
     grdAnteprima = named(new QTableWidget(this), "grdAnteprima");
     grdAnteprima->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdAnteprima->setSelectionMode(QAbstractItemView::NoSelection);
@@ -207,7 +207,7 @@ void frmImportaElenco::buildWindow()
     Gauge1->setRange(0, ImportRun::GaugeSteps::Maximum);
     Gauge1->setValue(0);
     Gauge1->hide();
-    lblStato = named(new QLabel(Texts::get(181), this), "lblStato");
+    lblStato = named(new QLabel(Texts::get(Text::ImportazioneInCorso), this), "lblStato");
     lblStato->hide();
 
     auto *path = new QHBoxLayout;
@@ -230,7 +230,7 @@ void frmImportaElenco::buildWindow()
     buttons->insertWidget(0, Gauge1, 1);
     buttons->insertWidget(0, lblStato);
     auto *outer = new QVBoxLayout(this);
-    outer->setMenuBar(menuBar);
+    outer->setMenuBar(menuBar_);
     outer->addWidget(lblTitolo);
     outer->addWidget(lblPercorso);
     outer->addLayout(path);
@@ -323,7 +323,7 @@ void frmImportaElenco::checkPath()
     const QString path = txtPercorso->text().trimmed();
     if (!path.isEmpty() && !QFileInfo::exists(path)) {
         showPreview();
-        showMessage(Texts::get(186), MsgTitle::Program, MsgIcon::Critical);
+        showMessage(Texts::get(Text::FileInesistente), MsgTitle::Program, MsgIcon::Critical);
         txtPercorso->setFocus();
         return;
     }
@@ -397,7 +397,7 @@ void frmImportaElenco::showPreview()
     // Each field's column headed by its position and the names of the fields chosen there.
     // The line's number and what it becomes first, where they are in sight
     // however many fields follow.
-    QStringList headings{Texts::get(303), Texts::get(665)};
+    QStringList headings{Texts::get(Text::Riga), Texts::get(Text::AnteprimaAssegno)};
     for (int at = 1; at <= fields; ++at) {
         QStringList heading{QString::number(at)};
         for (int i = 0; i < ImportFormat::FieldCount; ++i)
@@ -423,7 +423,9 @@ void frmImportaElenco::showPreview()
         case ImportRun::PreviewLine::Kind::Check:
             cell(1, ImportRun::checkText(*line.entry, wanted->positions))->setForeground(stored);
             break;
-        case ImportRun::PreviewLine::Kind::Header: cell(1, u'(' + Texts::get(666) + u')')->setForeground(aside); break;
+        case ImportRun::PreviewLine::Kind::Header:
+            cell(1, u'(' + Texts::get(Text::NomiColonne) + u')')->setForeground(aside);
+            break;
         case ImportRun::PreviewLine::Kind::Fault:
             cell(1, ImportRun::faultText(line.fault))->setForeground(refused);
             break;
@@ -472,7 +474,7 @@ void frmImportaElenco::checkList()
 void frmImportaElenco::checkPosition(int field)
 {
     QLineEdit *box = positionBoxes_[field];
-    if (const std::optional<int> refusal = ImportFormat::positionRefusal(box->text())) {
+    if (const std::optional<Text> refusal = ImportFormat::positionRefusal(box->text())) {
         showMessage(Texts::get(*refusal), MsgTitle::Program,
                     ImportRun::positionIcon(static_cast<ImportFormat::Field>(field)));
         box->setFocus();
@@ -482,8 +484,9 @@ void frmImportaElenco::checkPosition(int field)
 void frmImportaElenco::browse()
 {
     FileRequest request;
-    request.title = Texts::get(196);
-    request.filter = Texts::get(198) + u"  *.csv *.txt|*.csv *.txt|"_s + Texts::get(197) + u"  *.*|*.*"_s;
+    request.title = Texts::get(Text::SelezioneFileSorgente);
+    request.filter = Texts::get(Text::FilesDiTesto) + u"  *.csv *.txt|*.csv *.txt|"_s + Texts::get(Text::TuttiIFiles) +
+                     u"  *.*|*.*"_s;
     request.filterIndex = 0;
     const std::optional<QString> chosen = prompt().openFile(request);
     // A cancelled dialog gives an empty name.
@@ -494,7 +497,8 @@ void frmImportaElenco::browse()
 
 void frmImportaElenco::lookUp()
 {
-    OpenLookup(this, AppState::databasePath, Archive::ListTable, u"Indice,Descrizione"_s, Texts::get(179), txtelenco);
+    OpenLookup(this, AppState::databasePath, Archive::ListTable, u"Indice,Descrizione"_s,
+               Texts::get(Text::ColonneRicercaElencoImporta), txtelenco);
     txtelenco->setFocus();
 }
 
@@ -568,7 +572,9 @@ void frmImportaElenco::runImport(const ImportRun::Request &request)
     const ImportRun::Result result = ImportRun::run(request, &observer);
     running_ = false;
     switch (result.outcome) {
-    case ImportRun::Outcome::Completed: showMessage(Texts::get(194), MsgTitle::Program, MsgIcon::Information); break;
+    case ImportRun::Outcome::Completed:
+        showMessage(Texts::get(Text::ImportazioneCompletata), MsgTitle::Program, MsgIcon::Information);
+        break;
     case ImportRun::Outcome::Failed:
         // The window stays as it was, so that the file can be mended and imported again.
         ImportRun::showFailure(result);
@@ -578,7 +584,8 @@ void frmImportaElenco::runImport(const ImportRun::Request &request)
         lblStato->hide();
         return;
     case ImportRun::Outcome::Stopped:
-        showMessage(Texts::get(945) + u' ' + QString::number(result.imported), MsgTitle::Program, MsgIcon::Information);
+        showMessage(Texts::get(Text::ImportazioneInterrotta) + u' ' + QString::number(result.imported),
+                    MsgTitle::Program, MsgIcon::Information);
         break;
     }
     leave();

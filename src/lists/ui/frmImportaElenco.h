@@ -64,7 +64,7 @@ private:
     // While a proposal sets the choices, the preview waits for the last of them.
     bool proposing_ = false;
 
-    QMenuBar *menuBar;
+    QMenuBar *menuBar_;
     QAction *mnuFile;
     QAction *mnuFine;
     QAction *mnuManuale;

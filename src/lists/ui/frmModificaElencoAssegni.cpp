@@ -12,11 +12,11 @@ frmModificaElencoAssegni::frmModificaElencoAssegni(qint32 code, const QString &d
     : ListDescriptionDialog("frmModificaElencoAssegni", "txtElenco", parent)
     , code_(code)
 {
-    lblElenco = new QLabel(Texts::get(203), this);
+    lblElenco = new QLabel(Texts::get(Text::DescrizioneElenco), this);
     lblElenco->setObjectName(QStringLiteral("lblElenco"));
     lblElenco->setBuddy(box_);
     heading()->addWidget(lblElenco);
-    setWindowTitle(Texts::get(202));
+    setWindowTitle(Texts::get(Text::ModificaElencoAssegni));
     box_->setText(description);
     finish();
 }
@@ -24,7 +24,7 @@ frmModificaElencoAssegni::frmModificaElencoAssegni(qint32 code, const QString &d
 void frmModificaElencoAssegni::confirm()
 {
     const QString typed = box_->text();
-    const ListOperations::Result renamed = ListOperations::RenameList(code_, typed);
+    const ListOperations::Result renamed = ListOperations::renameList(code_, typed);
     switch (renamed.outcome) {
     case ListOperations::Outcome::Done: break;
     case ListOperations::Outcome::EmptyDescription:
@@ -39,7 +39,7 @@ void frmModificaElencoAssegni::confirm()
 
 std::optional<QString> OpenRenameList(qint32 code, QWidget *parent)
 {
-    const std::optional<QString> description = ListOperations::DescriptionToRename(code);
+    const std::optional<QString> description = ListOperations::descriptionToRename(code);
     if (!description)
         return std::nullopt;
     frmModificaElencoAssegni dialog(code, *description, parent);

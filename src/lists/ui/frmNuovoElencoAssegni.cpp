@@ -12,20 +12,20 @@ frmNuovoElencoAssegni::frmNuovoElencoAssegni(Then then, QWidget *parent)
     : ListDescriptionDialog("frmNuovoElencoAssegni", "txtDescri", parent)
     , then_(then)
 {
-    lblTitolo = headingLabel(Texts::get(101), "lblTitolo");
+    lblTitolo = headingLabel(Texts::get(Text::CreazioneNuovoElenco), "lblTitolo");
     lblDescri = new QLabel(Texts::get(Text::InserireDescrizione), this);
     lblDescri->setObjectName(QStringLiteral("lblDescri"));
     lblDescri->setBuddy(box_);
     heading()->addWidget(lblTitolo);
     heading()->addSpacing(6);
     heading()->addWidget(lblDescri);
-    setWindowTitle(Texts::get(101));
+    setWindowTitle(Texts::get(Text::CreazioneNuovoElenco));
     finish();
 }
 
 void frmNuovoElencoAssegni::confirm()
 {
-    const ListOperations::Result made = ListOperations::CreateList(box_->text());
+    const ListOperations::Result made = ListOperations::createList(box_->text());
     if (made.outcome == ListOperations::Outcome::EmptyDescription)
         box_->setFocus();
     if (made.outcome != ListOperations::Outcome::Done)

@@ -37,12 +37,12 @@ frmHelp::frmHelp(Request request, QWidget *parent)
 {
     setObjectName(u"frmHelp"_s);
     setModal(true);
-    setWindowTitle(Texts::get(887));
+    setWindowTitle(Texts::get(Text::FinestraRicercaCodici));
     model_ = new LookupModel(request_.headings, this);
 
-    lblRadice = named(new QLabel(Texts::get(889), this), "lblRadice");
+    lblRadice = named(new QLabel(Texts::get(Text::Radice), this), "lblRadice");
     txtRadice = named(new QLineEdit(this), "txtRadice");
-    cmdAvvia = named(new QPushButton(Texts::get(888), this), "cmdAvvia");
+    cmdAvvia = named(new QPushButton(Texts::get(Text::AvviaRicerca), this), "cmdAvvia");
     lblResoconto = named(new QLabel(this), "lblResoconto");
     lblResoconto->setTextFormat(Qt::PlainText);
     QFont italic = lblResoconto->font();
@@ -54,7 +54,7 @@ frmHelp::frmHelp(Request request, QWidget *parent)
 
     lblRadice->setBuddy(txtRadice);
     Griglia = named(new QTableView(this), "Griglia");
-    Griglia->setAccessibleName(Texts::get(887));
+    Griglia->setAccessibleName(Texts::get(Text::FinestraRicercaCodici));
     Griglia->setModel(model_);
     Griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
     Griglia->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -153,7 +153,7 @@ bool frmHelp::eventFilter(QObject *watched, QEvent *event)
 void frmHelp::search()
 {
     if (request_.archivePath.isEmpty()) {
-        showMessage(Texts::get(879), MsgTitle::None, MsgIcon::Critical);
+        showMessage(Texts::get(Text::DatabaseNonAperto), MsgTitle::None, MsgIcon::Critical);
         return;
     }
     Lookup::Query query;
@@ -168,7 +168,9 @@ void frmHelp::search()
     case StoreStatus::Failed:
         showMessage(Texts::get(Text::RicercaImpossibile), MsgTitle::Main, MsgIcon::Critical);
         return;
-    case StoreStatus::NotFound: showMessage(Texts::get(878), MsgTitle::None, MsgIcon::None); return;
+    case StoreStatus::NotFound:
+        showMessage(Texts::get(Text::NessunDatoSelezionato), MsgTitle::None, MsgIcon::None);
+        return;
     case StoreStatus::Done: break;
     }
     const qsizetype count = found.value().size();

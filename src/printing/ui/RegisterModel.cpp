@@ -4,11 +4,19 @@
 #include "shell/AppState.h"
 #include "shell/Texts.h"
 
+#include <iterator>
+
 namespace {
 
-// The grid's headings: texts 411 to 429, in the order of RegisterText::fields().
-constexpr int FirstHeading = 411;
-constexpr int Columns = 19;
+// The grid's headings, in the order of RegisterText::fields().
+constexpr Text Headings[] = {
+    Text::RegistroRiga,          Text::RegistroStato,   Text::RegistroElenco,       Text::RegistroN,
+    Text::RegistroNumeroAssegno, Text::RegistroData,    Text::RegistroCitta,        Text::RegistroBeneficiario,
+    Text::RegistroImporto,       Text::RegistroCausale, Text::RegistroModulo,       Text::RegistroDestinazione,
+    Text::RegistroFoglio,        Text::RegistroPosto,   Text::RegistroStampatoIl,   Text::RegistroPostazione,
+    Text::RegistroUtente,        Text::RegistroMotivo,  Text::RegistroSostituitoDa,
+};
+constexpr int Columns = static_cast<int>(std::size(Headings));
 
 // Columns whose texts are numbers read from the right.
 bool alignedRight(int column)
@@ -22,8 +30,8 @@ bool alignedRight(int column)
 RegisterModel::RegisterModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
-    for (int i = 0; i < Columns; ++i)
-        headings_ << Texts::get(FirstHeading + i);
+    for (Text heading : Headings)
+        headings_ << Texts::get(heading);
 }
 
 bool RegisterModel::reload(const RegisterFilter &filter)

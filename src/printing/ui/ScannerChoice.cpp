@@ -16,7 +16,7 @@ std::optional<QString> chooseScanner(QLabel *label, QComboBox *list)
             found = SaneScanner::devices();
         }
         if (found.isEmpty()) {
-            showMessage(Texts::get(592), MsgTitle::Program, MsgIcon::Exclamation);
+            showMessage(Texts::get(Text::NessunoScanner), MsgTitle::Program, MsgIcon::Exclamation);
             return std::nullopt;
         }
         for (const SaneScanner::Device &device : found)

@@ -26,7 +26,7 @@ QString alignmentInForceText(const QString &printerName)
 {
     const QPoint measured = PrinterAlignment::measured(printerName);
     // The correction is the opposite of where the cross fell.
-    return Texts::get(974) + u' ' + PrinterAlignment::millimetresText(-measured.x()) + u" / "_s +
+    return Texts::get(Text::CorrezioneInUso) + u' ' + PrinterAlignment::millimetresText(-measured.x()) + u" / "_s +
            PrinterAlignment::millimetresText(-measured.y());
 }
 
@@ -44,9 +44,9 @@ frmAllineamentoStampante::frmAllineamentoStampante(const QString &printerName, c
     bold.setBold(true);
     lblStampante->setFont(bold);
     lblInUso = named(new QLabel(alignmentInForceText(printerName), this), "lblInUso");
-    lblOrizzontale = named(new QLabel(Texts::get(970), this), "lblOrizzontale");
+    lblOrizzontale = named(new QLabel(Texts::get(Text::CroceOrizzontale), this), "lblOrizzontale");
     txtOrizzontale = named(new QLineEdit(QString::number(measured.x()), this), "txtOrizzontale");
-    lblVerticale = named(new QLabel(Texts::get(971), this), "lblVerticale");
+    lblVerticale = named(new QLabel(Texts::get(Text::CroceVerticale), this), "lblVerticale");
     txtVerticale = named(new QLineEdit(QString::number(measured.y()), this), "txtVerticale");
     for (QLineEdit *box : {txtOrizzontale, txtVerticale}) {
         box->setMaxLength(4);
@@ -54,9 +54,9 @@ frmAllineamentoStampante::frmAllineamentoStampante(const QString &printerName, c
     }
     lblOrizzontale->setBuddy(txtOrizzontale);
     lblVerticale->setBuddy(txtVerticale);
-    cmdMisura = named(new QPushButton(Texts::get(580), this), "cmdMisura");
-    cmdScanner = named(new QPushButton(Texts::get(591), this), "cmdScanner");
-    lblScanner = named(new QLabel(Texts::get(594), this), "lblScanner");
+    cmdMisura = named(new QPushButton(Texts::get(Text::MisuraScansione), this), "cmdMisura");
+    cmdScanner = named(new QPushButton(Texts::get(Text::MisuraScanner), this), "cmdScanner");
+    lblScanner = named(new QLabel(Texts::get(Text::Scanner), this), "lblScanner");
     cmbScanner = named(new QComboBox(this), "cmbScanner");
     lblScanner->setBuddy(cmbScanner);
     lblScanner->hide();
@@ -112,7 +112,7 @@ void frmAllineamentoStampante::confirm()
     const std::optional<int> across = PrinterAlignment::parseTenths(txtOrizzontale->text());
     const std::optional<int> down = PrinterAlignment::parseTenths(txtVerticale->text());
     if (!across || !down) {
-        showMessage(Texts::get(972), MsgTitle::Program, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::ScostamentoFuoriLimiti), MsgTitle::Program, MsgIcon::Exclamation);
         QLineEdit *wrong = across ? txtVerticale : txtOrizzontale;
         wrong->setFocus();
         wrong->selectAll();
@@ -130,7 +130,8 @@ void frmAllineamentoStampante::confirm()
 
 void frmAllineamentoStampante::measureScan()
 {
-    const std::optional<QString> path = ScanAlignment::chooseScanFile(Texts::get(580), Texts::get(581));
+    const std::optional<QString> path =
+        ScanAlignment::chooseScanFile(Texts::get(Text::MisuraScansione), Texts::get(Text::ScansioniPaginaCalibrazione));
     if (!path)
         return;
     showMeasure([&path] { return ScanAlignment::readScan(*path); });
@@ -166,7 +167,7 @@ void frmAllineamentoStampante::showMeasure(const std::function<ScanAlignment::Sc
     if (tenths) {
         txtOrizzontale->setText(QString::number(tenths->x()));
         txtVerticale->setText(QString::number(tenths->y()));
-        lblMisura->setText(lblMisura->text() + u'\n' + Texts::get(590));
+        lblMisura->setText(lblMisura->text() + u'\n' + Texts::get(Text::CorrezionePropostaScansione));
         cmdConferma->setFocus();
     }
     const QStringList remarks = ScanAlignment::remarks(measure);

@@ -56,6 +56,6 @@ private:
     QPushButton *cmdAnnulla;
 };
 
-// What the printer set-up shows of a printer's alignment: text 974 and the
+// What the printer set-up shows of a printer's alignment: Text::CorrezioneInUso and the
 // correction in millimetres, across and down.
 QString alignmentInForceText(const QString &printerName);

@@ -39,7 +39,7 @@ frmAnteprimaAssegni::frmAnteprimaAssegni(const QList<QImage> &sheets, QWidget *p
     , sheets_(sheets)
 {
     setObjectName(QStringLiteral("frmAnteprimaAssegni"));
-    setWindowTitle(Texts::get(961));
+    setWindowTitle(Texts::get(Text::AnteprimaAssegni));
     lblFoglio = new QLabel(this);
     lblFoglio->setObjectName(QStringLiteral("lblFoglio"));
     scrFoglio = new QScrollArea(this);
@@ -49,11 +49,11 @@ frmAnteprimaAssegni::frmAnteprimaAssegni(const QList<QImage> &sheets, QWidget *p
     imgFoglio = new QLabel;
     imgFoglio->setObjectName(QStringLiteral("imgFoglio"));
     scrFoglio->setWidget(imgFoglio);
-    cmdPrecedente = new QPushButton(Texts::get(967), this);
+    cmdPrecedente = new QPushButton(Texts::get(Text::FoglioPrecedente), this);
     cmdPrecedente->setObjectName(QStringLiteral("cmdPrecedente"));
-    cmdSeguente = new QPushButton(Texts::get(968), this);
+    cmdSeguente = new QPushButton(Texts::get(Text::FoglioSeguente), this);
     cmdSeguente->setObjectName(QStringLiteral("cmdSeguente"));
-    cmdStampa = new QPushButton(Texts::get(41), this);
+    cmdStampa = new QPushButton(Texts::get(Text::PulsanteStampaAssegni), this);
     cmdStampa->setObjectName(QStringLiteral("cmdStampa"));
     cmdChiudi = new QPushButton(Texts::get(Text::Esci), this);
     cmdChiudi->setObjectName(QStringLiteral("cmdChiudi"));
@@ -96,7 +96,7 @@ void frmAnteprimaAssegni::showSheet(int index)
 {
     const int count = int(sheets_.size());
     if (count == 0) {
-        lblFoglio->setText(Texts::get(966).arg(0).arg(0));
+        lblFoglio->setText(Texts::get(Text::FoglioDi).arg(0).arg(0));
         scrFoglio->setAccessibleName(lblFoglio->text());
         cmdPrecedente->setEnabled(false);
         cmdSeguente->setEnabled(false);
@@ -111,7 +111,7 @@ void frmAnteprimaAssegni::showSheet(int index)
     // A sheet is read from its top, whichever part of the last one was in sight.
     scrFoglio->verticalScrollBar()->setValue(0);
     scrFoglio->horizontalScrollBar()->setValue(0);
-    lblFoglio->setText(Texts::get(966).arg(current_ + 1).arg(count));
+    lblFoglio->setText(Texts::get(Text::FoglioDi).arg(current_ + 1).arg(count));
     scrFoglio->setAccessibleName(lblFoglio->text());
     cmdPrecedente->setEnabled(current_ > 0);
     cmdSeguente->setEnabled(current_ + 1 < count);

@@ -39,11 +39,11 @@ frmControlloMaschera::frmControlloMaschera(const QString &layoutText, qint32 lay
     , marginsMm_(marginsMm)
 {
     setObjectName(QStringLiteral("frmControlloMaschera"));
-    setWindowTitle(Texts::get(711));
-    lblModello = named(new QLabel(Texts::get(726) + u' ' + layoutText.trimmed(), this), "lblModello");
-    cmdScansione = named(new QPushButton(Texts::get(712), this), "cmdScansione");
-    cmdScanner = named(new QPushButton(Texts::get(591), this), "cmdScanner");
-    lblScanner = named(new QLabel(Texts::get(594), this), "lblScanner");
+    setWindowTitle(Texts::get(Text::ControlloMaschera));
+    lblModello = named(new QLabel(Texts::get(Text::Modello) + u' ' + layoutText.trimmed(), this), "lblModello");
+    cmdScansione = named(new QPushButton(Texts::get(Text::ScansioneMaschera), this), "cmdScansione");
+    cmdScanner = named(new QPushButton(Texts::get(Text::MisuraScanner), this), "cmdScanner");
+    lblScanner = named(new QLabel(Texts::get(Text::Scanner), this), "lblScanner");
     cmbScanner = named(new QComboBox(this), "cmbScanner");
     lblScanner->setBuddy(cmbScanner);
     lblScanner->hide();
@@ -56,7 +56,9 @@ frmControlloMaschera::frmControlloMaschera(const QString &layoutText, qint32 lay
     lstCampi = named(new QTreeWidget(this), "lstCampi");
     lstCampi->setRootIsDecorated(false);
     lstCampi->setColumnCount(ColumnCount);
-    lstCampi->setHeaderLabels({Texts::get(714), Texts::get(715), Texts::get(716), Texts::get(717), Texts::get(718)});
+    lstCampi->setHeaderLabels({Texts::get(Text::MascheraCampo), Texts::get(Text::MascheraAssegno),
+                               Texts::get(Text::MascheraOrizzontaleMm), Texts::get(Text::MascheraVerticaleMm),
+                               Texts::get(Text::MascheraEsito)});
     lstCampi->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     // Every column in sight: the headings and the longest field's name.
     {
@@ -70,16 +72,16 @@ frmControlloMaschera::frmControlloMaschera(const QString &layoutText, qint32 lay
         QStringList names{lstCampi->headerItem()->text(FieldColumn)};
         for (int f = 0; f < LayoutFieldCount; ++f)
             names.append(LayoutRecord::fieldLabel(static_cast<LayoutField>(f)));
-        const int width =
-            widest(names) + widest({lstCampi->headerItem()->text(CheckColumn)}) +
-            widest({lstCampi->headerItem()->text(AcrossColumn), u"-00,00"_s}) +
-            widest({lstCampi->headerItem()->text(DownColumn), u"-00,00"_s}) +
-            widest({lstCampi->headerItem()->text(ResultColumn), Texts::get(719), Texts::get(720), Texts::get(721)});
+        const int width = widest(names) + widest({lstCampi->headerItem()->text(CheckColumn)}) +
+                          widest({lstCampi->headerItem()->text(AcrossColumn), u"-00,00"_s}) +
+                          widest({lstCampi->headerItem()->text(DownColumn), u"-00,00"_s}) +
+                          widest({lstCampi->headerItem()->text(ResultColumn), Texts::get(Text::CampoAPosto),
+                                  Texts::get(Text::CampoFuoriPosto), Texts::get(Text::CampoNonTrovato)});
         lstCampi->setFixedWidth(width + 2 * metrics.averageCharWidth());
     }
     lblEsito = named(new QLabel(this), "lblEsito");
     lblEsito->setWordWrap(true);
-    cmdChiudi = named(new QPushButton(Texts::get(2), this), "cmdChiudi");
+    cmdChiudi = named(new QPushButton(Texts::get(Text::Esci), this), "cmdChiudi");
     LeavingBox::markLeaveOnly(cmdChiudi);
     cmdScansione->setDefault(true);
 
@@ -129,7 +131,8 @@ frmControlloMaschera::frmControlloMaschera(const QString &layoutText, qint32 lay
 
 void frmControlloMaschera::openScan()
 {
-    const std::optional<QString> path = ScanAlignment::chooseScanFile(Texts::get(712), Texts::get(713));
+    const std::optional<QString> path =
+        ScanAlignment::chooseScanFile(Texts::get(Text::ScansioneMaschera), Texts::get(Text::ScansioniMaschera));
     if (!path)
         return;
     ScanAlignment::ScanResult scan;
@@ -174,7 +177,9 @@ void frmControlloMaschera::showCheck(const MaskScan::Check &check)
             row->setTextAlignment(AcrossColumn, Qt::AlignRight | Qt::AlignVCenter);
             row->setTextAlignment(DownColumn, Qt::AlignRight | Qt::AlignVCenter);
         }
-        row->setText(ResultColumn, Texts::get(!field.offsetMm ? 721 : field.off() ? 720 : 719));
+        row->setText(ResultColumn, Texts::get(!field.offsetMm ? Text::CampoNonTrovato
+                                              : field.off()   ? Text::CampoFuoriPosto
+                                                              : Text::CampoAPosto));
         if (field.off())
             for (int c = 0; c < ColumnCount; ++c)
                 row->setForeground(c, QColor(200, 0, 0));

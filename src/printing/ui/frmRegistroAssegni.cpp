@@ -36,7 +36,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int TitleText = 380;
+constexpr Text TitleText = Text::RegistroAssegni;
 
 void registerMessage(const QString &text)
 {
@@ -50,22 +50,22 @@ frmRegistroAssegni::frmRegistroAssegni(QWidget *parent)
 {
     setObjectName(u"frmRegistroAssegni"_s);
     setWindowTitle(Texts::get(TitleText));
-    lblElenco = named(new QLabel(Texts::get(400), this), "lblElenco");
+    lblElenco = named(new QLabel(Texts::get(Text::Elenco), this), "lblElenco");
     txtElenco = named(new QLineEdit(this), "txtElenco");
-    lblDallaData = named(new QLabel(Texts::get(401), this), "lblDallaData");
+    lblDallaData = named(new QLabel(Texts::get(Text::StampatiDal), this), "lblDallaData");
     txtDallaData = named(new QLineEdit(this), "txtDallaData");
-    lblAllaData = named(new QLabel(Texts::get(402), this), "lblAllaData");
+    lblAllaData = named(new QLabel(Texts::get(Text::Al), this), "lblAllaData");
     txtAllaData = named(new QLineEdit(this), "txtAllaData");
-    lblNumero = named(new QLabel(Texts::get(403), this), "lblNumero");
+    lblNumero = named(new QLabel(Texts::get(Text::NumeroAssegno), this), "lblNumero");
     txtNumero = named(new QLineEdit(this), "txtNumero");
-    lblIntestazione = named(new QLabel(Texts::get(404), this), "lblIntestazione");
+    lblIntestazione = named(new QLabel(Texts::get(Text::Beneficiario), this), "lblIntestazione");
     txtIntestazione = named(new QLineEdit(this), "txtIntestazione");
-    lblStato = named(new QLabel(Texts::get(405), this), "lblStato");
+    lblStato = named(new QLabel(Texts::get(Text::Stato), this), "lblStato");
     cmbStato = named(new QComboBox(this), "cmbStato");
-    cmbStato->addItem(Texts::get(406));
+    cmbStato->addItem(Texts::get(Text::Tutti));
     for (RegisterState s : {RegisterState::Printed, RegisterState::Void, RegisterState::Replaced})
         cmbStato->addItem(RegisterText::stateWord(s), int(s));
-    cmdCerca = named(new QPushButton(Texts::get(407), this), "cmdCerca");
+    cmdCerca = named(new QPushButton(Texts::get(Text::Cerca), this), "cmdCerca");
     cmdCerca->setDefault(true);
     lblElenco->setBuddy(txtElenco);
     lblDallaData->setBuddy(txtDallaData);
@@ -100,10 +100,10 @@ frmRegistroAssegni::frmRegistroAssegni(QWidget *parent)
     grdRegistro->horizontalHeader()->setResizeContentsPrecision(200);
     grdRegistro->setMinimumSize(120 * fontMetrics().averageCharWidth(), 16 * fontMetrics().height());
 
-    cmdAnnullaAssegno = named(new QPushButton(Texts::get(408), this), "cmdAnnullaAssegno");
-    cmdStampa = named(new QPushButton(Texts::get(27), this), "cmdStampa");
-    cmdAnteprima = named(new QPushButton(Texts::get(28), this), "cmdAnteprima");
-    cmdEsporta = named(new QPushButton(Texts::get(409), this), "cmdEsporta");
+    cmdAnnullaAssegno = named(new QPushButton(Texts::get(Text::AnnullaAssegno), this), "cmdAnnullaAssegno");
+    cmdStampa = named(new QPushButton(Texts::get(Text::Stampa), this), "cmdStampa");
+    cmdAnteprima = named(new QPushButton(Texts::get(Text::Anteprima), this), "cmdAnteprima");
+    cmdEsporta = named(new QPushButton(Texts::get(Text::EsportaCsv), this), "cmdEsporta");
     cmdEsci = named(new QPushButton(Texts::get(Text::Esci), this), "cmdEsci");
     LeavingBox::markLeaveOnly(cmdEsci);
 
@@ -187,7 +187,7 @@ void frmRegistroAssegni::followRegister()
 bool frmRegistroAssegni::refresh()
 {
     RegisterFilter filter;
-    const auto refuse = [](QWidget *box, int text) {
+    const auto refuse = [](QWidget *box, Text text) {
         registerMessage(Texts::get(text));
         box->setFocus();
         return false;
@@ -196,7 +196,7 @@ bool frmRegistroAssegni::refresh()
         bool whole = false;
         filter.list = list.toInt(&whole);
         if (!whole)
-            return refuse(txtElenco, 25);
+            return refuse(txtElenco, Text::FormatoErrato);
     }
     for (const auto &[box, date] :
          {std::pair{txtDallaData, &filter.fromDate}, std::pair{txtAllaData, &filter.toDate}}) {
@@ -204,12 +204,12 @@ bool frmRegistroAssegni::refresh()
             continue;
         *date = TextForms::parseDate(box->text());
         if (!*date)
-            return refuse(box, 25);
+            return refuse(box, Text::FormatoErrato);
     }
     if (!txtNumero->text().trimmed().isEmpty()) {
         filter.number = CheckRegister::numberFromText(txtNumero->text());
         if (!filter.number)
-            return refuse(txtNumero, 25);
+            return refuse(txtNumero, Text::FormatoErrato);
     }
     filter.payee = txtIntestazione->text();
     if (const QVariant state = cmbStato->currentData(); state.isValid())
@@ -229,25 +229,28 @@ void frmRegistroAssegni::voidSelected()
 {
     const QModelIndex current = grdRegistro->currentIndex();
     if (!current.isValid()) {
-        registerMessage(Texts::get(435));
+        registerMessage(Texts::get(Text::ScegliereRigaRegistro));
         grdRegistro->setFocus();
         return;
     }
     const RegisterRow row = model_->registerRow(current.row());
     if (row.stato != RegisterState::Printed) {
-        registerMessage(Texts::get(398).arg(row.indice));
+        registerMessage(Texts::get(Text::RigaNonStampataNonAnnullata).arg(row.indice));
         return;
     }
-    const std::optional<QString> typed = prompt().askText(Texts::get(430), Texts::get(TitleText), QString());
+    const std::optional<QString> typed =
+        prompt().askText(Texts::get(Text::MotivoAnnullamento), Texts::get(TitleText), QString());
     if (!typed)
         return;
     const QString reason = typed->trimmed();
     if (reason.isEmpty() || reason.size() > CheckRegister::ReasonLength) {
-        registerMessage(Texts::get(399));
+        registerMessage(Texts::get(Text::IndicareMotivoAnnullamento));
         return;
     }
-    const QString question =
-        Texts::get(431).arg(row.ordinale).arg(row.intestazione, TextForms::moneyText(row.importo)).arg(row.indice);
+    const QString question = Texts::get(Text::ConfermaAnnullaAssegno)
+                                 .arg(row.ordinale)
+                                 .arg(row.intestazione, TextForms::moneyText(row.importo))
+                                 .arg(row.indice);
     if (showMessage(question, TitleText, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo) != MsgAnswer::Yes)
         return;
     StoreResult<bool> voided = StoreResult<bool>::failed();
@@ -256,19 +259,19 @@ void frmRegistroAssegni::voidSelected()
         voided = CheckRegister::voidRow(archive, row.indice, reason);
     }
     if (voided.isNotFound())
-        registerMessage(Texts::get(397).arg(row.indice));
+        registerMessage(Texts::get(Text::RigaRegistroInesistente).arg(row.indice));
     else if (!voided.isDone())
         showMessage(Texts::get(Text::ErroreAccessoDati), MsgTitle::None, MsgIcon::Exclamation);
     else if (!voided.value())
-        registerMessage(Texts::get(398).arg(row.indice));
+        registerMessage(Texts::get(Text::RigaNonStampataNonAnnullata).arg(row.indice));
     refresh();
 }
 
 void frmRegistroAssegni::exportShown()
 {
     FileRequest request;
-    request.title = Texts::get(432);
-    request.filter = Texts::get(434) + u"|*.csv"_s;
+    request.title = Texts::get(Text::EsportaRegistro);
+    request.filter = Texts::get(Text::FiltroCsv) + u"|*.csv"_s;
     request.fileName = u"registro.csv"_s;
     const std::optional<QString> path = prompt().saveFile(request);
     if (!path || !WriteGuard::mayWrite(*path))
@@ -293,7 +296,7 @@ void frmRegistroAssegni::exportShown()
         return;
     }
     if (!written || !file.commit())
-        showMessage(Texts::get(433) + u" <"_s + *path + u">"_s, MsgTitle::Main, MsgIcon::Exclamation);
+        showMessage(Texts::get(Text::FileNonScritto) + u" <"_s + *path + u">"_s, MsgTitle::Main, MsgIcon::Exclamation);
 }
 
 void frmRegistroAssegni::printShown()
@@ -312,5 +315,5 @@ void frmRegistroAssegni::printShown()
 void frmRegistroAssegni::previewShown()
 {
     if (const std::optional<ListReport> report = RegisterReport::prepare(model_->filter()))
-        PreviewListReport(*report, Texts::get(TitleText));
+        previewListReport(*report, Texts::get(TitleText));
 }

@@ -17,12 +17,12 @@ frmRistampaAssegni::frmRistampaAssegni(const QString &firstSheetCount, QWidget *
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmRistampaAssegni"));
-    setWindowTitle(Texts::get(962));
-    lblDalNumero = named(new QLabel(Texts::get(963), this), "lblDalNumero");
+    setWindowTitle(Texts::get(Text::RistampaAssegni));
+    lblDalNumero = named(new QLabel(Texts::get(Text::DallAssegnoN), this), "lblDalNumero");
     txtDalNumero = named(new QLineEdit(this), "txtDalNumero");
-    lblAlNumero = named(new QLabel(Texts::get(964), this), "lblAlNumero");
+    lblAlNumero = named(new QLabel(Texts::get(Text::AllAssegnoN), this), "lblAlNumero");
     txtAlNumero = named(new QLineEdit(this), "txtAlNumero");
-    lblPrimoFoglio = named(new QLabel(Texts::get(34), this), "lblPrimoFoglio");
+    lblPrimoFoglio = named(new QLabel(Texts::get(Text::NumeroAssegniPrimoModulo), this), "lblPrimoFoglio");
     txtPrimoFoglio = named(new QLineEdit(firstSheetCount, this), "txtPrimoFoglio");
     for (QLineEdit *box : {txtDalNumero, txtAlNumero, txtPrimoFoglio}) {
         box->setMaxLength(5);
@@ -31,7 +31,7 @@ frmRistampaAssegni::frmRistampaAssegni(const QString &firstSheetCount, QWidget *
     lblDalNumero->setBuddy(txtDalNumero);
     lblAlNumero->setBuddy(txtAlNumero);
     lblPrimoFoglio->setBuddy(txtPrimoFoglio);
-    cmdStampa = named(new QPushButton(Texts::get(41), this), "cmdStampa");
+    cmdStampa = named(new QPushButton(Texts::get(Text::PulsanteStampaAssegni), this), "cmdStampa");
     cmdAnnulla = named(new QPushButton(Texts::get(Text::Annulla), this), "cmdAnnulla");
     cmdStampa->setDefault(true);
 

@@ -36,8 +36,8 @@ frmInformazioniSu::frmInformazioniSu(QWidget *parent)
     layout->addSpacing(10);
     layout->addLayout(buttons);
 
-    setWindowTitle(Texts::get(867));
-    cmdOK->setText(Texts::get(30));
+    setWindowTitle(Texts::get(Text::InformazioniSu));
+    cmdOK->setText(Texts::get(Text::Ok));
     lblInformazioni->setText(aboutText());
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     Mnemonics::assign(this);
@@ -49,15 +49,16 @@ QString frmInformazioniSu::aboutText()
     // The version with two decimals and the regional decimal separator: 1,23 or 1.23.
     const QString version = QLocale().toString(AppState::VersionNumber / 100.0, 'f', 2);
     const QStringList lines{
-        Texts::get(860),
-        Texts::get(861),
-        Texts::get(862),
-        Texts::get(863),
+        Texts::get(Text::MarvoltSrl),
+        Texts::get(Text::IndirizzoVia),
+        Texts::get(Text::IndirizzoCitta),
+        Texts::get(Text::IndirizzoEmail),
         QString(),
-        Texts::get(221) + QStringLiteral(". ") + Texts::get(864) + u' ' + version + QStringLiteral("  ") +
-            Texts::get(869).arg(QSysInfo::WordSize).arg(QSysInfo::prettyProductName()),
+        Texts::get(Text::NomeProgramma) + QStringLiteral(". ") + Texts::get(Text::Versione) + u' ' + version +
+            QStringLiteral("  ") +
+            Texts::get(Text::BitSistema).arg(QSysInfo::WordSize).arg(QSysInfo::prettyProductName()),
         QString(),
-        Texts::get(865) + u' ' + ArchiveLocation::displayed(AppState::databasePath),
+        Texts::get(Text::DatabaseInUso) + u' ' + ArchiveLocation::displayed(AppState::databasePath),
     };
     return lines.join(u'\n');
 }

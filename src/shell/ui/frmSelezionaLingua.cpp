@@ -79,7 +79,7 @@ frmSelezionaLingua::frmSelezionaLingua(QWidget *parent)
     layout->addSpacing(12);
     layout->addLayout(buttons);
 
-    setWindowTitle(Texts::get(201));
+    setWindowTitle(Texts::get(Text::SelezioneLingua));
     switch (AppState::linguaCorrente) {
     case AppState::English: optInglese->setChecked(true); break;
     case AppState::Spanish: optSpagnolo->setChecked(true); break;

@@ -10,6 +10,8 @@
 #include "support/Controls.h"
 #include "support/DialogSteps.h"
 #include "support/Keyboard.h"
+#include "support/MainWindowOnArchive.h"
+#include "support/Messages.h"
 #include "support/PdfText.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TempArchive.h"
@@ -24,7 +26,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -105,30 +106,22 @@ private Q_SLOTS:
     // reached by the keyboard; the rows in key order with their texts.
     void opensWithTheRows()
     {
-        QSettings(u"Assegni"_s, u"Assegni"_s).setValue(u"Parametri/LinguaCorrente"_s, u" 0"_s);
-        archive->writeIni(archive->path().toUtf8() + "\r\n");
-        frmAssegni main;
-        {
-            ScriptedPrompt quiet;
-            main.load();
-        }
-        QCOMPARE(keyboardFaults(&main), QStringList());
-        QCOMPARE(withoutMnemonic(control<QAction>(&main, "mnuFileRegistro")->text()), Title);
-        ScriptedPrompt prompt;
-        {
-            QStringList seen;
-            actInDialog("frmRegistroAssegni", [&](QWidget *d) {
-                QCOMPARE(d->windowTitle(), Title);
-                QCOMPARE(keyboardFaults(d), QStringList());
-                QCOMPARE(grid(d)->model()->rowCount(), 3);
-                for (int c : {0, 1, 4, 7, 8})
-                    seen << cell(d, 1, c);
-                QVERIFY(focusIn(control<QLineEdit>(d, "txtElenco")));
-            });
-            control<QAction>(&main, "mnuFileRegistro")->trigger();
-            QCOMPARE(seen, (QStringList{QString::number(keys[1]), u"stampato"_s, u"4712"_s, u"Àngela Bianchi"_s,
-                                        u"200,00"_s}));
-        }
+        MainWindowOnArchive desk(*archive);
+        desk.main.load();
+        QCOMPARE(keyboardFaults(&desk.main), QStringList());
+        QCOMPARE(withoutMnemonic(control<QAction>(&desk.main, "mnuFileRegistro")->text()), Title);
+        QStringList seen;
+        actInDialog("frmRegistroAssegni", [&](QWidget *d) {
+            QCOMPARE(d->windowTitle(), Title);
+            QCOMPARE(keyboardFaults(d), QStringList());
+            QCOMPARE(grid(d)->model()->rowCount(), 3);
+            for (int c : {0, 1, 4, 7, 8})
+                seen << cell(d, 1, c);
+            QVERIFY(focusIn(control<QLineEdit>(d, "txtElenco")));
+        });
+        choose(desk.main, "mnuFileRegistro");
+        QCOMPARE(seen,
+                 (QStringList{QString::number(keys[1]), u"stampato"_s, u"4712"_s, u"Àngela Bianchi"_s, u"200,00"_s}));
     }
 
     // The filters as typed, Enter searching from any box; a box that cannot
@@ -147,10 +140,10 @@ private Q_SLOTS:
                                        << QStringList{u"Mario Rossi"_s, u"Àngela Bianchi"_s, u"Luca Verdi, srl"_s}
                                        << QString();
         QTest::newRow("a date that is none")
-            << u"txtAllaData"_s << u"31/02/2026"_s << QStringList{} << u"Formato errato!"_s;
-        QTest::newRow("a number of letters") << u"txtNumero"_s << u"12a"_s << QStringList{} << u"Formato errato!"_s;
+            << u"txtAllaData"_s << u"31/02/2026"_s << QStringList{} << Expected::FormatoErrato;
+        QTest::newRow("a number of letters") << u"txtNumero"_s << u"12a"_s << QStringList{} << Expected::FormatoErrato;
         QTest::newRow("a list code of letters")
-            << u"txtElenco"_s << u"sette"_s << QStringList{} << u"Formato errato!"_s;
+            << u"txtElenco"_s << u"sette"_s << QStringList{} << Expected::FormatoErrato;
     }
     void filters()
     {
@@ -247,8 +240,7 @@ private Q_SLOTS:
                                  u"risulterà più stampato."_s.arg(keys[1]),
                                  Title, MsgIcon::Exclamation, MsgButtons::YesNoDefaultNo, MsgAnswer(answer));
         else if (reason && reason->trimmed().isEmpty())
-            prompt.expectMessage(u"Indicare il motivo dell'annullamento (al massimo 100 caratteri)."_s, TitleProgram,
-                                 MsgIcon::Exclamation);
+            prompt.expectMessage(Expected::IndicareMotivoAnnullamento, TitleProgram, MsgIcon::Exclamation);
         pressAlt(&window, "cmdAnnullaAssegno");
         QTRY_COMPARE(prompt.pendingCount(), 0); // a mnemonic presses its button a moment later
         QCOMPARE(cell(&window, 1, 1), stateAfter);
@@ -260,8 +252,7 @@ private Q_SLOTS:
             QCOMPARE(stored.value().motivo, u"inceppato"_s);
             QCOMPARE(cell(&window, 1, 17), u"inceppato"_s);
             // Once void, it is refused before anything is asked.
-            prompt.expectMessage(u"La riga %1 del registro non risulta stampata: non viene annullata."_s.arg(keys[1]),
-                                 TitleProgram, MsgIcon::Exclamation);
+            prompt.expectMessage(Expected::RigaNonStampata.arg(keys[1]), TitleProgram, MsgIcon::Exclamation);
             pressAlt(&window, "cmdAnnullaAssegno");
             QTRY_COMPARE(prompt.pendingCount(), 0);
         }
@@ -303,9 +294,8 @@ private Q_SLOTS:
         const QByteArray before = archiveFile.readAll();
         archiveFile.close();
         prompt.expectSaveFile(archive->path());
-        prompt.expectMessage(
-            u"Il file da scrivere è l'archivio in uso: scegliere un altro file <%1>"_s.arg(archive->path()),
-            TitleProgram, MsgIcon::Exclamation);
+        prompt.expectMessage((Expected::FileArchivioInUso + u" <%1>"_s).arg(archive->path()), TitleProgram,
+                             MsgIcon::Exclamation);
         click(&window, "cmdEsporta");
         QVERIFY(archiveFile.open(QIODevice::ReadOnly));
         QCOMPARE(archiveFile.readAll(), before);
@@ -454,15 +444,17 @@ private Q_SLOTS:
         QTRY_COMPARE(prompt.pendingCount(), 0);
 
         QTemporaryDir empty;
-        ListReport::setProgramFolder(empty.path());
-        const auto restore = qScopeGuard([] { ListReport::setProgramFolder(QString()); });
+        ListReportTemplate::setProgramFolder(empty.path());
+        const auto restore = qScopeGuard([] { ListReportTemplate::setProgramFolder(QString()); });
         const QString path = archive->filePath(u"registro.pdf"_s);
         prompt.expectPrinter(path);
-        prompt.expectMessage(Texts::get(848) + u"Registro.html"_s, Texts::get(31), MsgIcon::Critical);
+        prompt.expectMessage(Texts::get(Text::ErroreStampaReportMancante) + u"Registro.html"_s,
+                             Texts::get(Text::MarvoltStampaAssegni), MsgIcon::Critical);
         pressAlt(&window, "cmdStampa");
         QTRY_COMPARE(prompt.pendingCount(), 0);
         QVERIFY(!QFile::exists(path));
-        prompt.expectMessage(Texts::get(848) + u"Registro.html"_s, Texts::get(31), MsgIcon::Critical);
+        prompt.expectMessage(Texts::get(Text::ErroreStampaReportMancante) + u"Registro.html"_s,
+                             Texts::get(Text::MarvoltStampaAssegni), MsgIcon::Critical);
         pressAlt(&window, "cmdAnteprima");
         QTRY_COMPARE(prompt.pendingCount(), 0);
     }

@@ -25,13 +25,6 @@ constexpr double Dpi = 400;
 // The generic PostScript driver's unprintable edge: 12 points.
 constexpr double GenericMarginMm = 12 * 25.4 / 72;
 
-QString warning(int position, const QString &centimetres)
-{
-    return u"Attenzione - L' assegno n. %1 del modulo non viene stampato perche si trova oltre la lunghezza massima "
-           "dei fogli gestiti da questa stampante, che è di %2 cm"_s.arg(position)
-               .arg(centimetres);
-}
-
 // Three checks of 120 mm below a 20 mm header, the signature at 60 mm: on A4
 // the third check's signature falls at 320 mm, below the paper. City and
 // amount in figures stand 100 mm apart; nothing on the counterfoil.
@@ -107,7 +100,7 @@ class TestPrinterPrintDevice : public QObject {
         ScriptedPrompt prompt;
         prompt.expectPrinter(path);
         prompt.expectMessage(Expected::NuovoFoglio, Title39, MsgIcon::None, MsgButtons::OkCancel);
-        PrintChecks(request());
+        printChecks(request());
         return path;
     }
 
@@ -172,7 +165,7 @@ private Q_SLOTS:
                 prompt.expectPrinterQueue(queue);
             if (!mask)
                 prompt.expectMessage(Expected::NuovoFoglio, Title39, MsgIcon::None, MsgButtons::OkCancel);
-            return (mask ? PrintMask(u"Carta"_s, layoutKey) : PrintChecks(request())).outcome;
+            return (mask ? printMask(u"Carta"_s, layoutKey) : printChecks(request())).outcome;
         };
         // The first sheet on paper, as the printer has it.
         const auto printedSheet = [&](const QString &name) {
@@ -268,9 +261,9 @@ private Q_SLOTS:
             ScriptedPrompt prompt;
             prompt.expectPrinterQueue(QString::fromLatin1(CupsServer::Generic), u"A4"_s);
             // 297 mm less the two edges of 4.23 mm: 288.53 mm can be printed on.
-            prompt.expectMessage(warning(3, u"28,85"_s), Title31, MsgIcon::Exclamation);
+            prompt.expectMessage(Expected::beyondSheet(3, u"28,85"_s), Title31, MsgIcon::Exclamation);
             prompt.expectMessage(Expected::NuovoFoglio, Title39, MsgIcon::None, MsgButtons::OkCancel);
-            QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Printed);
+            QCOMPARE(printChecks(request()).outcome, RunOutcome::Printed);
         }
         const QList<CupsServer::Job> jobs = cups->waitForJobs(QString::fromLatin1(CupsServer::Generic), 2);
         QCOMPARE(jobs.size(), 2);
@@ -315,7 +308,7 @@ private Q_SLOTS:
             ScriptedPrompt prompt;
             prompt.expectPrinterQueue(QString::fromLatin1(CupsServer::VirtualPdf));
             prompt.expectMessage(Expected::NuovoFoglio, Title39, MsgIcon::None, MsgButtons::OkCancel);
-            QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Printed);
+            QCOMPARE(printChecks(request()).outcome, RunOutcome::Printed);
         }
         const QList<CupsServer::Job> jobs = cups->waitForJobs(QString::fromLatin1(CupsServer::VirtualPdf), 2);
         QCOMPARE(jobs.size(), 2);
@@ -340,9 +333,9 @@ private Q_SLOTS:
         {
             ScriptedPrompt prompt;
             prompt.expectPrinterQueue(QString::fromLatin1(CupsServer::LimitedCustom));
-            prompt.expectMessage(warning(3, u"29,7"_s), Title31, MsgIcon::Exclamation);
+            prompt.expectMessage(Expected::beyondSheet(3, u"29,7"_s), Title31, MsgIcon::Exclamation);
             prompt.expectMessage(Expected::NuovoFoglio, Title39, MsgIcon::None, MsgButtons::OkCancel);
-            QCOMPARE(PrintChecks(request()).outcome, RunOutcome::Printed);
+            QCOMPARE(printChecks(request()).outcome, RunOutcome::Printed);
         }
         const QList<CupsServer::Job> jobs = cups->waitForJobs(QString::fromLatin1(CupsServer::LimitedCustom), 2);
         QCOMPARE(jobs.size(), 2);
@@ -364,12 +357,12 @@ private Q_SLOTS:
         {
             ScriptedPrompt prompt;
             prompt.expectPrinter(referencePath);
-            QCOMPARE(PrintMask(u"Carta"_s, layoutKey).outcome, RunOutcome::Printed);
+            QCOMPARE(printMask(u"Carta"_s, layoutKey).outcome, RunOutcome::Printed);
         }
         {
             ScriptedPrompt prompt;
             prompt.expectPrinterQueue(QString::fromLatin1(CupsServer::Generic));
-            QCOMPARE(PrintMask(u"Carta"_s, layoutKey).outcome, RunOutcome::Printed);
+            QCOMPARE(printMask(u"Carta"_s, layoutKey).outcome, RunOutcome::Printed);
         }
         const QList<CupsServer::Job> jobs = cups->waitForJobs(QString::fromLatin1(CupsServer::Generic), 1);
         QCOMPARE(jobs.size(), 1);

@@ -9,11 +9,11 @@
 #include "support/CupsServer.h"
 #include "support/Files.h"
 #include "support/Keyboard.h"
+#include "support/MainWindowOnArchive.h"
 #include "support/Messages.h"
 #include "support/PdfInk.h"
 #include "support/PdfText.h"
 #include "support/SaneTestScanner.h"
-#include "support/ScriptedPrompt.h"
 #include "support/SheetScans.h"
 #include "support/TempArchive.h"
 #include "support/TestMain.h"
@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <memory>
@@ -75,13 +74,12 @@ void pressByMnemonic(QWidget *dialog, QPushButton *button)
 class TestPrintWindows : public QObject {
     Q_OBJECT
     std::unique_ptr<CupsServer> cups;
-    std::unique_ptr<TempArchive> archive;
-    std::unique_ptr<frmAssegni> window;
+    std::unique_ptr<MainWindowOnArchive> desk;
     QString listCode;
 
     void press(const char *button)
     {
-        auto *b = control<QPushButton>(window.get(), button);
+        auto *b = control<QPushButton>(&desk->main, button);
         b->setFocus();
         QTest::keyClick(b, Qt::Key_Space);
     }
@@ -100,46 +98,33 @@ class TestPrintWindows : public QObject {
 private Q_SLOTS:
     void init()
     {
-        QSettings(u"Assegni"_s, u"Assegni"_s).setValue(u"Parametri/LinguaCorrente"_s, u" 0"_s);
-        archive = std::make_unique<TempArchive>();
-        archive->writeIni(archive->path().toUtf8() + "\r\n");
-        archive->addLayout(TempArchive::sampleLayout(u"Sample"_s));
-        listCode =
-            QString::number(archive->addList(u"Three"_s, {TempArchive::entry(10000, QDate(1997, 3, 5), u"Mario"_s),
-                                                          TempArchive::entry(20000, QDate(1997, 3, 5), u"Anna"_s),
-                                                          TempArchive::entry(30000, QDate(1997, 3, 5), u"Luca"_s)}));
-        window = std::make_unique<frmAssegni>();
-        {
-            ScriptedPrompt quiet;
-            window->load();
-        }
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        window->setLayoutSelectorText(u"Sample"_s);
-        control<QLineEdit>(window.get(), "txtElencoAssegni")->setText(listCode);
-        control<QLineEdit>(window.get(), "txtPrimoFoglio")->setText(u"1"_s);
+        desk = std::make_unique<MainWindowOnArchive>();
+        desk->archive.addLayout(TempArchive::sampleLayout(u"Sample"_s));
+        listCode = QString::number(
+            desk->archive.addList(u"Three"_s, {TempArchive::entry(10000, QDate(1997, 3, 5), u"Mario"_s),
+                                               TempArchive::entry(20000, QDate(1997, 3, 5), u"Anna"_s),
+                                               TempArchive::entry(30000, QDate(1997, 3, 5), u"Luca"_s)}));
+        desk->start();
+        desk->main.setLayoutSelectorText(u"Sample"_s);
+        control<QLineEdit>(&desk->main, "txtElencoAssegni")->setText(listCode);
+        control<QLineEdit>(&desk->main, "txtPrimoFoglio")->setText(u"1"_s);
     }
-    void cleanup()
-    {
-        window.reset();
-        archive.reset();
-    }
+    void cleanup() { desk.reset(); }
 
     void buttonsAndMenuEntry()
     {
-        QCOMPARE(withoutMnemonic(control<QPushButton>(window.get(), "cmdAnteprima")->text()), u"Anteprima assegni"_s);
-        QCOMPARE(withoutMnemonic(control<QPushButton>(window.get(), "cmdRistampa")->text()), u"Ristampa assegni"_s);
-        QCOMPARE(withoutMnemonic(control<QAction>(window.get(), "mnuFileAllineamentoStampante")->text()),
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&desk->main, "cmdAnteprima")->text()), u"Anteprima assegni"_s);
+        QCOMPARE(withoutMnemonic(control<QPushButton>(&desk->main, "cmdRistampa")->text()), u"Ristampa assegni"_s);
+        QCOMPARE(withoutMnemonic(control<QAction>(&desk->main, "mnuFileAllineamentoStampante")->text()),
                  u"Allineamento stampante"_s);
-        QCOMPARE(keyboardFaults(window.get()), QStringList());
+        QCOMPARE(keyboardFaults(&desk->main), QStringList());
     }
 
     // Sheet by sheet with Page Down and Page Up, then Enter prints the run
     // previewed, asking for the printer and for each new sheet as a run does.
     void previewTurnsTheSheetsAndPrints()
     {
-        ScriptedPrompt prompt;
-        const QString pdf = archive->filePath(u"checks.pdf"_s);
+        const QString pdf = desk->archive.filePath(u"checks.pdf"_s);
         QString seen;
         whenDialogOpens("frmAnteprimaAssegni", [&](QWidget *d) {
             // Keys go where the focus is once the dialog is active, which a
@@ -157,30 +142,28 @@ private Q_SLOTS:
             QTest::keyClick(d, Qt::Key_PageUp);
             seen += u" | "_s + sheet->text();
             QVERIFY(!control<QLabel>(d, "imgFoglio")->pixmap().isNull());
-            prompt.expectPrinter(pdf);
-            prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
+            desk->prompt.expectPrinter(pdf);
+            desk->prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
             QTest::keyClick(d, Qt::Key_Return);
         });
         press("cmdAnteprima");
         QCOMPARE(seen, u"Foglio 1 di 2 | Foglio 2 di 2 | Foglio 1 di 2"_s);
-        QCOMPARE(prompt.pendingCount(), 0);
+        QCOMPARE(desk->prompt.pendingCount(), 0);
         QCOMPARE(payeesByPage(readPdf(pdf)), (QStringList{u"Mario"_s, u"Anna Luca"_s}));
     }
 
     void previewClosedPrintsNothing()
     {
-        ScriptedPrompt prompt;
         whenDialogOpens("frmAnteprimaAssegni", [](QWidget *d) { QTest::keyClick(d, Qt::Key_Escape); });
         press("cmdAnteprima");
-        QCOMPARE(prompt.pendingCount(), 0);
+        QCOMPARE(desk->prompt.pendingCount(), 0);
     }
 
     // Checks 2 and 3 on a first sheet of one free place: Anna alone there.
     // A refused range keeps the dialog open with the focus on its box.
     void reprintFromTheDialog()
     {
-        ScriptedPrompt prompt;
-        const QString pdf = archive->filePath(u"reprint.pdf"_s);
+        const QString pdf = desk->archive.filePath(u"reprint.pdf"_s);
         QString focusAfterRefusal;
         whenDialogOpens("frmRistampaAssegni", [&](QWidget *d) {
             // Keys go where the focus is once the dialog is active, which a
@@ -192,7 +175,7 @@ private Q_SLOTS:
             QCOMPARE(control<QLineEdit>(d, "txtPrimoFoglio")->text(), u"1"_s);
             typeAndTab(u"3"_s);
             typeAndTab(u"2"_s);
-            prompt.expectMessage(u"Formato errato!"_s, TitleProgram, MsgIcon::Exclamation);
+            desk->prompt.expectMessage(Expected::FormatoErrato, TitleProgram, MsgIcon::Exclamation);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             focusAfterRefusal = QApplication::focusWidget()->objectName();
             QVERIFY(d->isVisible());
@@ -203,25 +186,24 @@ private Q_SLOTS:
             QWidget *to = QApplication::focusWidget();
             static_cast<QLineEdit *>(to)->selectAll();
             typeAndTab(u"3"_s);
-            prompt.expectPrinter(pdf);
-            prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
+            desk->prompt.expectPrinter(pdf);
+            desk->prompt.expectMessage(NewSheet, TitleProgram, MsgIcon::None, MsgButtons::OkCancel);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
         press("cmdRistampa");
         QCOMPARE(focusAfterRefusal, u"txtAlNumero"_s);
-        QCOMPARE(prompt.pendingCount(), 0);
+        QCOMPARE(desk->prompt.pendingCount(), 0);
         QCOMPARE(payeesByPage(readPdf(pdf)), (QStringList{u"Anna"_s, u"Luca"_s}));
     }
 
     void alignmentRefusesAPdf()
     {
-        ScriptedPrompt prompt;
-        prompt.expectPrinter(archive->filePath(u"align.pdf"_s));
-        prompt.expectMessage(u"L'allineamento vale per le stampanti, non per i file PDF"_s, TitleProgram,
-                             MsgIcon::Exclamation);
-        control<QAction>(window.get(), "mnuFileAllineamentoStampante")->trigger();
-        QCOMPARE(prompt.pendingCount(), 0);
-        QVERIFY(!QFile::exists(archive->filePath(u"align.pdf"_s)));
+        desk->prompt.expectPrinter(desk->archive.filePath(u"align.pdf"_s));
+        desk->prompt.expectMessage(u"L'allineamento vale per le stampanti, non per i file PDF"_s, TitleProgram,
+                                   MsgIcon::Exclamation);
+        choose(desk->main, "mnuFileAllineamentoStampante");
+        QCOMPARE(desk->prompt.pendingCount(), 0);
+        QVERIFY(!QFile::exists(desk->archive.filePath(u"align.pdf"_s)));
     }
 
     // The calibration page reaches the printer; the dialog shows the
@@ -235,8 +217,7 @@ private Q_SLOTS:
             return;
         const QString queue = QString::fromLatin1(CupsServer::Generic);
         QVERIFY(PrinterAlignment::store(queue, {10, -5}));
-        ScriptedPrompt prompt;
-        prompt.expectPrinterQueue(queue);
+        desk->prompt.expectPrinterQueue(queue);
         QString inForce;
         whenDialogOpens("frmAllineamentoStampante", [&](QWidget *d) {
             QVERIFY(QTest::qWaitForWindowActive(d));
@@ -249,17 +230,17 @@ private Q_SLOTS:
                      QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "none");
             typeAndTab(u"-250"_s);
             typeAndTab(u"20"_s);
-            prompt.expectMessage(u"Lo scostamento va da -200 a 200 decimi di millimetro"_s, TitleProgram,
-                                 MsgIcon::Exclamation);
+            desk->prompt.expectMessage(u"Lo scostamento va da -200 a 200 decimi di millimetro"_s, TitleProgram,
+                                       MsgIcon::Exclamation);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QVERIFY(d->isVisible());
             QVERIFY(control<QLineEdit>(d, "txtOrizzontale")->hasFocus());
             QTest::keyClicks(QApplication::focusWidget(), u"-15"_s);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
-        control<QAction>(window.get(), "mnuFileAllineamentoStampante")->trigger();
-        QCOMPARE(prompt.pendingCount(), 0);
-        QCOMPARE(inForce, u"Correzione in uso (mm, orizzontale e verticale): -1,0 / +0,5"_s);
+        choose(desk->main, "mnuFileAllineamentoStampante");
+        QCOMPARE(desk->prompt.pendingCount(), 0);
+        QCOMPARE(inForce, Expected::CorrezioneInUso + u" -1,0 / +0,5"_s);
         QCOMPARE(PrinterAlignment::measured(queue), QPoint(-15, 20));
         const QList<CupsServer::Job> jobs = cups->waitForJobs(queue, 1);
         QCOMPARE(jobs.size(), 1);
@@ -303,8 +284,7 @@ private Q_SLOTS:
         white.setDotsPerMeterY(5906);
         QVERIFY(white.save(blank));
 
-        ScriptedPrompt prompt;
-        prompt.expectPrinterQueue(queue);
+        desk->prompt.expectPrinterQueue(queue);
         QString measured;
         whenDialogOpens("frmAllineamentoStampante", [&](QWidget *d) {
             QVERIFY(QTest::qWaitForWindowActive(d));
@@ -315,28 +295,29 @@ private Q_SLOTS:
 
             QPushButton *measure = control<QPushButton>(d, "cmdMisura");
             const auto pressMeasure = [measure, d] { pressByMnemonic(d, measure); };
-            prompt.expectOpenFile(blank);
-            prompt.expectMessage(Texts::get(584).arg(0).arg(4), TitleProgram, MsgIcon::Exclamation);
+            desk->prompt.expectOpenFile(blank);
+            desk->prompt.expectMessage(Texts::get(Text::SegniRiferimentoMancanti).arg(0).arg(4), TitleProgram,
+                                       MsgIcon::Exclamation);
             pressMeasure();
-            QTRY_COMPARE(prompt.pendingCount(), 0); // a mnemonic presses its button a moment later
+            QTRY_COMPARE(desk->prompt.pendingCount(), 0); // a mnemonic presses its button a moment later
             QCOMPARE(control<QLineEdit>(d, "txtOrizzontale")->text(), u"0"_s);
             QCOMPARE(control<QLineEdit>(d, "txtVerticale")->text(), u"0"_s);
             QVERIFY(!control<QLabel>(d, "lblMisura")->isVisible());
 
-            prompt.expectOpenFile(scan);
+            desk->prompt.expectOpenFile(scan);
             pressMeasure();
             QTRY_COMPARE(control<QLineEdit>(d, "txtOrizzontale")->text(), u"20"_s);
-            QCOMPARE(prompt.pendingCount(), 0);
+            QCOMPARE(desk->prompt.pendingCount(), 0);
             QCOMPARE(control<QLineEdit>(d, "txtVerticale")->text(), u"-15"_s);
             measured = control<QLabel>(d, "lblMisura")->text();
             QVERIFY(control<QPushButton>(d, "cmdConferma")->hasFocus());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
-        control<QAction>(window.get(), "mnuFileAllineamentoStampante")->trigger();
-        QCOMPARE(prompt.pendingCount(), 0);
+        choose(desk->main, "mnuFileAllineamentoStampante");
+        QCOMPARE(desk->prompt.pendingCount(), 0);
         QVERIFY2(measured.startsWith(u"Misurato dalla scansione: scostamento "_s), qPrintable(measured));
         QVERIFY2(measured.contains(u"rotazione 0,00 gradi"_s), qPrintable(measured));
-        QVERIFY2(measured.endsWith(Texts::get(590)), qPrintable(measured));
+        QVERIFY2(measured.endsWith(Texts::get(Text::CorrezionePropostaScansione)), qPrintable(measured));
         QCOMPARE(PrinterAlignment::measured(queue), QPoint(20, -15));
         QVERIFY(PrinterAlignment::store(queue, {}));
         cups->forgetJobs();
@@ -360,10 +341,9 @@ private Q_SLOTS:
         writeFile(blank, sheetScan("png", QSizeF(210, 297), 150));
         QString printed;
         {
-            ScriptedPrompt prompt;
-            prompt.expectPrinterQueue(queue);
+            desk->prompt.expectPrinterQueue(queue);
             press("cmdStampaMaschera");
-            QCOMPARE(prompt.pendingCount(), 0);
+            QCOMPARE(desk->prompt.pendingCount(), 0);
             const QList<CupsServer::Job> jobs = cups->waitForJobs(queue, 1);
             QCOMPARE(jobs.size(), 1);
             printed = cups->toPdf(jobs[0]);
@@ -373,8 +353,7 @@ private Q_SLOTS:
         QVERIFY(scanOfPdf(printed, inPlace, QPointF(0.2, -0.2)));
         QVERIFY(scanOfPdf(printed, off, QPointF(0, 1.2)));
 
-        ScriptedPrompt prompt;
-        prompt.expectPrinterQueue(queue);
+        desk->prompt.expectPrinterQueue(queue);
         QStringList results;
         QStringList downs;
         QString summaries;
@@ -391,19 +370,20 @@ private Q_SLOTS:
                 return texts;
             };
             const auto pressScan = [scan, d] { pressByMnemonic(d, scan); };
-            prompt.expectOpenFile(blank);
-            prompt.expectMessage(Texts::get(724).arg(0).arg(11), TitleProgram, MsgIcon::Exclamation);
+            desk->prompt.expectOpenFile(blank);
+            desk->prompt.expectMessage(Texts::get(Text::RigheXMancanti).arg(0).arg(11), TitleProgram,
+                                       MsgIcon::Exclamation);
             pressScan();
-            QTRY_COMPARE(prompt.pendingCount(), 0);
+            QTRY_COMPARE(desk->prompt.pendingCount(), 0);
             QCOMPARE(fields->topLevelItemCount(), 0);
 
-            prompt.expectOpenFile(inPlace);
+            desk->prompt.expectOpenFile(inPlace);
             pressScan();
             QTRY_COMPARE(fields->topLevelItemCount(), 11);
             results.append(column(4).join(u","_s));
             summaries = control<QLabel>(d, "lblEsito")->text();
 
-            prompt.expectOpenFile(off);
+            desk->prompt.expectOpenFile(off);
             pressScan();
             QTRY_VERIFY(column(4).join(u","_s) != results.first());
             results.append(column(4).join(u","_s));
@@ -418,27 +398,27 @@ private Q_SLOTS:
             if (d->isVisible())
                 d->close();
         });
-        control<QAction>(window.get(), "mnuFileControlloMaschera")->trigger();
-        QCOMPARE(prompt.pendingCount(), 0);
+        choose(desk->main, "mnuFileControlloMaschera");
+        QCOMPARE(desk->prompt.pendingCount(), 0);
         QCOMPARE(results, QStringList({QStringList(11, u"a posto"_s).join(u","_s),
                                        QStringList(11, u"fuori posto"_s).join(u","_s)}));
         for (const QString &down : downs) {
             const double mm = QString(down).replace(u',', u'.').toDouble();
             QVERIFY2(down.startsWith(u'+') && std::abs(mm - 1.2) <= 0.15, qPrintable(down));
         }
-        QCOMPARE(summaries, Texts::get(722).arg(11) + u'|' + Texts::get(723).arg(11).arg(11));
+        QCOMPARE(summaries,
+                 Texts::get(Text::CampiTuttiAPosto).arg(11) + u'|' + Texts::get(Text::CampiFuoriPosto).arg(11).arg(11));
         cups->forgetJobs();
     }
 
     // Without a layout chosen the window does not open.
     void maskCheckNeedsALayout()
     {
-        window->setLayoutSelectorText(QString());
-        ScriptedPrompt prompt;
-        prompt.expectMessage(Texts::get(60), TitleProgram, MsgIcon::Exclamation);
-        control<QAction>(window.get(), "mnuFileControlloMaschera")->trigger();
-        QCOMPARE(prompt.pendingCount(), 0);
-        QVERIFY(control<QWidget>(window.get(), "cmbModuloAssegno")->hasFocus());
+        desk->main.setLayoutSelectorText(QString());
+        desk->prompt.expectMessage(Texts::get(Text::IndicareModelloAssegno), TitleProgram, MsgIcon::Exclamation);
+        choose(desk->main, "mnuFileControlloMaschera");
+        QCOMPARE(desk->prompt.pendingCount(), 0);
+        QVERIFY(control<QWidget>(&desk->main, "cmbModuloAssegno")->hasFocus());
     }
 
     // The mask's scan from the scanner attached, in a process of its own:
@@ -450,16 +430,15 @@ private Q_SLOTS:
             return;
         const SaneTestScanner scanner({u"test-picture \"Solid white\""_s});
         QVERIFY(scanner.ok());
-        frmControlloMaschera dialog(u"Sample"_s, window->selectedLayoutKey(), MaskChecks::First, QPointF());
+        frmControlloMaschera dialog(u"Sample"_s, desk->main.selectedLayoutKey(), MaskChecks::First, QPointF());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         QCOMPARE(keyboardFaults(&dialog), QStringList());
         auto *combo = control<QComboBox>(&dialog, "cmbScanner");
         QVERIFY(!combo->isVisible());
-        ScriptedPrompt prompt;
-        prompt.expectMessage(Texts::get(724).arg(0).arg(11), TitleProgram, MsgIcon::Exclamation);
+        desk->prompt.expectMessage(Texts::get(Text::RigheXMancanti).arg(0).arg(11), TitleProgram, MsgIcon::Exclamation);
         pressByMnemonic(&dialog, control<QPushButton>(&dialog, "cmdScanner"));
-        QTRY_COMPARE(prompt.pendingCount(), 0);
+        QTRY_COMPARE(desk->prompt.pendingCount(), 0);
         QVERIFY(combo->isVisible());
         QCOMPARE(combo->count(), 1);
         QCOMPARE(combo->currentData().toString(), u"test:0"_s);
@@ -483,11 +462,11 @@ private Q_SLOTS:
         QPushButton *fromScanner = control<QPushButton>(&dialog, "cmdScanner");
         const qsizetype amp = fromScanner->text().indexOf(u'&');
         QVERIFY(amp >= 0);
-        ScriptedPrompt prompt;
-        prompt.expectMessage(Texts::get(584).arg(0).arg(4), TitleProgram, MsgIcon::Exclamation);
+        desk->prompt.expectMessage(Texts::get(Text::SegniRiferimentoMancanti).arg(0).arg(4), TitleProgram,
+                                   MsgIcon::Exclamation);
         QTest::keyClick(QApplication::focusWidget(), fromScanner->text().at(amp + 1).toLower().toLatin1(),
                         Qt::AltModifier);
-        QTRY_COMPARE(prompt.pendingCount(), 0);
+        QTRY_COMPARE(desk->prompt.pendingCount(), 0);
         QVERIFY(combo->isVisible());
         QCOMPARE(combo->count(), 1);
         QCOMPARE(combo->currentData().toString(), u"test:0"_s);
