@@ -7,9 +7,11 @@
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
 #include <locale.h>
+#include <sqlite3.h>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -429,6 +431,30 @@ bool ArchiveConnection::sendAnnouncements()
             return false;
     }
     return true;
+}
+
+// Qt on this system uses the system's SQLite, the library this program is
+// linked with; a driver of another build gives no handle of that type.
+sqlite3 *ArchiveConnection::sqliteHandle()
+{
+    if (!open_ || kind_ != Kind::File || !db_.driver())
+        return nullptr;
+    const QVariant handle = db_.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+void ArchiveConnection::writeAhead()
+{
+    sqlite3 *db = sqliteHandle();
+    if (!db || !inTransaction_ || sqlite3_db_cacheflush(db) != SQLITE_OK)
+        return;
+    // Synced through SQLite's own file: another descriptor of it, once
+    // closed, would drop the locks SQLite holds on it.
+    sqlite3_file *file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file && file->pMethods)
+        file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
 }
 
 QString ArchiveConnection::fileStatement(const QString &sql)

@@ -11,6 +11,8 @@
 #include <QVariant>
 #include <optional>
 
+struct sqlite3;
+
 // One connection to the archive for the length of one operation; it is closed
 // when the object goes out of scope. Declare it before the queries that use
 // it, so that they are gone first.
@@ -99,6 +101,13 @@ public:
     // table and key. A file archive is followed by its data version instead.
     [[nodiscard]] bool announce(const QString &table, qint32 key);
 
+    // Inside a long write transaction on a file, when its last rows are in
+    // and the commit is near: its pages are written to the file and synced
+    // now, so that the commit waits for little. From then on the file is
+    // held against other connections' reads too, until the commit or the
+    // rollback. Nothing on a server, or when the pages cannot be written yet.
+    void writeAhead();
+
     // A lock of this connection's own on (space, key), held until the
     // connection closes or its program ends by force: how a server tells a
     // run under way from one that ended. False when it cannot be taken; a
@@ -115,6 +124,8 @@ private:
     bool sendAnnouncements();
     // A statement as the file archive runs it (names in brackets).
     static QString fileStatement(const QString &sql);
+    // The file's own SQLite connection under Qt's, or null.
+    sqlite3 *sqliteHandle();
     friend class ArchiveTransaction;
     friend class RowInserter;
 

@@ -2,7 +2,6 @@
 
 #include "archive/StoredValue.h"
 
-#include <QSqlDriver>
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -13,19 +12,6 @@ namespace {
 // Rows a server statement writes: far below its limit of bound values for
 // any table of the archive.
 constexpr qsizetype RowsPerStatement = 100;
-
-// The file's own SQLite connection under Qt's. Qt on this system uses the
-// system's SQLite, the library this program is linked with; a driver of
-// another build gives no handle of that type, and the rows then go through Qt.
-sqlite3 *sqliteOf(ArchiveConnection &archive)
-{
-    if (archive.kind() != ArchiveConnection::Kind::File || !archive.db().driver())
-        return nullptr;
-    const QVariant handle = archive.db().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
 
 QString tuple(qsizetype columns)
 {
@@ -51,7 +37,7 @@ RowInserter::RowInserter(ArchiveConnection &archive, const QString &table, const
         failed_ = true;
         return;
     }
-    if (sqlite3 *db = sqliteOf(archive)) {
+    if (sqlite3 *db = archive.sqliteHandle()) {
         const QByteArray sql = ArchiveConnection::fileStatement(head_ + tuple(columnCount_)).toUtf8();
         if (sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement_, nullptr) !=
             SQLITE_OK) {

@@ -97,6 +97,8 @@ public:
     Recording &operator=(const Recording &) = delete;
 
     bool add(const RegisterRow &row);
+    // The last row is in: see ArchiveConnection::writeAhead.
+    void writeAhead() { archive_.writeAhead(); }
     // `replaces` index the rows in the order they were added.
     [[nodiscard]] StoreResult<QList<qint32>> commit(const QList<Replacement> &replaces = {},
                                                     const QString &reason = QString());

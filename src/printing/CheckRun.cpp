@@ -165,6 +165,10 @@ bool recordSheet(RunRegister *reg, const PrintDevice &device, qint32 sheet, bool
 // The end of a run that printed, and the record of what went out last.
 RunResult finishRecorded(PrintDevice &device, RunResult result, RunRegister *reg, qint32 sheet)
 {
+    // A file's rows wait for the file to be in place; the register readies
+    // their commit while it is finished.
+    if (reg && !device.outputFile().isEmpty())
+        reg->drawn();
     result = finishRun(device, result);
     if (device.failed())
         return result;

@@ -41,13 +41,18 @@ void RegisterWriter::add(RegisterRow row)
 {
     batch_.append(std::move(row));
     if (batch_.size() >= RowsPerBatch)
-        send({std::exchange(batch_, {}), false, {}, {}});
+        send({std::exchange(batch_, {}), false, false, {}, {}});
+}
+
+void RegisterWriter::writeAhead()
+{
+    send({std::exchange(batch_, {}), false, true, {}, {}});
 }
 
 StoreResult<QList<qint32>> RegisterWriter::commit(const QList<CheckRegister::Replacement> &replaces,
                                                   const QString &reason)
 {
-    send({std::exchange(batch_, {}), true, replaces, reason});
+    send({std::exchange(batch_, {}), true, false, replaces, reason});
     std::unique_lock lock(mutex_);
     wake_.wait(lock, [this] { return committed_.has_value(); });
     StoreResult<QList<qint32>> result = std::move(*committed_);
@@ -101,6 +106,8 @@ void RegisterWriter::work(const QString &archive)
                 }
             }
         }
+        if (command.writeAhead && recording && !refused)
+            recording->writeAhead();
         if (!command.commit)
             continue;
         StoreResult<QList<qint32>> result = StoreResult<QList<qint32>>::done({});

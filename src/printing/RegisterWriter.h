@@ -33,6 +33,10 @@ public:
 
     void add(RegisterRow row);
 
+    // The rows added are the last before the commit, which is near: their
+    // pages go to the disk now, while the caller finishes its output.
+    void writeAhead();
+
     // The rows added since the last commit are written (each index of
     // `replaces` into them), and the keys given; waits for the thread.
     [[nodiscard]] StoreResult<QList<qint32>> commit(const QList<CheckRegister::Replacement> &replaces,
@@ -42,6 +46,7 @@ private:
     struct Command {
         QList<RegisterRow> rows;
         bool commit = false;
+        bool writeAhead = false;
         QList<CheckRegister::Replacement> replaces;
         QString reason;
     };

@@ -177,6 +177,12 @@ void RunRegister::placed(qsizetype index, qint32 sheet, qint16 position)
         pending_.append(std::move(r));
 }
 
+void RunRegister::drawn()
+{
+    if (pendingCount_ > 0 && writer_ && writer_->isOpen())
+        writer_->writeAhead();
+}
+
 bool RunRegister::wentOut(qint32 sheet)
 {
     if (pendingCount_ > 0) {

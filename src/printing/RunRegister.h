@@ -49,6 +49,10 @@ public:
     // its own, so that the run does not wait for it.
     void placed(qsizetype index, qint32 sheet, qint16 position);
 
+    // The checks placed since the last went out are all drawn and their
+    // output is being finished: the register readies its commit meanwhile.
+    void drawn();
+
     // The checks placed since the last call went out (a sheet the print
     // system took, or the whole file once in place): their transaction is
     // committed. False after the message when it could not be.

@@ -825,6 +825,45 @@ private Q_SLOTS:
         QCOMPARE(back.value().intestazione, u"Payee1"_s);
     }
 
+    // Rows written ahead of their commit (a long PDF's, while the file is
+    // finished) are the register's once committed, and nothing of them is
+    // left when the commit never comes: the archive rolls back whole.
+    void rowsWrittenAheadOfTheirCommit_data()
+    {
+        QTest::addColumn<bool>("committed");
+        QTest::newRow("committed") << true;
+        QTest::newRow("never committed") << false;
+    }
+    void rowsWrittenAheadOfTheirCommit()
+    {
+        QFETCH(bool, committed);
+        QCOMPARE(printAll(request()), RunOutcome::Printed); // the register's table, and 7 rows
+        const QList<RegisterRow> before = registerRows();
+        {
+            ArchiveConnection connection(archive->path());
+            CheckRegister::Recording recording(connection);
+            // Enough rows that their pages are many, beyond SQLite's own first cache.
+            for (int i = 0; i < 5000; ++i) {
+                RegisterRow r = before.value(i % before.size());
+                r.foglio = 100 + i;
+                QVERIFY(recording.add(r));
+            }
+            recording.writeAhead();
+            if (committed)
+                QVERIFY(recording.commit().isDone());
+        }
+        if (ArchiveConnection connection(archive->path()); connection.kind() == ArchiveConnection::Kind::File) {
+            QSqlQuery q = connection.query();
+            QVERIFY(connection.exec(q, u"PRAGMA integrity_check"_s) && q.next());
+            QCOMPARE(q.value(0).toString(), u"ok"_s);
+        }
+        QCOMPARE(registerRows().size(), before.size() + (committed ? 5000 : 0));
+        CheckRunRequest again = request();
+        again.printAgain = true;
+        QCOMPARE(printAll(again), RunOutcome::Printed); // the archive takes writes as before
+        QCOMPARE(registerRows().size(), before.size() * 2 + (committed ? 5000 : 0));
+    }
+
     // Rows another program wrote with values no column of the register
     // holds are refused as such, not shown as something else.
     void valuesOutsideTheirColumns_data()
